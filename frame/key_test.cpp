@@ -1,0 +1,74 @@
+#include "frame/key_test.h"
+
+#include <map>
+
+#include "platform/console.h"
+#include "platform/dos_keys.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+const std::map<int, std::string>& ScanNames() {
+  static const std::map<int, std::string> names = [] {
+    std::map<int, std::string> n = {
+        {scan::kHome, "Home"},       {scan::kUp, "Up"},           {scan::kPgUp, "PgUp"},
+        {scan::kLeft, "Left"},       {scan::kRight, "Right"},     {scan::kEnd, "End"},
+        {scan::kDown, "Down"},       {scan::kPgDn, "PgDn"},       {scan::kIns, "Ins"},
+        {scan::kDel, "Del"},         {scan::kCtrlLeft, "C-Left"}, {scan::kCtrlRight, "C-Right"},
+        {scan::kCtrlEnd, "C-End"},   {scan::kCtrlHome, "C-Home"},
+    };
+    for (int k = 1; k <= 10; ++k) {
+      n[scan::kF1 + k - 1] = "F" + std::to_string(k);
+      n[scan::kShiftF1 + k - 1] = "S-F" + std::to_string(k);
+    }
+    for (char c = 'a'; c <= 'z'; ++c) n[AltLetterScanCode(c)] = std::string("A-") + c;
+    return n;
+  }();
+  return names;
+}
+
+}  // namespace
+
+std::string DescribeKey(const std::string& key) {
+  if (IsExtendedKey(key)) {
+    int code = ScanCodeOf(key);
+    auto name = ScanNames().find(code);
+    return "NUL " + std::to_string(code) + (name != ScanNames().end() ? "  (" + name->second + ")" : "");
+  }
+  if (key.size() != 1) return "?";
+  int code = static_cast<unsigned char>(key[0]);
+  static const std::map<int, std::string> controls = {
+      {8, "Backspace"}, {9, "Tab"}, {13, "Return"}, {27, "Esc"}, {32, "Space"}};
+  auto control = controls.find(code);
+  if (control != controls.end()) return std::to_string(code) + "  (" + control->second + ")";
+  if (code < 32) return std::to_string(code) + "  (Ctrl+" + static_cast<char>('@' + code) + ")";
+  return std::to_string(code) + "  '" + key + "'";
+}
+
+void RunKeyTest() {
+  SetColour(7, 0);
+  ClearScreen();
+  SetColour(15, 1);
+  MoveCursor(1, 1, 0);
+  PutText(std::string(80, ' '));
+  PrintCentered("DavAzad Tastentest - Esc zweimal beendet", 1);
+  int row = 3;
+  bool lastWasEsc = false;
+  for (;;) {
+    std::string key = GetKey();
+    if (row > 24) {
+      SetColour(7, 0);
+      for (int r = 3; r <= 24; ++r) {
+        MoveCursor(r, 1, 0);
+        PutText(std::string(80, ' '));
+      }
+      row = 3;
+    }
+    SetColour(14, 0);
+    MoveCursor(row++, 3, 0);
+    PutText(DescribeKey(key));
+    bool isEsc = key == kKeyEsc;
+    if (isEsc && lastWasEsc) throw ProgramExit{0};
+    lastWasEsc = isEsc;
+  }
+}

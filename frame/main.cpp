@@ -1,0 +1,125 @@
+// davazad: command line, console set-up, and the one place where the program ends.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frame/key_test.h"
+#include "frame/program.h"
+#include "platform/cell_screen.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/key_script.h"
+#include "platform/script_console.h"
+#include "platform/terminal_console.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: davazad [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "Maintains the file and message areas of a Probo bulletin board.\n"
+    "\n"
+    "  --keys FILE   run headless: keys from FILE, no terminal\n"
+    "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
+    "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
+    "  --help        this text\n"
+    "  --version     the version\n"
+    "\n"
+    "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
+    "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
+    "DAVAZAD_DOSRUN (runs DOS executables).\n"
+    "Exit status: 0 normal end, 1 failure, 2 bad command line or environment,\n"
+    "3 key script used up.\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << "davazad: " << problem << "\nTry 'davazad --help'.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string keysPath;
+  std::string dumpPath;
+  bool keyTest = false;
+  bool headless = false;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version" || arg == "-V") {
+      std::cout << "davazad 1.07\n";
+      return 0;
+    } else if (arg == "--keys" || arg == "--dump") {
+      if (i + 1 >= argc) return Usage(arg + " needs a file name");
+      (arg == "--keys" ? keysPath : dumpPath) = argv[++i];
+      if (arg == "--keys") headless = true;
+    } else if (arg == "--keytest") {
+      keyTest = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage("unknown option " + arg);
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  std::string commandLine;
+  for (const auto& word : rest) commandLine += (commandLine.empty() ? "" : " ") + word;
+
+  if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
+    std::cerr << "davazad: " << *error << "\n";
+    return 2;
+  }
+
+  if (headless) {
+    std::ifstream in(keysPath, std::ios::binary);
+    if (!in) {
+      std::cerr << "davazad: cannot read the key script " << keysPath << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = ParseKeyScript(text.str());
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+      std::cerr << "davazad: " << keysPath << ": " << error->message << "\n";
+      return 2;
+    }
+    InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), dumpPath));
+  } else {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+      std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
+      return 2;
+    }
+    TerminalOptions options;
+    const char* noColor = std::getenv("NO_COLOR");
+    options.monochrome = noColor && *noColor;
+    std::string error;
+    auto console = MakeTerminalConsole(options, error);
+    if (!console) {
+      std::cerr << "davazad: " << error << "\n";
+      return 2;
+    }
+    InstallConsole(std::move(console));
+  }
+
+  int status = 0;
+  try {
+    if (keyTest) {
+      RunKeyTest();
+    } else {
+      RunProgram(commandLine);
+    }
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  TheConsole().Finish(status);
+  RemoveWorkFolder();
+  return status;
+}

@@ -1,0 +1,29 @@
+// The command processor: runs DOS command lines on the host without a shell.
+// Words are split at blanks; >NUL, >file and >>file redirect the output; a drive
+// change ("C:"), "cd" and "attrib +R/-R" are built in; any other first word is a
+// program, looked up in the program's tool folder and then on PATH (ignoring case
+// and an .EXE/.COM/.BAT ending). Words that are DOS paths are translated to host
+// paths. The screen is suspended while an outside program runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandWords {
+  std::vector<std::string> words;  // program and arguments, CP437
+  std::string outputFile;          // "" none, "NUL" the null device, else a DOS path
+  bool append = false;
+};
+
+// Splits a command line into words and its output redirection.
+CommandWords SplitCommandLine(const std::string& line);
+
+// Runs the command line and waits for it. Returns the program's exit status,
+// 0 for a built-in that worked, and -1 when the program was not found or not run.
+int RunCommandLine(const std::string& line);
+
+// The interactive shell ($SHELL, else /bin/sh) for "D^os".
+void RunInteractiveShell();
+
+// The tool folder beside the binary (build tree) or under libexec (installed tree).
+std::string ToolFolder();

@@ -1,0 +1,48 @@
+// The display and keyboard behind the cell screen: a real terminal (ncursesw) or
+// the headless script runner. Everything the program draws goes to TheScreen();
+// a console shows it and supplies keys, the clock and sounds.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct CellScreen;
+
+// Thrown to end the program from anywhere (exit screen, failure path, used-up
+// key script); main() catches it, lets the console finish and exits with status.
+struct ProgramExit {
+  int status = 0;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Shows what changed on the screen.
+  virtual void Present(const CellScreen& screen) = 0;
+  // Shows changes if the last showing is older than about 1/30 s (long work).
+  virtual void PresentSoon(const CellScreen& screen) = 0;
+  // A key if one is waiting, else empty. Never blocks.
+  virtual std::string ReadKey() = 0;
+  // Waits for a key; seconds < 0 waits without limit. Empty when the time ran out.
+  virtual std::string WaitKey(double seconds) = 0;
+  // Seconds since midnight.
+  virtual double Clock() = 0;
+  virtual void PlayTones(const std::string& toneText) = 0;
+  virtual void Beep() = 0;
+  // Gives the terminal to an outside program and takes it back with a full repaint.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Last act before the program exits with this status.
+  virtual void Finish(int status) = 0;
+  // True when the screen is shown in monochrome.
+  virtual bool Monochrome() const = 0;
+};
+
+// The console in use; set once by main().
+Console& TheConsole();
+void InstallConsole(std::unique_ptr<Console> console);
+
+// Runs body with the terminal handed to an outside program: the one suspend and
+// repaint wrapper for shells, editors, archivers and Ctrl+Z alike.
+void WithTerminalSuspended(const std::function<void()>& body);

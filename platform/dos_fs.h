@@ -1,0 +1,210 @@
+// The DOS file system on the host. Paths inside the program are DOS texts (CP437):
+// a drive letter, a colon, backslashes ("/" is read as "\"). The drive map
+// (DAVAZAD_DRIVES, default C: = "/") turns them into host paths; names are looked
+// up ignoring case, and host names that are not 8.3 appear under short aliases.
+// Every operation that fails reports through Fail() (platform/failure.h): with
+// ExpectedFailure >= 10 it returns false / empty, otherwise the program ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- drives and the working place -----------------------------------------
+
+// Reads the drive map from the environment value (may be null). Returns an error
+// text for a malformed value (the caller prints it and exits with status 2).
+std::optional<std::string> InitDriveMap(const char* drivesValue);
+
+// "C:" style text of the current drive (drive of the working directory).
+std::string CurrentDrive();
+// "\" followed by the directory path on the current drive; the root gives "\".
+std::string CurrentDirectory();
+// Changes the current drive (letter and colon) or directory; false and a failure on error.
+bool ChangeDrive(const std::string& driveText);
+bool ChangeDirectory(const std::string& dosPath);
+
+// Drive probe: true when the letter (1 = A:) is mapped.
+bool DriveExists(int driveNumber);
+// Drive-ready test: a mapped drive whose host directory exists and can be read.
+bool DriveReady(char driveLetter);
+
+// ---- names ---------------------------------------------------------------
+
+// The host path of a DOS path, resolved component by component (exact name, then
+// ignoring ASCII case, then short alias). A component that does not exist keeps
+// the program's spelling. nullopt: a drive that is not mapped (failure 76 is the
+// caller's business).
+std::optional<std::string> HostPath(const std::string& dosPath);
+// Complete DOS path of a DOS path relative to the current drive and directory.
+std::string AbsoluteDosPath(const std::string& dosPath);
+// True when name is one file name: no "\", "/", ":", and not "." or "..".
+bool IsPlainFileName(const std::string& name);
+
+// ---- directory search ------------------------------------------------------
+
+namespace attr {
+inline constexpr int kReadOnly = 0x01;
+inline constexpr int kHidden = 0x02;
+inline constexpr int kSystem = 0x04;
+inline constexpr int kVolume = 0x08;
+inline constexpr int kDirectory = 0x10;
+inline constexpr int kArchive = 0x20;
+}  // namespace attr
+
+struct DosFileTime {
+  std::int64_t seconds = 0;      // modification time, seconds since the epoch
+  std::int64_t nanoseconds = 0;
+};
+
+struct FoundEntry {
+  std::string name;          // 8.3 name in capitals, or the short alias
+  int attribute = 0;
+  std::uint16_t dosTime = 0; // packed DOS time word of the modification time
+  std::uint16_t dosDate = 0; // packed DOS date word
+  std::uint64_t size = 0;
+  DosFileTime time;
+};
+
+// Find first / find next over one pattern (a DOS path whose last component may hold
+// * and ?). The attribute mask follows DOS: ordinary files are always returned;
+// hidden, system and directory entries only when their bit is in the mask
+// (0x27 finds hidden, system and read-only files; 0x10 adds directories).
+// "." and ".." are returned for a directory that is not a root when 0x10 is given.
+class DirectorySearch {
+ public:
+  bool First(const std::string& pattern, int attributeMask);  // false: nothing found
+  bool Next();
+  const FoundEntry& Entry() const { return entries_[index_]; }
+
+ private:
+  std::vector<FoundEntry> entries_;
+  std::size_t index_ = 0;
+};
+
+// DOS wildcard matching of one 8.3 name against a pattern such as *.*, ????????.???, FILE?.BBS.
+bool MatchesDosPattern(const std::string& pattern, const std::string& name);
+
+// True when a directory search for name (wildcards allowed, attributes 0x27) finds an entry.
+bool FileExists(const std::string& name);
+bool DirectoryExists(const std::string& dosPath);
+
+// ---- files ---------------------------------------------------------------
+
+// An open host file addressed by a DOS path. Closed by its destructor.
+class DosFile {
+ public:
+  enum Mode {
+    kRead,        // existing file, reading
+    kWrite,       // created or emptied, writing
+    kAppend,      // created when missing, writing at the end
+    kReadWrite,   // created when missing, reading and writing anywhere (record access)
+    kCreateNew,   // must not exist yet (exclusive create), writing
+  };
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();
+
+  bool Open(const std::string& dosPath, Mode mode);
+  bool IsOpen() const { return fd_ >= 0; }
+  void Close();
+  // Reads up to count bytes at the current position; fewer at the end of the file.
+  std::size_t Read(void* buffer, std::size_t count);
+  bool Write(const void* buffer, std::size_t count);
+  bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+  bool Seek(std::uint64_t offset);
+  std::uint64_t Size() const;
+  bool Sync();
+  bool GetTime(DosFileTime& time) const;
+  bool SetTime(const DosFileTime& time);
+  const std::string& HostName() const { return host_; }
+
+ private:
+  int fd_ = -1;
+  std::string host_;
+};
+
+bool DeleteFile(const std::string& dosPath);
+bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath);
+bool SetReadOnly(const std::string& dosPath, bool readOnly);
+bool GetFileTime(const std::string& dosPath, DosFileTime& time);
+bool SetFileTime(const std::string& dosPath, const DosFileTime& time);
+// Sets the modification time to now without rewriting the file.
+bool TouchFile(const std::string& dosPath);
+
+// Writes a file that others read through a new file in the same directory: the
+// old file stays whole until Commit() flushes the new one and renames it over.
+// Without Commit() the new file is removed.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ~ReplacementFile();
+  bool Open(const std::string& dosPath);
+  bool Write(const std::string& bytes);
+  bool Commit();
+  void Abandon();
+  DosFile& File() { return file_; }
+
+ private:
+  DosFile file_;
+  std::string target_;
+  std::string temporary_;
+};
+
+// The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
+// path for name inside a folder that only this run uses, created exclusively and
+// removed at the end.
+std::string WorkFilePath(const std::string& name);
+void RemoveWorkFolder();
+
+// ---- record access ---------------------------------------------------------
+
+// Fixed-length records numbered from 1, record n at offset (n - 1) * length.
+class RecordFile {
+ public:
+  bool Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead);
+  void Close() { file_.Close(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  std::size_t RecordLength() const { return length_; }
+  // File length / record length, rounded to the nearest whole number, a half to even.
+  std::int64_t RoundedCount() const;
+  // File length / record length, remainder dropped.
+  std::int64_t WholeCount() const;
+  // Record n: a partial record is read as far as it goes and padded with zero
+  // bytes; a record beyond the end of the file gives zero bytes. Never reads
+  // outside the file.
+  std::string Read(std::int64_t n);
+  bool Write(std::int64_t n, const std::string& record);
+  bool Sync() { return file_.Sync(); }
+  DosFile& File() { return file_; }
+
+ private:
+  DosFile file_;
+  std::size_t length_ = 1;
+};
+
+// Integer division rounded to the nearest whole number, a half to the even neighbour.
+std::int64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator);
+
+// ---- text lines --------------------------------------------------------------
+
+// Reads the lines of a DOS text file: a line ends at CR, a LF directly after the CR
+// belongs to the line end, zero bytes are dropped, Ctrl-Z ends the text, and the
+// last line needs no line end. Streams the file in blocks.
+class LineReader {
+ public:
+  bool Open(const std::string& dosPath);
+  bool Next(std::string& line);  // false at the end
+  void Close() { file_.Close(); }
+
+ private:
+  bool Fill();
+  DosFile file_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+};

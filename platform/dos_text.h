@@ -1,0 +1,21 @@
+// Text helpers of the DOS world, on CP437 byte strings.
+#pragma once
+
+#include <string>
+
+// NUL bytes become blanks, then blanks are removed at both ends.
+std::string CleanText(const std::string& text);
+// In place: the variable receives the cleaned text as well.
+std::string& CleanTextInPlace(std::string& text);
+// The part before the first NUL; without a NUL, the text without trailing blanks.
+std::string CutAtNul(const std::string& text);
+// 1-based position of the last occurrence of pattern in text, 0 when none.
+int FindLast(const std::string& text, const std::string& pattern);
+// Letters a-z upper-cased (the DOS way); CP437 umlauts are left alone.
+std::string UpperAscii(const std::string& text);
+std::string TrimTrailingBlanks(const std::string& text);
+std::string TrimLeadingBlanks(const std::string& text);
+// text cut or padded with blanks to exactly width characters.
+std::string PadOrCut(const std::string& text, std::size_t width);
+// The last n digits of value + 10^n, e.g. Digits(7, 4) = "0007".
+std::string LeadingZeros(long long value, int digits);

@@ -1,0 +1,98 @@
+#include "platform/script_console.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "platform/cell_screen.h"
+
+namespace {
+
+double RealSecondsSinceMidnight() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction =
+      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+class ScriptConsole final : public Console {
+ public:
+  ScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath)
+      : steps_(std::move(steps)), dumpPath_(std::move(dumpPath)), start_(RealSecondsSinceMidnight()) {}
+
+  void Present(const CellScreen&) override {}
+  void PresentSoon(const CellScreen&) override {}
+
+  std::string ReadKey() override {
+    for (;;) {
+      if (next_ >= steps_.size()) throw ProgramExit{3};
+      const ScriptStep& step = steps_[next_++];
+      switch (step.kind) {
+        case ScriptStep::kDump:
+          Dump();
+          continue;
+        case ScriptStep::kWait:
+          elapsed_ += step.seconds;
+          return {};
+        case ScriptStep::kKey:
+          return step.key;
+      }
+    }
+  }
+
+  std::string WaitKey(double seconds) override {
+    double deadline = elapsed_ + seconds;
+    for (;;) {
+      if (seconds >= 0 && elapsed_ >= deadline) return {};
+      if (next_ >= steps_.size()) {
+        if (seconds < 0) throw ProgramExit{3};
+        elapsed_ = deadline;  // the time passes
+        return {};
+      }
+      std::string key = ReadKey();
+      if (!key.empty()) return key;
+    }
+  }
+
+  double Clock() override { return start_ + elapsed_; }
+  void PlayTones(const std::string&) override { ++tones_; }
+  void Beep() override { ++beeps_; }
+  void Suspend() override {}
+  void Resume() override {}
+  void Finish(int) override { Dump(); }
+  bool Monochrome() const override { return false; }
+
+ private:
+  void Dump() { WriteScreenDump(dumpPath_, tones_, beeps_); }
+
+  std::vector<ScriptStep> steps_;
+  std::size_t next_ = 0;
+  std::string dumpPath_;
+  double start_;
+  double elapsed_ = 0;
+  int tones_ = 0;
+  int beeps_ = 0;
+};
+
+}  // namespace
+
+void WriteScreenDump(const std::string& path, int tones, int beeps) {
+  const CellScreen& screen = TheScreen();
+  std::string text = ScreenCharacterLines(screen) + "--\n" + ScreenAttributeLines(screen) +
+                     "== tones=" + std::to_string(tones) + " beeps=" + std::to_string(beeps) + "\n";
+  if (path.empty()) {
+    std::cout << text << std::flush;
+    return;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << text;
+}
+
+std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath) {
+  return std::make_unique<ScriptConsole>(std::move(steps), std::move(dumpPath));
+}

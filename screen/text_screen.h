@@ -1,0 +1,58 @@
+// The screen and keyboard layer: positioned output in colours, the cursor, keys,
+// reading back and saving screen areas byte by byte, sounds and the clock.
+// Rows 1-25 and columns 1-80 count from 1; colours are the PC numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Saved screen bytes: element i holds byte i of the screen (ScreenBuffer, indices 0-4010),
+// or, for rectangles, the rectangle's bytes packed row by row.
+using ScreenArray = std::vector<int>;
+inline constexpr int kScreenArraySize = 4011;
+
+inline constexpr std::uint16_t kColourSegment = 0xB800;
+inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
+
+void SetColour(int foreground, int background);
+void SetBackground(int background);
+void MoveCursor(int row, int column);
+void MoveCursor(int row, int column, int visibility);
+void MoveCursorToColumn(int column);
+void SetCursorVisible(int visible);
+void SetCursorShape(int firstLine, int lastLine);
+void ClearScreen();
+// Writes text (CP437) at the cursor; with lineEnd the cursor goes to column 1 of the
+// next row. Writing the last cell of row 25 never scrolls.
+void PutText(const std::string& text, bool lineEnd = false);
+std::string ReadKey();
+int CharAt(int row, int column);
+int CursorRow();
+int CursorColumn();
+std::uint16_t DetectVideoSegment();
+void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_t segment);
+void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer, std::uint16_t segment);
+int ScreenRectSize(int left, int right, int top, int bottom);
+void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array, std::uint16_t segment);
+void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array,
+                       std::uint16_t segment);
+int ForegroundAt(int row, int column);
+// Sets the attribute byte of a cell without touching its character (shadows).
+void SetAttributeAt(int row, int column, int attribute);
+void PrintCentered(const std::string& text, int row);
+void WaitAnyKey();
+void WaitKeyOrSeconds(double seconds);
+// Waits for a key and returns it (the loops that "read keys until one arrives").
+std::string GetKey();
+void PlayTones(const std::string& toneText);
+void Beep();
+double Clock();
+
+// Upper-cases a one-character key value (a-z and the German umlauts stay CP437);
+// extended keys are returned unchanged.
+std::string UpperKey(const std::string& key);
+
+// The two tone texts of the program.
+inline const std::string kMenuTone = "MB T120 L50 O3 AF";
+inline const std::string kRefusedTone = "L60 N1 N0 N1";

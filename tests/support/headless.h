@@ -1,0 +1,54 @@
+// Runs the real davazad binary headless and reads its screen dumps.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ScreenDump {
+  std::vector<std::string> rows;        // 25 rows of 80 UTF-8 glyphs
+  std::vector<std::string> attributes;  // 25 rows of 160 hex digits
+  int tones = 0;
+  int beeps = 0;
+  // The text of row r (1-25) from column c (1-80), length n (in cells).
+  std::string Text(int row, int column, int length) const;
+  // The attribute byte of a cell.
+  int Attribute(int row, int column) const;
+};
+
+struct HeadlessRun {
+  int status = -1;
+  std::string standardError;
+  std::string standardOutput;
+  std::vector<ScreenDump> dumps;  // every <dump> and the final screen, in order
+  const ScreenDump& Final() const { return dumps.back(); }
+};
+
+struct HeadlessOptions {
+  std::vector<std::string> arguments;           // after --keys/--dump
+  std::map<std::string, std::string> environment;  // added to (or replacing) the current one
+  std::vector<std::string> unsetEnvironment;
+  std::string workingDirectory;                 // "" = current
+};
+
+// Runs davazad --keys SCRIPT --dump FILE [arguments] and parses the dumps.
+HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& options = {});
+
+std::vector<ScreenDump> ParseDumps(const std::string& text);
+
+// A fresh temporary directory removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
