@@ -1,0 +1,3 @@
+#include "frame/program_state.h"
+
+ProgramState State;

@@ -1,0 +1,49 @@
+// The program-wide values. A restart replaces the whole State with a fresh one,
+// so nothing of the old run survives but the screen, the working place and the files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/text_screen.h"
+
+struct AreaListPosition {
+  std::int16_t cursorArea = 0;  // 0: nothing remembered
+  std::int16_t firstShown = 1;
+  std::int16_t topRow = 7;
+  std::int16_t lastShown = 15;
+};
+
+struct ProgramState {
+  std::string ProgramDir;  // "ZEP=", ends in "\" when not empty
+  std::string ProboDir;    // "PB=", ends in "\" when not empty
+  std::string TodayText;   // dd.mm.yyyy
+  std::uint16_t VideoSegment = 0xB800;
+  bool StatisticsOnly = false;
+  ScreenArray ScreenBuffer = ScreenArray(kScreenArraySize, 0);
+  std::vector<std::string> StatusTexts = std::vector<std::string>(31);
+
+  // Settings from davazad.cfg.
+  std::string CopyPath;
+  std::string WorkCopyPath;
+  std::string BoxInfoFileName;
+  std::int16_t HudsonBaseNumber = 0;
+  std::string PictureViewer;
+  std::string ExternalEditor;
+
+  std::int16_t LastListKey = 0;
+  std::int16_t MenuCode = 0;
+  std::int16_t AskCopyDate = 0;
+
+  // The form value table of form 1 (index 0 unused: v[k] is FormValues[k]),
+  // its field count, the form mode (1 import, 2 setup) and the selected field list.
+  std::vector<std::string> FormValues = std::vector<std::string>(8);
+  int FormFieldCount = 7;
+  int FormMode = 0;
+  int FormFieldList = 0;  // 1 import description form, 2 setup form
+
+  AreaListPosition AreaList;
+};
+
+extern ProgramState State;
