@@ -1,0 +1,121 @@
+#include "sorting/file_area_sort.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "frame/program_state.h"
+#include "platform/command.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "sorting/area_sort_screen.h"
+#include "sorting/sortdat.h"
+#include "sorting/table_replacement.h"
+
+namespace {
+
+constexpr std::size_t kAreaRecord = 266;
+constexpr std::size_t kSortRecord = 54;
+constexpr std::size_t kGroupingByte = 253;
+
+std::string CleanName(const std::string& record) { return CleanText(record.substr(0, 80)); }
+
+std::string SortRecord(const std::string& area, std::int64_t number) {
+  int group = static_cast<unsigned char>(area[kGroupingByte]);
+  return LeadingZeros(group, 3) + PadOrCut(CleanName(area).substr(0, 47), 47) + LeadingZeros(number, 4);
+}
+
+// The utility's screen handling around its run (the found branch of the menu item).
+void RunUtility(const std::string& proboDir) {
+  ScreenArray saved(kScreenArraySize, 0);
+  SaveScreenRows(8, 25, saved, State.VideoSegment);
+  SetColour(7, 0);
+  MoveCursor(8, 1);
+  PutText(std::string(9 * 80, ' '));
+  MoveCursor(9, 1);
+  RunCommandLine(proboDir + "PBUTIL FI");
+  RestoreScreenRows(8, 16, saved, State.VideoSegment);
+  RestoreScreenRows(25, 25, saved, State.VideoSegment);
+  MessageBox(3, "", "Das war's", "");
+}
+
+bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
+
+}  // namespace
+
+void SortFileAreas(const std::string& proboDir) {
+  const std::string table = proboDir + "filecfg.pro";
+  if (!FileExists(table)) {
+    MessageBox(3, "Kann die FileCfg.pro nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
+    return;
+  }
+  ShowStatusLine(5);
+  if (!AskYesNo("", "Sortieren starten ?", "")) return;
+
+  DrawSortWindow();
+  SetColour(15, 3);
+  PrintCentered("Lese Fileareas ein..", 10);
+
+  const std::string work = WorkFilePath("Zeptmp.tmp");
+  {
+    RecordFile areas;
+    areas.Open(table, kAreaRecord);
+    DosFile sortFile;
+    sortFile.Open(work, DosFile::kWrite);
+    std::int64_t n = areas.RoundedCount();
+    SetColour(0, 3);
+    for (std::int64_t a = 1; a <= n; ++a) {
+      std::string area = areas.Read(a);
+      std::string name = CleanName(area);
+      if (name.empty()) continue;
+      sortFile.Write(SortRecord(area, a));
+      ShowCentredName(name, 13);
+    }
+  }
+
+  DrawSortWindow();
+  PrintCentered("Sortiere Fileareas ...", 10);
+  std::int16_t first = 1;
+  SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
+
+  TableReplacement replacement;
+  replacement.Begin(table);
+  {
+    RecordFile areas;
+    areas.Open(table, kAreaRecord);
+    RecordFile sorted;
+    sorted.Open(work, kSortRecord);
+    std::int64_t m = sorted.RoundedCount();
+    PrintCentered(std::string(36, ' '), 12);
+    PrintCentered(std::string(36, ' '), 14);
+    for (std::int64_t k = 1; k <= m; ++k) {
+      std::string key = sorted.Read(k);
+      std::int64_t a = std::atoll(key.substr(kSortRecord - 4).c_str());
+      std::string area = areas.Read(a);
+      ShowCentredName(CleanName(area), 13);
+      replacement.Write(area);
+    }
+  }
+  DeleteFile(work);
+  replacement.Finish(proboDir + "filecfg.sik");
+
+  DrawSortWindow();
+  if (UtilityPresent(proboDir)) {
+    if (AskYesNo("Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI aufrufen ?"))
+      RunUtility(proboDir);
+    return;
+  }
+  MessageBox(3, "Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI noch aufrufen !!");
+}
+
+void RunPbutilFi(const std::string& proboDir) {
+  if (UtilityPresent(proboDir)) {
+    RunUtility(proboDir);
+    return;
+  }
+  MessageBox(3, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ", "nicht gesetzt ??");
+}

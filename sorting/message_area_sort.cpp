@@ -1,0 +1,96 @@
+#include "sorting/message_area_sort.h"
+
+#include <cstdlib>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "sorting/area_sort_screen.h"
+#include "sorting/sortdat.h"
+#include "sorting/table_replacement.h"
+
+namespace {
+
+constexpr std::size_t kAreaRecord = 300;
+constexpr std::size_t kSortRecord = 35;
+constexpr std::size_t kNameOffset = 2;
+constexpr std::size_t kNameLength = 31;
+constexpr std::size_t kGroupingByte = 277;
+
+std::string CleanName(const std::string& record) { return CleanText(record.substr(kNameOffset, kNameLength)); }
+
+std::string SortRecord(const std::string& area, std::int64_t number, bool hudson) {
+  int group = static_cast<unsigned char>(area[kGroupingByte]);
+  std::string name = hudson ? area.substr(kNameOffset, 28) : PadOrCut(CleanName(area).substr(0, 28), 28);
+  return LeadingZeros(group, 3) + name + LeadingZeros(number, 4);
+}
+
+}  // namespace
+
+void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+  const std::string table = proboDir + "msgareas.pb";
+  if (!FileExists(table)) {
+    MessageBox(3, "Kann die MsgAreas.pb nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
+    return;
+  }
+  ShowStatusLine(5);
+  if (!AskYesNo("", "Sortieren starten ?", "")) return;
+
+  DrawSortWindow();
+  SetColour(15, 3);
+  PrintCentered("Lese die MsgAreas ...", 10);
+  SetColour(0, 3);
+  if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
+  // A negative number means no Hudson areas at all.
+  const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
+
+  const std::string work = WorkFilePath("Zeptmp.tmp");
+  {
+    RecordFile areas;
+    areas.Open(table, kAreaRecord);
+    DosFile sortFile;
+    sortFile.Open(work, DosFile::kWrite);
+    std::int64_t n = areas.RoundedCount();
+    for (std::int64_t a = 1; a <= n; ++a) {
+      std::string area = areas.Read(a);
+      std::string name = CleanName(area);
+      bool hudson = a <= h;
+      if (!hudson && name.empty()) continue;
+      sortFile.Write(SortRecord(area, a, hudson));
+      ShowCentredName(name, 13);
+    }
+  }
+
+  DrawSortWindow();
+  std::int16_t first = static_cast<std::int16_t>(h + 1);
+  SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
+
+  TableReplacement replacement;
+  replacement.Begin(table);
+  {
+    RecordFile areas;
+    areas.Open(table, kAreaRecord);
+    RecordFile sorted;
+    sorted.Open(work, kSortRecord);
+    std::int64_t m = sorted.RoundedCount();
+    PrintCentered(std::string(36, ' '), 12);
+    PrintCentered(std::string(36, ' '), 14);
+    for (std::int64_t k = 1; k <= m; ++k) {
+      std::string key = sorted.Read(k);
+      std::int64_t a = std::atoll(key.substr(kSortRecord - 4).c_str());
+      std::string area = areas.Read(a);
+      ShowCentredName(CleanName(area), 13);
+      area[0] = static_cast<char>(k & 0xFF);
+      area[1] = static_cast<char>((k >> 8) & 0xFF);
+      replacement.Write(area);
+    }
+  }
+  DeleteFile(work);
+  replacement.Finish(proboDir + "msgareas.sik");
+
+  DrawSortWindow();
+  MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
+}

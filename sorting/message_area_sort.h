@@ -1,0 +1,9 @@
+// "MsGAreas-^AlphaSort": the message areas after the Hudson areas ordered by grouping
+// byte and name and renumbered, with a backup of the old file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// hudsonBaseNumber 0 is taken as 200 (and set to 200).
+void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber);

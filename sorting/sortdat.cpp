@@ -1,0 +1,133 @@
+#include "sorting/sortdat.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "screen/text_screen.h"
+#include "sorting/record_cache.h"
+
+namespace {
+
+std::string RightAligned(std::int64_t value, std::size_t width) {
+  std::string s = std::to_string(value);
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+void DrawProgressBox() {
+  SetColour(15, 3);
+  MoveCursor(12, 29);
+  PutText("┌─────────────────────┐"_dos, true);
+  MoveCursor(13, 29);
+  PutText("│"_dos + std::string(21, ' ') + "│"_dos, true);
+  MoveCursor(14, 29);
+  PutText("└─────────────────────┘"_dos, true);
+}
+
+void ShowProgress(std::int64_t i, std::int64_t j) {
+  MoveCursor(13, 30);
+  PutText("  " + RightAligned(i, 6) + "     " + RightAligned(j, 6) + "  ", true);
+}
+
+struct Sorter {
+  RecordCache& file;
+  std::size_t keyOffset;
+  std::size_t keyLength;
+  bool numeric;
+  bool descending;
+
+  std::string Key(std::int64_t n) { return file.Bytes(n, keyOffset, keyLength); }
+
+  // Sign of key against the pivot: negative when the key sorts before it ascending.
+  int Compare(const std::string& key, const std::string& pivot, float pivotValue) const {
+    if (numeric) {
+      double value = LeadingNumber(key);
+      double p = pivotValue;
+      return value < p ? -1 : value > p ? 1 : 0;
+    }
+    int c = std::memcmp(key.data(), pivot.data(), keyLength);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  bool Before(const std::string& key, const std::string& pivot, float value) const {
+    int c = Compare(key, pivot, value);
+    return descending ? c > 0 : c < 0;
+  }
+  bool After(const std::string& key, const std::string& pivot, float value) const {
+    int c = Compare(key, pivot, value);
+    return descending ? c < 0 : c > 0;
+  }
+
+  // Partitions low..high around the key of the middle record; returns (i, j).
+  std::pair<std::int64_t, std::int64_t> Partition(std::int64_t low, std::int64_t high) {
+    std::int64_t i = low;
+    std::int64_t j = high;
+    std::string pivot = Key((i + j) / 2);
+    float pivotValue = numeric ? static_cast<float>(LeadingNumber(pivot)) : 0.0f;
+    while (i <= j) {
+      // The bounds only matter in numeric mode, where the pivot's value rounded to
+      // single precision may lie beyond every key of the range.
+      while (i < high && Before(Key(i), pivot, pivotValue)) ++i;
+      while (j > low && After(Key(j), pivot, pivotValue)) --j;
+      if (i > j) break;
+      std::string recordI = file.Record(i);
+      std::string recordJ = file.Record(j);
+      file.WriteRecord(j, recordI);
+      file.WriteRecord(i, recordJ);
+      ShowProgress(i, j);
+      ++i;
+      --j;
+    }
+    return {i, j};
+  }
+
+  // The smaller part is sorted first and the larger one waits on the stack, so the
+  // stack never holds more than about log2(n) ranges. Parts are disjoint, so the
+  // order of their sorting does not change the result.
+  void Sort(std::int64_t low, std::int64_t high) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> pending;
+    pending.emplace_back(low, high);
+    while (!pending.empty()) {
+      auto [lo, hi] = pending.back();
+      pending.pop_back();
+      while (lo < hi) {
+        auto [i, j] = Partition(lo, hi);
+        if (j - lo < hi - i) {
+          if (i < hi) pending.emplace_back(i, hi);
+          hi = j;
+        } else {
+          if (lo < j) pending.emplace_back(lo, j);
+          lo = i;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+double LeadingNumber(const std::string& text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return 0;
+  std::string rest = text.substr(start);
+  char* end = nullptr;
+  double value = std::strtod(rest.c_str(), &end);
+  return end == rest.c_str() ? 0 : value;
+}
+
+void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
+             int descending, std::int16_t& firstRecord) {
+  DrawProgressBox();
+  RecordCache file;
+  if (!file.Open(fileName, static_cast<std::size_t>(recordLength))) return;
+  if (firstRecord == 0) firstRecord = 1;
+  std::int64_t low = firstRecord < 1 ? 1 : firstRecord;
+  std::int64_t high = file.WholeCount();
+  std::size_t offset = keyStart < 1 ? 0 : static_cast<std::size_t>(keyStart - 1);
+  std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
+  if (offset + length > static_cast<std::size_t>(recordLength))
+    length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
+  Sorter sorter{file, offset, length, numeric != 0, descending != 0};
+  sorter.Sort(low, high);
+  file.Close();
+}

@@ -1,0 +1,14 @@
+// SORTDAT: sorts a file of fixed-length records in place on disk by a key at a
+// fixed position, with a progress box in the middle of the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// keyStart counts from 1. numeric: compare the leading numbers of the keys;
+// descending: largest first. firstRecord 0 is taken as 1 (and set to 1).
+void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
+             int descending, std::int16_t& firstRecord);
+
+// The leading number of a key text: blanks skipped, no number gives 0.
+double LeadingNumber(const std::string& text);

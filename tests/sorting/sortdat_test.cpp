@@ -1,0 +1,113 @@
+#include "sorting/sortdat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/dos_fs.h"
+#include "support/headless.h"
+#include "support/in_process.h"
+
+namespace {
+
+// The DOS path of a host path under the default drive map (C: is "/").
+std::string Dos(const std::string& host) {
+  std::string s = "C:" + host;
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+std::string Records(const std::vector<std::string>& records) {
+  std::string all;
+  for (const auto& r : records) all += r;
+  return all;
+}
+
+std::vector<std::string> Split(const std::string& bytes, std::size_t length) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at + length <= bytes.size(); at += length) out.push_back(bytes.substr(at, length));
+  return out;
+}
+
+class Sortdat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDriveMap(nullptr);
+    UseScriptKeys("");
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Sortdat, SortsTextKeysFromFirstRecordAndLeavesAPartialRecord) {
+  // Key in bytes 2-3 of 4-byte records; record 1 stays put; 2 stray bytes at the end.
+  std::string path = dir / "data";
+  WriteFileBytes(path, Records({"zZZ1", "aYY2", "bBB3", "cAA4", "dZa5"}) + "xx");
+  std::int16_t first = 2;
+  SORTDAT(Dos(path), 2, 2, 4, 0, 0, first);
+  EXPECT_EQ(ReadFileBytes(path), Records({"zZZ1", "cAA4", "bBB3", "aYY2", "dZa5"}) + "xx");
+}
+
+TEST_F(Sortdat, FirstRecordZeroIsTakenAsOneInTheCallersVariable) {
+  std::string path = dir / "data";
+  WriteFileBytes(path, Records({"b", "a"}));
+  std::int16_t first = 0;
+  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(ReadFileBytes(path), "ab");
+}
+
+TEST_F(Sortdat, NumericAndDescendingModes) {
+  struct Case {
+    int numeric;
+    int descending;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {1, 0, {"  2", "  9", " 10", "100"}},
+      {1, 1, {"100", " 10", "  9", "  2"}},
+      {0, 1, {"  9", "  2", "100", " 10"}},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir / "numbers";
+    WriteFileBytes(path, Records({" 10", "  9", "100", "  2"}));
+    std::int16_t first = 1;
+    SORTDAT(Dos(path), 1, 3, 3, c.numeric, c.descending, first);
+    EXPECT_EQ(Split(ReadFileBytes(path), 3), c.expected) << c.numeric << c.descending;
+  }
+}
+
+TEST_F(Sortdat, ProgressBoxAndLines) {
+  std::string path = dir / "data";
+  WriteFileBytes(path, Records({"a", "b", "c"}));  // sorted already: c swaps with itself
+  std::int16_t first = 1;
+  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  EXPECT_EQ(ScreenText(12, 29, 23), "┌─────────────────────┐");
+  EXPECT_EQ(ScreenText(13, 29, 23), "│       2          2  │");
+  EXPECT_EQ(ScreenText(14, 29, 23), "└─────────────────────┘");
+  EXPECT_EQ(AttributeAt(13, 30), 0x3F);
+
+  UseScriptKeys("");
+  WriteFileBytes(path, "z");  // one record: nothing to do, no progress line
+  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  EXPECT_EQ(ScreenText(13, 29, 23), "│                     │");
+}
+
+TEST_F(Sortdat, LargeFileMatchesAReferenceSort) {
+  std::mt19937 random(7);
+  std::vector<std::string> records;
+  for (int n = 0; n < 20000; ++n) {
+    std::string r(12, ' ');
+    for (int k = 0; k < 8; ++k) r[k] = static_cast<char>('A' + random() % 26);
+    std::string number = std::to_string(n);
+    r.replace(12 - number.size(), number.size(), number);
+    records.push_back(r);
+  }
+  std::string path = dir / "big";
+  WriteFileBytes(path, Records(records));
+  std::int16_t first = 1;
+  SORTDAT(Dos(path), 1, 12, 12, 0, 0, first);
+  std::sort(records.begin(), records.end());
+  EXPECT_EQ(ReadFileBytes(path), Records(records));
+}
