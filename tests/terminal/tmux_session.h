@@ -105,3 +105,17 @@ class TmuxSession {
 inline std::string KeyTestCommand(const std::string& term, const std::string& environment = "") {
   return "exec env TERM=" + term + " " + environment + " " + ShellQuote(DAVAZAD_BINARY) + " --keytest";
 }
+
+// The key test run from a shell that prints its exit status as "rc=N" and stays,
+// so the terminal can be inspected after the program ended.
+inline std::string KeyTestInShell(const std::string& term, const std::string& environment = "") {
+  std::string command = KeyTestCommand(term, environment).substr(5);  // without exec
+  return command + "; echo rc=$?; exec sleep 600";
+}
+
+// The process id of the program the pane's shell started.
+inline pid_t ChildOf(pid_t parent) {
+  std::string children = RunCapturingOutput("cat /proc/" + std::to_string(parent) + "/task/" +
+                                            std::to_string(parent) + "/children");
+  return static_cast<pid_t>(std::atoi(children.c_str()));
+}
