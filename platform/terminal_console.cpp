@@ -72,6 +72,7 @@ bool LocaleIsUtf8() {
 }
 
 constexpr double kPresentIntervalMs = 1000.0 / 30;
+constexpr double kLongestPollMs = 250;
 
 class TerminalConsole final : public Console {
  public:
@@ -113,7 +114,10 @@ class TerminalConsole final : public Console {
         if (left <= 0) return {};
         if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
       }
-      ReadAvailable(timeoutMs < 0 ? -1 : static_cast<int>(timeoutMs) + 1);
+      // A signal that lands just before poll() would not interrupt it; waking now
+      // and then bounds how late it is seen.
+      if (timeoutMs < 0 || timeoutMs > kLongestPollMs) timeoutMs = kLongestPollMs;
+      ReadAvailable(static_cast<int>(timeoutMs) + 1);
       Present(TheScreen());
     }
   }
