@@ -17,11 +17,16 @@
 // text for a malformed value (the caller prints it and exits with status 2).
 std::optional<std::string> InitDriveMap(const char* drivesValue);
 
-// "C:" style text of the current drive (drive of the working directory).
+// "C:" style text of the current drive: the mapped drive with the longest root
+// that holds the working directory. A working directory outside every drive
+// counts as the root of the lowest mapped drive.
 std::string CurrentDrive();
 // "\" followed by the directory path on the current drive; the root gives "\".
 std::string CurrentDirectory();
 // Changes the current drive (letter and colon) or directory; false and a failure on error.
+// Each drive keeps its own current directory (its root at first): a change of
+// drive goes to that drive's directory, and a directory on another drive only
+// becomes that drive's current directory.
 bool ChangeDrive(const std::string& driveText);
 bool ChangeDirectory(const std::string& dosPath);
 
@@ -76,7 +81,8 @@ class DirectorySearch {
  public:
   bool First(const std::string& pattern, int attributeMask);  // false: nothing found
   bool Next();
-  const FoundEntry& Entry() const { return entries_[index_]; }
+  // The entry found last; an empty entry when the search found nothing (more).
+  const FoundEntry& Entry() const;
 
  private:
   std::vector<FoundEntry> entries_;
@@ -124,6 +130,8 @@ class DosFile {
   const std::string& HostName() const { return host_; }
 
  private:
+  friend class ReplacementFile;
+  bool OpenHost(const std::string& hostPath, Mode mode);
   int fd_ = -1;
   std::string host_;
 };
@@ -156,8 +164,11 @@ class ReplacementFile {
 };
 
 // The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
-// path for name inside a folder that only this run uses, created exclusively and
-// removed at the end.
+// path for name inside a folder that only this run uses, created exclusively with
+// mode 0700 under $TMPDIR (else /tmp) on first use and removed at the end.
+// Its DOS paths start with the reserved prefix "\\DAVAZAD\" (for example
+// \\DAVAZAD\files.tmp), which every DOS file operation understands; it does not
+// depend on the drive map.
 std::string WorkFilePath(const std::string& name);
 void RemoveWorkFolder();
 
