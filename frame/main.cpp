@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
 #include "platform/cell_screen.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     status = exit.status;
   }
   TheConsole().Finish(status);
+  // A failure path that could not write its log says so once the terminal is back.
+  if (!FailureExitMessage().empty()) std::cerr << FailureExitMessage() << "\n";
   RemoveWorkFolder();
   return status;
 }
