@@ -197,3 +197,11 @@ TEST(DriveMapAtStart, MalformedMapEndsTheProgramWithStatusTwo) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.standardError.find("\"Fx\""), std::string::npos) << run.standardError;
 }
+
+TEST(HostErrors, MapToFailureNumbers) {
+  struct Case {
+    int error, number;
+  } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70}, {ENOSPC, 61}, {EEXIST, 58},
+               {EMFILE, 67}, {EIO, 57},     {ENAMETOOLONG, 64}, {ENODEV, 68}};
+  for (const auto& c : cases) EXPECT_EQ(FailureNumberOfErrno(c.error), c.number) << c.error;
+}
