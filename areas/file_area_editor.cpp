@@ -4,8 +4,8 @@
 #include "areas/file_list_view.h"
 #include "areas/file_passes.h"
 #include "frame/program_state.h"
+#include "frame/working_place.h"
 #include "import/import_files.h"
-#include "platform/command.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
@@ -20,14 +20,12 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
 void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyPath) {
-  const std::string drive = CurrentDrive();
-  const std::string directory = CurrentDirectory();
+  WorkingPlace place = RememberWorkingPlace();
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
   ImportFiles(workCopyPath);
   workCopyPath = kept;
-  RunCommandLine(drive);
-  RunCommandLine("cd" + directory);
+  RestoreWorkingPlace(place);
 }
 
 // Creates a missing list; false (after the notice) when that is impossible.
