@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
 #include "platform/cell_screen.h"
@@ -118,8 +120,16 @@ int main(int argc, char** argv) {
     }
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (const std::exception& problem) {
+    // Whatever escapes, the terminal is given back before the message shows.
+    TheConsole().Finish(1);
+    std::cerr << "davazad: " << problem.what() << "\n";
+    RemoveWorkFolder();
+    return 1;
   }
   TheConsole().Finish(status);
+  // A failure path that could not write its log says so once the terminal is back.
+  if (!FailureExitMessage().empty()) std::cerr << FailureExitMessage() << "\n";
   RemoveWorkFolder();
   return status;
 }

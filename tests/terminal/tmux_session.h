@@ -39,8 +39,12 @@ class TmuxSession {
     socket_ = "davazad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
          ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
+    socketPath_ = Format("#{socket_path}");
   }
-  ~TmuxSession() { Tmux("kill-server"); }
+  ~TmuxSession() {
+    Tmux("kill-server");
+    if (!socketPath_.empty()) unlink(socketPath_.c_str());
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -99,9 +103,24 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  std::string socketPath_;
 };
 
 // The key test of the real binary in a terminal of type term.
 inline std::string KeyTestCommand(const std::string& term, const std::string& environment = "") {
   return "exec env TERM=" + term + " " + environment + " " + ShellQuote(DAVAZAD_BINARY) + " --keytest";
+}
+
+// The key test run from a shell that prints its exit status as "rc=N" and stays,
+// so the terminal can be inspected after the program ended.
+inline std::string KeyTestInShell(const std::string& term, const std::string& environment = "") {
+  std::string command = KeyTestCommand(term, environment).substr(5);  // without exec
+  return command + "; echo rc=$?; exec sleep 600";
+}
+
+// The process id of the program the pane's shell started.
+inline pid_t ChildOf(pid_t parent) {
+  std::string children = RunCapturingOutput("cat /proc/" + std::to_string(parent) + "/task/" +
+                                            std::to_string(parent) + "/children");
+  return static_cast<pid_t>(std::atoi(children.c_str()));
 }
