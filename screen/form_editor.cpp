@@ -1,5 +1,7 @@
 #include "screen/form_editor.h"
 
+#include <algorithm>
+
 #include "frame/program_state.h"
 #include "import/import_save.h"
 #include "platform/dos_fs.h"
@@ -153,7 +155,9 @@ void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, 
   }
 
   ShowStatusLine(kFormStatusText);
-  State.FormValues.assign(n + 1, std::string());
+  // Emptied to n fields; the table keeps room for the seven lines that the
+  // settings reader fills, so readers of fixed indices stay inside it.
+  State.FormValues.assign(std::max(n + 1, 8), std::string());
   State.FormFieldCount = n;
   if (State.FormMode == kSetupFormMode) LoadConfigFile(n);
 
