@@ -162,10 +162,12 @@ void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, 
   if (State.FormMode == kSetupFormMode) LoadConfigFile(n);
 
   FormEdit form;
+  form.fields = FieldListEntries(State.FormFieldList);
+  // Only fields that have a place on the screen can be edited.
+  n = std::min<int>(n, static_cast<int>(form.fields.size()));
+  form.fields.resize(n);
   form.n = n;
   form.current = field;
-  form.fields = FieldListEntries(State.FormFieldList);
-  form.fields.resize(n);  // a list shorter than n would leave fields without a place
 
   DrawFields(form);
   Highlight(form);
