@@ -42,7 +42,7 @@ struct Sorter {
   // Sign of key against the pivot: negative when the key sorts before it ascending.
   int Compare(const std::string& key, const std::string& pivot, float pivotValue) const {
     if (numeric) {
-      double value = LeadingNumber(key);
+      double value = LeadingKeyValue(key);
       double p = pivotValue;
       return value < p ? -1 : value > p ? 1 : 0;
     }
@@ -63,7 +63,7 @@ struct Sorter {
     std::int64_t i = low;
     std::int64_t j = high;
     std::string pivot = Key((i + j) / 2);
-    float pivotValue = numeric ? static_cast<float>(LeadingNumber(pivot)) : 0.0f;
+    float pivotValue = numeric ? static_cast<float>(LeadingKeyValue(pivot)) : 0.0f;
     while (i <= j) {
       // The bounds only matter in numeric mode, where the pivot's value rounded to
       // single precision may lie beyond every key of the range.
@@ -106,7 +106,7 @@ struct Sorter {
 
 }  // namespace
 
-double LeadingNumber(const std::string& text) {
+double LeadingKeyValue(const std::string& text) {
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string::npos) return 0;
   std::string rest = text.substr(start);

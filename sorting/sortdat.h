@@ -11,4 +11,4 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
              int descending, std::int16_t& firstRecord);
 
 // The leading number of a key text: blanks skipped, no number gives 0.
-double LeadingNumber(const std::string& text);
+double LeadingKeyValue(const std::string& text);
