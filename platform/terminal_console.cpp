@@ -1,7 +1,380 @@
 #include "platform/terminal_console.h"
 
-// Placeholder until the ncurses backend lands.
-std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions&, std::string& error) {
-  error = "the terminal backend is not built yet; use --keys";
-  return nullptr;
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cwchar>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cell_screen.h"
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_caps.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+// Set by the signal handlers, acted on where the program waits for keys or shows
+// its screen.
+volatile std::sig_atomic_t gEndSignal = 0;
+volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gResized = 0;
+
+extern "C" void OnEndSignal(int signal) { gEndSignal = signal; }
+extern "C" void OnStop(int) { gStopRequested = 1; }
+extern "C" void OnResize(int) { gResized = 1; }
+
+void Catch(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for input at once
+  sigaction(signal, &action, nullptr);
+}
+
+bool Ignored(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SecondsSinceMidnight() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction =
+      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+constexpr double kPresentIntervalMs = 1000.0 / 30;
+
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, KeyFamily family)
+      : screen_(screen), mode_(mode), utf8_(LocaleIsUtf8()), decoder_(KeyMapFor(family), escDelayMs) {
+    InitialisePairs();
+    CheckSize();
+  }
+
+  ~TerminalConsole() override { Restore(false); }
+
+  void Present(const CellScreen& screen) override {
+    ActOnSignals();
+    Draw(screen);
+    lastPresentMs_ = NowMs();
+  }
+
+  void PresentSoon(const CellScreen& screen) override {
+    if (gEndSignal || gStopRequested || gResized || NowMs() - lastPresentMs_ >= kPresentIntervalMs)
+      Present(screen);
+  }
+
+  std::string ReadKey() override {
+    Present(TheScreen());
+    ReadAvailable(0);
+    return NextKey(nullptr);
+  }
+
+  std::string WaitKey(double seconds) override {
+    Present(TheScreen());
+    double deadline = seconds < 0 ? -1 : NowMs() + seconds * 1000;
+    for (;;) {
+      double decideInMs = -1;
+      std::string key = NextKey(&decideInMs);
+      if (!key.empty()) return key;
+      double timeoutMs = decideInMs;
+      if (deadline >= 0) {
+        double left = deadline - NowMs();
+        if (left <= 0) return {};
+        if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
+      }
+      ReadAvailable(timeoutMs < 0 ? -1 : static_cast<int>(timeoutMs) + 1);
+      Present(TheScreen());
+    }
+  }
+
+  double Clock() override { return SecondsSinceMidnight(); }
+  void PlayTones(const std::string&) override { beep(); }
+  void Beep() override { beep(); }
+
+  void Suspend() override {
+    if (suspended_ || restored_) return;
+    def_prog_mode();
+    endwin();
+    suspended_ = true;
+  }
+
+  void Resume() override {
+    if (!suspended_ || restored_) return;
+    reset_prog_mode();
+    suspended_ = false;
+    // What the outside program left on the terminal is unknown: draw every cell.
+    clearok(curscr, TRUE);
+    RefreshSize();
+    shownValid_ = false;
+  }
+
+  void Finish(int) override { Restore(false); }
+
+  bool Monochrome() const override { return mode_ == ColourMode::kMonochrome; }
+
+ private:
+  void InitialisePairs() {
+    if (mode_ == ColourMode::kMonochrome) return;
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int attribute = 0; attribute < 128; ++attribute) {
+      CellLook look = LookOf(static_cast<std::uint8_t>(attribute), mode_);
+      if (look.pair > 0) init_pair(static_cast<short>(look.pair), look.foreground, look.background);
+    }
+  }
+
+  // Ends the program when a signal asked for it; a stop or a resize is handled here.
+  void ActOnSignals() {
+    if (gEndSignal) {
+      int signal = gEndSignal;
+      Restore(signal == SIGHUP);
+      throw ProgramExit{128 + signal};
+    }
+    if (gStopRequested) {
+      gStopRequested = 0;
+      Suspend();
+      Catch(SIGTSTP, SIG_DFL);
+      raise(SIGTSTP);  // stopped here until fg
+      Catch(SIGTSTP, OnStop);
+      Resume();
+    }
+    if (gResized) {
+      gResized = 0;
+      RefreshSize();
+    }
+  }
+
+  void RefreshSize() {
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resizeterm(size.ws_row, size.ws_col);
+    CheckSize();
+  }
+
+  void CheckSize() {
+    int height = 0, width = 0;
+    getmaxyx(stdscr, height, width);
+    tooSmall_ = height < kScreenRows || width < kScreenColumns;
+    shownValid_ = false;
+    erase();
+    if (tooSmall_) {
+      std::string notice = "Terminal zu klein: " + std::to_string(width) + "x" + std::to_string(height) +
+                           ", gebraucht " + std::to_string(kScreenColumns) + "x" +
+                           std::to_string(kScreenRows);
+      mvaddnstr(0, 0, notice.c_str(), width);
+      curs_set(0);
+      refresh();
+    }
+  }
+
+  void Draw(const CellScreen& screen) {
+    if (suspended_ || restored_ || tooSmall_) return;
+    bool changed = false;
+    for (int row = 0; row < kScreenRows; ++row) {
+      int start = row * kScreenColumns * 2;
+      if (shownValid_ && std::memcmp(&shown_[start], &screen.bytes[start], kScreenColumns * 2) == 0)
+        continue;
+      for (int column = 0; column < kScreenColumns; ++column) {
+        int offset = start + column * 2;
+        if (shownValid_ && shown_[offset] == screen.bytes[offset] &&
+            shown_[offset + 1] == screen.bytes[offset + 1])
+          continue;
+        PutCell(row, column, screen.bytes[offset], screen.bytes[offset + 1]);
+        changed = true;
+      }
+      std::memcpy(&shown_[start], &screen.bytes[start], kScreenColumns * 2);
+    }
+    shownValid_ = true;
+    int visibility = CursorVisibilityFor(screen.cursorVisible, screen.cursorFirstLine, screen.cursorLastLine);
+    int cursorRow = std::clamp(screen.cursorRow, 1, kScreenRows) - 1;
+    int cursorColumn = std::clamp(screen.cursorColumn, 1, kScreenColumns) - 1;
+    if (changed || visibility != cursorShown_ || cursorRow != cursorRow_ || cursorColumn != cursorColumn_) {
+      move(cursorRow, cursorColumn);
+      if (visibility != cursorShown_) curs_set(visibility);
+      cursorShown_ = visibility;
+      cursorRow_ = cursorRow;
+      cursorColumn_ = cursorColumn;
+      refresh();
+    }
+  }
+
+  void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+    CellLook look = LookOf(attribute, mode_);
+    attr_t attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
+    if (!utf8_) {
+      if (char letter = AcsLetterFor(ch)) {
+        mvaddch(row, column, NCURSES_ACS(letter) | attrs | COLOR_PAIR(look.pair));
+        return;
+      }
+    }
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437::kToUnicode[ch]), 0};
+    if (!utf8_ && ch >= 0x80) {
+      char multibyte[MB_LEN_MAX];
+      std::mbstate_t state{};
+      if (std::wcrtomb(multibyte, glyph[0], &state) == static_cast<std::size_t>(-1))
+        glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
+    } else if (!utf8_ && ch < 0x20) {
+      glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
+    }
+    cchar_t cell;
+    setcchar(&cell, glyph, attrs, static_cast<short>(look.pair), nullptr);
+    mvadd_wch(row, column, &cell);
+  }
+
+  // Reads what the terminal has sent, waiting up to timeoutMs (-1: until input or a signal).
+  void ReadAvailable(int timeoutMs) {
+    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, timeoutMs);
+    if (ready <= 0) return;  // timeout, or a signal: ActOnSignals sees it
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      if (!(input.revents & POLLIN)) {
+        gEndSignal = SIGHUP;  // the terminal is gone
+        return;
+      }
+    }
+    char bytes[256];
+    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), NowMs());
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      gEndSignal = SIGHUP;
+    }
+  }
+
+  // The next key from what was read; empty when none is complete. decideInMs gets
+  // how long to wait before an unfinished sequence is decided (-1: nothing pending).
+  std::string NextKey(double* decideInMs) {
+    for (;;) {
+      ActOnSignals();
+      DecodedKey decoded = decoder_.Next(NowMs());
+      switch (decoded.kind) {
+        case DecodedKey::kKey:
+          return decoded.key;
+        case DecodedKey::kRefused:
+          PlayTones(kRefusedTone);
+          continue;
+        case DecodedKey::kWait:
+          if (decideInMs) *decideInMs = decoded.waitMs;
+          return {};
+        case DecodedKey::kDropped:
+          if (decoded.consumed > 0) continue;
+          return {};
+      }
+    }
+  }
+
+  // Gives the terminal back as it was. After a hang-up there may be no terminal to
+  // write to; an alarm makes sure the attempt cannot hang.
+  void Restore(bool hungUp) {
+    if (restored_) return;
+    restored_ = true;
+    if (hungUp) {
+      struct pollfd output {STDOUT_FILENO, 0, 0};
+      if (poll(&output, 1, 0) > 0 && (output.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+      alarm(2);
+    }
+    if (!suspended_) {
+      curs_set(1);
+      endwin();
+    }
+    if (hungUp) alarm(0);
+    (void)screen_;
+  }
+
+  SCREEN* screen_;
+  ColourMode mode_;
+  bool utf8_;
+  KeyDecoder decoder_;
+  std::array<std::uint8_t, kScreenBytes> shown_{};
+  bool shownValid_ = false;
+  bool tooSmall_ = false;
+  bool suspended_ = false;
+  bool restored_ = false;
+  int cursorShown_ = -1;
+  int cursorRow_ = -1;
+  int cursorColumn_ = -1;
+  double lastPresentMs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std::string& error) {
+  std::setlocale(LC_ALL, "");
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    error = "TERM is not set; cannot drive the terminal";
+    return nullptr;
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    error = std::string("unknown terminal type TERM=") + term;
+    return nullptr;
+  }
+  del_curterm(cur_term);
+
+  // Our handlers go in first so that curses does not install its own.
+  Catch(SIGINT, OnEndSignal);
+  Catch(SIGTERM, OnEndSignal);
+  Catch(SIGHUP, OnEndSignal);
+  Catch(SIGWINCH, OnResize);
+  if (!Ignored(SIGTSTP)) Catch(SIGTSTP, OnStop);
+
+  SCREEN* screen = newterm(term, stdout, stdin);
+  if (!screen) {
+    error = std::string("cannot use the terminal TERM=") + term;
+    return nullptr;
+  }
+  set_term(screen);
+  cbreak();  // keys at once; Ctrl+C and Ctrl+Z still raise their signals
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // the key decoder reads the raw bytes
+
+  TerminalFacts facts;
+  facts.noColor = options.monochrome ? "1" : "";
+  facts.hasColours = has_colors();
+  if (facts.hasColours && !options.monochrome) {
+    start_color();
+    facts.colours = COLORS;
+    facts.colourPairs = COLOR_PAIRS;
+  }
+  ColourMode mode = ChooseColourMode(facts);
+  return std::make_unique<TerminalConsole>(screen, mode, EscDelayFromEnvironment(std::getenv("ESCDELAY")),
+                                           KeyFamilyOfTerm(term));
 }

@@ -1,0 +1,117 @@
+#include "screen/pulldown.h"
+
+#include <algorithm>
+
+#include "platform/dos_keys.h"
+#include "screen/boxes.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+void Use(ColourPair colours) { SetColour(colours.foreground, colours.background); }
+
+// Where an item's text starts for the alignment (the length counts the marker).
+int ItemColumn(char alignment, int left, int right, int length) {
+  switch (alignment) {
+    case 'R': return right - length;
+    case 'C': return left + 1 + ((right - left - 1) - length - 1) / 2;
+    default: return left;
+  }
+}
+
+struct ItemPainter {
+  const std::vector<std::string>& texts;
+  char alignment;
+  int left, right, top, barWidth;
+  char marker;
+  ColourPair normal, highlight, hotkey;
+
+  // The bar of w blanks from column left - 1, then the item in the mode's colours.
+  void Draw(int item, int mode) const {
+    const std::string& text = texts[static_cast<std::size_t>(item)];
+    int row = top + item - 1;
+    Use(mode == 2 ? highlight : normal);
+    SetCursorVisible(0);
+    MoveCursor(row, left - 1);
+    PutText(std::string(static_cast<std::size_t>(barWidth), ' '));
+    MoveCursor(row, ItemColumn(alignment, left, right, static_cast<int>(text.size())));
+    PrintHotkeyText(text, hotkey, highlight, normal, marker, mode);
+  }
+};
+
+}  // namespace
+
+void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal,
+                     char marker, int mode) {
+  const std::size_t length = text.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == marker) {
+      ++i;
+      Use(mode == 1 ? hotkey : highlight);
+    }
+    if (i < length) PutText(std::string(1, text[i]));
+    Use(mode == 2 ? highlight : normal);
+  }
+}
+
+int PullDownSelect(const MenuItems& items, int menu, int count, const std::string& alignment, int left,
+                   int right, int top, char marker, ColourPair normal, ColourPair highlight,
+                   ColourPair hotkey) {
+  const std::string align = UpperKey(alignment);
+  if ((align != "L" && align != "C" && align != "R") || left < 1 || right > 80 || top < 1 || top > 24)
+    return 0;
+  if (menu < 0 || menu >= static_cast<int>(items.size())) return 0;
+  const std::vector<std::string>& texts = items[static_cast<std::size_t>(menu)];
+  count = std::min(count, static_cast<int>(texts.size()) - 1);
+  if (count < 1) return 0;
+
+  // Hot key of each item: the upper-cased character after its first marker, 0 for none.
+  std::vector<char> hotkeys(static_cast<std::size_t>(count) + 1, 0);
+  std::size_t longest = 0;
+  for (int i = 1; i <= count; ++i) {
+    const std::string& text = texts[static_cast<std::size_t>(i)];
+    std::size_t at = text.find(marker);
+    if (at != std::string::npos && at + 1 < text.size())
+      hotkeys[static_cast<std::size_t>(i)] = UpperKey(text.substr(at + 1, 1))[0];
+    longest = std::max(longest, text.size());
+  }
+  const ItemPainter painter{texts, align[0], left, right, top, static_cast<int>(longest) + 1,
+                            marker, normal, highlight, hotkey};
+
+  for (int i = 1; i <= count; ++i) painter.Draw(i, 1);
+  painter.Draw(1, 2);
+
+  int current = 1;
+  auto moveTo = [&](int item) {
+    painter.Draw(current, 1);
+    current = item;
+    painter.Draw(current, 2);
+  };
+  for (;;) {
+    const std::string key = UpperKey(GetKey());
+    if (key == "Q") ExitScreen();
+    switch (ScanCodeOf(key)) {
+      case scan::kUp: moveTo(current == 1 ? count : current - 1); continue;
+      case scan::kDown: moveTo(current == count ? 1 : current + 1); continue;
+      case scan::kHome:
+      case scan::kPgUp: moveTo(1); continue;
+      case scan::kEnd:
+      case scan::kPgDn: moveTo(count); continue;
+      case scan::kLeft: return -99;
+      case scan::kRight: return -98;
+      default: break;
+    }
+    if (key == kKeyReturn) return current;
+    if (key == kKeyEsc) return 27;
+    int chosen = 0;
+    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && static_cast<unsigned char>(key[0]) <= 127)
+      for (int i = 1; i <= count; ++i)
+        if (hotkeys[static_cast<std::size_t>(i)] == key[0]) chosen = i;
+    if (chosen == 0) {
+      PlayTones(kMenuTone);
+      continue;
+    }
+    moveTo(chosen);
+    return chosen;
+  }
+}

@@ -1,0 +1,160 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_keys.h"
+
+namespace {
+
+std::string X(int scanCode) { return ExtendedKey(scanCode); }
+
+struct RawCase {
+  const char* term;
+  std::string bytes;
+  std::string key;
+};
+
+// Every key the program needs, as the terminals send it.
+const RawCase kRawCases[] = {
+    // xterm and the emulators that follow it (tmux and screen send the same)
+    {"xterm-256color", "\x1b[A", X(scan::kUp)},
+    {"xterm-256color", "\x1b[B", X(scan::kDown)},
+    {"xterm-256color", "\x1b[C", X(scan::kRight)},
+    {"xterm-256color", "\x1b[D", X(scan::kLeft)},
+    {"xterm-256color", "\x1bOA", X(scan::kUp)},
+    {"xterm-256color", "\x1b[H", X(scan::kHome)},
+    {"xterm-256color", "\x1b[F", X(scan::kEnd)},
+    {"xterm-256color", "\x1b[5~", X(scan::kPgUp)},
+    {"xterm-256color", "\x1b[6~", X(scan::kPgDn)},
+    {"xterm-256color", "\x1b[2~", X(scan::kIns)},
+    {"xterm-256color", "\x1b[3~", X(scan::kDel)},
+    {"xterm-256color", "\x1bOP", X(scan::kF1)},
+    {"xterm-256color", "\x1bOS", X(scan::kF1 + 3)},
+    {"xterm-256color", "\x1b[15~", X(scan::kF1 + 4)},
+    {"xterm-256color", "\x1b[20~", X(scan::kF9)},
+    {"xterm-256color", "\x1b[21~", X(scan::kF10)},
+    {"xterm-256color", "\x1b[1;2P", X(scan::kShiftF1)},
+    {"xterm-256color", "\x1b[1;2S", X(scan::kShiftF1 + 3)},
+    {"xterm-256color", "\x1b[15;2~", X(scan::kShiftF1 + 4)},
+    {"xterm-256color", "\x1b[19;2~", X(scan::kShiftF8)},
+    {"xterm-256color", "\x1b[20;2~", X(scan::kShiftF9)},
+    {"xterm-256color", "\x1b[21;2~", X(scan::kShiftF1 + 9)},
+    {"xterm-256color", "\x1b[1;5D", X(scan::kCtrlLeft)},
+    {"xterm-256color", "\x1b[1;5C", X(scan::kCtrlRight)},
+    {"xterm-256color", "\x1b[1;5H", X(scan::kCtrlHome)},
+    {"xterm-256color", "\x1b[1;5F", X(scan::kCtrlEnd)},
+    {"xterm-256color", "\x1bz", X(scan::kAltZ)},
+    {"xterm-256color", "\x1b" "a", X(30)},
+    {"xterm-256color", "\x1bQ", X(16)},
+    // tmux and screen: Home and End as VT220 keys
+    {"tmux-256color", "\x1b[1~", X(scan::kHome)},
+    {"tmux-256color", "\x1b[4~", X(scan::kEnd)},
+    {"tmux-256color", "\x1b[19;2~", X(scan::kShiftF8)},
+    {"screen-256color", "\x1b[1~", X(scan::kHome)},
+    {"screen-256color", "\x1b[20;2~", X(scan::kShiftF9)},
+    {"screen-256color", "\x1b[1;5C", X(scan::kCtrlRight)},
+    // the Linux console
+    {"linux", "\x1b[[A", X(scan::kF1)},
+    {"linux", "\x1b[[E", X(scan::kF1 + 4)},
+    {"linux", "\x1b[17~", X(scan::kF1 + 5)},
+    {"linux", "\x1b[21~", X(scan::kF10)},
+    {"linux", "\x1b[23~", X(scan::kShiftF1)},
+    {"linux", "\x1b[32~", X(scan::kShiftF8)},
+    {"linux", "\x1b[33~", X(scan::kShiftF9)},
+    {"linux", "\x1b[34~", X(scan::kShiftF1 + 9)},
+    {"linux", "\x1b[1~", X(scan::kHome)},
+    {"linux", "\x1b[4~", X(scan::kEnd)},
+    // plain bytes
+    {"xterm", "\t", "\t"},
+    {"xterm", "\x7f", "\b"},
+    {"xterm", "\b", "\b"},
+    {"xterm", "\r", "\r"},
+    {"xterm", "\n", "\r"},
+    {"xterm", "A", "A"},
+    {"xterm", " ", " "},
+    // typed UTF-8 becomes its code-page byte
+    {"xterm", "\xc3\xa4", "\x84"},
+    {"xterm", "\xc3\x9f", "\xe1"},
+    {"xterm", "\xe2\x95\x90", "\xcd"},
+};
+
+TEST(KeyDecoder, DecodesEveryKeyAsItsTerminalSendsIt) {
+  for (const RawCase& c : kRawCases) {
+    auto map = KeyMapFor(KeyFamilyOfTerm(c.term));
+    DecodedKey decoded = DecodeKey(map, c.bytes, 0, 25);
+    EXPECT_EQ(decoded.kind, DecodedKey::kKey) << c.term << " " << c.bytes.substr(1);
+    EXPECT_EQ(decoded.key, c.key) << c.term << " " << c.bytes.substr(1);
+    EXPECT_EQ(decoded.consumed, c.bytes.size()) << c.term << " " << c.bytes.substr(1);
+  }
+}
+
+struct TimedCase {
+  std::string bytes;
+  double msSinceLastByte;
+  DecodedKey::Kind kind;
+  std::string key;
+  std::size_t consumed;
+};
+
+const TimedCase kTimedCases[] = {
+    {"\x1b", 0, DecodedKey::kWait, "", 0},             // could still become Alt or a key
+    {"\x1b", 24.9, DecodedKey::kWait, "", 0},
+    {"\x1b", 25, DecodedKey::kKey, "\x1b", 1},         // Esc alone after the delay
+    {"\x1b\x1b", 0, DecodedKey::kKey, "\x1b", 2},      // Esc Esc: at once
+    {"\x1b[", 0, DecodedKey::kWait, "", 0},
+    {"\x1b[1;", 3, DecodedKey::kWait, "", 0},
+    {"\x1b[1;", 30, DecodedKey::kDropped, "", 4},      // a broken sequence is dropped
+    {"\x1b[", 30, DecodedKey::kKey, "\x1b", 1},        // Esc, then "["
+    {"\x1bO", 30, DecodedKey::kKey, ExtendedKey(24), 2},  // Alt+O
+    {"\x1b[200~", 0, DecodedKey::kDropped, "", 6},     // unknown sequences mean nothing
+    {"\x1b[1;3A", 0, DecodedKey::kDropped, "", 6},
+    {"\x1bOx", 0, DecodedKey::kDropped, "", 3},
+    {"\x1b" "5", 0, DecodedKey::kKey, "\x1b", 1},      // Esc, then "5"
+    {"\x1b[Ax", 0, DecodedKey::kKey, ExtendedKey(scan::kUp), 3},
+    {"\xc3", 0, DecodedKey::kWait, "", 0},             // half a character
+    {"\xc3", 30, DecodedKey::kDropped, "", 1},
+    {"\xc3" "a", 0, DecodedKey::kDropped, "", 1},
+    {"\xff", 0, DecodedKey::kDropped, "", 1},
+    {"\xe2\x82\xac", 0, DecodedKey::kRefused, "", 3},  // the euro sign is not in the code page
+    {"\xf0\x9f\x98\x80", 0, DecodedKey::kRefused, "", 4},
+    {std::string(1, '\0'), 0, DecodedKey::kDropped, "", 1},
+};
+
+TEST(KeyDecoder, DecidesEscapeAndPartialInputByTheTimeSinceTheLastByte) {
+  auto map = KeyMapFor(KeyFamily::kXterm);
+  for (const TimedCase& c : kTimedCases) {
+    DecodedKey decoded = DecodeKey(map, c.bytes, c.msSinceLastByte, 25);
+    std::string label = c.bytes.substr(1) + " after " + std::to_string(c.msSinceLastByte);
+    EXPECT_EQ(decoded.kind, c.kind) << label;
+    EXPECT_EQ(decoded.key, c.key) << label;
+    EXPECT_EQ(decoded.consumed, c.consumed) << label;
+  }
+}
+
+TEST(KeyDecoder, TheLinuxConsoleKeepsItsOwnMeaningOfF11) {
+  // xterm's F11 is the Linux console's Shift-F1; F11 is no key of the program.
+  EXPECT_EQ(DecodeKey(KeyMapFor(KeyFamily::kXterm), "\x1b[23~", 0, 25).kind, DecodedKey::kDropped);
+  EXPECT_EQ(DecodeKey(KeyMapFor(KeyFamily::kLinux), "\x1b[23~", 0, 25).key, X(scan::kShiftF1));
+}
+
+TEST(KeyDecoder, SplitsAStreamIntoKeysAndWaitsOnlyForALoneEsc) {
+  KeyDecoder decoder(KeyMapFor(KeyFamily::kXterm), 25);
+  decoder.Feed("\x1b[A\xc3\xa4\x1b", 100);
+  EXPECT_EQ(decoder.Next(100).key, X(scan::kUp));
+  EXPECT_EQ(decoder.Next(100).key, "\x84");
+  DecodedKey waiting = decoder.Next(110);
+  EXPECT_EQ(waiting.kind, DecodedKey::kWait);
+  EXPECT_DOUBLE_EQ(waiting.waitMs, 15);
+  EXPECT_EQ(decoder.Next(125).key, "\x1b");
+  EXPECT_TRUE(decoder.Empty());
+}
+
+TEST(KeyDecoder, ReadsEscDelayFromTheEnvironment) {
+  EXPECT_EQ(EscDelayFromEnvironment(nullptr), 25);
+  EXPECT_EQ(EscDelayFromEnvironment(""), 25);
+  EXPECT_EQ(EscDelayFromEnvironment("100"), 100);
+  EXPECT_EQ(EscDelayFromEnvironment("0"), 0);
+  EXPECT_EQ(EscDelayFromEnvironment("fast"), 25);
+}
+
+}  // namespace
