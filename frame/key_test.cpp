@@ -3,10 +3,13 @@
 #include <map>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "screen/text_screen.h"
 
 namespace {
+
+constexpr int kLastKeyRow = 23;
 
 const std::map<int, std::string>& ScanNames() {
   static const std::map<int, std::string> names = [] {
@@ -52,13 +55,18 @@ void RunKeyTest() {
   MoveCursor(1, 1, 0);
   PutText(std::string(80, ' '));
   PrintCentered("DavAzad Tastentest - Esc zweimal beendet", 1);
+  // A line of the code page's box, block and letter glyphs, to check the terminal shows them.
+  SetColour(11, 4);
+  MoveCursor(25, 1, 0);
+  PutText(std::string(80, ' '));
+  PrintCentered("Zeichen: ░▒▓█▄▀ ╔═╦═╗║╚╝ ┌─┬─┐│└┘ ├┼┤ äöüÄÖÜß ☺♥►"_dos, 25);
   int row = 3;
   bool lastWasEsc = false;
   for (;;) {
     std::string key = GetKey();
-    if (row > 24) {
+    if (row > kLastKeyRow) {
       SetColour(7, 0);
-      for (int r = 3; r <= 24; ++r) {
+      for (int r = 3; r <= kLastKeyRow; ++r) {
         MoveCursor(r, 1, 0);
         PutText(std::string(80, ' '));
       }

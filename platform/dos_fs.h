@@ -76,7 +76,8 @@ class DirectorySearch {
  public:
   bool First(const std::string& pattern, int attributeMask);  // false: nothing found
   bool Next();
-  const FoundEntry& Entry() const { return entries_[index_]; }
+  // The entry found last; an empty entry when the search found nothing (more).
+  const FoundEntry& Entry() const;
 
  private:
   std::vector<FoundEntry> entries_;
@@ -124,6 +125,8 @@ class DosFile {
   const std::string& HostName() const { return host_; }
 
  private:
+  friend class ReplacementFile;
+  bool OpenHost(const std::string& hostPath, Mode mode);
   int fd_ = -1;
   std::string host_;
 };
@@ -156,8 +159,11 @@ class ReplacementFile {
 };
 
 // The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
-// path for name inside a folder that only this run uses, created exclusively and
-// removed at the end.
+// path for name inside a folder that only this run uses, created exclusively with
+// mode 0700 under $TMPDIR (else /tmp) on first use and removed at the end.
+// Its DOS paths start with the reserved prefix "\\DAVAZAD\" (for example
+// \\DAVAZAD\files.tmp), which every DOS file operation understands; it does not
+// depend on the drive map.
 std::string WorkFilePath(const std::string& name);
 void RemoveWorkFolder();
 

@@ -22,6 +22,12 @@ struct MenuDefinition {
 // (menu, item) of the choice, or (0, 0) for Esc.
 std::pair<int, int> MenuBar(const MenuDefinition& menu);
 
+// The program's menu: titles, items, counts 4, 1, 3, 2 and the standard colours.
+MenuDefinition MainMenuDefinition();
+
+// The screen shown while the command shell of "D^os" runs.
+void ShowShellScreen();
+
 // Returns the MenuCode of a choice; ends the program for "^Programm-Ende" and runs
 // the shell for "D^os".
 int MainMenu(unsigned short videoSegment);

@@ -181,7 +181,8 @@ void DrawWindow(WindowRequest& request) {
   Normalise(request);
   const WindowRequest& r = request;
   const FrameCharacters& frame = kFrames[r.frameStyle];
-  const int height = r.bottom - r.top + 1;
+  // An upside-down request (no caller makes one) draws nothing but its shadow.
+  const int height = std::max(r.bottom - r.top + 1, 0);
   const int width = std::max(r.right - r.left - 1, 0);
   const int a = width % 2 == 1 ? (width - 1) / 2 : width / 2;
   const int b = std::max(width - 1 - a, 0);

@@ -132,6 +132,10 @@ TEST(DrawWindow, OutOfRangeValuesDrawTheirReplacements) {
   EXPECT_EQ(ScreenText(6, 70, 11), "└─────────┘");
   EXPECT_EQ(AttributeAt(4, 80), 0x17);  // foreground 20 becomes 7
   EXPECT_EQ(ScreenText(7, 70, 11), std::string(11, ' '));
+
+  UseScriptKeys("");
+  DrawWindow(12, 30, 5, 20, 0, 7, 9, 0, -1, 0, "x");
+  EXPECT_EQ(ScreenRow(12), std::string(80, ' '));
 }
 
 TEST(DrawWindow, TitleFitsOrIsDropped) {

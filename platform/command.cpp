@@ -1,0 +1,245 @@
+// Running command lines: the built-ins, and outside programs started directly
+// with fork and execv (never through a shell), so that file names and other
+// texts on a command line are only ever arguments.
+#include "platform/command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/command_lookup.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "platform/failure.h"
+
+namespace {
+
+// Runs a file operation for a built-in: its failure is the command's result,
+// not the program's end (as the command processor reports and goes on).
+template <typename Operation>
+bool Quietly(Operation operation) {
+  std::int16_t saved = ExpectedFailure;
+  ExpectedFailure = 10;
+  bool ok = operation();
+  bool failed = ExpectedFailure == -1;
+  ExpectedFailure = saved;
+  return ok && !failed;
+}
+
+bool IsDriveText(const std::string& word) {
+  return word.size() >= 2 && std::isalpha(static_cast<unsigned char>(word[0])) && word[1] == ':';
+}
+
+bool IsDosPathWord(const std::string& word) {
+  return word.find('\\') != std::string::npos || IsDriveText(word);
+}
+
+// The host text of one argument: DOS paths become host paths, everything is UTF-8.
+std::string HostArgument(const std::string& word) {
+  if (IsDosPathWord(word)) {
+    std::optional<std::string> host;
+    Quietly([&] {
+      host = HostPath(word);
+      return true;
+    });
+    if (host) return *host;
+  }
+  return cp437::ToUtf8(word);
+}
+
+int RunAttrib(const std::vector<std::string>& words) {
+  int change = 0;  // +1 set, -1 clear read-only
+  std::vector<std::string> files;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string upper = UpperAscii(words[i]);
+    if (upper == "+R" || upper == "-R")
+      change = upper[0] == '+' ? 1 : -1;
+    else if (upper[0] != '+' && upper[0] != '-' && upper[0] != '/')
+      files.push_back(words[i]);
+  }
+  if (change == 0) return 0;  // showing attributes has no place on this screen
+  bool allDone = true;
+  for (const auto& pattern : files) {
+    std::vector<std::string> targets;
+    if (pattern.find_first_of("*?") == std::string::npos) {
+      targets.push_back(pattern);
+    } else {
+      std::size_t cut = pattern.find_last_of("\\/:");
+      std::string folder = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
+      DirectorySearch search;
+      if (Quietly([&] { return search.First(pattern, 0x27); }))
+        do targets.push_back(folder + search.Entry().name);
+        while (search.Next());
+    }
+    if (targets.empty()) allDone = false;
+    for (const auto& target : targets)
+      allDone = Quietly([&] { return SetReadOnly(target, change > 0); }) && allDone;
+  }
+  return allDone ? 0 : 1;
+}
+
+// "cd", "chdir", and "cd\DIR" / "cd.." written without a blank.
+std::optional<std::string> CdArgument(const std::vector<std::string>& words) {
+  std::string first = UpperAscii(words[0]);
+  for (const char* name : {"CD", "CHDIR"}) {
+    std::string n = name;
+    if (first == n) return words.size() > 1 ? words[1] : "";
+    if (first.rfind(n, 0) == 0 && std::string("\\/.").find(first[n.size()]) != std::string::npos)
+      return words[0].substr(n.size());
+  }
+  return std::nullopt;
+}
+
+int OpenOutput(const CommandWords& command) {
+  if (command.outputFile.empty()) return -1;
+  std::string upper = UpperAscii(command.outputFile);
+  std::string host = "/dev/null";
+  if (upper != "NUL" && upper != "NUL:") {
+    std::optional<std::string> resolved;
+    Quietly([&] {
+      resolved = HostPath(command.outputFile);
+      return true;
+    });
+    if (!resolved) return -2;
+    host = *resolved;
+  }
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
+  int fd = ::open(host.c_str(), flags, 0666);
+  return fd < 0 ? -2 : fd;
+}
+
+// Starts argv[0] with the arguments, output to outputFd (-1: unchanged), in
+// workingDirectory, and waits. -1 when it could not be started.
+int Spawn(const std::vector<std::string>& argv, int outputFd, const std::string& workingDirectory) {
+  std::vector<char*> pointers;
+  for (const auto& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
+  pointers.push_back(nullptr);
+  int status = -1;
+  WithTerminalSuspended([&] {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return;
+    // Like system(): the program waits, the child gets the keyboard's signals.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGQUIT, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (outputFd >= 0) ::dup2(outputFd, STDOUT_FILENO);
+      if (!workingDirectory.empty()) (void)!::chdir(workingDirectory.c_str());
+      ::execv(pointers[0], pointers.data());
+      int error = errno;
+      (void)!::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::close(report[1]);
+    if (child > 0) {
+      int error = 0;
+      ssize_t n;
+      do n = ::read(report[0], &error, sizeof error);
+      while (n < 0 && errno == EINTR);
+      int waitStatus = 0;
+      while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+      }
+      if (n <= 0)
+        status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+    }
+    ::close(report[0]);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  });
+  return status;
+}
+
+std::optional<std::string> FindProgram(const std::string& word) {
+  if (IsDosPathWord(word) || word.find('/') != std::string::npos) {
+    std::optional<std::string> host;
+    Quietly([&] {
+      host = HostPath(word);
+      return true;
+    });
+    if (!host) return std::nullopt;
+    std::size_t slash = host->rfind('/');
+    return FindProgramIn(host->substr(0, slash == 0 ? 1 : slash), host->substr(slash + 1));
+  }
+  return FindProgramOnSearchPath(cp437::ToUtf8(word));
+}
+
+// The command line that runs a DOS executable through DAVAZAD_DOSRUN, if set.
+std::optional<std::vector<std::string>> DosRunner(const std::string& program) {
+  const char* runner = std::getenv("DAVAZAD_DOSRUN");
+  if (!runner || !*runner) return std::nullopt;
+  std::vector<std::string> argv = SplitCommandLine(runner).words;
+  if (argv.empty()) return std::nullopt;
+  if (argv[0].find('/') == std::string::npos) {
+    auto found = FindProgramOnSearchPath(argv[0]);
+    if (!found) return std::nullopt;
+    argv[0] = *found;
+  }
+  argv.push_back(program);
+  return argv;
+}
+
+std::string WorkingDirectoryHost() {
+  std::optional<std::string> host;
+  Quietly([&] {
+    host = HostPath(CurrentDrive() + CurrentDirectory());
+    return true;
+  });
+  return host.value_or("");
+}
+
+}  // namespace
+
+int RunCommandLine(const std::string& line) {
+  CommandWords command = SplitCommandLine(line);
+  if (command.words.empty()) return 0;
+  const auto& words = command.words;
+  if (words.size() == 1 && words[0].size() == 2 && IsDriveText(words[0]))
+    return Quietly([&] { return ChangeDrive(words[0]); }) ? 0 : 1;
+  if (auto directory = CdArgument(words)) {
+    if (directory->empty() || (directory->size() == 2 && IsDriveText(*directory))) return 0;
+    return Quietly([&] { return ChangeDirectory(*directory); }) ? 0 : 1;
+  }
+  if (UpperAscii(words[0]) == "ATTRIB") return RunAttrib(words);
+
+  auto program = FindProgram(words[0]);
+  if (!program) return -1;
+  std::vector<std::string> argv;
+  switch (KindOfProgram(*program)) {
+    case ProgramKind::kHost: argv.push_back(*program); break;
+    case ProgramKind::kDos: {
+      auto runner = DosRunner(*program);
+      if (!runner) return -1;
+      argv = *runner;
+      break;
+    }
+    case ProgramKind::kNone: return -1;
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(HostArgument(words[i]));
+  int output = OpenOutput(command);
+  if (output == -2) return -1;
+  int status = Spawn(argv, output, WorkingDirectoryHost());
+  if (output >= 0) ::close(output);
+  return status;
+}
+
+void RunInteractiveShell() {
+  const char* shell = std::getenv("SHELL");
+  std::string program = shell && *shell == '/' && ::access(shell, X_OK) == 0 ? shell : "/bin/sh";
+  Spawn({program}, -1, WorkingDirectoryHost());
+}

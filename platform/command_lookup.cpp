@@ -1,0 +1,99 @@
+// Finding the program of a command: the tool folder, then PATH, ignoring case
+// and an .EXE/.COM/.BAT ending; and telling host programs from DOS executables.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/command.h"
+#include "platform/command_lookup.h"
+#include "platform/dos_host.h"
+#include "platform/dos_text.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HasDosProgramEnding(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string ending = UpperAscii(name.substr(name.size() - 4));
+  return ending == ".EXE" || ending == ".COM" || ending == ".BAT";
+}
+
+// The names to try for a program name, in order.
+std::vector<std::string> Candidates(const std::string& name) {
+  std::vector<std::string> names{name};
+  if (HasDosProgramEnding(name)) {
+    names.push_back(name.substr(0, name.size() - 4));
+  } else {
+    for (const char* ending : {".exe", ".com", ".bat"}) names.push_back(name + ending);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgramIn(const std::string& hostDirectory, const std::string& hostName) {
+  if (hostDirectory.empty() || hostName.empty()) return std::nullopt;
+  std::vector<dos_host::NamedEntry> listing;
+  bool listed = false;
+  for (const auto& candidate : Candidates(hostName)) {
+    std::string exact = dos_host::Join(hostDirectory, candidate);
+    if (IsRegularFile(exact)) return exact;
+    if (!listed) {
+      listing = dos_host::ListDirectory(hostDirectory);
+      listed = true;
+    }
+    std::string folded = UpperAscii(candidate);
+    for (const auto& entry : listing) {
+      std::string path = dos_host::Join(hostDirectory, entry.hostName);
+      if (UpperAscii(entry.hostName) == folded && IsRegularFile(path)) return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FindProgramOnSearchPath(const std::string& hostName) {
+  if (auto found = FindProgramIn(ToolFolder(), hostName)) return found;
+  const char* path = std::getenv("PATH");
+  std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string directory = list.substr(start, end - start);
+    start = end + 1;
+    if (directory.empty() || directory[0] != '/') continue;  // never the working directory by accident
+    if (auto found = FindProgramIn(directory, hostName)) return found;
+  }
+  return std::nullopt;
+}
+
+ProgramKind KindOfProgram(const std::string& hostPath) {
+  char header[2] = {};
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  bool mz = false;
+  if (fd >= 0) {
+    mz = ::read(fd, header, 2) == 2 && header[0] == 'M' && header[1] == 'Z';
+    ::close(fd);
+  }
+  if (mz) return ProgramKind::kDos;
+  if (::access(hostPath.c_str(), X_OK) == 0) return ProgramKind::kHost;
+  std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+  return HasDosProgramEnding(name) ? ProgramKind::kDos : ProgramKind::kNone;
+}
+
+std::string ToolFolder() {
+  std::error_code ec;
+  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  std::filesystem::path folder = binary.parent_path();
+  for (const auto& candidate : {folder / "davazad-tools", folder / ".." / "libexec" / "davazad"})
+    if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+  return "";
+}

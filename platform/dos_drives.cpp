@@ -1,0 +1,289 @@
+// The drive map and the working place: which host directory a drive letter
+// stands for, and where the current drive and directory are. The current drive
+// and directory of the current drive are the process's working directory; the
+// other drives remember their current directory here (their root at first).
+// A working directory outside every mapped drive counts as the root of the
+// lowest mapped drive (relative DOS paths then start there, and outside
+// programs are started there).
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+#include "platform/failure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::array<std::optional<std::string>, 26> g_roots;  // host directory per drive
+std::array<std::string, 26> g_directories;           // remembered "\..." per drive
+
+std::string NormalRoot(const std::string& path) {
+  std::string normal = fs::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// Canonical form of a root for comparing with the working directory.
+std::string CanonicalRoot(const std::string& root) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(root, ec);
+  return ec ? root : NormalRoot(canonical.string());
+}
+
+struct Location {
+  int drive = -1;
+  std::vector<std::string> hostComponents;  // below the drive root
+};
+
+int LowestDrive() {
+  for (int d = 0; d < 26; ++d)
+    if (g_roots[d]) return d;
+  return -1;
+}
+
+Location CurrentLocation() {
+  Location best;
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  std::size_t bestLength = 0;
+  if (!ec) {
+    std::string here = cwd.string();
+    for (int d = 0; d < 26; ++d) {
+      if (!g_roots[d]) continue;
+      std::string root = CanonicalRoot(*g_roots[d]);
+      bool inside = root == "/" || here == root || here.rfind(root + "/", 0) == 0;
+      if (!inside || (best.drive >= 0 && root.size() <= bestLength)) continue;
+      best.drive = d;
+      bestLength = root.size();
+      best.hostComponents.clear();
+      std::string rest = root == "/" ? here.substr(1) : here.substr(root.size());
+      for (const auto& part : fs::path(rest).relative_path())
+        if (!part.empty()) best.hostComponents.push_back(part.string());
+    }
+  }
+  if (best.drive < 0) {
+    best.drive = LowestDrive();
+    best.hostComponents.clear();
+  }
+  return best;
+}
+
+std::vector<std::string> SplitDos(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == '\\') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+void Apply(std::vector<std::string>& components, const std::string& text) {
+  for (const auto& part : SplitDos(text)) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    components.push_back(part);
+  }
+}
+
+std::string DosDirectoryText(const std::vector<std::string>& components) {
+  std::string text;
+  for (const auto& c : components) text += "\\" + c;
+  return text.empty() ? "\\" : text;
+}
+
+// DOS names of the working directory's components below the drive root.
+std::vector<std::string> CurrentDosComponents(const Location& here) {
+  std::vector<std::string> names;
+  if (here.drive < 0) return names;
+  std::string host = *g_roots[here.drive];
+  for (const auto& name : here.hostComponents) {
+    // Short names keep their spelling; others appear under their alias, as in a listing.
+    names.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(host, name));
+    host = dos_host::Join(host, name);
+  }
+  return names;
+}
+
+bool IsDriveText(const std::string& text) {
+  return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
+}
+
+int DriveOf(char letter) { return std::toupper(static_cast<unsigned char>(letter)) - 'A'; }
+
+bool IsUsableDirectory(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host.c_str(), R_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> InitDriveMap(const char* drivesValue) {
+  g_roots.fill(std::nullopt);
+  g_directories.fill("\\");
+  std::string value = drivesValue ? drivesValue : "";
+  if (value.find_first_not_of(" ;") == std::string::npos) {
+    g_roots[2] = "/";
+    return std::nullopt;
+  }
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    std::size_t end = value.find(';', start);
+    if (end == std::string::npos) end = value.size();
+    std::string entry = value.substr(start, end - start);
+    start = end + 1;
+    std::size_t first = entry.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    entry = entry.substr(first, entry.find_last_not_of(' ') - first + 1);
+    bool good = entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' &&
+                entry[2] == '/';
+    int drive = good ? DriveOf(entry[0]) : -1;
+    if (!good || drive < 0 || drive >= 26 || g_roots[drive]) {
+      g_roots.fill(std::nullopt);
+      return "DAVAZAD_DRIVES: bad entry \"" + entry + "\" (expected LETTER=/absolute/path, each letter once)";
+    }
+    g_roots[drive] = NormalRoot(entry.substr(2));
+  }
+  return std::nullopt;
+}
+
+namespace dos_host {
+
+std::optional<std::string> DriveRoot(int drive) {
+  if (drive < 0 || drive >= 26) return std::nullopt;
+  return g_roots[drive];
+}
+
+std::optional<ParsedPath> Parse(const std::string& dosPath) {
+  std::string text = dosPath;
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  ParsedPath parsed;
+  std::string workPrefix = kWorkPrefix;
+  std::string head = text.substr(0, workPrefix.size());
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (head == workPrefix || head + "\\" == workPrefix) {
+    parsed.rootHost = WorkFolder();
+    if (parsed.rootHost.empty()) return std::nullopt;
+    std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
+    Apply(parsed.components, rest);
+    parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
+    return parsed;
+  }
+  Location here = CurrentLocation();
+  std::string rest = text;
+  if (IsDriveText(text)) {
+    parsed.drive = DriveOf(text[0]);
+    rest = text.substr(2);
+  } else {
+    parsed.drive = here.drive;
+  }
+  auto root = DriveRoot(parsed.drive);
+  if (!root) return std::nullopt;
+  parsed.rootHost = *root;
+  if (rest.empty() || rest[0] != '\\') {
+    if (parsed.drive == here.drive)
+      parsed.components = CurrentDosComponents(here);
+    else
+      Apply(parsed.components, g_directories[parsed.drive]);
+  }
+  Apply(parsed.components, rest);
+  parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
+  return parsed;
+}
+
+}  // namespace dos_host
+
+std::string CurrentDrive() {
+  Location here = CurrentLocation();
+  if (here.drive < 0) return "C:";
+  return std::string(1, static_cast<char>('A' + here.drive)) + ":";
+}
+
+std::string CurrentDirectory() { return DosDirectoryText(CurrentDosComponents(CurrentLocation())); }
+
+std::string AbsoluteDosPath(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) return dosPath;
+  if (parsed->drive < 0) {
+    std::string text = std::string(dos_host::kWorkPrefix);
+    for (std::size_t i = 0; i < parsed->components.size(); ++i) text += (i ? "\\" : "") + parsed->components[i];
+    return text;
+  }
+  std::string text = std::string(1, static_cast<char>('A' + parsed->drive)) + ":" +
+                     DosDirectoryText(parsed->components);
+  if (parsed->trailingSeparator) text += "\\";
+  return text;
+}
+
+bool ChangeDrive(const std::string& driveText) {
+  if (!IsDriveText(driveText) || !dos_host::DriveRoot(DriveOf(driveText[0]))) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  int drive = DriveOf(driveText[0]);
+  Location here = CurrentLocation();
+  if (drive == here.drive) return true;
+  std::string root = *g_roots[drive];
+  if (!IsUsableDirectory(root)) {
+    Fail(failure::kDriveNotReady);
+    return false;
+  }
+  std::string leaving = CurrentDirectory();
+  auto target = dos_host::Parse(std::string(1, static_cast<char>('A' + drive)) + ":" + g_directories[drive]);
+  std::string host = target ? dos_host::Resolve(*target) : root;
+  if (::chdir(host.c_str()) != 0 && ::chdir(root.c_str()) != 0) {
+    dos_host::FailErrno(errno, root);
+    return false;
+  }
+  if (here.drive >= 0) g_directories[here.drive] = leaving;
+  return true;
+}
+
+bool ChangeDirectory(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  std::string host = dos_host::Resolve(*parsed);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  Location here = CurrentLocation();
+  if (parsed->drive >= 0 && parsed->drive != here.drive) {
+    // Another drive's current directory changes; the current drive stays.
+    g_directories[parsed->drive] = DosDirectoryText(parsed->components);
+    return true;
+  }
+  if (::chdir(host.c_str()) != 0) {
+    dos_host::FailErrno(errno == ENOENT ? ENOTDIR : errno, host);
+    return false;
+  }
+  return true;
+}
+
+bool DriveExists(int driveNumber) { return dos_host::DriveRoot(driveNumber - 1).has_value(); }
+
+bool DriveReady(char driveLetter) {
+  auto root = dos_host::DriveRoot(DriveOf(driveLetter));
+  return root && IsUsableDirectory(*root);
+}

@@ -1,0 +1,258 @@
+// Files addressed by DOS paths: open, read, write, times, delete, rename and the
+// read-only attribute. A file without the owner's write bit is read-only as on
+// DOS: it is not opened for writing, not deleted and not replaced, whoever runs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+#include "platform/failure.h"
+
+namespace {
+
+bool ResolveOrFail(const std::string& dosPath, std::string& host) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  host = dos_host::Resolve(*parsed);
+  return true;
+}
+
+bool Exists(const std::string& host) {
+  struct stat st {};
+  return ::lstat(host.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    host_ = std::move(other.host_);
+  }
+  return *this;
+}
+
+DosFile::~DosFile() { Close(); }
+
+void DosFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool DosFile::Open(const std::string& dosPath, Mode mode) {
+  Close();
+  std::string host;
+  return ResolveOrFail(dosPath, host) && OpenHost(host, mode);
+}
+
+bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
+  Close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case kRead: flags |= O_RDONLY; break;
+    case kWrite: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case kAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case kReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+  }
+  if (mode != kRead && mode != kCreateNew && dos_host::IsReadOnlyHost(hostPath)) {
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  int fd = ::open(hostPath.c_str(), flags, 0666);
+  if (fd < 0) {
+    dos_host::FailErrno(errno, hostPath);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  fd_ = fd;
+  host_ = hostPath;
+  return true;
+}
+
+std::size_t DosFile::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    Fail(failure::kBadFileName);
+    return 0;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      dos_host::FailErrno(errno == EISDIR ? EIO : errno, host_);
+      return done;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool DosFile::Write(const void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      dos_host::FailErrno(n < 0 ? errno : ENOSPC, host_);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DosFile::Seek(std::uint64_t offset) {
+  if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    Fail(fd_ < 0 ? failure::kBadFileName : failure::kBadName);
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t DosFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool DosFile::Sync() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    dos_host::FailErrno(errno, host_);
+    return false;
+  }
+  return true;
+}
+
+bool DosFile::GetTime(DosFileTime& time) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return true;
+}
+
+bool DosFile::SetTime(const DosFileTime& time) {
+  timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+  if (fd_ < 0 || ::futimens(fd_, times) != 0) {
+    if (fd_ < 0)
+      Fail(failure::kBadFileName);
+    else
+      dos_host::FailErrno(errno, host_);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteFile(const std::string& dosPath) {
+  std::string host;
+  if (!ResolveOrFail(dosPath, host)) return false;
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host))) {
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  if (::unlink(host.c_str()) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  return true;
+}
+
+bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
+  std::string from, to;
+  if (!ResolveOrFail(fromDosPath, from) || !ResolveOrFail(toDosPath, to)) return false;
+  if (!Exists(from)) {
+    dos_host::FailErrno(ENOENT, from);
+    return false;
+  }
+  if (Exists(to)) {
+    Fail(failure::kFileExists);
+    return false;
+  }
+  // Never replaces a file that appeared in the meantime.
+  int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS)) result = ::rename(from.c_str(), to.c_str());
+  if (result != 0) {
+    dos_host::FailErrno(errno, to);
+    return false;
+  }
+  return true;
+}
+
+bool SetReadOnly(const std::string& dosPath, bool readOnly) {
+  std::string host;
+  if (!ResolveOrFail(dosPath, host)) return false;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  mode_t mode = st.st_mode & 07777;
+  mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+  if (::chmod(host.c_str(), mode) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  return true;
+}
+
+bool GetFileTime(const std::string& dosPath, DosFileTime& time) {
+  std::string host;
+  if (!ResolveOrFail(dosPath, host)) return false;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return true;
+}
+
+namespace {
+bool SetHostTime(const std::string& dosPath, const timespec& modification) {
+  std::string host;
+  if (!ResolveOrFail(dosPath, host)) return false;
+  timespec times[2] = {{0, UTIME_OMIT}, modification};
+  if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool SetFileTime(const std::string& dosPath, const DosFileTime& time) {
+  return SetHostTime(dosPath, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
+}
+
+bool TouchFile(const std::string& dosPath) { return SetHostTime(dosPath, {0, UTIME_NOW}); }

@@ -1,0 +1,65 @@
+// Internals shared by the dos_*.cpp files: how a DOS path is taken apart and
+// tied to the host. Not for use outside platform/.
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace dos_host {
+
+// A DOS path taken apart: the host directory its root stands for and the
+// components below it (CP437), with "." and ".." already applied.
+struct ParsedPath {
+  int drive = -1;                       // 0 = A:, -1 for the work folder
+  std::string rootHost;                 // host directory of the drive root (no trailing "/" but "/")
+  std::vector<std::string> components;  // CP437 names below the root
+  bool trailingSeparator = false;       // the DOS text ended in "\"
+};
+
+// Parses a DOS path against the current drive and directory. nullopt when its
+// drive is not mapped (or the work folder cannot be made).
+std::optional<ParsedPath> Parse(const std::string& dosPath);
+
+// Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
+std::optional<std::string> DriveRoot(int drive);
+
+// Joins a host directory and a host name.
+std::string Join(const std::string& directory, const std::string& name);
+
+// Host name within hostDirectory for one DOS component: exact, then ignoring
+// ASCII case, then the short alias; nullopt when none exists.
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName);
+
+// Host path of the parsed path (existing components resolved, the rest spelt as given).
+std::string Resolve(const ParsedPath& path);
+
+// One host directory entry with the DOS name it is listed under.
+struct NamedEntry {
+  std::string hostName;
+  std::string dosName;  // capitals 8.3 name or short alias
+};
+// All entries of a host directory (not "." or "..") in host-name order with
+// their DOS names; empty when it cannot be read (errno tells why).
+std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error = nullptr);
+// The DOS name of one host name in its directory.
+std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName);
+
+// True when the host name, in CP437, is a valid 8.3 name (any case).
+bool IsShortName(const std::string& hostName);
+
+// Reports the failure for a host errno of an operation on hostPath
+// (ENOENT with a missing parent becomes "path not found").
+void FailErrno(int error, const std::string& hostPath,
+               std::source_location where = std::source_location::current());
+
+// The host folder of the work files, made on first use; "" when it cannot be made.
+std::string WorkFolder();
+// Prefix of DOS paths that lie in the work folder.
+inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
+
+// True when the file's owner may not write it (the DOS read-only attribute).
+bool IsReadOnlyHost(const std::string& hostPath);
+
+}  // namespace dos_host

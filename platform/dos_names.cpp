@@ -1,0 +1,177 @@
+// Names: DOS components to host names and back. A host name that is a valid 8.3
+// name is listed in capitals; every other one gets a short alias: up to six
+// letters of its name, "~", a number and up to three letters of its extension
+// (LONGFI~1.TXT). The names of a directory are taken in host-name order and the
+// numbers counted up from 1 past every name already taken, so an alias always
+// leads back to the same file while the directory stays as it is.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+#include "platform/dos_text.h"
+#include "platform/failure.h"
+
+namespace {
+
+bool IsNameByte(unsigned char c) {
+  return c > 0x20 && c != 0x7F && !std::strchr("\"*+,/:;<=>?[\\]|.", c);
+}
+
+std::string FoldAscii(const std::string& text) {
+  std::string folded = text;
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+// CP437 name bytes for an alias: invalid or unknown characters become "_",
+// blanks and dots are dropped.
+std::string AliasLetters(std::string_view utf8) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = cp437::DecodeUtf8(utf8, pos);
+    if (c == U' ' || c == U'.') continue;
+    auto byte = cp437::FromUnicode(c);
+    out += byte && IsNameByte(*byte) ? static_cast<char>(*byte) : '_';
+  }
+  return FoldAscii(out);
+}
+
+std::string MakeAlias(const std::string& hostName, const std::set<std::string>& taken) {
+  std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
+  std::size_t dot = name.rfind('.');
+  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
+  std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
+  if (base.empty()) base = "_";
+  for (int number = 1;; ++number) {
+    std::string tail = "~" + std::to_string(number);
+    std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
+    if (!taken.count(alias)) return alias;
+  }
+}
+
+}  // namespace
+
+namespace dos_host {
+
+std::string Join(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+bool IsShortName(const std::string& hostName) {
+  auto cp = cp437::FromUtf8(hostName);
+  if (!cp || cp->empty()) return false;
+  std::size_t dot = cp->find('.');
+  std::string base = cp->substr(0, dot);
+  std::string extension = dot == std::string::npos ? "" : cp->substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  auto valid = [](const std::string& part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return IsNameByte(static_cast<unsigned char>(c)); });
+  };
+  return valid(base) && valid(extension);
+}
+
+std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
+  std::vector<NamedEntry> entries;
+  DIR* dir = ::opendir(hostDirectory.c_str());
+  if (!dir) {
+    if (error) *error = errno;
+    return entries;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back({name, ""});
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.hostName < b.hostName; });
+  std::set<std::string> taken;
+  for (auto& entry : entries) {
+    if (!IsShortName(entry.hostName)) continue;
+    std::string capitals = FoldAscii(*cp437::FromUtf8(entry.hostName));
+    if (taken.insert(capitals).second) entry.dosName = capitals;
+  }
+  for (auto& entry : entries) {
+    if (!entry.dosName.empty()) continue;
+    entry.dosName = MakeAlias(entry.hostName, taken);
+    taken.insert(entry.dosName);
+  }
+  if (error) *error = 0;
+  return entries;
+}
+
+std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
+  for (const auto& entry : ListDirectory(hostDirectory))
+    if (entry.hostName == hostName) return entry.dosName;
+  return AliasLetters(hostName);
+}
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+  std::string exact = cp437::ToUtf8(dosName);
+  struct stat st {};
+  if (::lstat(Join(hostDirectory, exact).c_str(), &st) == 0) return exact;
+  auto entries = ListDirectory(hostDirectory);
+  std::string folded = FoldAscii(exact);
+  for (const auto& entry : entries)
+    if (FoldAscii(entry.hostName) == folded) return entry.hostName;
+  std::string wanted = FoldAscii(dosName);
+  if (wanted.find('~') != std::string::npos)
+    for (const auto& entry : entries)
+      if (entry.dosName == wanted) return entry.hostName;
+  return std::nullopt;
+}
+
+std::string Resolve(const ParsedPath& path) {
+  std::string host = path.rootHost;
+  bool missing = false;
+  for (const auto& component : path.components) {
+    std::optional<std::string> found;
+    if (!missing) found = FindHostName(host, component);
+    if (!found) missing = true;
+    host = Join(host, found ? *found : cp437::ToUtf8(component));
+  }
+  if (path.trailingSeparator) host += "/";
+  return host;
+}
+
+void FailErrno(int error, const std::string& hostPath, std::source_location where) {
+  int number = FailureNumberOfErrno(error);
+  if (error == ENOENT) {
+    std::string parent = hostPath;
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    std::size_t slash = parent.rfind('/');
+    parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
+  }
+  Fail(number, where);
+}
+
+bool IsReadOnlyHost(const std::string& hostPath) {
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) != 0) return false;
+  return !(st.st_mode & S_IWUSR) || ::access(hostPath.c_str(), W_OK) != 0;
+}
+
+}  // namespace dos_host
+
+std::optional<std::string> HostPath(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) return std::nullopt;
+  return dos_host::Resolve(*parsed);
+}
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}

@@ -1,0 +1,83 @@
+// Whole-file rewrites: a new hidden file beside the target, created exclusively,
+// flushed and renamed over the target, so readers see the old or the new file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+#include "platform/failure.h"
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::Open(const std::string& dosPath) {
+  Abandon();
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  std::string target = dos_host::Resolve(*parsed);
+  if (dos_host::IsReadOnlyHost(target)) {
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  std::size_t slash = target.rfind('/');
+  std::string directory = target.substr(0, slash == 0 ? 1 : slash);
+  std::string name = target.substr(slash + 1);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = dos_host::Join(directory, "." + name + "." + std::to_string(random() % 1000000) + ".new");
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      dos_host::FailErrno(errno, candidate);
+      return false;
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    file_.fd_ = fd;
+    file_.host_ = candidate;
+    target_ = target;
+    temporary_ = candidate;
+    return true;
+  }
+  Fail(failure::kFileExists);
+  return false;
+}
+
+bool ReplacementFile::Write(const std::string& bytes) { return file_.Write(bytes); }
+
+bool ReplacementFile::Commit() {
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  if (!file_.Sync()) return false;
+  file_.Close();
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    dos_host::FailErrno(error, target_);
+    return false;
+  }
+  temporary_.clear();
+  std::size_t slash = target_.rfind('/');
+  std::string directory = target_.substr(0, slash == 0 ? 1 : slash);
+  int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);  // the rename itself reaches the disk
+    ::close(dirFd);
+  }
+  return true;
+}
+
+void ReplacementFile::Abandon() {
+  file_.Close();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}

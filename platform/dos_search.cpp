@@ -1,0 +1,163 @@
+// Directory search: the entries of one host directory that match a DOS pattern
+// and an attribute mask, with DOS names, attributes, packed date and time, size.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+#include "platform/failure.h"
+
+namespace {
+
+// The 11 characters of an 8.3 name or pattern as DOS compares them: name part
+// and extension padded with blanks, "*" filled up with "?".
+std::string FcbForm(const std::string& text) {
+  std::string base = text, extension;
+  if (text != "." && text != "..") {
+    std::size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+      base = text.substr(0, dot);
+      extension = text.substr(dot + 1);
+    }
+  }
+  auto field = [](const std::string& part, std::size_t width) {
+    std::string out;
+    for (char c : part) {
+      if (out.size() == width) break;
+      if (c == '*') {
+        out.append(width - out.size(), '?');
+        break;
+      }
+      out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    out.append(width - out.size(), ' ');
+    return out;
+  };
+  return field(base, 8) + field(extension, 3);
+}
+
+void PackDosTime(std::int64_t seconds, std::uint16_t& dosDate, std::uint16_t& dosTime) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local {};
+  if (!::localtime_r(&t, &local) || local.tm_year < 80) {
+    dosDate = (1 << 5) | 1;  // 1.1.1980, the earliest DOS date
+    dosTime = 0;
+    return;
+  }
+  if (local.tm_year > 80 + 127) {
+    dosDate = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
+    dosTime = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  dosDate = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  dosTime = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+bool MakeEntry(const std::string& hostPath, const std::string& hostName, const std::string& dosName, FoundEntry& out) {
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) != 0) return false;
+  out = FoundEntry{};
+  out.name = dosName;
+  if (S_ISDIR(st.st_mode))
+    out.attribute = attr::kDirectory;
+  else if (S_ISREG(st.st_mode))
+    out.attribute = attr::kArchive;
+  else
+    return false;  // devices, pipes and sockets are not files to the program
+  if (!hostName.empty() && hostName[0] == '.') out.attribute |= attr::kHidden;
+  if (dos_host::IsReadOnlyHost(hostPath)) out.attribute |= attr::kReadOnly;
+  out.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  out.time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  PackDosTime(st.st_mtim.tv_sec, out.dosDate, out.dosTime);
+  return true;
+}
+
+// Ordinary files always; hidden, system and directory entries only when asked for.
+bool PassesMask(int attribute, int mask) {
+  return (attribute & (attr::kHidden | attr::kSystem | attr::kDirectory) & ~mask) == 0;
+}
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+}  // namespace
+
+bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
+  std::string p = FcbForm(pattern), n = FcbForm(name);
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+const FoundEntry& DirectorySearch::Entry() const {
+  static const FoundEntry kNone;
+  return index_ < entries_.size() ? entries_[index_] : kNone;
+}
+
+bool DirectorySearch::First(const std::string& pattern, int attributeMask) {
+  entries_.clear();
+  index_ = 0;
+  auto parsed = dos_host::Parse(pattern);
+  if (!parsed) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  if (parsed->drive >= 0 && !DriveReady(static_cast<char>('A' + parsed->drive))) {
+    Fail(failure::kDriveNotReady);
+    return false;
+  }
+  if (parsed->components.empty() || parsed->trailingSeparator) return false;
+  std::string name = parsed->components.back();
+  parsed->components.pop_back();
+  bool atRoot = parsed->components.empty();
+  std::string directory = dos_host::Resolve(*parsed);
+
+  int error = 0;
+  auto listing = dos_host::ListDirectory(directory, &error);
+  if (error && error != ENOENT && error != ENOTDIR && error != EACCES) {
+    dos_host::FailErrno(error, directory);
+    return false;
+  }
+  std::optional<std::string> literal;
+  if (!HasWildcard(name)) {
+    literal = dos_host::FindHostName(directory, name);
+    if (!literal) return false;
+  }
+  if (!atRoot && (attributeMask & attr::kDirectory) && HasWildcard(name) && MatchesDosPattern(name, ".")) {
+    for (const char* dots : {".", ".."}) {
+      FoundEntry entry;
+      if (MakeEntry(dos_host::Join(directory, dots), "", dots, entry)) entries_.push_back(entry);
+    }
+  }
+  for (const auto& item : listing) {
+    if (literal ? item.hostName != *literal : !MatchesDosPattern(name, item.dosName)) continue;
+    FoundEntry entry;
+    if (MakeEntry(dos_host::Join(directory, item.hostName), item.hostName, item.dosName, entry) &&
+        PassesMask(entry.attribute, attributeMask))
+      entries_.push_back(entry);
+  }
+  return !entries_.empty();
+}
+
+bool DirectorySearch::Next() {
+  if (index_ + 1 >= entries_.size()) {
+    index_ = entries_.size();
+    return false;
+  }
+  ++index_;
+  return true;
+}
+
+bool FileExists(const std::string& name) {
+  DirectorySearch search;
+  return search.First(name, 0x27);
+}
+
+bool DirectoryExists(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st {};
+  return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

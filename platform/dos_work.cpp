@@ -1,0 +1,41 @@
+// The private work folder: made with mkdtemp (exclusive, mode 0700) under
+// $TMPDIR or /tmp when first needed, reached through the DOS prefix
+// "\\DAVAZAD\", and removed with everything in it at the end of the run.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+
+namespace {
+std::string g_workFolder;
+pid_t g_owner = 0;  // a forked child never removes its parent's folder
+}  // namespace
+
+std::string dos_host::WorkFolder() {
+  if (!g_workFolder.empty()) return g_workFolder;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
+  std::string pattern = Join(base, "davazad-XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!::mkdtemp(buffer.data())) return "";
+  g_workFolder = buffer.data();
+  g_owner = ::getpid();
+  return g_workFolder;
+}
+
+std::string WorkFilePath(const std::string& name) {
+  dos_host::WorkFolder();
+  return std::string(dos_host::kWorkPrefix) + name;
+}
+
+void RemoveWorkFolder() {
+  if (g_workFolder.empty() || g_owner != ::getpid()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(g_workFolder, ec);
+  g_workFolder.clear();
+}

@@ -1,0 +1,251 @@
+#include "screen/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "frame/program_state.h"
+#include "platform/command.h"
+#include "platform/console.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "support/in_process.h"
+#include "tests/screen/dumping_script.h"
+
+// Until the command processor is linked in, "D^os" gets a shell that returns at once.
+__attribute__((weak)) void RunInteractiveShell() {}
+
+namespace {
+
+// The main loop's screen before the menu: main screen, status text 1, saved.
+void PrepareMainScreen() {
+  State = ProgramState{};
+  InitStatusTexts(State.StatusTexts);
+  DrawMainScreen();
+  ShowStatusLine(1);
+  SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
+}
+
+int Glyphs(const std::string& utf8) {
+  int count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+std::string TitleAttributes() {
+  std::string out;
+  for (int column = 1; column <= 31; ++column) {
+    int a = AttributeAt(1, column);
+    out += a == 0x4F ? 'S' : a == 0x7F ? 'h' : a == 0x70 ? '.' : '?';
+  }
+  return out;
+}
+
+TEST(MenuBar, TitlesAndTheirHighlight) {
+  struct Case {
+    std::string keys;
+    std::string attributes;  // columns 1-31: S selected, h hot key, . normal
+  } cases[] = {
+      {"<Esc>", ".SSSSS..h........h........h...."},
+      {"<Left><Esc>", ".h......h........h........SSSS."},
+      {"<End><Right><Esc>", ".SSSSS..h........h........h...."},
+      {"<Right><Right><Esc>", ".h......h........SSSSSSS..h...."},
+      {"<End><Home><Esc>", ".SSSSS..h........h........h...."},
+      {"xz9<Right><Esc>", ".h......SSSSSSS..h........h...."},
+  };
+  for (const auto& c : cases) {
+    UseScriptKeys(c.keys);
+    PrepareMainScreen();
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
+    EXPECT_EQ(ScreenRow(1), " Files  Message  Diverse  Exit" + std::string(50, ' '));
+    EXPECT_EQ(TitleAttributes(), c.attributes) << c.keys;
+    EXPECT_EQ(AttributeAt(1, 80), 0x70);
+  }
+}
+
+// Each pull-down's window, list and shadow, and Esc putting the screen back.
+TEST(MenuBar, PullDownGeometryAndEscRestores) {
+  struct Case {
+    std::string keys;
+    int left, right, bottom;
+    std::string firstItem;
+  } cases[] = {
+      {"f", 1, 25, 7, "Files von Datenträger"},
+      {"<Return>", 1, 25, 7, "Files von Datenträger"},
+      {"<Down>", 1, 25, 7, "Files von Datenträger"},
+      {"M", 8, 29, 4, "MsGAreas-AlphaSort"},
+      {"d", 17, 36, 6, "Tagesstatistik"},
+      {"E", 26, 42, 5, "Programm-Ende"},
+      {"<Left><Down>", 26, 42, 5, "Programm-Ende"},
+  };
+  for (const auto& c : cases) {
+    DumpingScript script(c.keys + "<dump><Esc>");
+    PrepareMainScreen();
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
+    // Everything under the pull-down and its shadow is back; row 1 shows the bar.
+    for (int offset = 160; offset < 4000; ++offset)
+      ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)])
+          << c.keys << " offset " << offset;
+
+    const ScreenDump open = script.Dumps().front();
+    const int width = c.right - c.left - 1;
+    std::string horizontal;
+    for (int i = 0; i < width; ++i) horizontal += "─";
+    EXPECT_EQ(open.Text(2, c.left, width + 2), "┌" + horizontal + "┐") << c.keys;
+    EXPECT_EQ(open.Text(c.bottom, c.left, width + 2), "└" + horizontal + "┘") << c.keys;
+    EXPECT_EQ(open.Text(3, c.left, 2 + Glyphs(c.firstItem)), "│ " + c.firstItem)
+        << c.keys;
+    // The bar of item 1 covers the whole inside; item 1 at left + 2.
+    for (int column = c.left + 1; column < c.right; ++column)
+      ASSERT_EQ(open.Attribute(3, column), 0x4F) << c.keys << " column " << column;
+    EXPECT_EQ(open.Attribute(3, c.left), 0x70);
+    EXPECT_EQ(open.Attribute(3, c.right), 0x70);
+    // Grey shadow right and below, the screen beyond untouched.
+    EXPECT_EQ(open.Attribute(3, c.right + 1), 0x07) << c.keys;
+    EXPECT_EQ(open.Attribute(c.bottom + 1, c.right + 2), 0x07) << c.keys;
+    EXPECT_EQ(open.Attribute(c.bottom + 1, c.left + 2), 0x07) << c.keys;
+    EXPECT_EQ(open.Attribute(2, c.right + 1), 0x78) << c.keys;
+    EXPECT_EQ(open.Attribute(c.bottom + 1, c.left + 1), 0x7F) << c.keys;
+    EXPECT_EQ(open.Attribute(c.bottom + 2, c.left + 2), 0x7F) << c.keys;
+  }
+}
+
+TEST(MenuBar, ChoicesAndNeighbourMenus) {
+  struct Case {
+    std::string keys;
+    std::pair<int, int> result;
+  } cases[] = {
+      {"f<Return>", {1, 1}},
+      {"fB", {1, 2}},
+      {"f<End><Return>", {1, 4}},
+      {"f<Right><Return>", {2, 1}},
+      {"f<Left><Return>", {4, 1}},
+      {"e<Right><Down><Return>", {1, 2}},
+      {"d<Right><Right>a", {1, 3}},
+      {"<Right><Right><Return><Up><Return>", {3, 3}},
+      {"eo", {4, 2}},
+      {"f<Esc>", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    UseScriptKeys(c.keys);
+    PrepareMainScreen();
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), c.result) << c.keys;
+  }
+}
+
+TEST(MenuBar, ChoiceLeavesThePullDownOnTheScreen) {
+  UseScriptKeys("<Right><Return><Down><Return>");
+  PrepareMainScreen();
+  EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{2, 1}));
+  EXPECT_EQ(ScreenText(2, 8, 22), "┌────────────────────┐");
+  EXPECT_EQ(ScreenText(3, 8, 22), "│ MsGAreas-AlphaSort │");
+  EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+  EXPECT_EQ(AttributeAt(1, 9), 0x4F);
+}
+
+TEST(MenuBar, QuitFromBarOrPullDownEndsTheProgram) {
+  for (const std::string keys : {"q", "Q", "<Right>q", "dQ", "e<Down>q"}) {
+    UseScriptKeys(keys);
+    PrepareMainScreen();
+    int status = -1;
+    try {
+      MenuBar(MainMenuDefinition());
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 0) << keys;
+    EXPECT_EQ(ScreenRow(1), std::string(80, ' ')) << keys;
+  }
+}
+
+TEST(MainMenu, MenuCodes) {
+  struct Case {
+    std::string keys;
+    int code;
+  } cases[] = {
+      {"f<Return>", 11}, {"fb", 12},        {"fa", 13},       {"fe", 14},
+      {"m<Return>", 21}, {"ma", 21},        {"dt", 31},       {"ds", 32},
+      {"d<End><Return>", 33},               {"<Esc>f<Esc>m<Return>", 21},
+      {"e<Right>b", 12}, {"ed<Home>o<Esc>f<Return>", 11},
+  };
+  for (const auto& c : cases) {
+    UseScriptKeys(c.keys);
+    PrepareMainScreen();
+    EXPECT_EQ(MainMenu(State.VideoSegment), c.code) << c.keys;
+  }
+}
+
+TEST(MainMenu, ProgramEndThroughTheExitScreen) {
+  UseScriptKeys("ep");
+  PrepareMainScreen();
+  int status = -1;
+  try {
+    MainMenu(State.VideoSegment);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(AttributeAt(12, 40), 0x07);
+}
+
+TEST(MainMenu, ShellScreen) {
+  UseScriptKeys("");
+  SetColour(14, 1);
+  ClearScreen();
+  ShowShellScreen();
+  const std::string banner = "   Zurück zum Programm DAVAzad  ";
+  EXPECT_EQ(ScreenRow(1), std::string(24, ' ') + banner + std::string(24, ' '));
+  for (int column = 1; column <= 80; ++column) ASSERT_EQ(AttributeAt(1, column), 0x3F) << column;
+  EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
+  EXPECT_EQ(ScreenRow(3), std::string(30, ' ') + "   >  E X I T  <   " + std::string(31, ' '));
+  for (int column = 1; column <= 80; ++column)
+    ASSERT_EQ(AttributeAt(3, column), column >= 31 && column <= 49 ? 0x4F : 0x07) << column;
+  for (int row = 4; row <= 25; ++row) ASSERT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(AttributeAt(25, 80), 0x07);
+  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(TheScreen().CurrentAttribute(), 0x07);
+}
+
+TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
+  const char* oldShell = std::getenv("SHELL");
+  const std::string savedShell = oldShell ? oldShell : "";
+  setenv("SHELL", "/bin/true", 1);
+  UseScriptKeys("eo<Esc>");
+  PrepareMainScreen();
+  int status = -1;
+  try {
+    MainMenu(State.VideoSegment);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
+  EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
+  for (int offset = 160; offset < 4000; ++offset)
+    ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)]) << offset;
+  EXPECT_EQ(ScreenText(1, 1, 8), " Files  ");
+  EXPECT_EQ(AttributeAt(1, 2), 0x4F);
+}
+
+// The whole main screen with the bar, then with the Files pull-down open, against
+// the golden dumps (regenerate with DAVAZAD_WRITE_GOLDEN=1 and review by eye).
+TEST(MainMenu, GoldenScreens) {
+  DumpingScript script("<dump>f<dump><Esc>");
+  PrepareMainScreen();
+  EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0}));
+  std::vector<ScreenDump> dumps = script.Dumps();
+  ASSERT_EQ(dumps.size(), 3u);
+  std::string text;
+  for (int i = 0; i < 2; ++i) {
+    for (const auto& row : dumps[static_cast<std::size_t>(i)].rows) text += row + "\n";
+    text += "--\n";
+    for (const auto& row : dumps[static_cast<std::size_t>(i)].attributes) text += row + "\n";
+    text += "==\n";
+  }
+  const std::string golden = std::string(DAVAZAD_SOURCE_DIR) + "/tests/screen/golden/main_menu.txt";
+  if (std::getenv("DAVAZAD_WRITE_GOLDEN")) WriteFileBytes(golden, text);
+  EXPECT_EQ(text, ReadFileBytes(golden));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// A program running in a real terminal: a detached tmux session on a socket of its
+// own, driven by send-keys and read back with capture-pane.
+#pragma once
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+inline std::string ShellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline std::string RunCapturingOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 4096> chunk;
+  std::size_t n;
+  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+  pclose(pipe);
+  return output;
+}
+
+class TmuxSession {
+ public:
+  // command is a shell command line run in the pane of a width x height terminal.
+  TmuxSession(const std::string& command, int width = 80, int height = 25) {
+    static int counter = 0;
+    socket_ = "davazad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+         ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
+  }
+  ~TmuxSession() { Tmux("kill-server"); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  std::string Tmux(const std::string& arguments) const {
+    return RunCapturingOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+  }
+  void SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
+  void SendText(const std::string& text) const { Tmux("send-keys -l " + ShellQuote(text)); }
+  // The screen as lines of text; with escapes, with the colour escapes of each cell.
+  std::string Capture(bool escapes = false) const {
+    return Tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::string text = Capture();
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+  // The text of a row (1-based), trailing blanks removed.
+  std::string Row(int row) const {
+    auto lines = Lines();
+    if (row < 1 || row > static_cast<int>(lines.size())) return {};
+    std::string line = lines[row - 1];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  }
+  std::string Format(const std::string& format) const {
+    std::string value = Tmux("display -p " + ShellQuote(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  bool Dead() const { return Format("#{pane_dead}") == "1"; }
+  int ExitStatus() const { return std::atoi(Format("#{pane_dead_status}").c_str()); }
+  pid_t ProgramPid() const { return static_cast<pid_t>(std::atoi(Format("#{pane_pid}").c_str())); }
+
+  // Polls until done() holds or a few seconds have passed.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+  bool WaitForRow(int row, const std::string& text) const {
+    return WaitUntil([&] { return Row(row) == text; });
+  }
+  bool WaitForText(const std::string& text) const {
+    return WaitUntil([&] { return Capture().find(text) != std::string::npos; });
+  }
+  bool WaitForExit() const {
+    return WaitUntil([&] { return Dead(); });
+  }
+
+ private:
+  std::string socket_;
+};
+
+// The key test of the real binary in a terminal of type term.
+inline std::string KeyTestCommand(const std::string& term, const std::string& environment = "") {
+  return "exec env TERM=" + term + " " + environment + " " + ShellQuote(DAVAZAD_BINARY) + " --keytest";
+}
+
+// The key test run from a shell that prints its exit status as "rc=N" and stays,
+// so the terminal can be inspected after the program ended.
+inline std::string KeyTestInShell(const std::string& term, const std::string& environment = "") {
+  std::string command = KeyTestCommand(term, environment).substr(5);  // without exec
+  return command + "; echo rc=$?; exec sleep 600";
+}
+
+// The process id of the program the pane's shell started.
+inline pid_t ChildOf(pid_t parent) {
+  std::string children = RunCapturingOutput("cat /proc/" + std::to_string(parent) + "/task/" +
+                                            std::to_string(parent) + "/children");
+  return static_cast<pid_t>(std::atoi(children.c_str()));
+}
