@@ -1,11 +1,11 @@
 #include "export/export_directories.h"
 
 #include "export/export_entries.h"
-#include "export/list_moves.h"
 #include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
+#include "probo/list_position.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
@@ -15,6 +15,7 @@ namespace {
 constexpr int kTopRow = 7;
 constexpr int kLineColumn = 7;
 constexpr int kLineWidth = 67;
+constexpr int kPageLines = 15;
 
 void ShowWaitWindow(const std::string& text) {
   DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, "");
@@ -35,8 +36,8 @@ void DrawLine(const ExportEntry& entry, int row, bool underBar) {
 }
 
 void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
-  for (int e = p.first; e <= p.last; ++e) DrawLine(entries[e - 1], kTopRow + e - p.first, false);
-  DrawLine(entries[p.cursor - 1], kTopRow + p.cursor - p.first, true);
+  for (std::int64_t e = p.first; e <= p.last; ++e) DrawLine(entries[e - 1], kTopRow + int(e - p.first), false);
+  DrawLine(entries[p.cursor - 1], kTopRow + int(p.cursor - p.first), true);
 }
 
 }  // namespace
@@ -50,20 +51,19 @@ void ExportDirectories(const std::string& proboDir) {
   ShowWaitWindow("Einen Augenblick bitte...");
   SetColour(7, 0);
 
-  const std::string tablePath = proboDir + "filecfg.pro";
   std::vector<ExportEntry> entries;
-  if (FileExists(tablePath)) entries = ReadExportEntries(tablePath);
+  if (FileExists(proboDir + "filecfg.pro")) entries = ReadExportEntries(proboDir);
   if (entries.empty()) {
     // Nothing to list: no table, or no area with a name. Nothing is written.
     MessageBox(3, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
     return;
   }
 
-  const int count = static_cast<int>(entries.size());
-  ListPosition p = ListStart(count);
+  const std::int64_t count = static_cast<std::int64_t>(entries.size());
+  ListPosition p = StartPosition(count, kPageLines);
   // Blank the list rows once the wait window is gone; a short list leaves the rest empty.
   SetColour(0, 7);
-  for (int row = kTopRow; row < kTopRow + kListPage; ++row) {
+  for (int row = kTopRow; row < kTopRow + kPageLines; ++row) {
     MoveCursor(row, kLineColumn, 0);
     PutText(std::string(kLineWidth, ' '));
   }
@@ -76,27 +76,17 @@ void ExportDirectories(const std::string& proboDir) {
     }
     if (key == " ") {
       entries[p.cursor - 1].marked = !entries[p.cursor - 1].marked;
-      p = MoveByKey(p, scan::kDown, count);
+      MoveInList(p, scan::kDown, count, kPageLines);
     } else if (ScanCodeOf(key) == scan::kF10) {
       ShowWaitWindow("Exportiere Fileareas...");
-      WriteExportFiles(entries, tablePath, State.ProgramDir);
+      WriteExportFiles(entries, proboDir, State.ProgramDir);
       return;
     } else if (IsSearchKey(key)) {
-      p = SearchByFirstCharacter(p, key[0], count, [&](int e) { return entries[e - 1].text[0]; });
-    } else {
-      switch (ScanCodeOf(key)) {
-        case scan::kUp:
-        case scan::kDown:
-        case scan::kPgUp:
-        case scan::kPgDn:
-        case scan::kHome:
-        case scan::kEnd:
-          p = MoveByKey(p, ScanCodeOf(key), count);
-          break;
-        default:
-          PlayTones(kRefusedTone);
-          continue;
-      }
+      SearchFirstCharacter(p, UpperKey(key)[0], count, kPageLines,
+                           [&](std::int64_t e) { return entries[e - 1].text[0]; });
+    } else if (!MoveInList(p, ScanCodeOf(key), count, kPageLines)) {
+      PlayTones(kRefusedTone);
+      continue;
     }
     DrawPage(entries, p);
   }

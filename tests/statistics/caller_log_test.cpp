@@ -4,20 +4,23 @@
 
 #include <vector>
 
-#include "statistics/caller_record.h"
+#include "tools/fixture/records.h"
+
+using fixture::Call;
 
 namespace {
 
 Call Today(int inH, int inM, int outH, int outM) {
   Call c;
   c.day = 5, c.month = 3, c.year = 96;
-  c.inH = inH, c.inM = inM, c.outH = outH, c.outM = outM;
+  c.loginHour = inH, c.loginMinute = inM, c.logoutHour = outH, c.logoutMinute = outM;
+  c.name = "Anna Anrufer", c.location = "Bonn";
   return c;
 }
 
 TodaysCalls Gather(const std::vector<Call>& calls) {
   std::vector<std::string> records;
-  for (const Call& c : calls) records.push_back(CallerRecordBytes(c));
+  for (const Call& c : calls) records.push_back(fixture::CallRecord(c));
   return GatherTodaysCalls(static_cast<std::int64_t>(records.size()),
                            [&](std::int64_t r) { return records.at(r - 1); }, "05.03.96");
 }
@@ -26,8 +29,10 @@ TodaysCalls Gather(const std::vector<Call>& calls) {
 
 TEST(CallerLog, DecodesDatesAndTimes) {
   Call c = Today(14, 5, 23, 59);
-  c.inS = 33, c.year = 196;
-  LogTimes t = DecodeLogTimes(CallerRecordBytes(c));
+  c.loginSecond = 33;
+  std::string record = fixture::CallRecord(c);
+  record[2] = static_cast<char>(196);  // only the last two digits of the year byte count
+  LogTimes t = DecodeLogTimes(record);
   EXPECT_EQ(t.callDate, "05.03.96");
   EXPECT_EQ(t.loginTime, "14.05.33");
   EXPECT_EQ(t.logoutTime, "23.59.00");
@@ -47,9 +52,9 @@ TEST(CallerLog, DayLogLineColumns) {
   Call c = Today(9, 0, 9, 30);
   c.name = "Bartholomaeus Vielnamig-Langhans";
   c.location = "Oberammergau an der Ammer";
-  c.number = 7;
-  c.last = 28800;
-  std::string line = DayLogLine(CallerRecordBytes(c), DecodeLogTimes(CallerRecordBytes(c)));
+  c.firstColumnNumber = 7;
+  c.lastColumnNumber = 28800;
+  std::string line = DayLogLine(fixture::CallRecord(c), DecodeLogTimes(fixture::CallRecord(c)));
   EXPECT_EQ(line, "007 Bartholomaeus Vielna Oberammergau an der  09.00.00-09.30.00  28800");
   EXPECT_EQ(line.size(), 70u);
 
@@ -58,8 +63,8 @@ TEST(CallerLog, DayLogLineColumns) {
     const char* columns;
   } cases[] = {{28800, " 28800"}, {123456, " 12345"}, {0, "     0"}, {-5, "    -5"}, {-123456, "-12345"}};
   for (const Case& k : cases) {
-    c.last = k.last;
-    EXPECT_EQ(DayLogLine(CallerRecordBytes(c), DecodeLogTimes(CallerRecordBytes(c))).substr(64), k.columns);
+    c.lastColumnNumber = k.last;
+    EXPECT_EQ(DayLogLine(fixture::CallRecord(c), DecodeLogTimes(fixture::CallRecord(c))).substr(64), k.columns);
   }
 }
 
@@ -90,7 +95,7 @@ TEST(CallerLog, NewestFirstAndNoLimitOfLines) {
   std::vector<Call> calls;
   for (int i = 0; i < 350; ++i) {
     Call c = Today(10, 0, 10, 1);
-    c.number = static_cast<std::int16_t>(i);
+    c.firstColumnNumber = static_cast<std::int16_t>(i);
     calls.push_back(c);
   }
   TodaysCalls today = Gather(calls);
