@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
     }
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (const std::exception& problem) {
+    // Whatever escapes, the terminal is given back before the message shows.
+    TheConsole().Finish(1);
+    std::cerr << "davazad: " << problem.what() << "\n";
+    RemoveWorkFolder();
+    return 1;
   }
   TheConsole().Finish(status);
   RemoveWorkFolder();

@@ -18,8 +18,15 @@ struct CommandWords {
 // Splits a command line into words and its output redirection.
 CommandWords SplitCommandLine(const std::string& line);
 
-// Runs the command line and waits for it. Returns the program's exit status,
-// 0 for a built-in that worked, and -1 when the program was not found or not run.
+// Runs the command line and waits for it. Returns the program's exit status
+// (128 + the signal for a program killed by one), 0 for a built-in that worked
+// and 1 for one that did not (as the command processor reports and goes on; no
+// failure is raised), and -1 when the program was not found or not run or the
+// output file could not be made. Arguments that are DOS paths become host paths;
+// every other text is passed as it is, so nothing on the line can start a second
+// command. A DOS executable (an MZ file, or an .EXE/.COM/.BAT the host cannot run)
+// runs as DAVAZAD_DOSRUN's words + its host path + the arguments, and without
+// DAVAZAD_DOSRUN not at all. The program runs in the current DOS directory.
 int RunCommandLine(const std::string& line);
 
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".

@@ -17,11 +17,16 @@
 // text for a malformed value (the caller prints it and exits with status 2).
 std::optional<std::string> InitDriveMap(const char* drivesValue);
 
-// "C:" style text of the current drive (drive of the working directory).
+// "C:" style text of the current drive: the mapped drive with the longest root
+// that holds the working directory. A working directory outside every drive
+// counts as the root of the lowest mapped drive.
 std::string CurrentDrive();
 // "\" followed by the directory path on the current drive; the root gives "\".
 std::string CurrentDirectory();
 // Changes the current drive (letter and colon) or directory; false and a failure on error.
+// Each drive keeps its own current directory (its root at first): a change of
+// drive goes to that drive's directory, and a directory on another drive only
+// becomes that drive's current directory.
 bool ChangeDrive(const std::string& driveText);
 bool ChangeDirectory(const std::string& dosPath);
 

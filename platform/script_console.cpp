@@ -29,27 +29,20 @@ class ScriptConsole final : public Console {
   void PresentSoon(const CellScreen&) override {}
 
   std::string ReadKey() override {
-    for (;;) {
-      if (next_ >= steps_.size()) throw ProgramExit{3};
-      const ScriptStep& step = steps_[next_++];
-      switch (step.kind) {
-        case ScriptStep::kDump:
-          Dump();
-          continue;
-        case ScriptStep::kWait:
-          elapsed_ += step.seconds;
-          return {};
-        case ScriptStep::kKey:
-          return step.key;
-      }
+    if (UsedUp()) throw ProgramExit{3};
+    const ScriptStep& step = steps_[next_++];
+    if (step.kind == ScriptStep::kWait) {
+      elapsed_ += step.seconds;
+      return {};
     }
+    return step.key;
   }
 
   std::string WaitKey(double seconds) override {
     double deadline = elapsed_ + seconds;
     for (;;) {
       if (seconds >= 0 && elapsed_ >= deadline) return {};
-      if (next_ >= steps_.size()) {
+      if (UsedUp()) {
         if (seconds < 0) throw ProgramExit{3};
         elapsed_ = deadline;  // the time passes
         return {};
@@ -68,6 +61,14 @@ class ScriptConsole final : public Console {
   bool Monochrome() const override { return false; }
 
  private:
+  // Writes the dumps that come next; true when no key or wait is left.
+  bool UsedUp() {
+    while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::kDump) {
+      Dump();
+      ++next_;
+    }
+    return next_ >= steps_.size();
+  }
   void Dump() { WriteScreenDump(dumpPath_, tones_, beeps_); }
 
   std::vector<ScriptStep> steps_;

@@ -72,11 +72,12 @@ bool LocaleIsUtf8() {
 }
 
 constexpr double kPresentIntervalMs = 1000.0 / 30;
+constexpr double kLongestPollMs = 250;
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, KeyFamily family)
-      : screen_(screen), mode_(mode), utf8_(LocaleIsUtf8()), decoder_(KeyMapFor(family), escDelayMs) {
+  TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, KeyFamily family, bool catchesStop)
+      : screen_(screen), mode_(mode), catchesStop_(catchesStop), utf8_(LocaleIsUtf8()), decoder_(KeyMapFor(family), escDelayMs) {
     InitialisePairs();
     CheckSize();
   }
@@ -113,7 +114,10 @@ class TerminalConsole final : public Console {
         if (left <= 0) return {};
         if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
       }
-      ReadAvailable(timeoutMs < 0 ? -1 : static_cast<int>(timeoutMs) + 1);
+      // A signal that lands just before poll() would not interrupt it; waking now
+      // and then bounds how late it is seen.
+      if (timeoutMs < 0 || timeoutMs > kLongestPollMs) timeoutMs = kLongestPollMs;
+      ReadAvailable(static_cast<int>(timeoutMs) + 1);
       Present(TheScreen());
     }
   }
@@ -127,10 +131,16 @@ class TerminalConsole final : public Console {
     def_prog_mode();
     endwin();
     suspended_ = true;
+    // While an outside program has the terminal, Ctrl+Z stops it and us together,
+    // so that the shell's fg continues both.
+    if (catchesStop_) Catch(SIGTSTP, SIG_DFL);
   }
 
   void Resume() override {
     if (!suspended_ || restored_) return;
+    if (catchesStop_) Catch(SIGTSTP, OnStop);
+    // Ctrl+C typed while the outside program ran was meant for that program.
+    if (gEndSignal == SIGINT) gEndSignal = 0;
     reset_prog_mode();
     suspended_ = false;
     // What the outside program left on the terminal is unknown: draw every cell.
@@ -164,9 +174,7 @@ class TerminalConsole final : public Console {
     if (gStopRequested) {
       gStopRequested = 0;
       Suspend();
-      Catch(SIGTSTP, SIG_DFL);
       raise(SIGTSTP);  // stopped here until fg
-      Catch(SIGTSTP, OnStop);
       Resume();
     }
     if (gResized) {
@@ -318,6 +326,7 @@ class TerminalConsole final : public Console {
 
   SCREEN* screen_;
   ColourMode mode_;
+  bool catchesStop_;
   bool utf8_;
   KeyDecoder decoder_;
   std::array<std::uint8_t, kScreenBytes> shown_{};
@@ -352,7 +361,8 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   Catch(SIGTERM, OnEndSignal);
   Catch(SIGHUP, OnEndSignal);
   Catch(SIGWINCH, OnResize);
-  if (!Ignored(SIGTSTP)) Catch(SIGTSTP, OnStop);
+  bool catchesStop = !Ignored(SIGTSTP);  // a shell without job control ignores it for us
+  if (catchesStop) Catch(SIGTSTP, OnStop);
 
   SCREEN* screen = newterm(term, stdout, stdin);
   if (!screen) {
@@ -376,5 +386,5 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   }
   ColourMode mode = ChooseColourMode(facts);
   return std::make_unique<TerminalConsole>(screen, mode, EscDelayFromEnvironment(std::getenv("ESCDELAY")),
-                                           KeyFamilyOfTerm(term));
+                                           KeyFamilyOfTerm(term), catchesStop);
 }

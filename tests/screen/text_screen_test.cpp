@@ -138,3 +138,10 @@ TEST(TextScreen, WaitKeyOrSecondsEndsOnKeyOrTime) {
   WaitKeyOrSeconds(5);  // the script is used up: the time passes
   EXPECT_NEAR(Clock() - before, 5.0, 1e-9);
 }
+
+TEST(TextScreen, TimedWaitLetsItsTimePassAfterAFinalDump) {
+  UseScriptKeys("<dump>");
+  double start = Clock();
+  WaitKeyOrSeconds(2);
+  EXPECT_NEAR(Clock() - start, 2.0, 1e-9);
+}

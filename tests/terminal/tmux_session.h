@@ -39,8 +39,12 @@ class TmuxSession {
     socket_ = "davazad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
          ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
+    socketPath_ = Format("#{socket_path}");
   }
-  ~TmuxSession() { Tmux("kill-server"); }
+  ~TmuxSession() {
+    Tmux("kill-server");
+    if (!socketPath_.empty()) unlink(socketPath_.c_str());
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -99,6 +103,7 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  std::string socketPath_;
 };
 
 // The key test of the real binary in a terminal of type term.
