@@ -70,7 +70,9 @@ void ShowDailyStatistics() {
   ShowStatisticsWindow();
   if (count >= 1) ShowLastCaller(CallerName(callerLog.Read(count)));
   ShowUsers(dir + "msgbase\\users.bbs");
-  ShowChargeRecord(dir + "zeptele.dat");
+  // The charge file belongs to the board's directory; a board that keeps it beside
+  // this program's own files has it in the program directory.
+  ShowChargeRecord(FileExists(dir + "zeptele.dat") ? dir + "zeptele.dat" : State.ProgramDir + "zeptele.dat");
   ShowTotalCallers(dir + "TIMELOG.PRO");
 
   TodaysCalls today =

@@ -102,6 +102,7 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
     std::string charges;  // "" = no charge file
     bool timeLog;
     std::vector<Place> places;
+    bool chargesInProgramDir = false;
   } cases[] = {
       {"yesterday's last record",
        fixture::CallRecord(CallOn(kYesterday, 10, 0, 11, 0, "Gestern")),
@@ -133,11 +134,18 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
        "",
        true,
        {{9, 25, "Kurz "}, {11, 26, "     2"}, {13, 24, "01:30:00   6.25%"}}},
+      {"charge file in the program directory",
+       fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
+       fixture::ChargeRecord({0.5, 3, 4, 2, fixture::DateText(kToday)}),
+       true,
+       {{11, 65, "     0.50"}, {12, 65, "     3.00"}, {12, 33, "(    2)"}},
+       true},
   };
   for (const Case& c : cases) {
     Board board;
     board.Write("binlog.pb", c.binlog);
-    if (!c.charges.empty()) board.Write("zeptele.dat", c.charges);
+    if (!c.charges.empty())
+      fixture::WriteFile((c.chargesInProgramDir ? board.zep : board.pb) + "/zeptele.dat", c.charges);
     if (c.timeLog) board.Write("TIMELOG.PRO", fixture::TimeLogRecord(99));
     HeadlessRun run = board.Run("<Esc>");
     EXPECT_EQ(run.status, 0) << c.what << run.standardError;
