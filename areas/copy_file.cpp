@@ -12,7 +12,7 @@ namespace {
 
 // Large blocks keep the copy close to the host's own copy speed; the memory stays
 // constant whatever the file size.
-constexpr std::size_t kCopyBlock = 1 << 20;
+constexpr std::size_t kCopyBlock = 1 << 17;
 
 // Runs step under an expected failure; true when it worked. The caller's marker
 // is put back afterwards.

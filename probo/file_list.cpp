@@ -33,7 +33,10 @@ std::int64_t LoadWorkCopy(const std::string& listPath) {
   std::string buffer;
   buffer.reserve(kBlock + kWorkRecordLength);
   auto add = [&](const std::string& line) {
-    buffer += RecordBytes(line, mark::kNone);
+    const std::size_t used = std::min(line.size(), kListLineWidth);
+    buffer.append(line, 0, used);
+    buffer.append(kListLineWidth - used, ' ');
+    buffer += mark::kNone;
     ++records;
     if (buffer.size() >= kBlock) {
       out.Write(buffer);

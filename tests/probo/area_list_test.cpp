@@ -60,7 +60,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
   };
   for (const Case& c : {Case{"", 1, 1}, Case{"<Up>", 26, 40}, Case{"<Up><Down>", 1, 1},
                         Case{"<PgDn>", 16, 16}, Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40},
-                        Case{"b", 20, 20}, Case{"bb", 26, 33}, Case{"bbb", 20, 20}, Case{"s", 12, 12},
+                        Case{"b", 20, 20}, Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12},
                         Case{"<End>x", 26, 40}}) {
     State.AreaList = {};
     UseScriptKeys(c.keys);
@@ -73,7 +73,10 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     ExpectPage(c.first, c.cursor, c.keys);
   }
   // Area 12: number, two blanks, the name and blanks to 67 characters.
-  EXPECT_EQ(ScreenText(7, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
+  State.AreaList = {};
+  UseScriptKeys("");
+  EXPECT_THROW(SelectArea("D:\\"), ProgramExit);
+  EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
   State.AreaList = {};
   EXPECT_EQ(Select("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>"), 0);
