@@ -64,8 +64,8 @@ void MakeUnreadableCfg(const std::string& path) {
 TEST(Program, MissingCfgBoxOnEveryStartAndRestart) {
   Board board(false);
   // Box; Return; Diverse/pbutil (no restart; its notice takes a key); Files/Export
-  // (restart); box again; Q.
-  HeadlessRun run = RunHeadless("<dump><Return>da<Return><dump>fe<dump><Return>Q", board.Options());
+  // (restart; its "nothing to export" notice takes a key); box again; Q.
+  HeadlessRun run = RunHeadless("<dump><Return>da<Return><dump>fe<Return><dump><Return>Q", board.Options());
   EXPECT_EQ(run.status, 0) << run.standardError;
   ASSERT_EQ(run.dumps.size(), 4u);
   EXPECT_TRUE(ScreenHas(run.dumps[0], kMissingCfgLine));
