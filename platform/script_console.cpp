@@ -7,23 +7,14 @@
 #include <iostream>
 
 #include "platform/cell_screen.h"
+#include "platform/wall_clock.h"
 
 namespace {
-
-double RealSecondsSinceMidnight() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double fraction =
-      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
 
 class ScriptConsole final : public Console {
  public:
   ScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath)
-      : steps_(std::move(steps)), dumpPath_(std::move(dumpPath)), start_(RealSecondsSinceMidnight()) {}
+      : steps_(std::move(steps)), dumpPath_(std::move(dumpPath)), start_(SecondsSinceMidnight()) {}
 
   void Present(const CellScreen&) override {}
   void PresentSoon(const CellScreen&) override {}

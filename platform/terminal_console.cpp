@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_caps.h"
+#include "platform/wall_clock.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -54,16 +55,6 @@ bool Ignored(int signal) {
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double SecondsSinceMidnight() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double fraction =
-      std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 bool LocaleIsUtf8() {

@@ -1,7 +1,6 @@
 #include "sorting/file_area_sort.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "frame/program_state.h"
 #include "platform/command.h"
@@ -12,8 +11,8 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "sorting/area_sort_screen.h"
+#include "sorting/area_table_sort.h"
 #include "sorting/sortdat.h"
-#include "sorting/table_replacement.h"
 
 namespace {
 
@@ -60,48 +59,21 @@ void SortFileAreas(const std::string& proboDir) {
   SetColour(15, 3);
   PrintCentered("Lese Fileareas ein..", 10);
 
+  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
+                           [](const std::string& area, std::int64_t a) -> std::optional<std::string> {
+                             if (CleanName(area).empty()) return std::nullopt;
+                             return SortRecord(area, a);
+                           },
+                           {}};
   const std::string work = WorkFilePath("Zeptmp.tmp");
-  {
-    RecordFile areas;
-    areas.Open(table, kAreaRecord);
-    DosFile sortFile;
-    sortFile.Open(work, DosFile::kWrite);
-    std::int64_t n = areas.RoundedCount();
-    SetColour(0, 3);
-    for (std::int64_t a = 1; a <= n; ++a) {
-      std::string area = areas.Read(a);
-      std::string name = CleanName(area);
-      if (name.empty()) continue;
-      sortFile.Write(SortRecord(area, a));
-      ShowCentredName(name, 13);
-    }
-  }
+  SetColour(0, 3);
+  WriteSortRecords(sort, work);
 
   DrawSortWindow();
   PrintCentered("Sortiere Fileareas ...", 10);
   std::int16_t first = 1;
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-
-  TableReplacement replacement;
-  replacement.Begin(table);
-  {
-    RecordFile areas;
-    areas.Open(table, kAreaRecord);
-    RecordFile sorted;
-    sorted.Open(work, kSortRecord);
-    std::int64_t m = sorted.RoundedCount();
-    PrintCentered(std::string(36, ' '), 12);
-    PrintCentered(std::string(36, ' '), 14);
-    for (std::int64_t k = 1; k <= m; ++k) {
-      std::string key = sorted.Read(k);
-      std::int64_t a = std::atoll(key.substr(kSortRecord - 4).c_str());
-      std::string area = areas.Read(a);
-      ShowCentredName(CleanName(area), 13);
-      replacement.Write(area);
-    }
-  }
-  DeleteFile(work);
-  replacement.Finish(proboDir + "filecfg.sik");
+  RebuildTable(sort, work, proboDir + "filecfg.sik");
 
   DrawSortWindow();
   if (UtilityPresent(proboDir)) {

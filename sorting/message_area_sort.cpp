@@ -1,6 +1,6 @@
 #include "sorting/message_area_sort.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
@@ -8,8 +8,8 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "sorting/area_sort_screen.h"
+#include "sorting/area_table_sort.h"
 #include "sorting/sortdat.h"
-#include "sorting/table_replacement.h"
 
 namespace {
 
@@ -47,49 +47,24 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   // A negative number means no Hudson areas at all.
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
 
+  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
+                           [h](const std::string& area, std::int64_t a) -> std::optional<std::string> {
+                             bool hudson = a <= h;
+                             if (!hudson && CleanName(area).empty()) return std::nullopt;
+                             return SortRecord(area, a, hudson);
+                           },
+                           [](std::string& area, std::int64_t k) {
+                             area[0] = static_cast<char>(k & 0xFF);
+                             area[1] = static_cast<char>((k >> 8) & 0xFF);
+                           }};
   const std::string work = WorkFilePath("Zeptmp.tmp");
-  {
-    RecordFile areas;
-    areas.Open(table, kAreaRecord);
-    DosFile sortFile;
-    sortFile.Open(work, DosFile::kWrite);
-    std::int64_t n = areas.RoundedCount();
-    for (std::int64_t a = 1; a <= n; ++a) {
-      std::string area = areas.Read(a);
-      std::string name = CleanName(area);
-      bool hudson = a <= h;
-      if (!hudson && name.empty()) continue;
-      sortFile.Write(SortRecord(area, a, hudson));
-      ShowCentredName(name, 13);
-    }
-  }
+  WriteSortRecords(sort, work);
 
   DrawSortWindow();
-  std::int16_t first = static_cast<std::int16_t>(h + 1);
+  // The Hudson areas keep their places: the sort starts behind them.
+  std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-
-  TableReplacement replacement;
-  replacement.Begin(table);
-  {
-    RecordFile areas;
-    areas.Open(table, kAreaRecord);
-    RecordFile sorted;
-    sorted.Open(work, kSortRecord);
-    std::int64_t m = sorted.RoundedCount();
-    PrintCentered(std::string(36, ' '), 12);
-    PrintCentered(std::string(36, ' '), 14);
-    for (std::int64_t k = 1; k <= m; ++k) {
-      std::string key = sorted.Read(k);
-      std::int64_t a = std::atoll(key.substr(kSortRecord - 4).c_str());
-      std::string area = areas.Read(a);
-      ShowCentredName(CleanName(area), 13);
-      area[0] = static_cast<char>(k & 0xFF);
-      area[1] = static_cast<char>((k >> 8) & 0xFF);
-      replacement.Write(area);
-    }
-  }
-  DeleteFile(work);
-  replacement.Finish(proboDir + "msgareas.sik");
+  RebuildTable(sort, work, proboDir + "msgareas.sik");
 
   DrawSortWindow();
   MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");

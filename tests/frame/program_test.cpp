@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "support/headless.h"
+#include "support/test_board.h"
 
 namespace fs = std::filesystem;
 
@@ -16,30 +17,7 @@ namespace {
 const char* kMissingCfgLine = "Ich kann die DAVAzad.cfg nicht finden.";
 const char* kErrorText = " Einen Fehler hat's gegeben... ";
 
-// A drive C: on a temporary folder with the program directory C:\PROG and the
-// bulletin board in C:\PB; the program runs with C:\ as its working place.
-struct Board {
-  TempDir root;
-  std::string prog = root / "PROG";
-  Board(bool withCfg = true) {
-    fs::create_directory(prog);
-    fs::create_directory(root / "PB");
-    if (withCfg) WriteFileBytes(prog + "/davazad.cfg", "F:\\\r\nBOXINFO.TXT\r\n1\r\n\r\n\r\n");
-  }
-  HeadlessOptions Options(std::vector<std::string> arguments = {}) const {
-    HeadlessOptions options;
-    options.arguments = std::move(arguments);
-    options.environment = {{"DAVAZAD_DRIVES", "C=" + root.Path()}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}};
-    options.workingDirectory = root.Path();
-    return options;
-  }
-};
-
-bool ScreenHas(const ScreenDump& dump, const std::string& text) {
-  for (const auto& row : dump.rows)
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
+using Board = TestBoard;
 
 std::string DateToday() {
   std::time_t now = std::time(nullptr);

@@ -1,0 +1,5 @@
+// The local time of day, for the consoles' clocks.
+#pragma once
+
+// Seconds since local midnight, with the fraction.
+double SecondsSinceMidnight();

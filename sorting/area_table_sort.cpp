@@ -1,0 +1,47 @@
+#include "sorting/area_table_sort.h"
+
+#include <cstdlib>
+
+#include "platform/dos_fs.h"
+#include "screen/text_screen.h"
+#include "sorting/area_sort_screen.h"
+#include "sorting/table_replacement.h"
+
+void WriteSortRecords(const AreaTableSort& sort, const std::string& work) {
+  RecordFile areas;
+  areas.Open(sort.table, sort.recordLength);
+  DosFile sortFile;
+  sortFile.Open(work, DosFile::kWrite);
+  std::int64_t n = areas.RoundedCount();
+  for (std::int64_t a = 1; a <= n; ++a) {
+    std::string area = areas.Read(a);
+    std::optional<std::string> key = sort.sortRecord(area, a);
+    if (!key) continue;
+    sortFile.Write(*key);
+    ShowCentredName(sort.cleanName(area), 13);
+  }
+}
+
+void RebuildTable(const AreaTableSort& sort, const std::string& work, const std::string& backup) {
+  TableReplacement replacement;
+  replacement.Begin(sort.table);
+  {
+    RecordFile areas;
+    areas.Open(sort.table, sort.recordLength);
+    RecordFile sorted;
+    sorted.Open(work, sort.sortRecordLength);
+    std::int64_t m = sorted.RoundedCount();
+    PrintCentered(std::string(36, ' '), 12);
+    PrintCentered(std::string(36, ' '), 14);
+    for (std::int64_t k = 1; k <= m; ++k) {
+      std::string key = sorted.Read(k);
+      std::int64_t a = std::atoll(key.substr(sort.sortRecordLength - 4).c_str());
+      std::string area = areas.Read(a);
+      ShowCentredName(sort.cleanName(area), 13);
+      if (sort.renumber) sort.renumber(area, k);
+      replacement.Write(area);
+    }
+  }
+  DeleteFile(work);
+  replacement.Finish(backup);
+}
