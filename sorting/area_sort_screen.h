@@ -5,5 +5,8 @@
 
 // The window of the message boxes (rows 8-15, columns 20-60, 0 on 3).
 void DrawSortWindow();
+// For a missing table the notice that names it (missingLine first); otherwise the
+// question "Sortieren starten ?". True when the sort is to run.
+bool ConfirmAreaSort(const std::string& table, const std::string& missingLine);
 // 36 blanks centred on row, then the first 36 characters of text centred on it.
 void ShowCentredName(const std::string& text, int row);

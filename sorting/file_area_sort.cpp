@@ -47,13 +47,7 @@ bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + 
 
 void SortFileAreas(const std::string& proboDir) {
   const std::string table = proboDir + "filecfg.pro";
-  if (!FileExists(table)) {
-    MessageBox(3, "Kann die FileCfg.pro nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
-               "oder DAVAzad aus Probo-Dir starten");
-    return;
-  }
-  ShowStatusLine(5);
-  if (!AskYesNo("", "Sortieren starten ?", "")) return;
+  if (!ConfirmAreaSort(table, "Kann die FileCfg.pro nicht finden.")) return;
 
   DrawSortWindow();
   SetColour(15, 3);

@@ -31,13 +31,7 @@ std::string SortRecord(const std::string& area, std::int64_t number, bool hudson
 
 void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
   const std::string table = proboDir + "msgareas.pb";
-  if (!FileExists(table)) {
-    MessageBox(3, "Kann die MsgAreas.pb nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
-               "oder DAVAzad aus Probo-Dir starten");
-    return;
-  }
-  ShowStatusLine(5);
-  if (!AskYesNo("", "Sortieren starten ?", "")) return;
+  if (!ConfirmAreaSort(table, "Kann die MsgAreas.pb nicht finden.")) return;
 
   DrawSortWindow();
   SetColour(15, 3);
