@@ -1,9 +1,13 @@
-// Lines of a DOS text file, read in blocks of 4096 bytes.
+// Lines of a DOS text file, read in blocks.
 #include "platform/dos_fs.h"
 
+#include <cstring>
+
 namespace {
-constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kBlock = 64 * 1024;
 constexpr char kEndOfText = 0x1A;
+// Carriage return, Ctrl-Z and the zero byte: the bytes a line scan stops at.
+constexpr char kSpecial[3] = {'\r', kEndOfText, '\0'};
 }  // namespace
 
 bool LineReader::Open(const std::string& dosPath) {
@@ -15,7 +19,7 @@ bool LineReader::Open(const std::string& dosPath) {
 
 bool LineReader::Fill() {
   if (ended_ || !file_.IsOpen()) return false;
-  buffer_.assign(kBlock, '\0');
+  buffer_.resize(kBlock);
   std::size_t got = file_.Read(buffer_.data(), kBlock);
   buffer_.resize(got);
   pos_ = 0;
@@ -27,6 +31,15 @@ bool LineReader::Next(std::string& line) {
   line.clear();
   for (;;) {
     if (pos_ >= buffer_.size() && !Fill()) return !line.empty();  // a last line needs no end
+    // Copy the plain run up to the next byte that means something.
+    std::size_t stop = buffer_.size();
+    for (char special : kSpecial) {
+      const void* hit = std::memchr(buffer_.data() + pos_, special, stop - pos_);
+      if (hit) stop = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
+    }
+    line.append(buffer_, pos_, stop - pos_);
+    pos_ = stop;
+    if (pos_ >= buffer_.size()) continue;
     char c = buffer_[pos_++];
     if (c == kEndOfText) {
       ended_ = true;
@@ -39,6 +52,6 @@ bool LineReader::Next(std::string& line) {
       if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
-    if (c != '\0') line += c;
+    // A zero byte is dropped.
   }
 }
