@@ -1,6 +1,6 @@
-// Bytes sent to the terminal: the key test in a pseudo-terminal, counting what it
-// writes for the first screen, for each key of a scripted session, and for the
-// full repaint after a resize.
+// Bytes sent to the terminal: the program in a pseudo-terminal, counting what it
+// writes for the first screen, for each key that moves the menu bar's highlight
+// (one line changes), and for the full repaint of the main screen after a resize.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -41,12 +41,19 @@ int main() {
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    execl(DAVAZAD_BINARY, DAVAZAD_BINARY, "--keytest", static_cast<char*>(nullptr));
+    // An empty program directory: the start-up notice comes first.
+    char folder[] = "/tmp/davazad-bench-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) _exit(127);
+    setenv("ZEP", folder, 1);
+    setenv("PB", folder, 1);
+    unsetenv("DAVAZAD_DRIVES");
+    execl(DAVAZAD_BINARY, DAVAZAD_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
   std::size_t first = Drain(fd, 300);
-  const std::vector<std::string> keys = {"a", "\x1b[A", "\x1b[1;5D", "\x1bOP", "\x1b[19;2~", "\xc3\xa4",
-                                         "\t", "\r", "x", "\x1b[6~"};
+  if (write(fd, "\r", 1) < 0) return 1;  // the start-up notice
+  Drain(fd, 300);
+  const std::vector<std::string> keys = {"\x1b[C", "\x1b[C", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[F"};
   std::vector<std::size_t> perKey;
   for (int round = 0; round < 3; ++round)
     for (const std::string& key : keys) {
@@ -57,16 +64,12 @@ int main() {
   ioctl(fd, TIOCSWINSZ, &size);
   kill(pid, SIGWINCH);
   std::size_t repaint = Drain(fd, 300);
-  if (write(fd, "\x1b\x1b", 2) < 0) return 1;
-  Drain(fd, 200);
-  if (write(fd, "\x1b", 1) < 0) return 1;
-  Drain(fd, 200);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
 
   std::sort(perKey.begin(), perKey.end());
-  std::printf("bytes for the first screen: %zu (target about 20 KiB)\n", first);
+  std::printf("bytes for the first screen: %zu\n", first);
   std::printf("bytes per key that writes one line (%zu keys): median %zu, max %zu (target < 1024)\n",
               perKey.size(), perKey[perKey.size() / 2], perKey.back());
-  std::printf("bytes for the full repaint after a resize: %zu\n", repaint);
+  std::printf("bytes for the full repaint after a resize: %zu (about 20 KiB expected)\n", repaint);
 }
