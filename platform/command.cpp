@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cell_screen.h"
 #include "platform/command_lookup.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -117,12 +118,15 @@ int OpenOutput(const CommandWords& command) {
 
 // Starts argv[0] with the arguments, output to outputFd (-1: unchanged), in
 // workingDirectory, and waits. -1 when it could not be started.
-int Spawn(const std::vector<std::string>& argv, int outputFd, const std::string& workingDirectory) {
+// bannerRows: the top rows of the screen shown above an interactive program.
+int Spawn(const std::vector<std::string>& argv, int outputFd, const std::string& workingDirectory,
+          int bannerRows = 0) {
   std::vector<char*> pointers;
   for (const auto& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
   pointers.push_back(nullptr);
   int status = -1;
   WithTerminalSuspended([&] {
+    if (bannerRows > 0) TheConsole().ShowTopRows(TheScreen(), bannerRows);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return;
     // Like system(): the program waits, the child gets the keyboard's signals.
@@ -241,5 +245,6 @@ int RunCommandLine(const std::string& line) {
 void RunInteractiveShell() {
   const char* shell = std::getenv("SHELL");
   std::string program = shell && *shell == '/' && ::access(shell, X_OK) == 0 ? shell : "/bin/sh";
-  Spawn({program}, -1, WorkingDirectoryHost());
+  // The shell runs under the "back to the program" rows drawn before it.
+  Spawn({program}, -1, WorkingDirectoryHost(), 3);
 }

@@ -33,6 +33,9 @@ class Console {
   // Gives the terminal to an outside program and takes it back with a full repaint.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While suspended: shows the top rows of the screen on the plain terminal and puts
+  // the cursor below them, so that an interactive shell starts under them.
+  virtual void ShowTopRows(const CellScreen& screen, int rows) = 0;
   // Last act before the program exits with this status.
   virtual void Finish(int status) = 0;
   // True when the screen is shown in monochrome.

@@ -48,6 +48,7 @@ class ScriptConsole final : public Console {
   void Beep() override { ++beeps_; }
   void Suspend() override {}
   void Resume() override {}
+  void ShowTopRows(const CellScreen&, int) override {}
   void Finish(int) override { Dump(); }
   bool Monochrome() const override { return false; }
 

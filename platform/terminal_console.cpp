@@ -140,6 +140,29 @@ class TerminalConsole final : public Console {
     shownValid_ = false;
   }
 
+  void ShowTopRows(const CellScreen& screen, int rows) override {
+    if (!suspended_) return;
+    std::string out = "\x1b[H\x1b[2J";
+    for (int row = 1; row <= rows && row <= kScreenRows; ++row) {
+      int lastAttribute = -1;
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        std::uint8_t attribute = screen.AttributeAt(row, column);
+        if (attribute != lastAttribute && mode_ != ColourMode::kMonochrome) {
+          int fg = attribute & 15;
+          int bg = (attribute >> 4) & 7;
+          out += "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + CursesColour(fg & 7)) + ";" +
+                 std::to_string(40 + CursesColour(bg)) + "m";
+          lastAttribute = attribute;
+        }
+        std::uint8_t ch = screen.CharAt(row, column);
+        if (utf8_) cp437::AppendUtf8(out, cp437::kToUnicode[ch]);
+        else out += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : AsciiFor(ch);
+      }
+      out += "\x1b[0m\r\n";
+    }
+    (void)!::write(STDOUT_FILENO, out.data(), out.size());
+  }
+
   void Finish(int) override { Restore(false); }
 
   bool Monochrome() const override { return mode_ == ColourMode::kMonochrome; }

@@ -203,7 +203,11 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
     EditForm(7, 1, field, status, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS");
     EXPECT_EQ(status, c.status) << c.file;
     // -99 neither draws nor edits.
-    if (c.statusIn == kFormRunImportAtOnce) EXPECT_EQ(ScreenText(12, 19, 40), std::string(40, ' '));
-    if (c.keys[0] == 'H') EXPECT_EQ(ScreenText(12, 19, 5), "Hello");
+    if (c.statusIn == kFormRunImportAtOnce) {
+      EXPECT_EQ(ScreenText(12, 19, 40), std::string(40, ' '));
+    }
+    if (c.keys[0] == 'H') {
+      EXPECT_EQ(ScreenText(12, 19, 5), "Hello");
+    }
   }
 }
