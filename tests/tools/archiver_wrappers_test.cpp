@@ -1,0 +1,170 @@
+// The archiver wrappers of the tool folder, run against archives that the real
+// archivers make here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "support/headless.h"
+#include "tools/fixture/run_tool.h"
+
+namespace fs = std::filesystem;
+using fixture::RunTool;
+using fixture::ToolRun;
+
+namespace {
+
+std::string Tool(const std::string& name) { return std::string(DAVAZAD_TOOL_DIR) + "/" + name; }
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// Names in a folder, lower-cased, with "/" behind folders.
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(Lower(entry.path().filename().string()) + (entry.is_directory() ? "/" : ""));
+  return names;
+}
+
+std::string ReadIgnoringCase(const std::string& dir, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (Lower(entry.path().filename().string()) == name) return ReadFileBytes(entry.path().string());
+  }
+  return "(missing)";
+}
+
+struct Kind {
+  std::string name;                        // archive ending
+  std::vector<std::string> extract, add;   // wrapper command words before the archive
+  std::vector<std::string> make, list;     // real archiver: create with members, list
+};
+
+const Kind kKinds[] = {
+    {"zip", {"pkunzip"}, {"pkzip", "-ao"}, {"zip", "-q", "-r"}, {"unzip", "-l"}},
+    {"arj", {"arj", "e"}, {"arj", "a", "-y", "-e"}, {"/usr/bin/arj", "a", "-y", "-r"}, {"/usr/bin/arj", "l"}},
+    {"lzh", {"lha", "e"}, {"lha", "a", "-m1"}, {"jlha", "a"}, {"lhasa", "l"}},
+};
+
+// An archive holding FILE_ID.DIZ, SUB/DESC.SDI and OTHER.TXT, made by the real archiver.
+std::string MakeArchive(const TempDir& dir, const Kind& kind) {
+  fs::create_directories(dir / "src/SUB");
+  WriteFileBytes(dir / "src/FILE_ID.DIZ", "Ein Archiv\r\nzweite Zeile\r\n");
+  WriteFileBytes(dir / "src/SUB/DESC.SDI", "Beschreibung\r\n");
+  WriteFileBytes(dir / "src/OTHER.TXT", "anderes\r\n");
+  std::string archive = dir / ("TEST." + kind.name);
+  std::vector<std::string> argv = kind.make;
+  argv.insert(argv.end(), {archive, "FILE_ID.DIZ", "SUB/DESC.SDI", "OTHER.TXT"});
+  fixture::ToolOptions inSource;
+  inSource.workingDirectory = dir / "src";
+  ToolRun made = RunTool(argv, inSource);
+  EXPECT_EQ(made.status, 0) << made.output;
+  return archive;
+}
+
+std::vector<std::string> Words(std::vector<std::string> head, const std::vector<std::string>& tail) {
+  head[0] = Tool(head[0]);
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+}  // namespace
+
+TEST(ArchiverWrappers, ExtractNamedMembersIgnoringCaseAndFolders) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    TempDir dir;
+    std::string archive = MakeArchive(dir, kind);
+    fs::create_directories(dir / "out");
+    WriteFileBytes(dir / "out/file_id.diz", "alt");  // a leftover is overwritten
+    ToolRun run = RunTool(Words(kind.extract, {archive, dir / "out/", "file_id.diz", "desc.sdi"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Listing(dir / "out"), (std::set<std::string>{"file_id.diz", "desc.sdi"}));
+    EXPECT_EQ(ReadFileBytes(dir / "out/file_id.diz"), "Ein Archiv\r\nzweite Zeile\r\n");
+    EXPECT_EQ(ReadIgnoringCase(dir / "out", "desc.sdi"), "Beschreibung\r\n");
+  }
+}
+
+TEST(ArchiverWrappers, ExtractWithoutAnyMatchWritesNothing) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    TempDir dir;
+    std::string archive = MakeArchive(dir, kind);
+    fs::create_directories(dir / "out");
+    RunTool(Words(kind.extract, {archive, dir / "out/", "missing.txt"}));
+    EXPECT_TRUE(Listing(dir / "out").empty());
+  }
+}
+
+TEST(ArchiverWrappers, AddPutsTheFileWithoutItsFolder) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    TempDir dir;
+    std::string archive = MakeArchive(dir, kind);
+    fs::create_directories(dir / "box");
+    WriteFileBytes(dir / "box/BOXINFO.TXT", "Unsere Box\r\n");
+    ToolRun run = RunTool(Words(kind.add, {archive, dir / "box/BOXINFO.TXT"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> list = kind.list;
+    list.push_back(archive);
+    std::string listing = Lower(RunTool(list).output);
+    EXPECT_NE(listing.find("boxinfo.txt"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("box/boxinfo.txt"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("other.txt"), std::string::npos) << listing;  // old members stay
+  }
+}
+
+TEST(ArchiverWrappers, TraversalMembersStayInsideTheTarget) {
+  TempDir dir;
+  std::string archive = dir / "EVIL.ZIP";
+  std::string absoluteMember = dir / "abs";
+  ToolRun made = RunTool({"python3", "-c",
+                          "import sys, zipfile\n"
+                          "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                          "    z.writestr('../evil', 'x')\n"
+                          "    z.writestr(sys.argv[2], 'y')\n",
+                          archive, absoluteMember});
+  if (made.status != 0) GTEST_SKIP() << "python3 is needed to make the archive: " << made.output;
+  fs::create_directories(dir / "out/inner");
+  for (const auto& names : std::vector<std::vector<std::string>>{{"evil", "abs"}, {}}) {
+    std::vector<std::string> tail = {archive, dir / "out/inner/"};
+    tail.insert(tail.end(), names.begin(), names.end());
+    RunTool(Words({"pkunzip"}, tail));
+    EXPECT_FALSE(fs::exists(dir / "out/evil"));
+    EXPECT_FALSE(fs::exists(absoluteMember));
+    EXPECT_EQ(Listing(dir / "out/inner"), (std::set<std::string>{"evil", "abs"}));
+  }
+}
+
+TEST(ArchiverWrappers, MissingArchiverGivesOneLineAndFails) {
+  TempDir dir;
+  // A PATH with the basic tools the wrappers need, but no archiver.
+  fs::create_directories(dir / "bin");
+  for (const char* basic : {"mktemp", "chmod", "rm", "ln", "cp", "mv"})
+    fs::create_symlink(fs::path("/usr/bin") / basic, dir / ("bin/" + std::string(basic)));
+  WriteFileBytes(dir / "A.ZIP", "");
+  WriteFileBytes(dir / "F.TXT", "");
+  struct Case {
+    std::vector<std::string> words;
+    std::string package;
+  } cases[] = {
+      {{"pkunzip", dir / "A.ZIP", dir.Path() + "/", "file_id.diz"}, "unzip"},
+      {{"pkzip", "-ao", dir / "A.ZIP", dir / "F.TXT"}, "zip"},
+      {{"arj", "e", dir / "A.ZIP", dir.Path() + "/", "file_id.diz"}, "arj"},
+      {{"arj", "a", "-y", "-e", dir / "A.ZIP", dir / "F.TXT"}, "arj"},
+      {{"lha", "e", dir / "A.ZIP", dir.Path() + "/", "file_id.diz"}, "lhasa"},
+      {{"lha", "a", "-m1", dir / "A.ZIP", dir / "F.TXT"}, "jlha-utils"},
+  };
+  fixture::ToolOptions withoutArchivers;
+  withoutArchivers.environment["PATH"] = dir / "bin";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    ToolRun run = RunTool(Words(c.words, {}), withoutArchivers);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("apt-get install " + c.package), std::string::npos) << run.output;
+  }
+}
