@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
 #include "platform/cell_screen.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   TheConsole().Finish(status);
+  // A failure path that could not write its log says so once the terminal is back.
+  if (!FailureExitMessage().empty()) std::cerr << FailureExitMessage() << "\n";
   RemoveWorkFolder();
   return status;
 }

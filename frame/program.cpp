@@ -1,9 +1,18 @@
 #include "frame/program.h"
 
-#include "platform/console.h"
-#include "screen/text_screen.h"
+#include "frame/main_loop.h"
+#include "frame/program_state.h"
+#include "frame/startup.h"
+#include "platform/failure.h"
 
-void RunProgram(const std::string&) {
-  WaitAnyKey();
-  throw ProgramExit{0};
+void RunProgram(const std::string& commandLine) {
+  // Each round is one run of the program: a restart throws the whole state away and
+  // starts again; the screen, the working place and the files on disk stay.
+  for (;;) {
+    State = ProgramState{};
+    ExpectedFailure = 0;
+    StartUp(commandLine);
+    if (State.StatisticsOnly) RunStatisticsOnly();
+    RunMainLoop();
+  }
 }

@@ -31,7 +31,12 @@ TEST(Headless, DumpFileFormat) {
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 52u);
-  for (int i = 0; i < 25; ++i) EXPECT_EQ(lines[i], std::string(80, ' '));
+  // 25 rows of 80 glyphs (UTF-8: count the bytes that start a character).
+  for (int i = 0; i < 25; ++i) {
+    std::size_t glyphs = 0;
+    for (unsigned char c : lines[i]) glyphs += (c & 0xC0) != 0x80;
+    EXPECT_EQ(glyphs, 80u) << i;
+  }
   EXPECT_EQ(lines[25], "--");
   for (int i = 26; i < 51; ++i) EXPECT_EQ(lines[i].size(), 160u);
   EXPECT_EQ(lines[51].substr(0, 2), "==");

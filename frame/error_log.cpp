@@ -1,0 +1,77 @@
+#include "frame/error_log.h"
+
+#include <ctime>
+
+#include "frame/program_state.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "platform/failure.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+
+namespace {
+
+std::string g_exitMessage;
+
+// " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
+std::string SignedNumber(int value) {
+  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -static_cast<long long>(value) : value) + " ";
+}
+
+std::string TimeOfDayText() {
+  std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  return LeadingZeros(local->tm_hour, 2) + ":" + LeadingZeros(local->tm_min, 2) + ":" +
+         LeadingZeros(local->tm_sec, 2);
+}
+
+// Appends the entry; false when the log cannot be opened or written.
+bool AppendToLog(const std::string& entry) {
+  // A failure of the log is handled here, not by the failure path itself.
+  ExpectedFailure = 10;
+  DosFile log;
+  bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
+  log.Close();
+  bool ok = written && ExpectedFailure != -1;
+  ExpectedFailure = 0;
+  return ok;
+}
+
+}  // namespace
+
+std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText) {
+  const std::string line = std::string(1, '\xC4');
+  std::string entry;
+  for (int i = 0; i < 50; ++i) entry += line;
+  entry += "DAVazad 1.07ß"_dos;
+  for (int i = 0; i < 10; ++i) entry += line;
+  entry += "\r\n";
+  entry += "Datum : " + todayText + " Zeit: " + timeText + "\r\n";
+  entry += "Fehler: Nr " + SignedNumber(number) + " Ln " + SignedNumber(location) + "\r\n";
+  return entry;
+}
+
+void ReportFailure(int number, int location) {
+  static bool reporting = false;
+  if (reporting) {
+    // A failure inside the failure path itself (drawing the window): end at once.
+    g_exitMessage = "davazad: failure " + std::to_string(number) + " while reporting a failure";
+    throw ProgramExit{1};
+  }
+  reporting = true;
+  if (!AppendToLog(ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()))) {
+    reporting = false;
+    g_exitMessage = "davazad: failure " + std::to_string(number) + " at line " + std::to_string(location) +
+                    "; the error log " + cp437::ToUtf8(State.ProgramDir) + "davazad.err cannot be written";
+    throw ProgramExit{1};
+  }
+  DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
+  SetColour(9, 7);
+  PrintCentered(" Einen Fehler hat's gegeben... ", 12);
+  reporting = false;
+  throw ProgramExit{1};
+}
+
+const std::string& FailureExitMessage() { return g_exitMessage; }

@@ -1,0 +1,16 @@
+// The failure path for every failure no caller anticipated: an entry in
+// ProgramDir + "davazad.err", the error window, and the end of the program.
+#pragma once
+
+#include <string>
+
+// The three lines of one log entry (CP437, each ended by CR LF).
+std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText);
+
+// The log entry, the window " Einen Fehler hat's gegeben... ", then ProgramExit{1}.
+// When the log itself cannot be written the program ends at once, without the window.
+[[noreturn]] void ReportFailure(int number, int location = 0);
+
+// The line for standard error that the failure path left, or "" (printed by main
+// once the terminal is restored).
+const std::string& FailureExitMessage();

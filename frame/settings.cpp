@@ -1,0 +1,122 @@
+#include "frame/settings.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "frame/program_state.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "platform/environment_entries.h"
+
+namespace {
+
+// The directory of an entry's value: cleaned, with one "\" at the end. An empty
+// value gives "\", the root of the current drive.
+std::string DirectoryValue(const std::string& value) {
+  std::string dir = CleanText(value);
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+// Host environment values are UTF-8; the program holds CP437. A value with a
+// character CP437 lacks is kept as it is (such a folder cannot be named anyway).
+std::string FromHostText(const std::string& text) {
+  auto converted = cp437::FromUtf8(text);
+  return converted ? *converted : text;
+}
+
+}  // namespace
+
+void ReadEnvironment(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    if (entry.empty()) break;
+    if (UpperAscii(entry.substr(0, 4)) == "ZEP=") {
+      State.ProgramDir = DirectoryValue(FromHostText(entry.substr(4)));
+    }
+    if (UpperAscii(entry.substr(0, 3)) == "PB=") {
+      State.ProboDir = DirectoryValue(FromHostText(entry.substr(3)));
+    }
+  }
+}
+
+void ReadEnvironment() { ReadEnvironment(EnvironmentEntries()); }
+
+std::string DateText(int day, int month, int year) {
+  return LeadingZeros(day, 2) + "." + LeadingZeros(month, 2) + "." + LeadingZeros(year, 4);
+}
+
+void BuildTodayText() {
+  std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  State.TodayText = DateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900);
+}
+
+std::int16_t LeadingNumber(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+
+  // The whole part saturates far above the 16-bit range, so no digit string can overflow.
+  constexpr long long kBeyondRange = 1'000'000;
+  long long whole = 0;
+  bool anyDigit = false;
+  for (; isDigit(i); ++i) {
+    anyDigit = true;
+    whole = std::min(kBeyondRange, whole * 10 + (text[i] - '0'));
+  }
+  // The fraction only matters as below, exactly at, or above one half.
+  int half = -1;  // -1 below, 0 exactly one half, 1 above
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (isDigit(i)) {
+      anyDigit = true;
+      int first = text[i++] - '0';
+      bool restNonZero = false;
+      for (; isDigit(i); ++i) restNonZero = restNonZero || text[i] != '0';
+      half = first > 5 ? 1 : first < 5 ? -1 : (restNonZero ? 1 : 0);
+    }
+  }
+  if (!anyDigit) return 0;
+  if (half > 0 || (half == 0 && whole % 2 == 1)) ++whole;
+  long long value = negative ? -whole : whole;
+  if (value < -32768 || value > 32767) return 0;
+  return static_cast<std::int16_t>(value);
+}
+
+bool LoadSettings() {
+  std::string path = State.ProgramDir + "davazad.cfg";
+  if (!FileExists(path)) return false;
+
+  // Only the form table's seven lines are kept; further lines are not read.
+  LineReader reader;
+  if (!reader.Open(path)) return false;  // reached only when the failure was expected
+  std::vector<std::string>& values = State.FormValues;
+  std::string line;
+  for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;
+  reader.Close();
+
+  std::string copyPath = CleanTextInPlace(values[1]);
+  if (copyPath.empty()) {
+    copyPath = CurrentDrive() + CurrentDirectory();
+    if (copyPath.back() != '\\') copyPath += '\\';
+  }
+  State.CopyPath = State.WorkCopyPath = copyPath;
+  State.BoxInfoFileName = CleanText(values[2]);
+  State.HudsonBaseNumber = LeadingNumber(values[3]);
+  State.PictureViewer = CleanText(values[4]);
+  State.ExternalEditor = CleanText(values[5]);
+  return true;
+}
+
+void TakeOverSetupForm() {
+  std::vector<std::string>& values = State.FormValues;
+  std::string copyPath = CleanTextInPlace(values[1]);
+  if (!copyPath.empty()) State.WorkCopyPath = UpperAscii(copyPath);
+  State.BoxInfoFileName = CleanTextInPlace(values[2]);
+  State.HudsonBaseNumber = LeadingNumber(values[3]);
+  State.PictureViewer = CleanTextInPlace(values[4]);
+  State.ExternalEditor = CleanTextInPlace(values[5]);
+}

@@ -1,0 +1,30 @@
+// Where the program-wide settings come from: the environment entries "ZEP=" and
+// "PB=", today's date, and the five lines of davazad.cfg (and the setup form).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sets State.ProgramDir and State.ProboDir from the entries (NAME=value, in order).
+void ReadEnvironment(const std::vector<std::string>& entries);
+// The same over the process environment.
+void ReadEnvironment();
+
+// Today's date as dd.mm.yyyy into State.TodayText.
+void BuildTodayText();
+// dd.mm.yyyy of a date.
+std::string DateText(int day, int month, int year);
+
+// Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
+// False (and nothing changed) when the file is not there.
+bool LoadSettings();
+
+// After the setup form: the settings again from the form table.
+void TakeOverSetupForm();
+
+// The leading number of a text as a 16-bit integer: blanks before it skipped, an
+// optional sign, digits and a decimal fraction, rounded to the nearest integer
+// with an exact half going to the even neighbour. Empty or non-numeric text gives 0;
+// so does a number outside -32768..32767, which no setting can hold.
+std::int16_t LeadingNumber(const std::string& text);

@@ -1,0 +1,165 @@
+// The program run as a whole: start-up, the command line, the main loop's ends,
+// restarts and the failure path, on the real binary with real folders.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+
+#include "support/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kMissingCfgLine = "Ich kann die DAVAzad.cfg nicht finden.";
+const char* kErrorText = " Einen Fehler hat's gegeben... ";
+
+// A drive C: on a temporary folder with the program directory C:\PROG and the
+// bulletin board in C:\PB; the program runs with C:\ as its working place.
+struct Board {
+  TempDir root;
+  std::string prog = root / "PROG";
+  Board(bool withCfg = true) {
+    fs::create_directory(prog);
+    fs::create_directory(root / "PB");
+    if (withCfg) WriteFileBytes(prog + "/davazad.cfg", "F:\\\r\nBOXINFO.TXT\r\n1\r\n\r\n\r\n");
+  }
+  HeadlessOptions Options(std::vector<std::string> arguments = {}) const {
+    HeadlessOptions options;
+    options.arguments = std::move(arguments);
+    options.environment = {{"DAVAZAD_DRIVES", "C=" + root.Path()}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}};
+    options.workingDirectory = root.Path();
+    return options;
+  }
+};
+
+bool ScreenHas(const ScreenDump& dump, const std::string& text) {
+  for (const auto& row : dump.rows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string DateToday() {
+  std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%d.%m.%Y", std::localtime(&now));
+  return text;
+}
+
+// Makes a davazad.cfg that is found but cannot be read: without read permission,
+// or, for root who reads everything, a link to memory that fails on reading.
+void MakeUnreadableCfg(const std::string& path) {
+  if (geteuid() != 0) {
+    WriteFileBytes(path, "x\r\n");
+    fs::permissions(path, fs::perms::none);
+  } else {
+    fs::create_symlink("/proc/self/mem", path);
+  }
+}
+
+}  // namespace
+
+TEST(Program, MissingCfgBoxOnEveryStartAndRestart) {
+  Board board(false);
+  // Box; Return; Diverse/pbutil (no restart); Files/Export (restart); box again; Q.
+  HeadlessRun run = RunHeadless("<dump><Return>da<dump>fe<dump><Return>Q", board.Options());
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  ASSERT_EQ(run.dumps.size(), 4u);
+  EXPECT_TRUE(ScreenHas(run.dumps[0], kMissingCfgLine));
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "Bitte Menü Diverse/Setup unbedingt"));
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "zuerst aufrufen"));
+  EXPECT_FALSE(ScreenHas(run.dumps[1], kMissingCfgLine));
+  EXPECT_TRUE(ScreenHas(run.dumps[2], kMissingCfgLine));
+  EXPECT_FALSE(fs::exists(board.prog + "/davazad.err"));
+}
+
+TEST(Program, CfgPresentGoesStraightToTheMenu) {
+  Board board;
+  HeadlessRun run = RunHeadless("<dump>Q", board.Options());
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_FALSE(ScreenHas(run.dumps[0], kMissingCfgLine));
+  EXPECT_EQ(run.dumps[0].Text(1, 2, 5), "Files");
+}
+
+TEST(Program, StatisticsCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool statisticsOnly;
+  } cases[] = {
+      {{"STATI"}, true},  {{"stati"}, true},         {{"   StAtI"}, true},
+      {{"STATI "}, false}, {{"STATI", "X"}, false}, {{"STAT"}, false}, {{"STATIX"}, false},
+  };
+  Board board;
+  for (const auto& c : cases) {
+    HeadlessRun run = RunHeadless("<Esc>", board.Options(c.arguments));
+    const std::string name = "\"" + c.arguments[0] + "\"";
+    ASSERT_FALSE(run.dumps.empty()) << name;
+    if (c.statisticsOnly) {
+      EXPECT_EQ(run.status, 0) << name << run.standardError;
+      EXPECT_EQ(run.Final().Text(25, 35, 12), "<ESC = Ende>") << name;
+      EXPECT_EQ(run.Final().Attribute(25, 35), 0x1F) << name;
+    } else {
+      EXPECT_EQ(run.status, 3) << name;  // waiting in the main menu
+      EXPECT_EQ(run.Final().Text(1, 2, 5), "Files") << name;
+    }
+  }
+}
+
+TEST(Program, QuitAndProgramEndExitWithStatusZero) {
+  Board board;
+  for (const char* script : {"Q", "q", "ep", "<Left><Return><Return>", "d<Esc>Q"}) {
+    HeadlessRun run = RunHeadless(script, board.Options());
+    EXPECT_EQ(run.status, 0) << script << run.standardError;
+  }
+}
+
+TEST(Program, MissingProgramDirectoryStillRuns) {
+  Board board(false);
+  HeadlessOptions options = board.Options();
+  options.environment["ZEP"] = "C:\\NOWHERE";
+  HeadlessRun run = RunHeadless("<dump><Return>Q", options);
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(ScreenHas(run.dumps[0], kMissingCfgLine));
+}
+
+TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
+  Board board(false);
+  MakeUnreadableCfg(board.prog + "/davazad.cfg");
+  WriteFileBytes(board.prog + "/davazad.err", "old entry\r\n");
+  std::string before = DateToday();
+  HeadlessRun run = RunHeadless("", board.Options());
+  std::string after = DateToday();
+  EXPECT_EQ(run.status, 1) << run.standardError;
+
+  const ScreenDump& screen = run.Final();
+  EXPECT_EQ(screen.Text(12, 25, 31), kErrorText);
+  EXPECT_EQ(screen.Attribute(12, 25), 0x79);
+  EXPECT_EQ(screen.Attribute(10, 20), 0x7D);  // the window frame in 13 on 7
+
+  std::string log = ReadFileBytes(board.prog + "/davazad.err");
+  std::string rule50, rule10;
+  for (int i = 0; i < 50; ++i) rule50 += "\xC4";
+  for (int i = 0; i < 10; ++i) rule10 += "\xC4";
+  std::string head = "old entry\r\n" + rule50 + "DAVazad 1.07\xE1" + rule10 + "\r\n";
+  ASSERT_EQ(log.substr(0, head.size()), head);
+  std::smatch parts;
+  std::string rest = log.substr(head.size());
+  ASSERT_TRUE(std::regex_match(rest, parts,
+                               std::regex("Datum : ([0-9.]{10}) Zeit: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n"
+                                          "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n")))
+      << rest;
+  EXPECT_TRUE(parts[1] == before || parts[1] == after) << parts[1];
+}
+
+TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {
+  Board board(false);
+  MakeUnreadableCfg(board.prog + "/davazad.cfg");
+  fs::create_directory(board.prog + "/davazad.err");  // the log cannot be opened
+  HeadlessRun run = RunHeadless("", board.Options());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.standardError.find("davazad.err"), std::string::npos) << run.standardError;
+  ASSERT_FALSE(run.dumps.empty());
+  EXPECT_FALSE(ScreenHas(run.Final(), kErrorText));
+}
