@@ -1,4 +1,94 @@
 #include "areas/file_area_editor.h"
 
-// Placeholder until the feature is built: the menu choice comes straight back.
-void EditFileAreas(const std::string&, std::string&) {}
+#include "areas/area_screen.h"
+#include "areas/file_list_view.h"
+#include "areas/file_passes.h"
+#include "frame/program_state.h"
+#include "frame/working_place.h"
+#include "import/import_files.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "probo/area_list.h"
+#include "probo/area_table.h"
+#include "screen/boxes.h"
+
+namespace {
+
+void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
+
+// Ins in the area list: the import starts in the area's download directory; the
+// copy path and the working place are put back afterwards.
+void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyPath) {
+  WorkingPlace place = RememberWorkingPlace();
+  const std::string kept = workCopyPath;
+  if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
+  ImportFiles(workCopyPath);
+  workCopyPath = kept;
+  RestoreWorkingPlace(place);
+}
+
+// Creates a missing list; false (after the notice) when that is impossible.
+bool EnsureListExists(const std::string& listPath) {
+  if (FileExists(listPath)) return true;
+  ExpectedFailure = 10;
+  {
+    DosFile list;
+    list.Open(listPath, DosFile::kAppend);
+  }
+  if (ExpectedFailure == -1) {
+    ExpectedFailure = 0;
+    State.LastListKey = 2;
+    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
+               "Bitte mal überprüfen !"_dos);
+    return false;
+  }
+  ExpectedFailure = 0;
+  return true;
+}
+
+}  // namespace
+
+void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
+  if (!FileExists(proboDir + kAreaTableName)) {
+    MessageBox(3, "Kann die FileCfg.pro nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
+    return;
+  }
+  ShowAreaScreen();
+  RecordFile table;
+  OpenAreaTable(proboDir, table);
+
+  for (;;) {
+    State.LastListKey = 0;
+    const std::int16_t a = SelectArea(proboDir);
+    if (State.LastListKey == 82) {
+      ImportFromArea(table, a, workCopyPath);
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
+    }
+    if (State.LastListKey == 2 || a < 1) return;
+
+    const AreaRecord area = ReadArea(table, a);
+    const std::string listPath = PathValue(area.FileListPath());
+    const std::string directory = DirectoryValue(area.DownloadPath());
+    if (EnsureListExists(listPath)) ShowFileList(listPath, directory);
+
+    if (State.LastListKey == 2) {
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
+    }
+    const std::int16_t outcome = State.LastListKey;
+    if (outcome == -32 || outcome == -99) {
+      if (!MovePass(listPath, directory)) {
+        RepaintDesktop();
+        ShowAreaScreen();
+        continue;
+      }
+    }
+    if (outcome == -83 || outcome == -99) DeletePass(listPath, directory);
+    ShowAreaScreen();
+  }
+}

@@ -1,0 +1,78 @@
+#include "areas/copy_file.h"
+
+#include <vector>
+
+#include "areas/find_file.h"
+#include "frame/program_state.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "screen/boxes.h"
+
+namespace {
+
+// Large blocks keep the copy close to the host's own copy speed; the memory stays
+// constant whatever the file size.
+constexpr std::size_t kCopyBlock = 1 << 17;
+
+// Runs step under an expected failure; true when it worked. The caller's marker
+// is put back afterwards.
+template <typename Step>
+bool Expected(Step step) {
+  const std::int16_t saved = ExpectedFailure;
+  ExpectedFailure = 10;
+  const bool ok = step() && ExpectedFailure != -1;
+  ExpectedFailure = saved;
+  return ok;
+}
+
+}  // namespace
+
+std::int16_t CopyFile(const std::string& source, const std::string& target) {
+  if (FindFile(source).empty()) return copy_result::kSourceMissing;
+  // Hidden files and directories are not ordinary files, yet they occupy the name.
+  if (!FindFile(target).empty() || FileExists(target) || DirectoryExists(target))
+    return copy_result::kTargetExists;
+
+  DosFile in;
+  DosFile out;
+  // Failures here go to the failure path; they return only when the caller
+  // expects them, and then nothing new is left behind.
+  if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
+  if (!out.Open(target, DosFile::kCreateNew)) return copy_result::kTargetExists;
+  {
+    std::vector<char> buffer(kCopyBlock);
+    for (;;) {
+      const std::size_t got = in.Read(buffer.data(), buffer.size());
+      if (got == 0 && ExpectedFailure != -1) break;
+      if (ExpectedFailure == -1 || !out.Write(buffer.data(), got)) {
+        in.Close();
+        out.Close();
+        DeleteFile(target);
+        return copy_result::kDateFailed;
+      }
+    }
+  }
+
+  DosFileTime time;
+  if (!Expected([&] { return in.GetTime(time); })) {
+    in.Close();
+    out.Close();
+    DeleteFile(target);
+    return copy_result::kDateFailed;
+  }
+  if (State.AskCopyDate == 1 &&
+      AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "")) {
+    in.Close();
+    out.Close();
+    return copy_result::kCopied;
+  }
+  if (!Expected([&] { return out.SetTime(time); })) {
+    in.Close();
+    out.Close();
+    DeleteFile(target);
+    return copy_result::kDateFailed;
+  }
+  in.Close();
+  out.Close();
+  return copy_result::kCopied;
+}

@@ -1,0 +1,16 @@
+// COPY: the block copy that never overwrites and carries the modification time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace copy_result {
+inline constexpr std::int16_t kCopied = 0;
+inline constexpr std::int16_t kSourceMissing = 1;
+inline constexpr std::int16_t kTargetExists = 2;
+inline constexpr std::int16_t kDateFailed = 3;
+}  // namespace copy_result
+
+// Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
+// asked whether the copy keeps today's date. Results 0 to 3 as above.
+std::int16_t CopyFile(const std::string& source, const std::string& target);

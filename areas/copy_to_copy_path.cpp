@@ -1,0 +1,33 @@
+#include "areas/copy_file.h"
+#include "areas/file_passes.h"
+#include "frame/program_state.h"
+#include "platform/cp437.h"
+#include "platform/dos_text.h"
+#include "probo/file_list.h"
+#include "screen/boxes.h"
+#include "screen/text_screen.h"
+
+void CopyToCopyPath(const std::string& line, const std::string& directory) {
+  ScreenArray saved(kScreenArraySize, 0);
+  SaveScreenRows(8, 16, saved, State.VideoSegment);
+  const std::string name = CleanText(line.substr(0, line.find(' ')));
+  const std::string& copyPath = State.CopyPath;
+  MessageBox(6, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
+  const std::int16_t r =
+      IsListFileName(name) ? CopyFile(directory + name, copyPath + name) : copy_result::kSourceMissing;
+  switch (r) {
+    case copy_result::kCopied:
+      MessageBox(1, "OK ", "hat scheinbar geklappt", "");
+      break;
+    case copy_result::kTargetExists:
+      MessageBox(3, "File: " + name, "befindet bereits in", copyPath.substr(0, 36));
+      break;
+    case copy_result::kDateFailed:
+      MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+      break;
+    default:
+      MessageBox(3, "File: " + name, "nicht gefunden", "");
+      break;
+  }
+  RestoreScreenRows(8, 16, saved, State.VideoSegment);
+}

@@ -1,0 +1,17 @@
+// The editor's file operations on the work copy: the single-file copy to the copy
+// path (F9), the move pass ("*" lines) and the delete pass ("#" lines).
+#pragma once
+
+#include <string>
+
+// Copies the file of one list line from directory to State.CopyPath and reports
+// the result; the screen rows under the boxes are restored.
+void CopyToCopyPath(const std::string& line, const std::string& directory);
+
+// Moves the files marked "*" to a target area chosen by the user. False when the
+// user left the target list with Esc (nothing changed).
+bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory);
+
+// Deletes the files marked "#" after a question each and writes the list without
+// the "#" and "!" lines; the work copy is deleted at the end.
+void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory);

@@ -1,0 +1,154 @@
+#include <vector>
+
+#include "areas/area_screen.h"
+#include "areas/copy_file.h"
+#include "areas/file_passes.h"
+#include "frame/program_state.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "probo/area_list.h"
+#include "probo/area_table.h"
+#include "probo/file_list.h"
+#include "screen/boxes.h"
+
+namespace {
+
+std::string LastCharacters(const std::string& text, std::size_t n) {
+  return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
+void ReportNotInSource(const std::string& name, const std::string& sourceDirectory) {
+  MessageBox(3, "Das File: " + name + " ", "befindet sich nicht in", LastCharacters(sourceDirectory, 36));
+}
+
+void ReportCopyResult(std::int16_t r, const std::string& name, const std::string& sourceDirectory,
+                      const std::string& targetDirectory) {
+  if (r == copy_result::kTargetExists) {
+    MessageBox(3, "Das File: " + name + " ", "befindet bereits in", LastCharacters(targetDirectory, 36));
+  } else if (r == copy_result::kDateFailed) {
+    MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+  } else {
+    ReportNotInSource(name, sourceDirectory);
+  }
+}
+
+// The lines that travel with the file line at record n: it and every later
+// continuation line marked "*" up to the next file line marked "*".
+std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
+  std::vector<std::string> lines{ReadListRecord(workCopy, n).text};
+  for (std::int64_t k = n + 1; k <= count; ++k) {
+    const ListRecord record = ReadListRecord(workCopy, k);
+    if (record.mark != mark::kMove) continue;
+    if (IsFileLine(record.text)) break;
+    lines.push_back(record.text);
+  }
+  return lines;
+}
+
+template <typename Step>
+bool UnderExpectedFailure(std::int16_t marker, Step step) {
+  ExpectedFailure = marker;
+  const bool ok = step() && ExpectedFailure != -1;
+  ExpectedFailure = 0;
+  return ok;
+}
+
+struct Target {
+  std::string listPath;
+  std::string directory;
+};
+
+// Lets the user choose the target area; false on Esc.
+bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
+  for (;;) {
+    RepaintDesktop();
+    DrawAreaScreen("Ziel-Area", 7);
+    const std::int16_t t = SelectArea(State.ProboDir);
+    if (State.LastListKey == 2) return false;
+    RecordFile table;
+    OpenAreaTable(State.ProboDir, table);
+    const AreaRecord area = ReadArea(table, t);
+    table.Close();
+    target.listPath = PathValue(area.FileListPath());
+    target.directory = DirectoryValue(area.DownloadPath());
+    if (target.directory != sourceDirectory) return true;
+    MessageBox(1, "Ursprungs-Area und Ziel-Area", "sind geleich", "Bitte neu wählen.."_dos);
+    State.LastListKey = 0;
+  }
+}
+
+// Moves the file of the file line at record n; true when it and its lines went over.
+bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const std::string& name,
+                 const std::string& sourceDirectory, const Target& target) {
+  if (!IsListFileName(name) || !FileExists(sourceDirectory + name)) {
+    ReportNotInSource(name, sourceDirectory);
+    return false;
+  }
+  const std::int16_t r = CopyFile(sourceDirectory + name, target.directory + name);
+  if (r != copy_result::kCopied) {
+    ReportCopyResult(r, name, sourceDirectory, target.directory);
+    return false;
+  }
+  // The lines go to the target list before the source file goes, so a failed
+  // write leaves the file and its entry where they were.
+  const std::vector<std::string> lines = EntryLines(workCopy, n, count);
+  if (!UnderExpectedFailure(10, [&] { return AppendListLines(target.listPath, lines); })) {
+    UnderExpectedFailure(11, [&] { return DeleteFile(target.directory + name); });
+    MessageBox(3, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+    return false;
+  }
+  UnderExpectedFailure(11, [&] { return DeleteFile(sourceDirectory + name); });
+  return true;
+}
+
+}  // namespace
+
+bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+  Target target;
+  if (!ChooseTarget(sourceDirectory, target)) return false;
+
+  if (!FileExists(target.listPath)) {
+    UnderExpectedFailure(10, [&] {
+      DosFile created;
+      return created.Open(target.listPath, DosFile::kAppend);
+    });
+  }
+
+  RecordFile workCopy;
+  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  const std::int64_t count = workCopy.WholeCount();
+  bool carry = false;
+  for (std::int64_t n = 1; n <= count; ++n) {
+    ListRecord record = ReadListRecord(workCopy, n);
+    if (record.mark != mark::kMove) continue;
+    if (IsFileLine(record.text)) {
+      carry = false;
+      const std::string name = FileNameOf(record.text);
+      if (AskYesNo(name + " ", "jetzt verschieben ?", ""))
+        carry = MoveOneFile(workCopy, n, count, name, sourceDirectory, target);
+      if (!carry) {
+        record.mark = mark::kKept;
+        WriteListRecord(workCopy, n, record);
+      }
+    } else if (!carry) {
+      // Stays in the source list with its file line.
+      record.mark = mark::kKept;
+      WriteListRecord(workCopy, n, record);
+    }
+  }
+
+  const bool rewritten = UnderExpectedFailure(
+      10, [&] { return RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; }); });
+  if (!rewritten)
+    MessageBox(3, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,", "sie ist unverändert."_dos);
+
+  for (std::int64_t n = 1; n <= count; ++n) {
+    ListRecord record = ReadListRecord(workCopy, n);
+    if (record.mark != mark::kMove) continue;
+    record.mark = mark::kMoved;
+    WriteListRecord(workCopy, n, record);
+  }
+  workCopy.Close();
+  return true;
+}

@@ -1,0 +1,2 @@
+#include "platform/command.h"
+int RunCommandLine(const std::string&) { return -1; }

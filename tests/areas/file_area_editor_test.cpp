@@ -1,0 +1,237 @@
+// The file-area editor run in-process on a real board in a temporary folder,
+// driven by key scripts.
+#include "areas/file_area_editor.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "frame/program_state.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/key_script.h"
+#include "platform/script_console.h"
+#include "areas/file_list_view.h"
+#include "probo/area_list.h"
+#include "probo/board_files.h"
+#include "probo/file_list.h"
+#include "support/headless.h"
+#include "support/in_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEntry = "SPIEL.ZIP Ein Spiel\r\n+Zeile zwei\r\n+Zeile drei\r\n";
+const std::string kOther = "ANDERE.ZIP Anderes\r\n";
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    State = ProgramState{};
+    State.ProboDir = "D:\\PB\\";
+    State.CopyPath = "D:\\COPY\\";
+    for (const char* d : {"pb", "dl/spiele", "dl/tools", "dl/leer", "copy"}) fs::create_directories(dir / d);
+    WriteAreaTable(dir / "pb/filecfg.pro",
+                   {{"Spiele", "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE"},
+                    {"Tools", "D:\\PB\\TOOLS.BBS", "D:\\DL\\TOOLS\\"},
+                    {"Leer", "D:\\PB\\LEER.BBS", "D:\\DL\\LEER"},
+                    {"Kaputt", "D:\\NIRGENDS\\FILE.BBS", "D:\\DL\\LEER"}});
+    WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther);
+    WriteFileBytes(dir / "pb/TOOLS.BBS", "TOOL.ZIP Werkzeug\r\n");
+    File("dl/spiele/SPIEL.ZIP", "spiel");
+    File("dl/spiele/ANDERE.ZIP", "andere");
+  }
+  void TearDown() override { DeleteWorkCopy(); }
+
+  void File(const std::string& relative, const std::string& bytes) {
+    WriteFileBytes(dir / relative, bytes);
+    const timespec times[2] = {{820000000, 5}, {820000000, 5}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / relative).c_str(), times, 0), 0);
+  }
+  // Runs the editor; 0 when it returned, else the exit status (3: keys used up).
+  // Screens written by <dump> in the script are kept for ScreenHas.
+  int Run(const std::string& keys) {
+    UseScriptKeys("");
+    fs::remove(dir / "dump.txt");
+    InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump.txt"));
+    std::string workCopyPath = State.WorkCopyPath;
+    try {
+      EditFileAreas(State.ProboDir, workCopyPath);
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+    return 0;
+  }
+  // The text on the screen now or in a dump of the last run.
+  bool ScreenHas(const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+      if (ScreenRow(row).find(text) != std::string::npos) return true;
+    if (fs::exists(dir / "dump.txt"))
+      for (const ScreenDump& dump : ParseDumps(ReadFileBytes(dir / "dump.txt")))
+        for (const std::string& row : dump.rows)
+          if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Bytes(const std::string& relative) { return ReadFileBytes(dir / relative); }
+
+  TempDir dir;
+};
+
+TEST_F(EditorTest, MoveCarriesTheFileItsTimeAndAllThreeLines) {
+  ASSERT_EQ(Run("<Return>   <Return><Down><Return>j<Esc>"), 0);
+  EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + kEntry);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kOther);
+  EXPECT_FALSE(fs::exists(dir / "dl/spiele/SPIEL.ZIP"));
+  EXPECT_EQ(Bytes("dl/tools/SPIEL.ZIP"), "spiel");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "dl/tools/SPIEL.ZIP").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 820000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 5);
+}
+
+TEST_F(EditorTest, MoveAnsweredNoOrRefusedChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string message;  // shown while the script ends
+  };
+  File("dl/tools/ANDERE.ZIP", "schon da");
+  const std::vector<Case> cases = {
+      {"answer N", "<Return>   <Return><Down><Return>n<Esc>", ""},
+      {"target exists", "<Return><Down><Down><Down> <Return><Down><Return>j", "befindet bereits in"},
+      {"same area", "<Return> <Return><Return><dump>", "sind geleich"},
+      {"file vanished", "<Return> <Return><Down><Return>j", "befindet sich nicht in"},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "file vanished") fs::remove(dir / "dl/spiele/SPIEL.ZIP");
+    State.AreaList = {};
+    const int status = Run(c.keys);
+    if (!c.message.empty()) {
+      EXPECT_EQ(status, 3) << c.name;
+      EXPECT_TRUE(ScreenHas(c.message)) << c.name;
+      Run("<Return><Esc><Esc>");  // close the box, leave the target list and the editor
+    }
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther) << c.name;
+    EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n") << c.name;
+    EXPECT_EQ(Bytes("dl/tools/ANDERE.ZIP"), "schon da") << c.name;
+    EXPECT_FALSE(fs::exists(dir / "dl/tools/SPIEL.ZIP")) << c.name;
+  }
+}
+
+TEST_F(EditorTest, DeletePassAsksForExistingFilesAndDropsTheLines) {
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther + "WEG.ZIP verschwunden\r\n");
+  // Del on SPIEL.ZIP (J), ANDERE.ZIP (N) and WEG.ZIP (no file: no question).
+  ASSERT_EQ(Run("<Return><Del><Down><Down><Del><Del><Return>jn<Esc>"), 0);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "+Zeile zwei\r\n+Zeile drei\r\n");
+  EXPECT_FALSE(fs::exists(dir / "dl/spiele/SPIEL.ZIP"));
+  EXPECT_TRUE(fs::exists(dir / "dl/spiele/ANDERE.ZIP"));
+}
+
+TEST_F(EditorTest, MoveThenDeleteOnTheSameWorkCopy) {
+  ASSERT_EQ(Run("<Return>   <Del><Return><Down><Return>jj<Esc>"), 0);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "");
+  EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + kEntry);
+  EXPECT_FALSE(fs::exists(dir / "dl/spiele/ANDERE.ZIP"));
+}
+
+TEST_F(EditorTest, NamesThatLeaveTheDirectoryAreNotFound) {
+  File("dl/OPFER.ZIP", "bleibt");
+  WriteFileBytes(dir / "pb/SPIELE.BBS", "..\\OPFER.ZIP boese\r\n");
+  ASSERT_EQ(Run("<Return><Del><Return><Esc>"), 0);
+  EXPECT_EQ(Bytes("dl/OPFER.ZIP"), "bleibt");
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "");
+  WriteFileBytes(dir / "pb/SPIELE.BBS", "..\\OPFER.ZIP boese\r\n");
+  EXPECT_EQ(Run("<Return><F9>"), 3);
+  EXPECT_TRUE(ScreenHas("nicht gefunden"));
+  EXPECT_FALSE(fs::exists(dir / "copy/OPFER.ZIP"));
+}
+
+TEST_F(EditorTest, CopyToTheCopyPathReportsEachResult) {
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther + " ohne Namen\r\n");
+  EXPECT_EQ(Run("<Return><F9><dump>"), 3);
+  EXPECT_TRUE(ScreenHas("hat scheinbar geklappt"));
+  EXPECT_EQ(Bytes("copy/SPIEL.ZIP"), "spiel");
+  EXPECT_EQ(Run("<Return><F9><Return><F9>"), 3);
+  EXPECT_TRUE(ScreenHas("befindet bereits in"));
+  EXPECT_TRUE(ScreenHas("D:\\COPY\\"));
+  EXPECT_EQ(Run("<Return><End><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><F9>"), 3);
+  EXPECT_TRUE(ScreenHas("File: "));
+  EXPECT_TRUE(ScreenHas("nicht gefunden"));
+  // The list and the marks stay.
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + " ohne Namen\r\n");
+}
+
+TEST_F(EditorTest, MissingListIsCreatedEmptyAndABadPathIsReported) {
+  EXPECT_EQ(Run("<Down><Down><Return>"), 3);
+  EXPECT_TRUE(fs::exists(dir / "pb/LEER.BBS"));
+  EXPECT_EQ(Bytes("pb/LEER.BBS"), "");
+  for (int row = 4; row <= 22; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
+  State.AreaList = {};
+  EXPECT_EQ(Run("<End><Return>"), 3);
+  EXPECT_TRUE(ScreenHas("Da stimmt was nicht mit dem"));
+  EXPECT_EQ(Run("<End><Return><Return><Esc>"), 0);
+}
+
+TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
+  EXPECT_EQ(Run("<Return>  <Del><Up>"), 3);
+  EXPECT_EQ(AttributeAt(4, 1), 0x0e);   // "*" line: 14 on 0
+  EXPECT_EQ(AttributeAt(5, 1), 0x0e);
+  EXPECT_EQ(AttributeAt(6, 1), 0x7c);   // "#" under the bar: 12 on 7
+  EXPECT_EQ(AttributeAt(7, 1), 0x07);   // unmarked: 7 on 0
+  EXPECT_EQ(Run("<Return><Down>"), 3);
+  EXPECT_EQ(AttributeAt(5, 1), 0x3f);   // bar on an unmarked line: 15 on 3
+  EXPECT_EQ(Run("<Return> <Up>"), 3);
+  EXPECT_EQ(AttributeAt(4, 1), 0x4e);   // bar on a "*" line: 14 on 4
+  EXPECT_EQ(AttributeAt(3, 1), 0x71);   // border 1 on 7
+  // Space on a "#" line and Del on a "*" line change nothing and do not move.
+  EXPECT_EQ(Run("<Return><Del><Up> "), 3);
+  EXPECT_EQ(AttributeAt(4, 1), 0x7c);
+  EXPECT_EQ(Run("<Return> <Up><Del>"), 3);
+  EXPECT_EQ(AttributeAt(4, 1), 0x4e);
+
+  struct Case {
+    std::string keys;
+    int lastListKey;
+  };
+  for (const Case& c : {Case{"<Return><Return>", 2}, Case{"<Return><Esc>", 2},
+                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", -32}, Case{"<Return><Del><Return>", -83},
+                        Case{"<Return> <Del><Return>", -99}}) {
+    State.LastListKey = 0;
+    UseScriptKeys(c.keys);
+    // The file list view alone, on area 1's list.
+    try {
+      SelectArea(State.ProboDir);
+      ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+    } catch (const ProgramExit&) {
+      ADD_FAILURE() << c.keys;
+    }
+    EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
+    EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
+  }
+}
+
+TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
+  // A small editor script that appends a line to the file it is given.
+  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nprintf 'NEU.ZIP vom Editor\\r\\n' >> \"$1\"\n");
+  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+  State.ExternalEditor = "D:\\edit.sh";
+  EXPECT_EQ(Run("<Return> <F10>"), 3);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "NEU.ZIP vom Editor\r\n");
+  EXPECT_TRUE(ScreenHas("NEU.ZIP vom Editor"));
+  EXPECT_EQ(AttributeAt(4, 1), 0x3f);  // the mark is gone, the bar is back on line 1
+  State.ExternalEditor = "D:\\FEHLT.EXE";
+  EXPECT_EQ(Run("<Return><F10><dump>"), 3);
+  EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
+}
+
+TEST_F(EditorTest, MissingAreaTableIsReported) {
+  fs::remove(dir / "pb/filecfg.pro");
+  EXPECT_EQ(Run(""), 3);
+  EXPECT_TRUE(ScreenHas("Kann die FileCfg.pro nicht finden."));
+}
+
+}  // namespace

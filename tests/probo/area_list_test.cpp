@@ -1,0 +1,113 @@
+#include "probo/area_list.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/program_state.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "probo/board_files.h"
+#include "support/headless.h"
+#include "support/in_process.h"
+
+namespace {
+
+// Area a is named by a letter cycle; area 12 holds "Spiele", 20 "Bilder", 33 "Buecher", 35 "bunt".
+std::string NameOf(int a) {
+  switch (a) {
+    case 12: return "Spiele";
+    case 20: return "Bilder";
+    case 33: return "Buecher";
+    case 35: return "bunt";
+    default: return "Area " + std::to_string(a);
+  }
+}
+
+class AreaListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    State = ProgramState{};
+    Areas(40);
+  }
+  void Areas(int count) {
+    std::vector<TestArea> areas;
+    for (int a = 1; a <= count; ++a) areas.push_back({NameOf(a), "", ""});
+    WriteAreaTable(dir / "filecfg.pro", areas);
+  }
+  // Runs the list with keys that end it; returns the area number.
+  int Select(const std::string& keys) {
+    UseScriptKeys(keys);
+    State.LastListKey = 0;
+    return SelectArea("D:\\");
+  }
+  // The list as shown: numbers of rows 7 to 21 and the area under the bar.
+  void ExpectPage(int first, int cursor, const char* what) {
+    for (int row = 7; row <= 21; ++row) {
+      EXPECT_EQ(ScreenText(row, 7, 8), "[" + std::to_string(10000 + first + row - 7).substr(1) + "]  ") << what;
+      const bool bar = first + row - 7 == cursor;
+      EXPECT_EQ(AttributeAt(row, 7), bar ? 0x3f : 0x70) << what << " row " << row;
+      EXPECT_EQ(AttributeAt(row, 73), bar ? 0x3f : 0x70) << what << " row " << row;
+    }
+  }
+  TempDir dir;
+};
+
+TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
+  struct Case {
+    const char* keys;
+    int first;
+    int cursor;
+  };
+  for (const Case& c : {Case{"", 1, 1}, Case{"<Up>", 26, 40}, Case{"<Up><Down>", 1, 1},
+                        Case{"<PgDn>", 16, 16}, Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40},
+                        Case{"b", 20, 20}, Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12},
+                        Case{"<End>x", 26, 40}}) {
+    State.AreaList = {};
+    UseScriptKeys(c.keys);
+    try {
+      SelectArea("D:\\");
+      ADD_FAILURE() << c.keys;
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 3);
+    }
+    ExpectPage(c.first, c.cursor, c.keys);
+  }
+  // Area 12: number, two blanks, the name and blanks to 67 characters.
+  State.AreaList = {};
+  UseScriptKeys("");
+  EXPECT_THROW(SelectArea("D:\\"), ProgramExit);
+  EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
+
+  State.AreaList = {};
+  EXPECT_EQ(Select("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>"), 0);
+  EXPECT_EQ(State.LastListKey, 2);
+  EXPECT_EQ(Select("<Return>"), 23);
+  ExpectPage(16, 23, "reopened after Esc");
+  EXPECT_EQ(Select("<Down><Ins>"), 24);
+  EXPECT_EQ(State.LastListKey, 82);
+  EXPECT_EQ(Select("<Return>"), 23);  // Ins remembered nothing
+  EXPECT_EQ(State.LastListKey, 0);
+}
+
+TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
+  UseScriptKeys("<F1>+");
+  try {
+    SelectArea("D:\\");
+  } catch (const ProgramExit&) {
+  }
+  ExpectPage(1, 1, "unchanged");
+}
+
+TEST_F(AreaListTest, ShortTablesShowOnlyTheirAreasAndAnEmptyOneANotice) {
+  Areas(4);
+  EXPECT_EQ(Select("<Up><Return>"), 4);
+  EXPECT_EQ(ScreenText(10, 7, 6), "[0004]");
+  EXPECT_EQ(ScreenText(11, 6, 67), std::string(67, ' '));
+  EXPECT_EQ(Select("<Down><Return>"), 1);  // Down on the last wraps
+  EXPECT_EQ(Select("<PgDn><Return>"), 4);
+  WriteFileBytes(dir / "filecfg.pro", "");
+  EXPECT_EQ(Select("<Return>"), 0);
+  EXPECT_EQ(State.LastListKey, 2);
+}
+
+}  // namespace

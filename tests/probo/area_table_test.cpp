@@ -1,0 +1,79 @@
+#include "probo/area_table.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "probo/area_list.h"
+#include "probo/board_files.h"
+#include "support/headless.h"
+
+namespace {
+
+class AreaTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value()); }
+  TempDir dir;
+};
+
+TEST_F(AreaTableTest, CountIsTheRoundedQuotientAndReadsAreClamped) {
+  struct Case {
+    std::size_t length;
+    int count;
+  };
+  for (const Case c : {Case{0, 0}, Case{266, 1}, Case{2660, 10}, Case{2660 + 133, 10}, Case{2660 + 134, 11},
+                       Case{3 * 266 + 133, 4}, Case{132, 0}}) {
+    WriteFileBytes(dir / "filecfg.pro", std::string(c.length, 'x'));
+    RecordFile table;
+    ASSERT_TRUE(OpenAreaTable("D:\\", table));
+    EXPECT_EQ(AreaCount(table), c.count) << c.length;
+  }
+  std::vector<TestArea> areas;
+  for (int a = 1; a <= 10; ++a) areas.push_back({"Area " + std::to_string(a), "", ""});
+  WriteAreaTable(dir / "filecfg.pro", areas);
+  RecordFile table;
+  ASSERT_TRUE(OpenAreaTable("D:\\", table));
+  EXPECT_EQ(PathValue(ReadArea(table, 11).AreaName()), "Area");
+  EXPECT_EQ(CleanText(ReadArea(table, 11).AreaName()), "Area 10");
+  EXPECT_EQ(CleanText(ReadArea(table, 0).AreaName()), "Area 1");
+  EXPECT_EQ(CleanText(ReadArea(table, -5).AreaName()), "Area 1");
+}
+
+TEST(AreaFields, PathAndDirectoryValues) {
+  auto field = [](const std::string& text) {
+    std::string f(80, '\0');
+    f.replace(0, text.size(), text);
+    return f;
+  };
+  std::string stray = field("C:\\PB\\FILES\\SPIELE\\FILE.BBS");
+  stray.replace(30, 5, "junk!");
+  struct Case {
+    std::string field;
+    std::string path;
+    std::string directory;
+  };
+  const std::vector<Case> cases = {
+      {stray, "C:\\PB\\FILES\\SPIELE\\FILE.BBS", "C:\\PB\\FILES\\SPIELE\\FILE.BBS\\"},
+      {field("D:\\DOWN\\SPIELE"), "D:\\DOWN\\SPIELE", "D:\\DOWN\\SPIELE\\"},
+      {field("D:\\DOWN\\SPIELE\\"), "D:\\DOWN\\SPIELE\\", "D:\\DOWN\\SPIELE\\"},
+      {field("C:\\MY FILES"), "C:\\MY", "C:\\MY\\"},
+      {field("   D:\\X  "), "D:\\X", "D:\\X\\"},
+      {std::string(80, ' '), "", "\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathValue(c.field), c.path);
+    EXPECT_EQ(DirectoryValue(c.field), c.directory);
+  }
+}
+
+TEST(AreaFields, ListLineShowsNumberAndFiftyNineBytesOfTheName) {
+  AreaRecord area;
+  area.bytes.replace(0, 6, "Spiele");
+  EXPECT_EQ(AreaListLine(12, area), "[0012]  Spiele" + std::string(53, ' '));
+  EXPECT_EQ(AreaListLine(12, area).size(), 67u);
+  area.bytes.replace(0, 80, std::string(80, 'N'));
+  EXPECT_EQ(AreaListLine(7, area), "[0007]  " + std::string(59, 'N'));
+  EXPECT_EQ(AreaListLine(12345, area).substr(0, 6), "[2345]");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "probo/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos_fs.h"
+#include "support/headless.h"
+
+namespace {
+
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value()); }
+  void TearDown() override { DeleteWorkCopy(); }
+
+  // Loads text as the list and returns the work copy's lines (text without padding) and marks.
+  std::vector<std::string> Load(const std::string& text, std::int64_t* count = nullptr) {
+    WriteFileBytes(dir / "file.bbs", text);
+    const std::int64_t n = LoadWorkCopy(kList);
+    if (count) *count = n;
+    RecordFile work;
+    EXPECT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength));
+    EXPECT_EQ(work.WholeCount(), n);
+    std::vector<std::string> lines;
+    for (std::int64_t r = 1; r <= n; ++r) {
+      const ListRecord record = ReadListRecord(work, r);
+      EXPECT_EQ(record.text.size(), kListLineWidth);
+      EXPECT_EQ(record.mark, mark::kNone);
+      lines.push_back(ListLineOf(record.text));
+    }
+    return lines;
+  }
+
+  const std::string kList = "D:\\file.bbs";
+  TempDir dir;
+};
+
+TEST_F(FileListTest, WorkCopyHoldsEveryLineAndAtLeastNineteenRecords) {
+  std::int64_t n = 0;
+  EXPECT_EQ(Load("", &n), std::vector<std::string>(19));
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "F" + std::to_string(i) + ".ZIP Datei\r\n";
+  const std::vector<std::string> lines = Load(thirty, &n);
+  EXPECT_EQ(n, 31);
+  EXPECT_EQ(lines[29], "F30.ZIP Datei");
+  EXPECT_EQ(lines[30], "");
+}
+
+TEST_F(FileListTest, ReadingRulesOfTheListText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> first;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF and CR end lines, last line without end", "A.ZIP a\r\nB.ZIP b\rC.ZIP c", {"A.ZIP a", "B.ZIP b", "C.ZIP c", ""}},
+      {"a lone LF belongs to the line", "A.ZIP a\nx\r\n", {"A.ZIP a\nx", ""}},
+      {"zero bytes are dropped", std::string("A.Z\0IP a\r\n", 10), {"A.ZIP a", ""}},
+      {"Ctrl-Z ends the text", "A.ZIP a\r\n\x1a" "B.ZIP b\r\n", {"A.ZIP a", ""}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Load(c.text);
+    for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(lines.at(i), c.first[i]) << c.name;
+  }
+}
+
+TEST_F(FileListTest, RewriteKeepsLeadingBlanksCutsAt160AndDropsBlankLines) {
+  const std::string longLine = "LONG.ZIP " + std::string(191, 'x');
+  Load("A.ZIP eins\r\n      | weiter\r\n   \r\n\r\n" + longLine + "\r\n+ende\r\n");
+  ASSERT_TRUE(RewriteList(kList, [](const ListRecord&) { return true; }));
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"),
+            "A.ZIP eins\r\n      | weiter\r\n" + longLine.substr(0, 160) + "\r\n+ende\r\n");
+}
+
+TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
+  Load("A.ZIP a\r\nB.ZIP b\r\n+b2\r\nC.ZIP c\r\n");
+  RecordFile work;
+  ASSERT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite));
+  for (std::int64_t r : {2, 3}) {
+    ListRecord record = ReadListRecord(work, r);
+    record.mark = mark::kMove;
+    ASSERT_TRUE(WriteListRecord(work, r, record));
+  }
+  work.Close();
+  ASSERT_TRUE(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }));
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP a\r\nC.ZIP c\r\n");
+}
+
+TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no list
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"missing list is created", nullptr, "NEU.ZIP neu\r\n+zwei\r\n"},
+      {"list with line ends", "A.ZIP a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"last line without end", "A.ZIP a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "file.bbs");
+    if (c.before) WriteFileBytes(dir / "file.bbs", c.before);
+    ASSERT_TRUE(AppendListLines(kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
+  }
+}
+
+TEST(FileLines, FileLinesNamesAndSafeNames) {
+  EXPECT_TRUE(IsFileLine("SPIEL.ZIP Ein Spiel"));
+  EXPECT_FALSE(IsFileLine(" fortsetzung"));
+  EXPECT_FALSE(IsFileLine("+fortsetzung"));
+  EXPECT_FALSE(IsFileLine("+"));
+  EXPECT_EQ(FileNameOf("SPIEL.ZIP Ein Spiel"), "SPIEL.ZIP");
+  EXPECT_EQ(FileNameOf("NAME"), "NAME");
+  for (const char* name : {"SPIEL.ZIP", "a"}) EXPECT_TRUE(IsListFileName(name)) << name;
+  for (const char* name : {"", ".", "..", "..\\X.ZIP", "A/B", "C:X", "*.*", "A?.ZIP"})
+    EXPECT_FALSE(IsListFileName(name)) << name;
+}
+
+}  // namespace
