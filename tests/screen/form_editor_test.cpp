@@ -1,0 +1,209 @@
+#include "screen/form_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <variant>
+
+#include "frame/program_state.h"
+#include "platform/cell_screen.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/key_script.h"
+#include "platform/script_console.h"
+#include "support/headless.h"
+#include "support/in_process.h"
+
+namespace {
+
+struct FormRun {
+  int status = 0;
+  int field = 0;
+  std::vector<std::string> values;  // v[1..5]
+  std::optional<std::string> configAfter;
+  int beeps = 0;
+};
+
+std::string Pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+
+// Runs the setup form's editor on a fresh table with the given configuration file
+// (nullopt: none) and keys; before lets a test paint the screen first.
+FormRun RunSetupEditor(const std::optional<std::string>& config, const std::string& keys,
+                       void (*before)() = nullptr) {
+  TempDir dir;
+  InitDriveMap(nullptr);
+  State = ProgramState{};
+  State.ProgramDir = dir.Path() + "/";
+  if (config) WriteFileBytes(dir / "davazad.cfg", *config);
+  // A console that dumps to a file, so that the sounds can be counted.
+  UseScriptKeys("");
+  InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump"));
+  if (before) before();
+  State.FormMode = kSetupFormMode;
+  State.FormFieldList = kSetupFieldList;
+  FormRun run;
+  run.field = 1;
+  std::string file;
+  EditForm(5, 1, run.field, run.status, file, "", "");
+  run.values.assign(State.FormValues.begin() + 1, State.FormValues.begin() + 6);
+  if (std::ifstream(dir / "davazad.cfg")) run.configAfter = ReadFileBytes(dir / "davazad.cfg");
+  TheConsole().Finish(0);
+  std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(dir / "dump"));
+  if (!dumps.empty()) run.beeps = dumps.back().beeps;
+  return run;
+}
+
+}  // namespace
+
+TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
+  struct Case {
+    const char* name;
+    const char* config;  // lines of davazad.cfg
+    const char* keys;
+    int field;           // the field to look at
+    std::string value;   // its value in the table afterwards (without padding)
+  } cases[] = {
+      {"typing overwrites", "ABCDEF\r\n", "xy<Esc>", 1, "xyCDEF\\"},
+      {"insert shifts right", "ABCDEF\r\n", "<Ins>xy<Esc>", 1, "xyABCDEF\\"},
+      {"Ins twice is overwrite again", "ABCDEF\r\n", "<Ins><Ins>x<Esc>", 1, "xBCDEF\\"},
+      {"backspace pulls the rest left", "ABCDEF\r\n", "<Right><Right><Backspace><Esc>", 1, "ACDEF\\"},
+      {"del pulls the rest onto the cursor", "ABCDEF\r\n", "<Right><Del><Esc>", 1, "ACDEF\\"},
+      {"left and right move", "ABCDEF\r\n", "<Right><Right><Right><Left>#<Esc>", 1, "AB#DEF\\"},
+      {"Alt+Z restores the stored image", "ABCDEF\r\n", "xy<Del><Ins>zz<A-z><Esc>", 1, "ABCDEF\\"},
+      {"Alt+Z keeps the cursor", "ABCDEF\r\n", "xy<A-z>#<Esc>", 1, "AB#DEF\\"},
+      {"Ctrl+End goes to the last column", "\r\n\r\n123\r\n", "<Down><Down><C-End>#<Esc>", 3, "12#"},
+      {"Ctrl+Home goes to the first column", "\r\n\r\n123\r\n", "<Down><Down><Right><C-Home>#<Esc>", 3, "#23"},
+      {"Ctrl+Right goes behind the next blank", "AB CD EF\\\r\n", "<C-Right>#<Esc>", 1, "AB #D EF\\"},
+      {"Ctrl+Right at a blank-free end uses the column after", "\r\n\r\n123\r\n", "<Down><Down><C-Right>#<Esc>", 3,
+       "12#"},
+      {"Ctrl+Left goes onto the blank before", "\r\n\r\n1 3\r\n", "<Down><Down><C-End><C-Left>#<Esc>", 3, "1#3"},
+      {"Ctrl+Left without a blank stays", "\r\n\r\n123\r\n", "<Down><Down><C-End><C-Left>#<Esc>", 3, "12#"},
+      {"typing past the last column wraps to the first", "", "<Down><Down>1234<Esc>", 3, "423"},
+      {"insert in a full field loses the last character", "\r\n\r\n123\r\n", "<Down><Down><Ins>9<Esc>", 3, "912"},
+      {"a value longer than the field is cut", "\r\n\r\n12345\r\n", "<Down><Down><Esc>", 3, "123"},
+      {"Return on the last field goes to the first", "", "<End><Return>x<Esc>", 1, "x"},
+      {"Up on the first field goes to the last", "", "<Up>x<Esc>", 5, "x"},
+      {"Home goes to field 1", "", "<Down><Down><Home>x<Esc>", 1, "x"},
+      {"PgDn keeps the current field", "", "<Down><PgDn>x<Esc>", 2, "x"},
+      {"an umlaut is stored as its CP437 byte", "", "<Down>\xc3\xa4<Esc>", 2, "\x84"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<FormField> fields = FieldListEntries(kSetupFieldList);
+    FormRun run = RunSetupEditor(std::string(c.config), c.keys);
+    EXPECT_EQ(run.status, kFormEscape) << c.name;
+    std::string expected = c.value;
+    const std::size_t width = fields[c.field - 1].width;
+    EXPECT_EQ(run.values[c.field - 1], Pad(expected, width)) << c.name;
+    EXPECT_EQ(run.configAfter, std::string(c.config)) << c.name << ": Esc writes nothing";
+  }
+}
+
+TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
+  struct Case {
+    const char* keys;
+    int beeps;
+  } cases[] = {
+      {"<Backspace><Esc>", 1}, {"<Left><Esc>", 1}, {"<C-End><Right><Esc>", 1}, {"<F1><S-F3><Esc>", 2},
+      {"<Right><Left><Esc>", 0},
+  };
+  for (const auto& c : cases) {
+    FormRun run = RunSetupEditor(std::string("ABC\\\r\n"), c.keys);
+    EXPECT_EQ(run.beeps, c.beeps) << c.keys;
+    EXPECT_EQ(run.values[0], Pad("ABC\\", 30)) << c.keys;
+  }
+}
+
+TEST(FormEditor, DrawsValuesAndMarksTheCurrentField) {
+  RunSetupEditor(std::string("F:\\CD\\\r\nBOXINFO.TXT\r\n7\r\n"), "<Down><dump><Esc>");
+  // After Esc every field is drawn unmarked in 0 on 7.
+  EXPECT_EQ(ScreenText(5, 33, 30), Pad("F:\\CD\\", 30));
+  EXPECT_EQ(ScreenText(6, 33, 42), Pad("BOXINFO.TXT", 42));
+  EXPECT_EQ(ScreenText(7, 33, 3), "7  ");
+  for (int row = 5; row <= 9; ++row) EXPECT_EQ(AttributeAt(row, 33), 0x70) << row;
+  EXPECT_TRUE(TheScreen().cursorVisible);
+}
+
+TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
+  TempDir dir;
+  InitDriveMap(nullptr);
+  State = ProgramState{};
+  State.ProgramDir = dir.Path() + "/";
+  // The script ends inside the editor; the exit it throws leaves the screen as it was.
+  UseScriptKeys("<Down>ab<Ins>");
+  State.FormMode = kSetupFormMode;
+  State.FormFieldList = kSetupFieldList;
+  int field = 1, status = 0;
+  std::string file;
+  EXPECT_THROW(EditForm(5, 1, field, status, file, "", ""), ProgramExit);
+  EXPECT_EQ(AttributeAt(6, 33), 0x1F);
+  EXPECT_EQ(AttributeAt(6, 74), 0x1F);
+  EXPECT_EQ(AttributeAt(5, 33), 0x70);
+  EXPECT_EQ(ScreenText(6, 33, 3), "ab ");
+  EXPECT_EQ(CursorRow(), 6);
+  EXPECT_EQ(CursorColumn(), 35);
+  EXPECT_EQ(TheScreen().cursorFirstLine, 0);
+  EXPECT_EQ(TheScreen().cursorLastLine, 15);
+}
+
+TEST(FormEditor, StatusOfEscTabAndF10) {
+  struct Case {
+    const char* keys;
+    int status;
+  } cases[] = {{"<Esc>", kFormEscape}, {"<Tab>", kFormTabOrNotStored}, {"<F10>", kFormCommitted}};
+  for (const auto& c : cases) EXPECT_EQ(RunSetupEditor(std::nullopt, c.keys).status, c.status) << c.keys;
+}
+
+TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> config;
+    const char* keys;
+    std::string written;
+  } cases[] = {
+      {"empty form", std::nullopt, "<F10>", "\\\r\n\r\n\r\n\r\n\r\n"},
+      {"visited fields are padded", std::nullopt, "<Down><Down><F10>",
+       "\\\r\n" + std::string(42, ' ') + "\r\n   \r\n\r\n\r\n"},
+      {"a drive gets its backslash", std::nullopt, "F:<F10>", "F:\\\r\n\r\n\r\n\r\n\r\n"},
+      {"blanks around a path are removed", std::nullopt, "  F:\\CD<F10>", "F:\\CD\\\r\n\r\n\r\n\r\n\r\n"},
+      {"a final backslash keeps the padding", std::nullopt, "C:\\BBS\\<F10>",
+       Pad("C:\\BBS\\", 30) + "\r\n\r\n\r\n\r\n\r\n"},
+      {"a short file gives five lines", std::string("F:\\\r\nBOX.TXT\r\n"), "<F10>",
+       Pad("F:\\", 30) + "\r\nBOX.TXT\r\n\r\n\r\n\r\n"},
+      {"lines beyond the fields are dropped", std::string("A:\\\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"), "<F10>",
+       Pad("A:\\", 30) + "\r\n2\r\n3\r\n4\r\n5\r\n"},
+      {"a loaded path without backslash gets one", std::string("D:\r\n"), "<F10>",
+       Pad("D:\\", 30) + "\r\n\r\n\r\n\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    FormRun run = RunSetupEditor(c.config, c.keys);
+    EXPECT_EQ(run.status, kFormCommitted) << c.name;
+    EXPECT_EQ(run.configAfter, c.written) << c.name;
+  }
+}
+
+TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
+  struct Case {
+    int statusIn;
+    std::string file;
+    const char* keys;
+    int status;
+  } cases[] = {
+      {0, "F:\\CD\\GAME.ZIP", "Hello<F10>", kFormTabOrNotStored},
+      {0, "   ", "<F10>", kFormCommitted},
+      {kFormRunImportAtOnce, "F:\\CD\\GAME.ZIP", "", kFormTabOrNotStored},
+  };
+  for (const auto& c : cases) {
+    State = ProgramState{};
+    UseScriptKeys(c.keys);
+    State.FormMode = kImportFormMode;
+    State.FormFieldList = kImportFieldList;
+    int field = 1, status = c.statusIn;
+    std::string file = c.file;
+    EditForm(7, 1, field, status, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS");
+    EXPECT_EQ(status, c.status) << c.file;
+    // -99 neither draws nor edits.
+    if (c.statusIn == kFormRunImportAtOnce) EXPECT_EQ(ScreenText(12, 19, 40), std::string(40, ' '));
+    if (c.keys[0] == 'H') EXPECT_EQ(ScreenText(12, 19, 5), "Hello");
+  }
+}
