@@ -1,2 +1,0 @@
-#include "platform/command.h"
-int RunCommandLine(const std::string&) { return -1; }
