@@ -25,12 +25,12 @@ struct Board {
   std::string c = root / "c";
   std::string cd = root / "cd";
 
-  explicit Board(const std::string& thirdDownload = "C:\\FEHLT") {
+  explicit Board(const std::string& thirdDownload = "C:\\FEHLT", const std::string& startPath = "F:\\") {
     for (const char* d : {"c/PROG", "c/PB", "c/DL/ZIEL", "c/DL/ZWEI", "cd"}) fs::create_directories(root / d);
     WriteAreaTable(c + "/PB/filecfg.pro", {{"Ziel", "C:\\PB\\ZIEL.BBS", "C:\\DL\\ZIEL"},
                                           {"Zwei", "C:\\PB\\ZWEI.BBS", "C:\\DL\\ZWEI\\"},
                                           {"Dritte", "C:\\PB\\DRITTE.BBS", thirdDownload}});
-    WriteFileBytes(c + "/PROG/davazad.cfg", "F:\\\r\nC:\\PROG\\BOXINFO.TXT\r\n1\r\n\r\n\r\n");
+    WriteFileBytes(c + "/PROG/davazad.cfg", startPath + "\r\nC:\\PROG\\BOXINFO.TXT\r\n1\r\n\r\n\r\n");
     WriteFileBytes(c + "/PROG/BOXINFO.TXT", "Die Box\r\n");
   }
   HeadlessOptions Options() const {
@@ -319,4 +319,59 @@ TEST(Import, InsInTheAreaEditorImportsFromTheAreaDirectory) {
   EXPECT_TRUE(fs::exists(board.c + "/DL/ZWEI/HIER.TXT"));
   EXPECT_TRUE(Shows(run.dumps[1], "[0001]  Ziel"));
   EXPECT_TRUE(Shows(run.dumps[2], "Laufwerk F:\\"));
+}
+
+TEST(Import, NothingToTakeFromTheArchiveOrTheLeftovers) {
+  struct Case {
+    std::string label;
+    std::string startPath;
+    std::string file;  // under F:
+  } cases[] = {
+      // A folder whose name holds ".ZIP": the extraction finds nothing, and the
+      // name does not end in ZIP, so no box info is offered.
+      {"folder named like an archive", "F:\\ARCHIV.ZIP\\", "ARCHIV.ZIP/README.TXT"},
+      // A read-only description left over from before is removed, not taken.
+      {"leftover description", "F:\\", "README.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Board board("C:\\FEHLT", c.startPath);
+    fs::create_directories(fs::path(board.cd + "/" + c.file).parent_path());
+    WriteFileBytes(board.cd + "/" + c.file, "Text\r\n");
+    const std::string leftover = board.c + "/PROG/file_id.diz";
+    WriteFileBytes(leftover, "Alt\r\n");
+    fs::permissions(leftover, fs::perms::owner_read);
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Return><dump>Neu<F10>NN" + kLeave, board.Options());
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_TRUE(Shows(run.dumps[0], "F10-Speichern"));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(board.List(), "README.TXT Neu\r\n");
+    EXPECT_FALSE(AnyShows(run, "Box-Info"));
+  }
+}
+
+TEST(Import, EmptyChoiceStoresNothing) {
+  Board board;
+  // No file on F:, Return on the empty line; area 1; F10 stores nothing; the
+  // browser comes back.
+  HeadlessRun run = RunHeadless(kToImport + "<Return><Return><dump><F10><dump>" + kLeave, board.Options());
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(Shows(run.dumps[0], " Eingabe Filebeschreibung: "));
+  EXPECT_TRUE(Shows(run.dumps[1], "Laufwerk F:\\"));
+  EXPECT_EQ(board.List(), "(none)");
+  EXPECT_FALSE(AnyShows(run, "Box-Info"));
+}
+
+TEST(Import, SourceOnAReadOnlyCarrierIsKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "root deletes files in read-only folders";
+  Board board;
+  WriteFileBytes(board.cd + "/CD.TXT", "cd\r\n");
+  fs::permissions(board.cd, fs::perms::owner_read | fs::perms::owner_exec);
+  HeadlessRun run = RunHeadless(kToImport + "<Return><Return>Von CD<F10>NJ<dump><Return>" + kLeave, board.Options());
+  fs::permissions(board.cd, fs::perms::owner_all);
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(Shows(run.dumps[0], " Löschen bei CD-Laufwerk "));
+  EXPECT_TRUE(Shows(run.dumps[0], "geht ja wohl nicht..."));
+  EXPECT_TRUE(fs::exists(board.cd + "/CD.TXT"));
+  EXPECT_EQ(board.List(), "CD.TXT Von CD\r\n");
 }
