@@ -375,3 +375,16 @@ TEST(Import, SourceOnAReadOnlyCarrierIsKept) {
   EXPECT_TRUE(fs::exists(board.cd + "/CD.TXT"));
   EXPECT_EQ(board.List(), "CD.TXT Von CD\r\n");
 }
+
+TEST(Import, FileNamesReachTheArchiversAsData) {
+  // Characters a shell would act on, and a leading dash an archiver would take
+  // for an option; all are allowed in DOS names.
+  const std::string name = "-&$(X)'.ZIP";
+  Board board;
+  MakeArchive(board.cd + "/" + name, kKinds[0], {{"FILE_ID.DIZ", "Seltsam\r\n"}});
+  HeadlessRun run = RunHeadless(kToImport + "<Return><Return>NNJ" + kLeave, board.Options());
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(board.List(), name + " Seltsam\r\n");
+  EXPECT_NE(Listing(board.c + "/DL/ZIEL/" + name, kKinds[0]).find("boxinfo.txt"), std::string::npos);
+  EXPECT_FALSE(fs::exists(board.c + "/PROG/X"));
+}
