@@ -189,6 +189,7 @@ TEST(Import, TypedDescription) {
     ASSERT_EQ(run.status, 0) << run.standardError;
     EXPECT_TRUE(Shows(run.dumps[0], " Eingabe Filebeschreibung: " + c.file));
     EXPECT_TRUE(Shows(run.dumps[0], "F10-Speichern"));
+    EXPECT_EQ(run.dumps[0].Attribute(10, 19), 0x30);  // the window's header: black on cyan
     // The list holds CP437 bytes.
     std::string list = c.list;
     if (auto at = list.find("ü"); at != std::string::npos) list.replace(at, 2, "\x81");
@@ -279,6 +280,7 @@ TEST(Import, EscInTheDescriptionKeepsTheFileForAnotherArea) {
       RunHeadless(kToImport + "<Return><Return>weg<Esc><dump><Down><Return>Zweiter<F10>NN" + kLeave, board.Options());
   ASSERT_EQ(run.status, 0) << run.standardError;
   EXPECT_TRUE(Shows(run.dumps[0], "Ziel-Areas"));
+  EXPECT_EQ(run.dumps[0].Attribute(5, 6), 0x3E);  // the title row: yellow on cyan
   EXPECT_EQ(board.List(), "(none)");
   EXPECT_FALSE(fs::exists(board.c + "/DL/ZIEL/A.TXT"));
   EXPECT_EQ(board.List("ZWEI.BBS"), "A.TXT Zweiter\r\n");
