@@ -1,4 +1,131 @@
 #include "import/import_files.h"
 
-// Placeholder until the feature is built: the menu choice comes straight back.
-void ImportFiles(std::string&) {}
+#include "frame/program_state.h"
+#include "import/box_info.h"
+#include "import/browser.h"
+#include "import/description.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "platform/failure.h"
+#include "probo/area_list.h"
+#include "probo/area_table.h"
+#include "screen/boxes.h"
+#include "screen/form_editor.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+
+namespace {
+
+constexpr int kAreaChoiceStatusText = 10;
+constexpr int kDescriptionFields = 7;
+
+// Outcomes of the description step.
+constexpr int kBackToAreaChoice = 1;
+constexpr int kStored = 4;
+
+struct Target {
+  std::string fileListPath;
+  std::string downloadDirectory;
+};
+
+void DrawAreaChoice() {
+  ShowStatusLine(kAreaChoiceStatusText);
+  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  SetColour(14, 3);
+  MoveCursor(5, 6);
+  PutText(std::string(69, ' '));
+  PrintCentered("Ziel-Areas", 5);
+}
+
+// Runs step under the error guard; true when it worked.
+template <typename Step>
+bool Guarded(Step step) {
+  ExpectedFailure = 10;
+  const bool ok = step() && ExpectedFailure != -1;
+  ExpectedFailure = 0;
+  return ok;
+}
+
+// Whether a file can be written in the directory. The test file is a fresh name,
+// created exclusively and removed again, so no file that is already there is
+// ever emptied or deleted.
+bool DirectoryWritable(const std::string& directory) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = attempt == 0 ? "t.sik" : "t" + std::to_string(attempt) + ".sik";
+    const std::string path = directory + name;
+    bool taken = false;
+    if (!Guarded([&] {
+          taken = FileExists(path) || DirectoryExists(path);
+          return true;
+        }))
+      return false;
+    if (taken) continue;
+    DosFile test;
+    if (!Guarded([&] { return test.Open(path, DosFile::kCreateNew); })) return false;
+    test.Close();
+    Guarded([&] { return DeleteFile(path); });
+    return true;
+  }
+  return false;
+}
+
+void DrawDescriptionWindow(const std::string& file) {
+  DrawWindow(9, 18, 19, 59, 11, 7, 2, 5, 16, 0, "");
+  SetColour(0, 3);
+  MoveCursor(10, 19);
+  PutText(std::string(40, ' '));
+  MoveCursor(10, 19);
+  PutText(" Eingabe Filebeschreibung: " + file.substr(FindLast(file, "\\")));
+}
+
+// The description from the archive, else typed in the form; returns the outcome.
+int DescribeAndSave(std::string& file, const Target& target) {
+  State.FormFieldList = kImportFieldList;
+  State.FormMode = kImportFormMode;
+  RemoveDescriptionFiles();
+  ExtractDescription(file);
+  int outcome = 0;
+  if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  int field = 1;
+  int status = 0;
+  EditForm(kDescriptionFields, 1, field, status, file, target.downloadDirectory, target.fileListPath);
+  return status;
+}
+
+}  // namespace
+
+void ImportFiles(std::string& path) {
+  RecordFile table;
+  OpenAreaTable(State.ProboDir, table);
+  std::string file;
+  Target target;
+
+  for (;;) {
+    BrowseFiles(path, file);
+    if (State.LastListKey == 2) return;
+
+    for (;;) {
+      DrawAreaChoice();
+      const std::int16_t area = SelectArea(State.ProboDir);
+      if (State.LastListKey == 2) return;
+      if (area > 0) {
+        const AreaRecord record = ReadArea(table, area);
+        target.fileListPath = PathValue(record.FileListPath());
+        target.downloadDirectory = DirectoryValue(record.DownloadPath());
+      }
+      if (!DirectoryWritable(target.downloadDirectory)) {
+        MessageBox(1, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+        continue;
+      }
+
+      DrawDescriptionWindow(file);
+      const int outcome = DescribeAndSave(file, target);
+      SetCursorVisible(0);
+      if (outcome == kBackToAreaChoice) continue;
+      if (outcome == kStored) PackBoxInfo(file, State.BoxInfoFileName);
+      file.clear();
+      break;
+    }
+  }
+}

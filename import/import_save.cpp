@@ -1,6 +1,77 @@
 #include "import/import_save.h"
 
-// Placeholder until the import is built: nothing is stored.
-int SaveImport(std::string&, const std::string&, const std::string&, std::vector<std::string>&, int) {
-  return 2;
+#include "areas/copy_file.h"
+#include "frame/program_state.h"
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "platform/failure.h"
+#include "probo/file_list.h"
+#include "screen/boxes.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+std::string NameOf(const std::string& file) { return file.substr(FindLast(file, "\\")); }
+
+// The file-list entry: the name line, then a "+" line for every further line
+// that is not blank.
+std::vector<std::string> ListEntry(const std::string& name, const std::vector<std::string>& lines, int n) {
+  auto line = [&](int k) { return k < static_cast<int>(lines.size()) ? lines[k] : std::string(); };
+  std::vector<std::string> entry{name + " " + TrimTrailingBlanks(line(1))};
+  for (int k = 2; k <= n; ++k) {
+    const std::string text = TrimTrailingBlanks(line(k));
+    if (!text.empty()) entry.push_back("+" + text);
+  }
+  return entry;
+}
+
+void DeleteSource(const std::string& source) {
+  ExpectedFailure = 11;
+  DeleteFile(source);
+  const bool failed = ExpectedFailure == -1;
+  ExpectedFailure = 0;
+  if (!failed) return;
+  ScreenArray rows(kScreenArraySize, 0);
+  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  MessageBox(1, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
+  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+}
+
+}  // namespace
+
+int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+               std::vector<std::string>& lines, int n) {
+  if (TrimLeadingBlanks(file).empty()) return 4;
+
+  std::string directory = CleanText(downloadDirectory);
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  const std::string name = NameOf(file);
+  const std::string target = directory + "\\" + name;
+
+  State.AskCopyDate = 1;
+  const std::int16_t result = CopyFile(file, target);
+  State.AskCopyDate = 0;
+  switch (result) {
+    case copy_result::kCopied:
+      break;
+    case copy_result::kTargetExists:
+      MessageBox(3, "File: " + name, "befindet bereits in", directory.substr(0, 36));
+      return 2;
+    case copy_result::kDateFailed:
+      MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+      return 2;
+    default:
+      MessageBox(3, "File: " + name, "nicht gefunden", "");
+      return 2;
+  }
+
+  const std::string source = file;
+  AppendListLines(fileListPath, ListEntry(name, lines, n));
+  for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
+
+  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
+
+  file = target;
+  return 4;
 }

@@ -189,9 +189,9 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
     const char* keys;
     int status;
   } cases[] = {
-      {0, "F:\\CD\\GAME.ZIP", "Hello<F10>", kFormTabOrNotStored},
+      {0, "F:\\CD\\GAME.ZIP", "Hello<F10><Return>", kFormTabOrNotStored},
       {0, "   ", "<F10>", kFormCommitted},
-      {kFormRunImportAtOnce, "F:\\CD\\GAME.ZIP", "", kFormTabOrNotStored},
+      {kFormRunImportAtOnce, "F:\\CD\\GAME.ZIP", "<Return>", kFormTabOrNotStored},
   };
   for (const auto& c : cases) {
     State = ProgramState{};
@@ -202,12 +202,13 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
     std::string file = c.file;
     EditForm(7, 1, field, status, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS");
     EXPECT_EQ(status, c.status) << c.file;
-    // -99 neither draws nor edits.
+    // -99 neither draws nor edits (row 18 lies below the save's notice box);
+    // a save that fails keeps the typed lines.
     if (c.statusIn == kFormRunImportAtOnce) {
-      EXPECT_EQ(ScreenText(12, 19, 40), std::string(40, ' '));
+      EXPECT_EQ(ScreenText(18, 19, 40), std::string(40, ' '));
     }
     if (c.keys[0] == 'H') {
-      EXPECT_EQ(ScreenText(12, 19, 5), "Hello");
+      EXPECT_EQ(State.FormValues[1].substr(0, 5), "Hello");
     }
   }
 }

@@ -1,0 +1,9 @@
+// Packing the board's box-info file into an imported archive.
+#pragma once
+
+#include <string>
+
+// Asks whether the box-info file goes into the archive file (ending ARJ, ZIP or
+// LZH) and packs it on J. Nothing when the box-info file is missing or the file
+// is no archive.
+void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName);

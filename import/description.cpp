@@ -1,0 +1,111 @@
+#include "import/description.h"
+
+#include <vector>
+
+#include "frame/program_state.h"
+#include "platform/command.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_text.h"
+#include "screen/form_editor.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+const std::string kDizName = "file_id.diz";
+const std::string kSdiName = "desc.sdi";
+
+constexpr int kFirstDescriptionRow = 12;
+constexpr int kDescriptionColumn = 19;
+constexpr int kShownLines = 7;
+constexpr std::size_t kShownWidth = 40;
+
+// Reads the description file's lines. A line ends at CR (with its LF); a lone LF
+// also ends one, so that a description written on another system does not carry
+// line feeds into the file list, where they would split its lines.
+int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
+  LineReader reader;
+  if (!reader.Open(path)) return 0;
+  int n = 0;
+  std::string line;
+  while (n < kMaxDescriptionLines && reader.Next(line)) {
+    std::size_t start = 0;
+    while (n < kMaxDescriptionLines) {
+      const std::size_t end = line.find('\n', start);
+      if (end == std::string::npos) {
+        values[++n] = line.substr(start);
+        break;
+      }
+      values[++n] = line.substr(start, end - start);
+      start = end + 1;
+      if (start == line.size()) break;  // the line feed only closed the line
+    }
+  }
+  reader.Close();
+  return n;
+}
+
+}  // namespace
+
+void RemoveDescriptionFiles() {
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const std::string path = State.ProgramDir + name;
+    if (!FileExists(path)) continue;
+    RunCommandLine("attrib -R " + path + " >NUL");
+    DeleteFile(path);
+  }
+}
+
+void ExtractDescription(const std::string& file) {
+  const std::string upper = UpperAscii(file);
+  std::string command;
+  bool lzh = false;
+  if (upper.find(".ARJ") != std::string::npos)
+    command = "arj e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+  else if (upper.find(".ZIP") != std::string::npos)
+    command = "pkunzip " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+  else if (upper.find(".LZH") != std::string::npos) {
+    command = "lha e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    lzh = true;
+  } else {
+    return;
+  }
+
+  ScreenArray screen(kScreenArraySize, 0);
+  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  if (lzh) {
+    // The LZH archiver writes its progress onto the screen; it gets a clear band.
+    SetColour(7, 0);
+    for (int row = 11; row <= 15; ++row) {
+      MoveCursor(row, 1);
+      PutText(std::string(80, ' '));
+    }
+    MoveCursor(10, 1);
+  }
+  RunCommandLine(command);
+  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+}
+
+bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                     int& outcome) {
+  std::string path = State.ProgramDir + kDizName;
+  if (!FileExists(path)) {
+    path = State.ProgramDir + kSdiName;
+    if (!FileExists(path)) return false;
+  }
+
+  State.FormValues.assign(kMaxDescriptionLines + 1, std::string());
+  const int n = ReadDescriptionLines(path, State.FormValues);
+
+  SetColour(0, 7);
+  for (int i = 1; i <= kShownLines; ++i) {
+    MoveCursor(kFirstDescriptionRow + i - 1, kDescriptionColumn);
+    PutText(State.FormValues[i].substr(0, kShownWidth));
+  }
+
+  int field = 1;
+  int status = kFormRunImportAtOnce;
+  EditForm(n, 1, field, status, file, downloadDirectory, fileListPath);
+  RemoveDescriptionFiles();
+  outcome = status;
+  return true;
+}

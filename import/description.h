@@ -1,0 +1,22 @@
+// Descriptions taken from the archive being imported: the archiver extracts
+// file_id.diz and desc.sdi into the program directory, and when one arrives its
+// lines become the description and the import save runs at once.
+#pragma once
+
+#include <string>
+
+inline constexpr int kMaxDescriptionLines = 30;
+
+// Deletes leftover description files in the program directory (made writable first).
+void RemoveDescriptionFiles();
+
+// Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
+// ".LZH" found anywhere in the upper-cased path. Other files: nothing.
+void ExtractDescription(const std::string& file);
+
+// Looks for the extracted description (file_id.diz before desc.sdi). When there is
+// one, it is read into the form value table (at most 30 lines), shown in the
+// description window and stored through the import save; outcome is then the
+// save's result (2 or 4) and the result is true. False: nothing found.
+bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                     int& outcome);
