@@ -71,6 +71,12 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
     Fail(failure::kAccessDenied);
     return false;
   }
+  struct stat existing {};
+  bool creates = mode != kRead && ::stat(hostPath.c_str(), &existing) != 0;
+  if (creates && dos_host::InReadOnlyFolder(hostPath)) {
+    Fail(failure::kAccessDenied);
+    return false;
+  }
   int fd = ::open(hostPath.c_str(), flags, 0666);
   if (fd < 0) {
     dos_host::FailErrno(errno, hostPath);
@@ -177,7 +183,8 @@ bool DeleteFile(const std::string& dosPath) {
     dos_host::FailErrno(errno, host);
     return false;
   }
-  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host))) {
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host)) ||
+      dos_host::InReadOnlyFolder(host)) {
     Fail(failure::kAccessDenied);
     return false;
   }
@@ -197,6 +204,10 @@ bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
   }
   if (Exists(to)) {
     Fail(failure::kFileExists);
+    return false;
+  }
+  if (dos_host::InReadOnlyFolder(from) || dos_host::InReadOnlyFolder(to)) {
+    Fail(failure::kAccessDenied);
     return false;
   }
   // Never replaces a file that appeared in the meantime.

@@ -138,6 +138,9 @@ class DosFile {
 
 bool DeleteFile(const std::string& dosPath);
 bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath);
+// Read-only as on DOS: a file without its owner's write bit is not written, replaced
+// or deleted, and a folder without it is a read-only medium (a CD): nothing is
+// created in it or deleted from it. Both hold for root too (failure 70).
 bool SetReadOnly(const std::string& dosPath, bool readOnly);
 bool GetFileTime(const std::string& dosPath, DosFileTime& time);
 bool SetFileTime(const std::string& dosPath, const DosFileTime& time);

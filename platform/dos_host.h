@@ -61,5 +61,8 @@ inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
 
 // True when the file's owner may not write it (the DOS read-only attribute).
 bool IsReadOnlyHost(const std::string& hostPath);
+// True when the folder that holds hostPath is read-only in that sense: like a CD or
+// a write-protected diskette, no file can be created in it or deleted from it.
+bool InReadOnlyFolder(const std::string& hostPath);
 
 }  // namespace dos_host

@@ -163,6 +163,12 @@ bool IsReadOnlyHost(const std::string& hostPath) {
   return !(st.st_mode & S_IWUSR) || ::access(hostPath.c_str(), W_OK) != 0;
 }
 
+bool InReadOnlyFolder(const std::string& hostPath) {
+  std::size_t slash = hostPath.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  return IsReadOnlyHost(folder);
+}
+
 }  // namespace dos_host
 
 std::optional<std::string> HostPath(const std::string& dosPath) {

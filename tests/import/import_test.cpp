@@ -238,10 +238,6 @@ TEST(Import, UnwritableDownloadDirectoryGivesTheCdNotice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    if (c.readOnly && geteuid() == 0) {
-      std::cout << "skipped for root, who writes everywhere: " << c.label << "\n";
-      continue;
-    }
     Board board(c.download);
     if (c.readOnly) {
       fs::create_directories(board.c + "/NURLESEN");
@@ -365,7 +361,6 @@ TEST(Import, EmptyChoiceStoresNothing) {
 }
 
 TEST(Import, SourceOnAReadOnlyCarrierIsKept) {
-  if (geteuid() == 0) GTEST_SKIP() << "root deletes files in read-only folders";
   Board board;
   WriteFileBytes(board.cd + "/CD.TXT", "cd\r\n");
   fs::permissions(board.cd, fs::perms::owner_read | fs::perms::owner_exec);

@@ -66,13 +66,14 @@ TEST_F(DosFiles, FailureNumbers) {
 
 TEST_F(DosFiles, ReadOnlyFolderRefusesNewFiles) {
   MakeDir("ro");
+  Make("ro/old.txt", "x");
   ::chmod(Host("ro").c_str(), 0555);
-  if (::access(Host("ro").c_str(), W_OK) == 0) {
-    ::chmod(Host("ro").c_str(), 0755);
-    GTEST_SKIP() << "the file system lets this user write anyway";
-  }
+  // A folder without the owner's write bit is a read-only medium, for root too.
   DosFile file;
   EXPECT_EQ(FailureOf([&] { file.Open("C:\\RO\\NEW.TXT", DosFile::kWrite); }), failure::kAccessDenied);
+  EXPECT_EQ(FailureOf([&] { DeleteFile("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
+  EXPECT_TRUE(file.Open("C:\\RO\\OLD.TXT", DosFile::kRead));
+  file.Close();
   ::chmod(Host("ro").c_str(), 0755);
 }
 
