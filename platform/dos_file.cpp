@@ -112,6 +112,25 @@ std::size_t DosFile::Read(void* buffer, std::size_t count) {
   return done;
 }
 
+std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    Fail(failure::kBadFileName);
+    return 0;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      dos_host::FailErrno(errno == EISDIR ? EIO : errno, host_);
+      return done;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 bool DosFile::Write(const void* buffer, std::size_t count) {
   if (fd_ < 0) {
     Fail(failure::kBadFileName);

@@ -120,6 +120,8 @@ class DosFile {
   void Close();
   // Reads up to count bytes at the current position; fewer at the end of the file.
   std::size_t Read(void* buffer, std::size_t count);
+  // Reads up to count bytes at offset without moving the current position.
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
   bool Write(const void* buffer, std::size_t count);
   bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
   bool Seek(std::uint64_t offset);
@@ -157,10 +159,16 @@ class ReplacementFile {
   bool Open(const std::string& dosPath);
   bool Write(const std::string& bytes);
   bool Commit();
+  // Commits and keeps the old file, byte for byte, as backupDosPath (replacing an
+  // older backup): the old file gets the backup's name as a second link before the
+  // new one takes its place, so there is always a whole file under both names.
+  // Where the file system has no links, the old file is copied and flushed instead.
+  bool CommitWithBackup(const std::string& backupDosPath);
   void Abandon();
   DosFile& File() { return file_; }
 
  private:
+  bool KeepBackup(const std::string& backupHost);
   DosFile file_;
   std::string target_;
   std::string temporary_;
@@ -194,11 +202,20 @@ class RecordFile {
   std::string Read(std::int64_t n);
   bool Write(std::int64_t n, const std::string& record);
   bool Sync() { return file_.Sync(); }
-  DosFile& File() { return file_; }
 
  private:
+  // Records read one after another, forwards or backwards, come from a window of
+  // the file read in one go; other reads fetch just the record.
+  bool InWindow(std::uint64_t offset, std::size_t count) const;
+  void FillWindow(std::uint64_t offset, std::size_t count);
+
   DosFile file_;
   std::size_t length_ = 1;
+  std::uint64_t size_ = 0;  // taken at opening, grown by writes
+  std::string window_;
+  std::uint64_t windowStart_ = 0;
+  std::uint64_t lastOffset_ = 0;
+  bool haveLast_ = false;
 };
 
 // Integer division rounded to the nearest whole number, a half to the even neighbour.

@@ -76,6 +76,50 @@ bool ReplacementFile::Commit() {
   return true;
 }
 
+bool ReplacementFile::KeepBackup(const std::string& backupHost) {
+  std::random_device random;
+  std::string link = backupHost + "." + std::to_string(random() % 1000000) + ".lnk";
+  if (::link(target_.c_str(), link.c_str()) == 0) {
+    if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
+    int error = errno;
+    ::unlink(link.c_str());
+    dos_host::FailErrno(error, backupHost);
+    return false;
+  }
+  // No links here: a flushed copy of the old file.
+  DosFile old;
+  if (!old.OpenHost(target_, DosFile::kRead)) return false;
+  ReplacementFile copy;
+  copy.target_ = backupHost;
+  copy.temporary_ = link;
+  if (!copy.file_.OpenHost(link, DosFile::kCreateNew)) {
+    copy.temporary_.clear();
+    return false;
+  }
+  std::string block(64 * 1024, '\0');
+  for (;;) {
+    std::size_t got = old.Read(block.data(), block.size());
+    if (got == 0) break;
+    if (!copy.file_.Write(block.data(), got)) return false;
+  }
+  return copy.Commit();
+}
+
+bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath) {
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  auto parsed = dos_host::Parse(backupDosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  if (!file_.Sync()) return false;
+  if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  return Commit();
+}
+
 void ReplacementFile::Abandon() {
   file_.Close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
-std::string CleanText(const std::string& text) {
-  std::string s = text;
-  return CleanTextInPlace(s);
+std::string CleanText(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  std::string s(text.substr(first, last - first));
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
 }
 
 std::string& CleanTextInPlace(std::string& text) {

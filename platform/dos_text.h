@@ -2,9 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // NUL bytes become blanks, then blanks are removed at both ends.
-std::string CleanText(const std::string& text);
+std::string CleanText(std::string_view text);
 // In place: the variable receives the cleaned text as well.
 std::string& CleanTextInPlace(std::string& text);
 // The part before the first NUL; without a NUL, the text without trailing blanks.

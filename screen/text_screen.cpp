@@ -47,21 +47,28 @@ void ClearScreen() {
 
 void PutText(const std::string& text, bool lineEnd) {
   CellScreen& s = S();
-  std::uint8_t attribute = s.CurrentAttribute();
-  for (unsigned char ch : text) {
+  const std::uint8_t attribute = s.CurrentAttribute();
+  std::size_t next = 0;
+  if (s.cursorColumn < 1) s.cursorColumn = 1;
+  while (next < text.size()) {
     if (s.cursorColumn > kScreenColumns) {
       // Text that runs past column 80 continues on the next row, as on the PC;
       // on row 25 it stays there instead of scrolling.
-      if (s.cursorRow < kScreenRows) {
-        ++s.cursorRow;
-        s.cursorColumn = 1;
-      } else {
-        break;
-      }
+      if (s.cursorRow >= kScreenRows) break;
+      ++s.cursorRow;
+      s.cursorColumn = 1;
     }
-    if (s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1)
-      s.SetCell(s.cursorRow, s.cursorColumn, ch, attribute);
-    ++s.cursorColumn;
+    std::size_t run = std::min(text.size() - next, static_cast<std::size_t>(kScreenColumns - s.cursorColumn + 1));
+    if (s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1) {
+      std::uint8_t* cell = s.bytes.data() + (s.cursorRow - 1) * 160 + (s.cursorColumn - 1) * 2;
+      for (std::size_t k = 0; k < run; ++k) {
+        cell[2 * k] = static_cast<std::uint8_t>(text[next + k]);
+        cell[2 * k + 1] = attribute;
+      }
+      s.dirtyRows |= 1u << (s.cursorRow - 1);
+    }
+    next += run;
+    s.cursorColumn += static_cast<int>(run);
   }
   if (lineEnd) {
     s.cursorColumn = 1;

@@ -13,8 +13,10 @@ struct AreaTableSort {
   std::size_t sortRecordLength = 0;
   // The cleaned name of a record, shown while the sort reads and rebuilds.
   std::function<std::string(const std::string& record)> cleanName;
-  // The sort record of record number n, or nothing for a record that is dropped.
-  std::function<std::optional<std::string>(const std::string& record, std::int64_t n)> sortRecord;
+  // The sort record of record number n with its cleaned name, or nothing for a
+  // record that is dropped.
+  std::function<std::optional<std::string>(const std::string& record, const std::string& name, std::int64_t n)>
+      sortRecord;
   // Changes a record before it becomes record k of the new table (may be empty).
   std::function<void(std::string& record, std::int64_t k)> renumber;
 };

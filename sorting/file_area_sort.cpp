@@ -20,11 +20,11 @@ constexpr std::size_t kAreaRecord = 266;
 constexpr std::size_t kSortRecord = 54;
 constexpr std::size_t kGroupingByte = 253;
 
-std::string CleanName(const std::string& record) { return CleanText(record.substr(0, 80)); }
+std::string CleanName(const std::string& record) { return CleanText(std::string_view(record).substr(0, 80)); }
 
-std::string SortRecord(const std::string& area, std::int64_t number) {
+std::string SortRecord(const std::string& area, const std::string& name, std::int64_t number) {
   int group = static_cast<unsigned char>(area[kGroupingByte]);
-  return LeadingZeros(group, 3) + PadOrCut(CleanName(area).substr(0, 47), 47) + LeadingZeros(number, 4);
+  return LeadingZeros(group, 3) + PadOrCut(name.substr(0, 47), 47) + LeadingZeros(number, 4);
 }
 
 // The utility's screen handling around its run (the found branch of the menu item).
@@ -54,9 +54,10 @@ void SortFileAreas(const std::string& proboDir) {
   PrintCentered("Lese Fileareas ein..", 10);
 
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [](const std::string& area, std::int64_t a) -> std::optional<std::string> {
-                             if (CleanName(area).empty()) return std::nullopt;
-                             return SortRecord(area, a);
+                           [](const std::string& area, const std::string& name,
+                              std::int64_t a) -> std::optional<std::string> {
+                             if (name.empty()) return std::nullopt;
+                             return SortRecord(area, name, a);
                            },
                            {}};
   const std::string work = WorkFilePath("Zeptmp.tmp");

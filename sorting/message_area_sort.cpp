@@ -19,12 +19,12 @@ constexpr std::size_t kNameOffset = 2;
 constexpr std::size_t kNameLength = 31;
 constexpr std::size_t kGroupingByte = 277;
 
-std::string CleanName(const std::string& record) { return CleanText(record.substr(kNameOffset, kNameLength)); }
+std::string CleanName(const std::string& record) { return CleanText(std::string_view(record).substr(kNameOffset, kNameLength)); }
 
-std::string SortRecord(const std::string& area, std::int64_t number, bool hudson) {
+std::string SortRecord(const std::string& area, const std::string& name, std::int64_t number, bool hudson) {
   int group = static_cast<unsigned char>(area[kGroupingByte]);
-  std::string name = hudson ? area.substr(kNameOffset, 28) : PadOrCut(CleanName(area).substr(0, 28), 28);
-  return LeadingZeros(group, 3) + name + LeadingZeros(number, 4);
+  std::string key = hudson ? area.substr(kNameOffset, 28) : PadOrCut(name.substr(0, 28), 28);
+  return LeadingZeros(group, 3) + key + LeadingZeros(number, 4);
 }
 
 }  // namespace
@@ -42,10 +42,11 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
 
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [h](const std::string& area, std::int64_t a) -> std::optional<std::string> {
+                           [h](const std::string& area, const std::string& name,
+                               std::int64_t a) -> std::optional<std::string> {
                              bool hudson = a <= h;
-                             if (!hudson && CleanName(area).empty()) return std::nullopt;
-                             return SortRecord(area, a, hudson);
+                             if (!hudson && name.empty()) return std::nullopt;
+                             return SortRecord(area, name, a, hudson);
                            },
                            [](std::string& area, std::int64_t k) {
                              area[0] = static_cast<char>(k & 0xFF);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-bool RecordCache::Open(const std::string& dosPath, std::size_t recordLength) {
+bool RecordCache::Open(const std::string& dosPath, std::size_t recordLength, bool writable) {
   length_ = recordLength == 0 ? 1 : recordLength;
-  if (!file_.Open(dosPath, DosFile::kReadWrite)) return false;
+  if (!file_.Open(dosPath, writable ? DosFile::kReadWrite : DosFile::kRead)) return false;
   size_ = file_.Size();
   return true;
 }
@@ -26,6 +26,7 @@ void RecordCache::WriteBack(Block& block) {
 }
 
 RecordCache::Block& RecordCache::Fetch(std::uint64_t index) {
+  if (!blocks_.empty() && blocks_.front().index == index) return blocks_.front();
   auto found = byIndex_.find(index);
   if (found != byIndex_.end()) {
     blocks_.splice(blocks_.begin(), blocks_, found->second);
@@ -50,9 +51,9 @@ RecordCache::Block& RecordCache::Fetch(std::uint64_t index) {
   return blocks_.front();
 }
 
-std::string RecordCache::Bytes(std::int64_t n, std::size_t offset, std::size_t count) {
-  std::string out(count, '\0');
-  if (n < 1) return out;
+void RecordCache::CopyBytes(std::int64_t n, std::size_t offset, std::size_t count, char* out) {
+  std::memset(out, 0, count);
+  if (n < 1) return;
   std::uint64_t position = static_cast<std::uint64_t>(n - 1) * length_ + offset;
   std::size_t done = 0;
   while (done < count && position < size_) {
@@ -60,15 +61,14 @@ std::string RecordCache::Bytes(std::int64_t n, std::size_t offset, std::size_t c
     std::size_t within = static_cast<std::size_t>(position % kBlockBytes);
     if (within >= block.data.size()) break;
     std::size_t take = std::min(count - done, block.data.size() - within);
-    std::memcpy(out.data() + done, block.data.data() + within, take);
+    std::memcpy(out + done, block.data.data() + within, take);
     done += take;
     position += take;
   }
-  return out;
 }
 
 void RecordCache::WriteRecord(std::int64_t n, const std::string& record) {
-  if (n < 1) return;
+  if (n < 1 || !file_.IsOpen()) return;
   std::uint64_t position = static_cast<std::uint64_t>(n - 1) * length_;
   std::size_t done = 0;
   std::size_t count = std::min(record.size(), length_);
@@ -83,4 +83,15 @@ void RecordCache::WriteRecord(std::int64_t n, const std::string& record) {
     done += take;
     position += take;
   }
+}
+
+const char* RecordCache::BytesInPlace(std::int64_t n, std::size_t offset, std::size_t count) {
+  if (n < 1) return nullptr;
+  std::uint64_t position = static_cast<std::uint64_t>(n - 1) * length_ + offset;
+  if (position + count > size_) return nullptr;
+  std::size_t within = static_cast<std::size_t>(position % kBlockBytes);
+  if (within + count > kBlockBytes) return nullptr;
+  Block& block = Fetch(position / kBlockBytes);
+  if (within + count > block.data.size()) return nullptr;
+  return block.data.data() + within;
 }

@@ -16,16 +16,25 @@ class RecordCache {
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   static constexpr std::size_t kMaxBlocks = 128;  // 8 MiB at the most
 
-  // Opens the file for reading and writing; false after an expected failure.
-  bool Open(const std::string& dosPath, std::size_t recordLength);
+  // Opens the file for reading and writing (or only reading); false after an
+  // expected failure.
+  bool Open(const std::string& dosPath, std::size_t recordLength, bool writable = true);
   // Writes back what changed and closes the file.
   void Close();
   ~RecordCache() { Close(); }
 
   // Whole records in the file; an incomplete last record is not counted.
   std::int64_t WholeCount() const { return static_cast<std::int64_t>(size_ / length_); }
-  // Bytes from offset within record n (1-based).
-  std::string Bytes(std::int64_t n, std::size_t offset, std::size_t count);
+  // Bytes from offset within record n (1-based); zero bytes beyond the file.
+  void CopyBytes(std::int64_t n, std::size_t offset, std::size_t count, char* out);
+  std::string Bytes(std::int64_t n, std::size_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    CopyBytes(n, offset, count, bytes.data());
+    return bytes;
+  }
+  // The bytes in the cache when they lie within one block, else nullptr. Valid until
+  // the next call.
+  const char* BytesInPlace(std::int64_t n, std::size_t offset, std::size_t count);
   std::string Record(std::int64_t n) { return Bytes(n, 0, length_); }
   void WriteRecord(std::int64_t n, const std::string& record);
 

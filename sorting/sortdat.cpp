@@ -25,9 +25,27 @@ void DrawProgressBox() {
   PutText("└─────────────────────┘"_dos, true);
 }
 
+// Writes value right-aligned into the width characters that end at end.
+// value is 0 to 999999 here; it is shown after every swap, so no formatting library.
+void PutRightAligned(char* end, std::int64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+}
+
 void ShowProgress(std::int64_t i, std::int64_t j) {
+  // Two blanks, i in six places, five blanks, j in six places, two blanks.
+  static std::string line;
+  line.assign(21, ' ');
+  if (i < 0 || j < 0 || i > 999999 || j > 999999) {
+    line = "  " + RightAligned(i, 6) + "     " + RightAligned(j, 6) + "  ";
+  } else {
+    PutRightAligned(line.data() + 8, i);
+    PutRightAligned(line.data() + 19, j);
+  }
   MoveCursor(13, 30);
-  PutText("  " + RightAligned(i, 6) + "     " + RightAligned(j, 6) + "  ", true);
+  PutText(line, true);
 }
 
 struct Sorter {
@@ -37,23 +55,31 @@ struct Sorter {
   bool numeric;
   bool descending;
 
-  std::string Key(std::int64_t n) { return file.Bytes(n, keyOffset, keyLength); }
+  std::string scratch = std::string(keyLength, '\0');
+
+  // The key of record n: in the cache where it lies in one block, else copied into
+  // a buffer that the next call reuses.
+  const char* Key(std::int64_t n) {
+    if (const char* inPlace = file.BytesInPlace(n, keyOffset, keyLength)) return inPlace;
+    file.CopyBytes(n, keyOffset, keyLength, scratch.data());
+    return scratch.data();
+  }
 
   // Sign of key against the pivot: negative when the key sorts before it ascending.
-  int Compare(const std::string& key, const std::string& pivot, float pivotValue) const {
+  int Compare(const char* key, const std::string& pivot, float pivotValue) const {
     if (numeric) {
-      double value = LeadingKeyValue(key);
+      double value = LeadingKeyValue(std::string(key, keyLength));
       double p = pivotValue;
       return value < p ? -1 : value > p ? 1 : 0;
     }
-    int c = std::memcmp(key.data(), pivot.data(), keyLength);
+    int c = std::memcmp(key, pivot.data(), keyLength);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
-  bool Before(const std::string& key, const std::string& pivot, float value) const {
+  bool Before(const char* key, const std::string& pivot, float value) const {
     int c = Compare(key, pivot, value);
     return descending ? c > 0 : c < 0;
   }
-  bool After(const std::string& key, const std::string& pivot, float value) const {
+  bool After(const char* key, const std::string& pivot, float value) const {
     int c = Compare(key, pivot, value);
     return descending ? c < 0 : c > 0;
   }
@@ -62,7 +88,7 @@ struct Sorter {
   std::pair<std::int64_t, std::int64_t> Partition(std::int64_t low, std::int64_t high) {
     std::int64_t i = low;
     std::int64_t j = high;
-    std::string pivot = Key((i + j) / 2);
+    std::string pivot(Key((i + j) / 2), keyLength);
     float pivotValue = numeric ? static_cast<float>(LeadingKeyValue(pivot)) : 0.0f;
     while (i <= j) {
       // The bounds only matter in numeric mode, where the pivot's value rounded to
@@ -127,7 +153,7 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
   std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
   if (offset + length > static_cast<std::size_t>(recordLength))
     length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
-  Sorter sorter{file, offset, length, numeric != 0, descending != 0};
+  Sorter sorter{file, offset, length, numeric != 0, descending != 0, std::string(length, '\0')};
   sorter.Sort(low, high);
   file.Close();
 }

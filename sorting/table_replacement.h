@@ -1,6 +1,6 @@
 // Replaces a bulletin-board table so that the board is never without one: the new
-// table goes to a fresh file beside it; at the end the old table is copied to its
-// backup and the new one takes the old name in one rename.
+// table goes to a fresh file beside it; at the end the old table becomes its backup
+// and the new one takes the old name in one rename.
 #pragma once
 
 #include <string>
@@ -10,11 +10,15 @@
 class TableReplacement {
  public:
   bool Begin(const std::string& table);
-  bool Write(const std::string& record) { return next_.Write(record); }
-  // Writes the backup (a byte copy of the old table), then puts the new table in place.
+  // Records are gathered and written in blocks.
+  bool Write(const std::string& record);
+  // Keeps the old table as backup (byte for byte), then puts the new table in place.
   bool Finish(const std::string& backup);
 
  private:
+  bool Flush();
+
   std::string table_;
   ReplacementFile next_;
+  std::string pending_;
 };
