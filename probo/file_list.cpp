@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kBlock = 1 << 20;
 
 std::string RecordBytes(const std::string& line, char markByte) {
   std::string bytes = line.substr(0, std::min(line.size(), kListLineWidth));
