@@ -22,6 +22,9 @@ class Console {
   virtual void Present(const CellScreen& screen) = 0;
   // Shows changes if the last showing is older than about 1/30 s (long work).
   virtual void PresentSoon(const CellScreen& screen) = 0;
+  // True when the next PresentSoon would show the screen: long work that redraws a
+  // progress line many times a second need only draw it then (and at its end).
+  virtual bool PresentDue() const = 0;
   // A key if one is waiting, else empty. Never blocks.
   virtual std::string ReadKey() = 0;
   // Waits for a key; seconds < 0 waits without limit. Empty when the time ran out.

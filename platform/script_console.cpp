@@ -18,6 +18,8 @@ class ScriptConsole final : public Console {
 
   void Present(const CellScreen&) override {}
   void PresentSoon(const CellScreen&) override {}
+  // Only a dump shows the screen, and no dump comes while work goes on.
+  bool PresentDue() const override { return false; }
 
   std::string ReadKey() override {
     if (UsedUp()) throw ProgramExit{3};

@@ -82,8 +82,11 @@ class TerminalConsole final : public Console {
   }
 
   void PresentSoon(const CellScreen& screen) override {
-    if (gEndSignal || gStopRequested || gResized || NowMs() - lastPresentMs_ >= kPresentIntervalMs)
-      Present(screen);
+    if (PresentDue()) Present(screen);
+  }
+
+  bool PresentDue() const override {
+    return gEndSignal || gStopRequested || gResized || NowMs() - lastPresentMs_ >= kPresentIntervalMs;
   }
 
   std::string ReadKey() override {

@@ -148,6 +148,8 @@ std::string GetKey() {
 
 void WaitAnyKey() { GetKey(); }
 
+bool DisplayDue() { return TheConsole().PresentDue(); }
+
 void WaitKeyOrSeconds(double seconds) { TheConsole().WaitKey(seconds); }
 
 void PlayTones(const std::string& toneText) { TheConsole().PlayTones(toneText); }

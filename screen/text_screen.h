@@ -45,6 +45,10 @@ void WaitAnyKey();
 void WaitKeyOrSeconds(double seconds);
 // Waits for a key and returns it (the loops that "read keys until one arrives").
 std::string GetKey();
+// True when what is drawn now would be shown at once; long work that redraws a
+// progress display uses it to draw only what can be seen (it draws the last state
+// at its end in any case).
+bool DisplayDue();
 void PlayTones(const std::string& toneText);
 void Beep();
 double Clock();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/dos_fs.h"
+#include "screen/deferred_line.h"
 #include "screen/text_screen.h"
 #include "sorting/area_sort_screen.h"
 #include "sorting/record_cache.h"
@@ -18,6 +19,7 @@ void WriteSortRecords(const AreaTableSort& sort, const std::string& work) {
   DosFile sortFile;
   sortFile.Open(work, DosFile::kWrite);
   std::int64_t n = areas.RoundedCount();
+  DeferredLine nameLine([](const std::string& name) { ShowCentredName(name, 13); });
   std::string pending;
   for (std::int64_t a = 1; a <= n; ++a) {
     std::string area = areas.Read(a);
@@ -29,8 +31,9 @@ void WriteSortRecords(const AreaTableSort& sort, const std::string& work) {
       sortFile.Write(pending);
       pending.clear();
     }
-    ShowCentredName(name, 13);
+    nameLine.Show(name);
   }
+  nameLine.Finish();
   sortFile.Write(pending);
 }
 
@@ -45,16 +48,18 @@ void RebuildTable(const AreaTableSort& sort, const std::string& work, const std:
     RecordFile sorted;
     sorted.Open(work, sort.sortRecordLength);
     std::int64_t m = sorted.RoundedCount();
+    DeferredLine nameLine([](const std::string& name) { ShowCentredName(name, 13); });
     PrintCentered(std::string(36, ' '), 12);
     PrintCentered(std::string(36, ' '), 14);
     for (std::int64_t k = 1; k <= m; ++k) {
       std::string key = sorted.Read(k);
       std::int64_t a = std::atoll(key.substr(sort.sortRecordLength - 4).c_str());
       std::string area = areas.Record(a);
-      ShowCentredName(sort.cleanName(area), 13);
+      nameLine.Show(sort.cleanName(area));
       if (sort.renumber) sort.renumber(area, k);
       replacement.Write(area);
     }
+    nameLine.Finish();
   }
   DeleteFile(work);
   replacement.Finish(backup);

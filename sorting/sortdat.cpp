@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "screen/deferred_line.h"
 #include "screen/text_screen.h"
 #include "sorting/record_cache.h"
 
@@ -34,16 +35,19 @@ void PutRightAligned(char* end, std::int64_t value) {
   } while (value > 0);
 }
 
-void ShowProgress(std::int64_t i, std::int64_t j) {
-  // Two blanks, i in six places, five blanks, j in six places, two blanks.
-  static std::string line;
-  line.assign(21, ' ');
+// Two blanks, i in six places, five blanks, j in six places, two blanks.
+std::string ProgressText(std::int64_t i, std::int64_t j) {
+  std::string line(21, ' ');
   if (i < 0 || j < 0 || i > 999999 || j > 999999) {
     line = "  " + RightAligned(i, 6) + "     " + RightAligned(j, 6) + "  ";
   } else {
     PutRightAligned(line.data() + 8, i);
     PutRightAligned(line.data() + 19, j);
   }
+  return line;
+}
+
+void DrawProgress(const std::string& line) {
   MoveCursor(13, 30);
   PutText(line, true);
 }
@@ -54,6 +58,7 @@ struct Sorter {
   std::size_t keyLength;
   bool numeric;
   bool descending;
+  DeferredLine& progress;
 
   std::string scratch = std::string(keyLength, '\0');
 
@@ -100,7 +105,7 @@ struct Sorter {
       std::string recordJ = file.Record(j);
       file.WriteRecord(j, recordI);
       file.WriteRecord(i, recordJ);
-      ShowProgress(i, j);
+      progress.Show(ProgressText(i, j));
       ++i;
       --j;
     }
@@ -153,7 +158,9 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
   std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
   if (offset + length > static_cast<std::size_t>(recordLength))
     length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
-  Sorter sorter{file, offset, length, numeric != 0, descending != 0, std::string(length, '\0')};
+  DeferredLine progress(DrawProgress);
+  Sorter sorter{file, offset, length, numeric != 0, descending != 0, progress, std::string(length, '\0')};
   sorter.Sort(low, high);
+  progress.Finish();
   file.Close();
 }
