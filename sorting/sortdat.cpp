@@ -113,7 +113,7 @@ struct Sorter {
   }
 
   // The smaller part is sorted first and the larger one waits on the stack, so the
-  // stack never holds more than about log2(n) ranges. Parts are disjoint, so the
+  // stack never holds more than about log2(n) ranges. The ranges are disjoint, so the
   // order of their sorting does not change the result.
   void Sort(std::int64_t low, std::int64_t high) {
     std::vector<std::pair<std::int64_t, std::int64_t>> pending;
