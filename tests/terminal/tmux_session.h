@@ -48,8 +48,10 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // The server and what it starts run in a UTF-8 locale whatever the machine's is;
+  // a test that wants another sets it in its command.
   std::string Tmux(const std::string& arguments) const {
-    return RunCapturingOutput("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    return RunCapturingOutput("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
   }
   void SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
   void SendText(const std::string& text) const { Tmux("send-keys -l " + ShellQuote(text)); }
