@@ -5,6 +5,7 @@
 #include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_text.h"
+#include "platform/wall_clock.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "statistics/caller_log.h"
@@ -18,9 +19,9 @@ void Write(int row, int column, int foreground, int background, const std::strin
   PutText(text);
 }
 
-// The time of day as hh:mm:ss from the clock's seconds since midnight.
+// The real time of day as hh:mm:ss (the program's clock may run on script time).
 std::string TimeOfDay() {
-  long long s = static_cast<long long>(std::floor(Clock())) % 86400;
+  long long s = static_cast<long long>(std::floor(SecondsSinceMidnight())) % 86400;
   return LeadingZeros(s / 3600, 2) + ":" + LeadingZeros(s / 60 % 60, 2) + ":" + LeadingZeros(s % 60, 2);
 }
 
