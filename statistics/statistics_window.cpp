@@ -13,10 +13,13 @@
 
 namespace {
 
+// A value written in full can be longer than the rest of its row (a charge file
+// may hold any double); it is cut at column 80 so that it never runs on into the
+// rows below.
 void Write(int row, int column, int foreground, int background, const std::string& text) {
   SetColour(foreground, background);
   MoveCursor(row, column);
-  PutText(text);
+  PutText(text.substr(0, static_cast<std::size_t>(81 - column)));
 }
 
 // The real time of day as hh:mm:ss (the program's clock may run on script time).
