@@ -357,7 +357,9 @@ class TerminalConsole final : public Console {
 }  // namespace
 
 std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the user's locale (for the glyphs and typed
+  // characters); numbers, dates and sorting stay as in headless mode.
+  std::setlocale(LC_CTYPE, "");
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
     error = "TERM is not set; cannot drive the terminal";
