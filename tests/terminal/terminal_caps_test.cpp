@@ -46,6 +46,9 @@ TEST(TerminalCaps, EachAttributeHasItsOwnLook) {
       {0x70, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},
       {0x0F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},
       {0x01, ColourMode::kMonochrome, {0, 7, 0, false, false, false, true}},
+      {0x30, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},   // message box
+      {0x3F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // cursor bar on it
+      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // highlighted item
   };
   for (const Case& c : cases) {
     CellLook look = LookOf(c.attribute, c.mode);
