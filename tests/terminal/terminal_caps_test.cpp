@@ -74,7 +74,9 @@ TEST(TerminalCaps, PairsAreDistinctAndWithinTheTerminalsRange) {
       EXPECT_GE(look.pair, 0);
       EXPECT_LE(look.pair, HighestPair(mode));
       // One pair per colour combination, so a pair never has to change while it is shown.
-      if (colours.insert({look.foreground, look.background}).second) EXPECT_TRUE(pairs.insert(look.pair).second);
+      if (colours.insert({look.foreground, look.background}).second) {
+        EXPECT_TRUE(pairs.insert(look.pair).second);
+      }
     }
     EXPECT_EQ(pairs.size(), mode == ColourMode::kEight ? 64u : 128u);
   }
