@@ -72,6 +72,8 @@ TEST_F(DosFiles, ReadOnlyFolderRefusesNewFiles) {
   DosFile file;
   EXPECT_EQ(FailureOf([&] { file.Open("C:\\RO\\NEW.TXT", DosFile::kWrite); }), failure::kAccessDenied);
   EXPECT_EQ(FailureOf([&] { DeleteFile("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
+  ReplacementFile replacement;
+  EXPECT_EQ(FailureOf([&] { replacement.Open("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
   EXPECT_TRUE(file.Open("C:\\RO\\OLD.TXT", DosFile::kRead));
   file.Close();
   ::chmod(Host("ro").c_str(), 0755);
