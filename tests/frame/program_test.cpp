@@ -130,6 +130,10 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
                                           "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n")))
       << rest;
   EXPECT_TRUE(parts[1] == before || parts[1] == after) << parts[1];
+  // The window goes with the terminal's screen; standard error keeps the news.
+  EXPECT_NE(run.standardError.find("davazad: Einen Fehler hat's gegeben... (failure "), std::string::npos)
+      << run.standardError;
+  EXPECT_NE(run.standardError.find("C:\\PROG\\davazad.err)"), std::string::npos) << run.standardError;
 }
 
 TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {
