@@ -119,6 +119,9 @@ void ShowPicture(const std::string& chosen) {
 }  // namespace
 
 void BrowseFiles(std::string& path, std::string& chosen) {
+  // A path without its drive and root (empty without settings, or typed so in the
+  // setup) is made complete first, so that the parent entry can always lead up.
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
   MakeStartPathReadable(path);
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
   const std::string startPath = path;

@@ -348,6 +348,29 @@ TEST(Browser, WalksAndChooses) {
   }
 }
 
+TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
+  Board board;
+  fs::create_directories(board.c / "SUB/INNER");
+  WriteFileBytes(board.c / "SUB/HERE.TXT", "x");
+  struct Case {
+    const char* start;
+    const char* keys;
+    std::string path, chosen;
+  } cases[] = {
+      {"", "<Return>", "C:\\SUB\\", "C:\\SUB\\HERE.TXT"},
+      {"INNER", "<Esc>", "C:\\SUB\\INNER\\", ""},
+      // A: to G: and the parent entry: ".." is the eighth line.
+      {"", "<Tab><Down><Down><Down><Down><Down><Down><Down><Return><Esc>", "C:\\", ""},
+      {"INNER\\", "<Tab><Down><Down><Down><Down><Down><Down><Down><Return><Esc>", "C:\\SUB\\", ""},
+  };
+  for (const auto& c : cases) {
+    ChangeDirectory("C:\\SUB");
+    Browse b = RunBrowser(c.start, c.keys);
+    EXPECT_EQ(b.path, c.path) << c.start << " " << c.keys;
+    EXPECT_EQ(b.chosen, c.chosen) << c.start << " " << c.keys;
+  }
+}
+
 TEST(Browser, NotReadyNoticeNamesTheDrive) {
   Board board;
   UseKeysWithDump("<Tab><Return><dump>", board.c / "dump");
