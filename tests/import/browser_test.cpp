@@ -56,6 +56,8 @@ void SetModified(const std::string& path, int year, int month, int day, int hour
   utimes(path.c_str(), times);
 }
 
+std::string ShellWord(const std::string& text) { return "'" + text + "'"; }
+
 std::int64_t ModifiedSeconds(const std::string& path) {
   struct stat st {};
   stat(path.c_str(), &st);
@@ -424,6 +426,19 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
   EXPECT_EQ(b.lastListKey, 2);
   ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
   EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
+}
+
+TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
+  Board board;
+  // The viewer takes the carrier away; the browser reads the directory again afterwards.
+  const std::string viewer = board.c / "eject.sh";
+  WriteFileBytes(viewer, "#!/bin/sh\nmv " + ShellWord(board.f.Path()) + " " + ShellWord(board.c / "ejected") + "\n");
+  chmod(viewer.c_str(), 0755);
+  State.PictureViewer = "C:\\eject.sh";
+  Browse b = RunBrowser("F:\\", "r<S-F8> <Esc>");
+  EXPECT_EQ(b.path, "C:\\");
+  EXPECT_EQ(b.lastListKey, 2);
+  fs::rename(board.c / "ejected", board.f.Path());
 }
 
 TEST(Browser, MissingPictureViewerShowsTheNotice) {
