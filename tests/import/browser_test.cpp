@@ -277,6 +277,22 @@ TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
   EXPECT_EQ(files[3], "README.TXT            9  03.01.01  14:05");
   EXPECT_EQ(files[0][0], 'A') << "a host name that is not 8.3 shows its alias";
   EXPECT_NE(files[0].substr(0, 12).find('~'), std::string::npos) << files[0];
+
+  // Hidden files are left out, read-only ones listed; another mask lists only its files.
+  WriteFileBytes(board.f / ".hidden", "h");
+  chmod((board.f / "EMPTY.DAT").c_str(), 0444);
+  for (const char* mask : {"*.*", "*.ZIP"}) {
+    ReadDirectory(path, mask, directories, files, directoryCount, fileCount);
+    SortEntries(files, fileCount);
+    std::vector<std::string> names;
+    for (const std::string& entry : files) names.push_back(entry.substr(0, 13));
+    EXPECT_EQ(directoryCount, 9) << mask;  // A: to G:, GAMES, OLD.DIR
+    if (std::string(mask) == "*.*")
+      EXPECT_EQ(names.size(), 4u) << mask;
+    else
+      EXPECT_EQ(names, (std::vector<std::string>{"BIG.ZIP      "})) << mask;
+  }
+  chmod((board.f / "EMPTY.DAT").c_str(), 0644);
 }
 
 TEST(Browser, DriveLimitFileBoundsTheProbe) {
