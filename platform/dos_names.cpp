@@ -32,6 +32,26 @@ std::string FoldAscii(const std::string& text) {
   return folded;
 }
 
+// Capitals as DOS makes them in CP437 names: a-z and the accented small letters
+// that have a capital in the code page (ü, é, ä, å, ç, æ, ö, ñ).
+std::string FoldDos(const std::string& cp437Text) {
+  std::string folded = FoldAscii(cp437Text);
+  for (char& c : folded) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x81: c = static_cast<char>(0x9A); break;
+      case 0x82: c = static_cast<char>(0x90); break;
+      case 0x84: c = static_cast<char>(0x8E); break;
+      case 0x86: c = static_cast<char>(0x8F); break;
+      case 0x87: c = static_cast<char>(0x80); break;
+      case 0x91: c = static_cast<char>(0x92); break;
+      case 0x94: c = static_cast<char>(0x99); break;
+      case 0xA4: c = static_cast<char>(0xA5); break;
+      default: break;
+    }
+  }
+  return folded;
+}
+
 // CP437 name bytes for an alias: invalid or unknown characters become "_",
 // blanks and dots are dropped.
 std::string AliasLetters(std::string_view utf8) {
@@ -43,7 +63,7 @@ std::string AliasLetters(std::string_view utf8) {
     auto byte = cp437::FromUnicode(c);
     out += byte && IsNameByte(*byte) ? static_cast<char>(*byte) : '_';
   }
-  return FoldAscii(out);
+  return FoldDos(out);
 }
 
 std::string MakeAlias(const std::string& hostName, const std::set<std::string>& taken) {
@@ -98,7 +118,7 @@ std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* err
   std::set<std::string> taken;
   for (auto& entry : entries) {
     if (!IsShortName(entry.hostName)) continue;
-    std::string capitals = FoldAscii(*cp437::FromUtf8(entry.hostName));
+    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
     if (taken.insert(capitals).second) entry.dosName = capitals;
   }
   for (auto& entry : entries) {
@@ -124,10 +144,10 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   std::string folded = FoldAscii(exact);
   for (const auto& entry : entries)
     if (FoldAscii(entry.hostName) == folded) return entry.hostName;
-  std::string wanted = FoldAscii(dosName);
-  if (wanted.find('~') != std::string::npos)
-    for (const auto& entry : entries)
-      if (entry.dosName == wanted) return entry.hostName;
+  // The name the directory search shows: capitals of accented letters, or an alias.
+  std::string wanted = FoldDos(dosName);
+  for (const auto& entry : entries)
+    if (entry.dosName == wanted) return entry.hostName;
   return std::nullopt;
 }
 

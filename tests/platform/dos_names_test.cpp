@@ -82,7 +82,7 @@ TEST_F(DosNames, LookupIsExactThenIgnoringCaseThenAlias) {
 
 TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
   for (const char* name : {"short.txt", "LONGFI~1.TXT", "longfilename.txt", "longfile_other.txt", ".hidden",
-                           "a;b c", "x.tar.gz"})
+                           "a;b c", "x.tar.gz", "grüße.txt"})
     Make(name);
   DirectorySearch search;
   std::set<std::string> names;
@@ -96,7 +96,9 @@ TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
     EXPECT_EQ(::stat(host->c_str(), &st), 0) << entry.name;
   } while (search.Next());
   EXPECT_EQ(names, (std::set<std::string>{"SHORT.TXT", "LONGFI~1.TXT", "LONGFI~2.TXT", "LONGFI~3.TXT", "HIDDEN~1",
-                                          "A_BC~1", "XTAR~1.GZ"}));
+                                          "A_BC~1", "XTAR~1.GZ", "GR\x9A\xE1" "E.TXT"}));
+  // Accented small letters have their capitals in DOS names, and lead back.
+  EXPECT_EQ(*HostPath("C:\\GR\x9A\xE1" "E.TXT"), Host("grüße.txt"));
   EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfile_other.txt"));
   EXPECT_EQ(*HostPath("C:\\LONGFI~3.TXT"), Host("longfilename.txt"));
 }
