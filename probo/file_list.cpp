@@ -1,6 +1,7 @@
 #include "probo/file_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -105,6 +106,15 @@ bool RewriteList(const std::string& listPath, const std::function<bool(const Lis
 }
 
 bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts) {
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    std::string line = ListLineOf(text);
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  return AppendListText(listPath, lines);
+}
+
+bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines) {
   ReplacementFile list;
   if (!list.Open(listPath)) return false;
   if (FileExists(listPath)) {
@@ -131,10 +141,7 @@ bool AppendListLines(const std::string& listPath, const std::vector<std::string>
     if (lastByte != '\n' && lastByte != '\r' && !list.Write("\r\n")) return false;
   }
   std::string added;
-  for (const std::string& text : texts) {
-    const std::string line = ListLineOf(text);
-    if (!line.empty()) added += line + "\r\n";
-  }
+  for (const std::string& line : lines) added += line + "\r\n";
   if (!list.Write(added)) return false;
   return list.Commit();
 }

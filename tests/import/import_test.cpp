@@ -173,6 +173,7 @@ TEST(Import, TypedDescription) {
       {"TOOL.ZIP", "Tool for X<Return><Return><Return><Return>version 2", "TOOL.ZIP Tool for X\r\n+version 2\r\n",
        true},
       {"README.TXT", "Lies mich<Return>  eingerückt", "README.TXT Lies mich\r\n+  eingerückt\r\n", false},
+      {"LEER.TXT", "<Return>zweite", "LEER.TXT \r\n+zweite\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
