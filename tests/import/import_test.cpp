@@ -284,6 +284,40 @@ TEST(Import, EscInTheDescriptionKeepsTheFileForAnotherArea) {
   EXPECT_TRUE(fs::exists(board.c + "/DL/ZWEI/A.TXT"));
 }
 
+TEST(Import, TabInTheDescriptionDropsTheFile) {
+  Board board;
+  WriteFileBytes(board.cd + "/A.TXT", "a\r\n");
+  // Tab: the browser again, nothing stored; the same file chosen again gets an
+  // empty form, and F10 lists the name alone.
+  HeadlessRun run =
+      RunHeadless(kToImport + "<Return><Return>weg<Tab><dump><Return><Return><F10>NN" + kLeave, board.Options());
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(Shows(run.dumps[0], "Laufwerk F:\\"));
+  EXPECT_EQ(board.List(), "A.TXT \r\n");
+  EXPECT_TRUE(fs::exists(board.c + "/DL/ZIEL/A.TXT"));
+}
+
+TEST(Import, NoBoxInfoQuestionWithoutTheBoxInfoFile) {
+  struct Case {
+    std::string label;
+    std::string boxInfoLine;
+  } cases[] = {
+      {"missing file", "C:\\PROG\\FEHLT.TXT"},
+      {"empty setting", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Board board;
+    WriteFileBytes(board.c + "/PROG/davazad.cfg", "F:\\\r\n" + c.boxInfoLine + "\r\n1\r\n\r\n\r\n");
+    MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0], {{"FILE_ID.DIZ", "Ein Spiel\r\n"}});
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Return>NN<dump>" + kLeave, board.Options());
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(board.List(), "SPIEL.ZIP Ein Spiel\r\n");
+    EXPECT_FALSE(AnyShows(run, "Box-Info"));
+    EXPECT_TRUE(Shows(run.dumps[0], "Laufwerk F:\\"));
+  }
+}
+
 TEST(Import, MissingArchiverFallsBackToTheTypedDescription) {
   Board board;
   MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0], {{"FILE_ID.DIZ", "Aus diz\r\n"}});
