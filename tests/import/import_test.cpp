@@ -159,6 +159,7 @@ TEST(Import, DescriptionFileChoiceAndLength) {
     // Shown in the window while the copy runs, cut to 40 characters.
     if (c.label == "long line") {
       EXPECT_EQ(run.dumps[0].Text(18, 19, 41), std::string(40, 'x') + "│");
+      EXPECT_EQ(run.dumps[0].Attribute(18, 19), 0x70);  // black on light grey
     }
   }
 }
