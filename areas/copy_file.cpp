@@ -25,6 +25,14 @@ bool Expected(Step step) {
   return ok;
 }
 
+// Closes both files and removes the unfinished copy. The removal may fail only
+// quietly: a failure the caller expects is already signalled.
+void Discard(DosFile& in, DosFile& out, const std::string& target) {
+  in.Close();
+  out.Close();
+  Expected([&] { return DeleteFile(target); });
+}
+
 }  // namespace
 
 std::int16_t CopyFile(const std::string& source, const std::string& target) {
@@ -45,9 +53,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target) {
       const std::size_t got = in.Read(buffer.data(), buffer.size());
       if (got == 0 && ExpectedFailure != -1) break;
       if (ExpectedFailure == -1 || !out.Write(buffer.data(), got)) {
-        in.Close();
-        out.Close();
-        DeleteFile(target);
+        Discard(in, out, target);
         return copy_result::kDateFailed;
       }
     }
@@ -55,9 +61,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target) {
 
   DosFileTime time;
   if (!Expected([&] { return in.GetTime(time); })) {
-    in.Close();
-    out.Close();
-    DeleteFile(target);
+    Discard(in, out, target);
     return copy_result::kDateFailed;
   }
   if (State.AskCopyDate == 1 &&
@@ -67,9 +71,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target) {
     return copy_result::kCopied;
   }
   if (!Expected([&] { return out.SetTime(time); })) {
-    in.Close();
-    out.Close();
-    DeleteFile(target);
+    Discard(in, out, target);
     return copy_result::kDateFailed;
   }
   in.Close();

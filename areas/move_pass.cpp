@@ -85,7 +85,16 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
     ReportNotInSource(name, sourceDirectory);
     return false;
   }
-  const std::int16_t r = CopyFile(sourceDirectory + name, target.directory + name);
+  // A copy that cannot be made (target directory missing or read-only, disk full)
+  // is reported and leaves both lists as they are; the pass goes on.
+  std::int16_t r = copy_result::kSourceMissing;
+  if (!UnderExpectedFailure(10, [&] {
+        r = CopyFile(sourceDirectory + name, target.directory + name);
+        return true;
+      })) {
+    MessageBox(3, "Abbruch !", "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
+    return false;
+  }
   if (r != copy_result::kCopied) {
     ReportCopyResult(r, name, sourceDirectory, target.directory);
     return false;

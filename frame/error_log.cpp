@@ -71,6 +71,10 @@ void ReportFailure(int number, int location) {
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
   reporting = false;
+  // A terminal gets its own screen back at the end, taking the window with it; the
+  // user still learns that the program failed and where the entry was written.
+  g_exitMessage = "davazad: Einen Fehler hat's gegeben... (failure " + std::to_string(number) + " at line " +
+                  std::to_string(location) + ", logged in " + cp437::ToUtf8(State.ProgramDir) + "davazad.err)";
   throw ProgramExit{1};
 }
 

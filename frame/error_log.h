@@ -12,5 +12,6 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 [[noreturn]] void ReportFailure(int number, int location = 0);
 
 // The line for standard error that the failure path left, or "" (printed by main
-// once the terminal is restored).
+// once the terminal is restored): the failure and where it was logged, or that the
+// log could not be written.
 const std::string& FailureExitMessage();

@@ -59,7 +59,7 @@ void RunKeyTest() {
   SetColour(11, 4);
   MoveCursor(25, 1, 0);
   PutText(std::string(80, ' '));
-  PrintCentered("Zeichen: ░▒▓█▄▀ ╔═╦═╗║╚╝ ┌─┬─┐│└┘ ├┼┤ äöüÄÖÜß ☺♥►"_dos, 25);
+  PrintCentered("Zeichen: ░▒▓█▄▀ ╔═╦═╗║╚╝ ┌─┬─┐│└┘ ├┼┤ äöüÄÖÜß ☺♥►⌂"_dos, 25);
   int row = 3;
   bool lastWasEsc = false;
   for (;;) {

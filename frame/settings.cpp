@@ -92,7 +92,7 @@ bool LoadSettings() {
 
   // Only the form table's seven lines are kept; further lines are not read.
   LineReader reader;
-  if (!reader.Open(path)) return false;  // reached only when the failure was expected
+  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
   std::vector<std::string>& values = State.FormValues;
   std::string line;
   for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;

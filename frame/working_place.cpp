@@ -1,14 +1,18 @@
 #include "frame/working_place.h"
 
 #include "platform/dos_fs.h"
+#include "platform/failure.h"
 
 WorkingPlace RememberWorkingPlace() { return WorkingPlace{CurrentDrive(), CurrentDirectory()}; }
 
 void RestoreWorkingPlace(WorkingPlace& place) {
   // Set directly rather than through "C:" and "cd\..." command lines: the same effect
-  // without starting the command processor twice.
+  // without starting the command processor twice. As with those commands, a drive or
+  // directory that is gone by now leaves the program where it is instead of ending it.
+  ExpectedFailure = 10;
   ChangeDrive(place.drive);
   ChangeDirectory(place.directory);
+  ExpectedFailure = 0;
   place.drive.clear();
   place.directory.clear();
 }

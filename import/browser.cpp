@@ -48,12 +48,6 @@ void DrawBrowser(const std::string& path, const Lists& lists) {
   }
 }
 
-void ReadAndDraw(std::string& path, Lists& lists) {
-  ReadDirectory(path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
-  SortEntries(lists.files, lists.fileCount);
-  DrawBrowser(path, lists);
-}
-
 // The drive-ready test: the drive of path is mapped and its directory can be read.
 bool DriveIsReady(const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return true;  // the current drive
@@ -81,15 +75,23 @@ void NotReadyNotice(const std::string& path) {
   RestoreScreenRows(8, 16, rows, State.VideoSegment);
 }
 
-// A start path that cannot be read falls back to its drive's root, then to the
-// current directory, after the notice, so that the first reading always works.
-void MakeStartPathReadable(std::string& path) {
+// A path that cannot be read (its drive not ready, the carrier taken out, the
+// directory gone) falls back to its drive's root, then to the current directory,
+// after the notice, so that every reading of a directory works.
+void MakePathReadable(std::string& path) {
   if (PathIsReadable(path)) return;
   NotReadyNotice(path);
   if (path.size() >= 2 && path[1] == ':' && PathIsReadable(path.substr(0, 2) + "\\"))
     path = path.substr(0, 2) + "\\";
   else
     path = CurrentDrive() + CurrentDirectory();
+}
+
+void ReadAndDraw(std::string& path, Lists& lists) {
+  MakePathReadable(path);
+  ReadDirectory(path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
+  SortEntries(lists.files, lists.fileCount);
+  DrawBrowser(path, lists);
 }
 
 std::string ParentOf(const std::string& path) {
@@ -119,7 +121,10 @@ void ShowPicture(const std::string& chosen) {
 }  // namespace
 
 void BrowseFiles(std::string& path, std::string& chosen) {
-  MakeStartPathReadable(path);
+  // A path without its drive and root (empty without settings, or typed so in the
+  // setup) is made complete first, so that the parent entry can always lead up.
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
+  MakePathReadable(path);
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
   const std::string startPath = path;
   ShowStatusLine(kBrowserStatusText);

@@ -24,22 +24,10 @@ constexpr std::size_t kShownWidth = 40;
 // line feeds into the file list, where they would split its lines.
 int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
   LineReader reader;
-  if (!reader.Open(path)) return 0;
+  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
   int n = 0;
   std::string line;
-  while (n < kMaxDescriptionLines && reader.Next(line)) {
-    std::size_t start = 0;
-    while (n < kMaxDescriptionLines) {
-      const std::size_t end = line.find('\n', start);
-      if (end == std::string::npos) {
-        values[++n] = line.substr(start);
-        break;
-      }
-      values[++n] = line.substr(start, end - start);
-      start = end + 1;
-      if (start == line.size()) break;  // the line feed only closed the line
-    }
-  }
+  while (n < kMaxDescriptionLines && reader.Next(line)) values[++n] = line;
   reader.Close();
   return n;
 }

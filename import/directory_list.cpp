@@ -83,6 +83,14 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
 
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
 
+  // The directory search also returns the ordinary files; with the mask "*.*" they
+  // are exactly the files of the second search, so one pass over the folder does.
+  const bool filesFromFirstSearch = mask == "*.*";
+  auto addFile = [&](const FoundEntry& e) {
+    if (e.attribute & (attr::kDirectory | attr::kHidden | attr::kSystem | attr::kVolume)) return;
+    fileList.push_back(PadOrCut(e.name, kFileNameColumns) + FormatFileEntry(e));
+  };
+
   DirectorySearch search;
   std::vector<std::string> directories;
   bool notRoot = false;
@@ -92,17 +100,18 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
       notRoot = true;
       continue;
     }
-    if (e.attribute & attr::kDirectory) directories.push_back(PadOrCut(CutAtNul(e.name), kDirectoryEntryWidth));
+    if (e.attribute & attr::kDirectory)
+      directories.push_back(PadOrCut(CutAtNul(e.name), kDirectoryEntryWidth));
+    else if (filesFromFirstSearch)
+      addFile(e);
   }
   if (notRoot) directoryList.push_back("..");
   directoryList.insert(directoryList.end(), directories.begin(), directories.end());
   directoryCount = static_cast<int>(directoryList.size());
 
-  DirectorySearch files;
-  for (bool found = files.First(path + mask, attr::kArchive); found; found = files.Next()) {
-    const FoundEntry& e = files.Entry();
-    if (e.attribute & (attr::kDirectory | attr::kHidden | attr::kSystem | attr::kVolume)) continue;
-    fileList.push_back(PadOrCut(e.name, kFileNameColumns) + FormatFileEntry(e));
+  if (!filesFromFirstSearch) {
+    DirectorySearch files;
+    for (bool found = files.First(path + mask, attr::kArchive); found; found = files.Next()) addFile(files.Entry());
   }
   fileCount = static_cast<int>(fileList.size());
 }

@@ -228,7 +228,10 @@ std::int64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
 // last line needs no line end. Streams the file in blocks.
 class LineReader {
  public:
-  bool Open(const std::string& dosPath);
+  // Text that people edit on this system (settings, descriptions) may end its lines
+  // with a lone LF as well; file lists keep the CR rule byte for byte.
+  enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
+  bool Open(const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn);
   bool Next(std::string& line);  // false at the end
   void Close() { file_.Close(); }
 
@@ -238,4 +241,5 @@ class LineReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  bool lineFeedEnds_ = false;
 };

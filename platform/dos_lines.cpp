@@ -7,13 +7,15 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr char kEndOfText = 0x1A;
 // Carriage return, Ctrl-Z and the zero byte: the bytes a line scan stops at.
-constexpr char kSpecial[3] = {'\r', kEndOfText, '\0'};
+// (and the line feed where it ends lines too).
+constexpr char kSpecial[4] = {'\r', '\n', kEndOfText, '\0'};
 }  // namespace
 
-bool LineReader::Open(const std::string& dosPath) {
+bool LineReader::Open(const std::string& dosPath, LineEnds ends) {
   buffer_.clear();
   pos_ = 0;
   ended_ = false;
+  lineFeedEnds_ = ends == LineEnds::kCarriageReturnOrLineFeed;
   return file_.Open(dosPath, DosFile::kRead);
 }
 
@@ -34,6 +36,7 @@ bool LineReader::Next(std::string& line) {
     // Copy the plain run up to the next byte that means something.
     std::size_t stop = buffer_.size();
     for (char special : kSpecial) {
+      if (special == '\n' && !lineFeedEnds_) continue;
       const void* hit = std::memchr(buffer_.data() + pos_, special, stop - pos_);
       if (hit) stop = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
     }
@@ -52,6 +55,7 @@ bool LineReader::Next(std::string& line) {
       if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
+    if (c == '\n') return true;  // only found where a lone line feed ends a line
     // A zero byte is dropped.
   }
 }

@@ -21,7 +21,7 @@ bool ReplacementFile::Open(const std::string& dosPath) {
     return false;
   }
   std::string target = dos_host::Resolve(*parsed);
-  if (dos_host::IsReadOnlyHost(target)) {
+  if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
     Fail(failure::kAccessDenied);
     return false;
   }

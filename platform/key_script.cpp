@@ -1,5 +1,6 @@
 #include "platform/key_script.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -76,7 +77,7 @@ std::variant<std::vector<ScriptStep>, ScriptError> ParseKeyScript(const std::str
         char* end = nullptr;
         std::string number = name.substr(5);
         double seconds = std::strtod(number.c_str(), &end);
-        if (number.empty() || *end != '\0' || seconds < 0)
+        if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
           return ScriptError{"bad key token <" + name + "> at " + Where(line, column)};
         steps.push_back({ScriptStep::kWait, "", seconds});
       } else {

@@ -32,10 +32,12 @@ CellLook LookOf(std::uint8_t attribute, ColourMode mode) {
       look.bold = (fg & 8) != 0;
       break;
     case ColourMode::kMonochrome:
-      // As on a monochrome adapter: a light background is reverse video, a bright
-      // foreground bold, blue on black underlined.
+      // A dark foreground on a background is reverse video (windows, boxes, the
+      // menu bar), a bright foreground bold and in normal video, so that cursor
+      // bars and highlights (bright on colour) stand out from the reverse window
+      // they lie on; blue on black is underlined.
       look.pair = 0;
-      look.reverse = bg != 0;
+      look.reverse = bg != 0 && (fg & 8) == 0;
       look.bold = (fg & 8) != 0;
       look.underline = bg == 0 && (fg & 7) == 1;
       break;

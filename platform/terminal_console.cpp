@@ -268,7 +268,7 @@ class TerminalConsole final : public Console {
       }
     }
     wchar_t glyph[2] = {static_cast<wchar_t>(cp437::kToUnicode[ch]), 0};
-    if (!utf8_ && ch >= 0x80) {
+    if (!utf8_ && ch >= 0x7F) {
       char multibyte[MB_LEN_MAX];
       std::mbstate_t state{};
       if (std::wcrtomb(multibyte, glyph[0], &state) == static_cast<std::size_t>(-1))
@@ -360,7 +360,9 @@ class TerminalConsole final : public Console {
 }  // namespace
 
 std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the user's locale (for the glyphs and typed
+  // characters); numbers, dates and sorting stay as in headless mode.
+  std::setlocale(LC_CTYPE, "");
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
     error = "TERM is not set; cannot drive the terminal";
@@ -371,7 +373,15 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
     error = std::string("unknown terminal type TERM=") + term;
     return nullptr;
   }
+  // A full screen needs cursor addressing; a terminal without it (dumb, a printer
+  // console) would get a stream of lines instead.
+  char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
+  if (!addressable) {
+    error = std::string("TERM=") + term + " cannot place the cursor; a full-screen terminal is needed";
+    return nullptr;
+  }
 
   // Our handlers go in first so that curses does not install its own.
   Catch(SIGINT, OnEndSignal);

@@ -1,6 +1,7 @@
 #include "probo/file_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/failure.h"
@@ -124,14 +125,19 @@ bool AppendListText(const std::string& listPath, const std::vector<std::string>&
     std::uint64_t done = 0;
     std::string block(kBlock, '\0');
     char lastByte = '\n';
-    while (done < size) {
+    bool ended = false;
+    while (done < size && !ended) {
       const std::size_t got = old.Read(block.data(), block.size());
       if (got == 0) break;
-      std::size_t keepBytes = got;
       done += got;
-      // A trailing Ctrl-Z would hide the new lines from every reader.
-      if (done >= size)
-        while (keepBytes > 0 && block[keepBytes - 1] == '\x1a') --keepBytes;
+      // The text ends at its first Ctrl-Z; lines added behind it would be hidden
+      // from every reader, so the old text is carried only up to it.
+      std::size_t keepBytes = got;
+      const void* eof = std::memchr(block.data(), '\x1a', got);
+      if (eof != nullptr) {
+        keepBytes = static_cast<std::size_t>(static_cast<const char*>(eof) - block.data());
+        ended = true;
+      }
       if (keepBytes > 0) {
         if (!list.Write(block.substr(0, keepBytes))) return false;
         lastByte = block[keepBytes - 1];

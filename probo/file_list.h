@@ -56,7 +56,8 @@ std::string ListLineOf(const std::string& text);
 bool RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
 
 // Adds lines at the end of the list (created when missing), all or none: the list
-// is rewritten through a new file. A last line without a line end gets one first.
+// is rewritten through a new file. The old text is kept up to its first Ctrl-Z,
+// and a last line without a line end gets one first.
 bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts);
 bool AppendListLine(const std::string& listPath, const std::string& text);
 // The same for lines written exactly as given, each ended by CR LF.

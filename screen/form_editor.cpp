@@ -94,7 +94,7 @@ void LoadConfigFile(int n) {
   std::string path = State.ProgramDir + kConfigFileName;
   if (!FileExists(path)) return;
   LineReader reader;
-  if (!reader.Open(path)) return;
+  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return;
   std::string line;
   // Lines beyond the form's fields have no place in the table and are skipped.
   for (int k = 1; reader.Next(line); ++k) {

@@ -49,7 +49,8 @@ void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair high
       ++i;
       Use(mode == 1 ? hotkey : highlight);
     }
-    if (i < length) PutText(std::string(1, text[i]));
+    if (i >= length) break;  // a marker at the end: nothing written, its colour stays
+    PutText(std::string(1, text[i]));
     Use(mode == 2 ? highlight : normal);
   }
 }

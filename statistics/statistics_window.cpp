@@ -5,6 +5,7 @@
 #include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_text.h"
+#include "platform/wall_clock.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "statistics/caller_log.h"
@@ -12,15 +13,18 @@
 
 namespace {
 
+// A value written in full can be longer than the rest of its row (a charge file
+// may hold any double); it is cut at column 80 so that it never runs on into the
+// rows below.
 void Write(int row, int column, int foreground, int background, const std::string& text) {
   SetColour(foreground, background);
   MoveCursor(row, column);
-  PutText(text);
+  PutText(text.substr(0, static_cast<std::size_t>(81 - column)));
 }
 
-// The time of day as hh:mm:ss from the clock's seconds since midnight.
+// The real time of day as hh:mm:ss (the program's clock may run on script time).
 std::string TimeOfDay() {
-  long long s = static_cast<long long>(std::floor(Clock())) % 86400;
+  long long s = static_cast<long long>(std::floor(SecondsSinceMidnight())) % 86400;
   return LeadingZeros(s / 3600, 2) + ":" + LeadingZeros(s / 60 % 60, 2) + ":" + LeadingZeros(s % 60, 2);
 }
 

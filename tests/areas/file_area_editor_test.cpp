@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frame/program_state.h"
@@ -58,7 +59,6 @@ class EditorTest : public ::testing::Test {
     UseScriptKeys("");
     fs::remove(dir / "dump.txt");
     InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump.txt"));
-    std::string workCopyPath = State.WorkCopyPath;
     try {
       EditFileAreas(State.ProboDir, workCopyPath);
     } catch (const ProgramExit& exit) {
@@ -79,6 +79,7 @@ class EditorTest : public ::testing::Test {
   std::string Bytes(const std::string& relative) { return ReadFileBytes(dir / relative); }
 
   TempDir dir;
+  std::string workCopyPath = "D:\\COPY\\";  // the main loop's copy path handed to the editor
 };
 
 TEST_F(EditorTest, MoveCarriesTheFileItsTimeAndAllThreeLines) {
@@ -122,6 +123,30 @@ TEST_F(EditorTest, MoveAnsweredNoOrRefusedChangesNothing) {
   }
 }
 
+TEST_F(EditorTest, AFailedCopyOrListWriteIsReportedAndChangesNeitherList) {
+  // Area 5's download directory or its list's folder is a read-only medium.
+  for (const char* d : {"ro/dl", "ro/pb"}) fs::create_directories(dir / d);
+  WriteAreaTable(dir / "pb/filecfg.pro", {{"Spiele", "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE"},
+                                          {"Nur lesen", "D:\\RO\\PB\\FILE.BBS", "D:\\RO\\DL"}});
+  WriteFileBytes(dir / "ro/pb/FILE.BBS", "ALT.ZIP alt\r\n");
+  struct Case {
+    const char* readOnly;
+    const char* message;
+  };
+  for (const Case& c : {Case{"ro/dl", "Kann das File nicht kopieren nach"}, Case{"ro/pb", "Kann die file.bbs der Ziel-Area"}}) {
+    State.AreaList = {};
+    fs::permissions(dir / c.readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const int status = Run("<Return>   <Return><Down><Return>j<dump><Return><Esc>");
+    fs::permissions(dir / c.readOnly, fs::perms::owner_all);
+    EXPECT_EQ(status, 0) << c.readOnly;
+    EXPECT_TRUE(ScreenHas(c.message)) << c.readOnly;
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther) << c.readOnly;
+    EXPECT_EQ(Bytes("ro/pb/FILE.BBS"), "ALT.ZIP alt\r\n") << c.readOnly;
+    EXPECT_EQ(Bytes("dl/spiele/SPIEL.ZIP"), "spiel") << c.readOnly;
+    EXPECT_FALSE(fs::exists(dir / "ro/dl/SPIEL.ZIP")) << c.readOnly;
+  }
+}
+
 TEST_F(EditorTest, DeletePassAsksForExistingFilesAndDropsTheLines) {
   WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther + "WEG.ZIP verschwunden\r\n");
   // Del on SPIEL.ZIP (J), ANDERE.ZIP (N) and WEG.ZIP (no file: no question).
@@ -129,6 +154,30 @@ TEST_F(EditorTest, DeletePassAsksForExistingFilesAndDropsTheLines) {
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "+Zeile zwei\r\n+Zeile drei\r\n");
   EXPECT_FALSE(fs::exists(dir / "dl/spiele/SPIEL.ZIP"));
   EXPECT_TRUE(fs::exists(dir / "dl/spiele/ANDERE.ZIP"));
+}
+
+TEST_F(EditorTest, DeletePassEndedDuringItsQuestionLeavesTheOldListWhole) {
+  EXPECT_EQ(Run("<Return><Del><Return>"), 3);  // the keys end at "jetzt löschen ?"
+  EXPECT_TRUE(ScreenHas("jetzt l"));
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
+  EXPECT_TRUE(fs::exists(dir / "dl/spiele/SPIEL.ZIP"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "pb")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SPIELE.BBS", "TOOLS.BBS", "filecfg.pro"}));
+}
+
+TEST_F(EditorTest, InsImportsFromTheAreaAndPutsTheCopyPathAndWorkingPlaceBack) {
+  const std::string place = CurrentDrive() + CurrentDirectory();
+  EXPECT_EQ(Run("<Down><Ins><dump><Esc><dump><Esc>"), 0);
+  EXPECT_TRUE(ScreenHas("D:\\DL\\TOOLS\\"));
+  EXPECT_EQ(workCopyPath, "D:\\COPY\\");
+  EXPECT_EQ(CurrentDrive() + CurrentDirectory(), place);
+  // Back in the area list: Ins remembered nothing, so it opens on area 1.
+  const std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(dir / "dump.txt"));
+  ASSERT_GE(dumps.size(), 2u);
+  EXPECT_NE(dumps[1].Text(5, 6, 69).find("Areas"), std::string::npos);
+  EXPECT_EQ(dumps[1].Attribute(7, 7), 0x3f);
 }
 
 TEST_F(EditorTest, MoveThenDeleteOnTheSameWorkCopy) {

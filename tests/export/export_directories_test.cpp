@@ -19,13 +19,21 @@ struct Board {
   Board() { fixture::WriteFile(zep + "/davazad.cfg", fixture::SettingsText({"C:\\", "", "1", "", ""})); }
   // Areas 1..count named "Area k" (empty names where asked), paths from the number.
   void Areas(int count, const std::vector<int>& unnamed = {}) const {
-    std::vector<std::string> records;
+    std::vector<std::string> names;
     for (int k = 1; k <= count; ++k) {
-      fixture::FileArea a;
       bool named = std::find(unnamed.begin(), unnamed.end(), k) == unnamed.end();
-      if (named) a.name = "Area " + std::to_string(k);
-      a.downloadPath = "C:\\FILES\\A" + std::to_string(k);
-      a.fileListPath = "C:\\FILES\\A" + std::to_string(k) + "\\FILE.BBS";
+      names.push_back(named ? "Area " + std::to_string(k) : "");
+    }
+    Named(names);
+  }
+  // Area k + 1 gets names[k].
+  void Named(const std::vector<std::string>& names) const {
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      fixture::FileArea a;
+      a.name = names[i];
+      a.downloadPath = "C:\\FILES\\A" + std::to_string(i + 1);
+      a.fileListPath = "C:\\FILES\\A" + std::to_string(i + 1) + "\\FILE.BBS";
       records.push_back(fixture::FileAreaRecord(a));
     }
     fixture::WriteFile(pb + "/filecfg.pro", fixture::Concat(records));
@@ -133,4 +141,25 @@ TEST(ExportDirectories, ReplacesExistingFilesWhole) {
   for (const auto& e : std::filesystem::directory_iterator(board.zep)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "pb-bbs.dir", "pb-file.dir"}));
+}
+
+TEST(ExportDirectories, FirstCharacterSearch) {
+  Board board;
+  board.Named({"Spiele", "grafik", "Sound", "Utilities", "9er Sammlung"});
+  // The search starts after the cursor, tries the cursor's own entry last, and
+  // compares case-sensitively with the upper-cased key; a miss changes nothing.
+  struct Step {
+    const char* key;
+    int barRow;
+  } steps[] = {{"s", 9}, {"S", 7}, {"g", 7}, {"u", 10}, {"9", 11}, {"x", 11}, {"s", 7}};
+  std::string keys;
+  for (const Step& s : steps) keys += std::string(s.key) + "<dump>";
+  HeadlessRun run = board.Run(keys + "<Esc>");
+  ASSERT_GE(run.dumps.size(), std::size(steps)) << run.standardError;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    for (int row = 7; row <= 11; ++row)
+      EXPECT_EQ(run.dumps[i].Attribute(row, 7), row == steps[i].barRow ? 0x3F : 0x70)
+          << "step " << i << " key " << steps[i].key << " row " << row;
+  }
+  EXPECT_EQ(run.dumps[std::size(steps) - 1].tones, 0);
 }

@@ -14,7 +14,8 @@ TEST(EndsInTerminal, TerminalIsRestoredAfterQuitAndAfterAFailure) {
     bool unreadableCfg;
     const char* keys;  // sent once the menu shows
     const char* status;
-  } cases[] = {{false, "Q", "rc=0"}, {true, "", "rc=1"}};
+    const char* lastWords;  // on the terminal's own screen after the end
+  } cases[] = {{false, "Q", "rc=0", ""}, {true, "", "rc=1", "Einen Fehler hat's gegeben..."}};
   for (const Case& c : cases) {
     TempDir root;
     std::string prog = root / "PROG";
@@ -36,5 +37,8 @@ TEST(EndsInTerminal, TerminalIsRestoredAfterQuitAndAfterAFailure) {
     ASSERT_TRUE(session.WaitForText(c.status)) << session.Capture();
     EXPECT_EQ(session.Format("#{alternate_on}"), "0");
     EXPECT_EQ(session.Format("#{cursor_flag}"), "1");  // the cursor is visible again
+    if (*c.lastWords) {
+      EXPECT_NE(session.Capture().find(c.lastWords), std::string::npos) << session.Capture();
+    }
   }
 }

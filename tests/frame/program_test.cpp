@@ -112,10 +112,26 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
   std::string after = DateToday();
   EXPECT_EQ(run.status, 1) << run.standardError;
 
+  // The error window over the empty screen of the start: frame and inside in 13 on 7,
+  // the text in 9 on 7, the grey shadow, nothing else drawn.
   const ScreenDump& screen = run.Final();
-  EXPECT_EQ(screen.Text(12, 25, 31), kErrorText);
-  EXPECT_EQ(screen.Attribute(12, 25), 0x79);
-  EXPECT_EQ(screen.Attribute(10, 20), 0x7D);  // the window frame in 13 on 7
+  std::string rule39;
+  for (int i = 0; i < 39; ++i) rule39 += "─";
+  const std::string side = "║" + std::string(39, ' ') + "║";
+  const std::vector<std::string> window = {"╓" + rule39 + "╖", side, "║    " + std::string(kErrorText) + "    ║",
+                                           side, "╙" + rule39 + "╜"};
+  for (int row = 1; row <= 25; ++row) {
+    const bool windowRow = row >= 10 && row <= 14;
+    EXPECT_EQ(screen.Text(row, 1, 80), windowRow ? std::string(19, ' ') + window[row - 10] + std::string(20, ' ')
+                                                 : std::string(80, ' '))
+        << row;
+    for (int column = 1; column <= 80; ++column) {
+      int expected = 0x07;
+      if (windowRow && column >= 20 && column <= 60)
+        expected = row == 12 && column >= 25 && column <= 55 ? 0x79 : 0x7D;
+      ASSERT_EQ(screen.Attribute(row, column), expected) << row << "," << column;
+    }
+  }
 
   std::string log = ReadFileBytes(board.prog + "/davazad.err");
   std::string rule50, rule10;
@@ -130,6 +146,10 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
                                           "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n")))
       << rest;
   EXPECT_TRUE(parts[1] == before || parts[1] == after) << parts[1];
+  // The window goes with the terminal's screen; standard error keeps the news.
+  EXPECT_NE(run.standardError.find("davazad: Einen Fehler hat's gegeben... (failure "), std::string::npos)
+      << run.standardError;
+  EXPECT_NE(run.standardError.find("C:\\PROG\\davazad.err)"), std::string::npos) << run.standardError;
 }
 
 TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {

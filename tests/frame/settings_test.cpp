@@ -115,8 +115,9 @@ TEST(Settings, BadFilesGiveClearResults) {
       {nineLines, {"line1", "line2", "line3", "line4", "line5", "line6", "line7"}, 0},
       // A very long line is kept whole.
       {longLine + "\r\n\r\n99999\r\n", {longLine, "", "99999", "", "", "", ""}, 0},
-      // Binary bytes stay as they are; NUL bytes are dropped; LF alone is no line end.
-      {std::string("A\0B\r\n\x01\xFF\x1B\r\n7\n8\r\n", 15), {"AB", "\x01\xFF\x1B", "7\n8", "", "", "", ""}, 7},
+      // Binary bytes stay as they are; NUL bytes are dropped; a file edited here may
+      // end its lines with LF alone.
+      {std::string("A\0B\r\n\x01\xFF\x1B\r\n7\n8\r\n", 15), {"AB", "\x01\xFF\x1B", "7", "8", "", "", ""}, 7},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -3,23 +3,54 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dos_fs.h"
+#include "platform/failure.h"
 #include "support/headless.h"
 
-TEST(WorkingPlace, RestoredAfterAChangeAndCleared) {
-  ASSERT_FALSE(InitDriveMap(nullptr).has_value());
-  WorkingPlace place = RememberWorkingPlace();
-  const std::string drive = place.drive, directory = place.directory;
-  ASSERT_EQ(drive.size(), 2u);
-  ASSERT_EQ(directory.front(), '\\');
-  {
-    TempDir elsewhere;
-    ASSERT_TRUE(ChangeDirectory(elsewhere.Path()));
-    EXPECT_NE(CurrentDirectory(), directory);
-    RestoreWorkingPlace(place);
+namespace {
+
+// Drive C: on a fresh folder with the directories BBS\FILES and GONE, current
+// directory \BBS\FILES; the host's working directory and drive map come back after.
+class WorkingPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start_ = std::filesystem::current_path();
+    ASSERT_FALSE(InitDriveMap(("C=" + base_.Path()).c_str()).has_value());
+    std::filesystem::create_directories(base_ / "BBS/FILES");
+    std::filesystem::create_directories(base_ / "GONE");
+    ASSERT_TRUE(ChangeDirectory("C:\\BBS\\FILES"));
   }
-  EXPECT_EQ(CurrentDrive(), drive);
-  EXPECT_EQ(CurrentDirectory(), directory);
+  void TearDown() override {
+    std::filesystem::current_path(start_);
+    ASSERT_FALSE(InitDriveMap(nullptr).has_value());
+  }
+  TempDir base_;
+  std::filesystem::path start_;
+};
+
+TEST_F(WorkingPlaceTest, RestoredAfterAChangeAndCleared) {
+  WorkingPlace place = RememberWorkingPlace();
+  EXPECT_EQ(place.drive, "C:");
+  EXPECT_EQ(place.directory, "\\BBS\\FILES");
+  ASSERT_TRUE(ChangeDirectory("C:\\GONE"));
+  RestoreWorkingPlace(place);
+  EXPECT_EQ(CurrentDrive(), "C:");
+  EXPECT_EQ(CurrentDirectory(), "\\BBS\\FILES");
   EXPECT_EQ(place.drive, "");
   EXPECT_EQ(place.directory, "");
 }
+
+TEST_F(WorkingPlaceTest, AVanishedDirectoryLeavesTheProgramWhereItIs) {
+  ASSERT_TRUE(ChangeDirectory("C:\\GONE"));
+  WorkingPlace place = RememberWorkingPlace();
+  ASSERT_TRUE(ChangeDirectory("C:\\"));
+  std::filesystem::remove(base_ / "GONE");
+  RestoreWorkingPlace(place);
+  EXPECT_EQ(CurrentDirectory(), "\\");
+  EXPECT_EQ(ExpectedFailure, 0);
+  EXPECT_EQ(place.directory, "");
+}
+
+}  // namespace

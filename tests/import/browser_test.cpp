@@ -56,6 +56,8 @@ void SetModified(const std::string& path, int year, int month, int day, int hour
   utimes(path.c_str(), times);
 }
 
+std::string ShellWord(const std::string& text) { return "'" + text + "'"; }
+
 std::int64_t ModifiedSeconds(const std::string& path) {
   struct stat st {};
   stat(path.c_str(), &st);
@@ -275,6 +277,22 @@ TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
   EXPECT_EQ(files[3], "README.TXT            9  03.01.01  14:05");
   EXPECT_EQ(files[0][0], 'A') << "a host name that is not 8.3 shows its alias";
   EXPECT_NE(files[0].substr(0, 12).find('~'), std::string::npos) << files[0];
+
+  // Hidden files are left out, read-only ones listed; another mask lists only its files.
+  WriteFileBytes(board.f / ".hidden", "h");
+  chmod((board.f / "EMPTY.DAT").c_str(), 0444);
+  for (const char* mask : {"*.*", "*.ZIP"}) {
+    ReadDirectory(path, mask, directories, files, directoryCount, fileCount);
+    SortEntries(files, fileCount);
+    std::vector<std::string> names;
+    for (const std::string& entry : files) names.push_back(entry.substr(0, 13));
+    EXPECT_EQ(directoryCount, 9) << mask;  // A: to G:, GAMES, OLD.DIR
+    if (std::string(mask) == "*.*")
+      EXPECT_EQ(names.size(), 4u) << mask;
+    else
+      EXPECT_EQ(names, (std::vector<std::string>{"BIG.ZIP      "})) << mask;
+  }
+  chmod((board.f / "EMPTY.DAT").c_str(), 0644);
 }
 
 TEST(Browser, DriveLimitFileBoundsTheProbe) {
@@ -348,6 +366,29 @@ TEST(Browser, WalksAndChooses) {
   }
 }
 
+TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
+  Board board;
+  fs::create_directories(board.c / "SUB/INNER");
+  WriteFileBytes(board.c / "SUB/HERE.TXT", "x");
+  struct Case {
+    const char* start;
+    const char* keys;
+    std::string path, chosen;
+  } cases[] = {
+      {"", "<Return>", "C:\\SUB\\", "C:\\SUB\\HERE.TXT"},
+      {"INNER", "<Esc>", "C:\\SUB\\INNER\\", ""},
+      // A: to G: and the parent entry: ".." is the eighth line.
+      {"", "<Tab><Down><Down><Down><Down><Down><Down><Down><Return><Esc>", "C:\\", ""},
+      {"INNER\\", "<Tab><Down><Down><Down><Down><Down><Down><Down><Return><Esc>", "C:\\SUB\\", ""},
+  };
+  for (const auto& c : cases) {
+    ChangeDirectory("C:\\SUB");
+    Browse b = RunBrowser(c.start, c.keys);
+    EXPECT_EQ(b.path, c.path) << c.start << " " << c.keys;
+    EXPECT_EQ(b.chosen, c.chosen) << c.start << " " << c.keys;
+  }
+}
+
 TEST(Browser, NotReadyNoticeNamesTheDrive) {
   Board board;
   UseKeysWithDump("<Tab><Return><dump>", board.c / "dump");
@@ -401,6 +442,19 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
   EXPECT_EQ(b.lastListKey, 2);
   ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
   EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
+}
+
+TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
+  Board board;
+  // The viewer takes the carrier away; the browser reads the directory again afterwards.
+  const std::string viewer = board.c / "eject.sh";
+  WriteFileBytes(viewer, "#!/bin/sh\nmv " + ShellWord(board.f.Path()) + " " + ShellWord(board.c / "ejected") + "\n");
+  chmod(viewer.c_str(), 0755);
+  State.PictureViewer = "C:\\eject.sh";
+  Browse b = RunBrowser("F:\\", "r<S-F8> <Esc>");
+  EXPECT_EQ(b.path, "C:\\");
+  EXPECT_EQ(b.lastListKey, 2);
+  fs::rename(board.c / "ejected", board.f.Path());
 }
 
 TEST(Browser, MissingPictureViewerShowsTheNotice) {

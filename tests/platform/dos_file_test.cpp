@@ -72,6 +72,8 @@ TEST_F(DosFiles, ReadOnlyFolderRefusesNewFiles) {
   DosFile file;
   EXPECT_EQ(FailureOf([&] { file.Open("C:\\RO\\NEW.TXT", DosFile::kWrite); }), failure::kAccessDenied);
   EXPECT_EQ(FailureOf([&] { DeleteFile("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
+  ReplacementFile replacement;
+  EXPECT_EQ(FailureOf([&] { replacement.Open("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
   EXPECT_TRUE(file.Open("C:\\RO\\OLD.TXT", DosFile::kRead));
   file.Close();
   ::chmod(Host("ro").c_str(), 0755);
@@ -150,6 +152,7 @@ TEST_F(DosFiles, LineReaderCases) {
   struct Case {
     std::string text;
     std::vector<std::string> lines;
+    bool lineFeedEnds = false;
   } cases[] = {
       {"", {}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -159,13 +162,16 @@ TEST_F(DosFiles, LineReaderCases) {
       {std::string("a\0b\r\n", 5), {"ab"}},
       {"a\r\nb\x1A" "c\r\n", {"a", "b"}},
       {"\x1A" "a", {}},
-      {std::string(4095, 'x') + "\r\ny", {std::string(4095, 'x'), "y"}},  // CR and LF in two blocks
-      {std::string(9000, 'y'), {std::string(9000, 'y')}},
+      {std::string(65535, 'x') + "\r\ny", {std::string(65535, 'x'), "y"}},  // CR and LF in two blocks
+      {std::string(70000, 'y'), {std::string(70000, 'y')}},
+      {"a\nb\r\nc", {"a", "b", "c"}, true},
+      {"a\n\nb\n", {"a", "", "b"}, true},
   };
   for (const auto& c : cases) {
     Make("t.txt", c.text);
     LineReader reader;
-    ASSERT_TRUE(reader.Open("C:\\T.TXT"));
+    ASSERT_TRUE(reader.Open("C:\\T.TXT", c.lineFeedEnds ? LineReader::LineEnds::kCarriageReturnOrLineFeed
+                                                          : LineReader::LineEnds::kCarriageReturn));
     std::vector<std::string> lines;
     std::string line;
     while (reader.Next(line)) lines.push_back(line);

@@ -53,6 +53,8 @@ TEST(KeyScript, BadTokensNameTokenAndPosition) {
   } cases[] = {
       {"ab\ncd<Foo>", "unknown key token <Foo> at line 2, column 3"},
       {"<wait x>", "bad key token <wait x> at line 1, column 1"},
+      {"<Esc><wait nan>", "bad key token <wait nan> at line 1, column 6"},
+      {"<wait inf>", "bad key token <wait inf> at line 1, column 1"},
       {"x<Esc", "unterminated key token at line 1, column 2"},
       {"€", "character € has no code page 437 byte at line 1, column 1"},
   };

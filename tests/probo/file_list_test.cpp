@@ -98,6 +98,8 @@ TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
       {"list with line ends", "A.ZIP a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
       {"last line without end", "A.ZIP a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
       {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "file.bbs");

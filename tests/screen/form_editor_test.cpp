@@ -12,6 +12,7 @@
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
 #include "platform/script_console.h"
+#include "screen/text_screen.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 
@@ -97,6 +98,15 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
     EXPECT_EQ(run.values[c.field - 1], Pad(expected, width)) << c.name;
     EXPECT_EQ(run.configAfter, std::string(c.config)) << c.name << ": Esc writes nothing";
   }
+}
+
+TEST(FormEditor, CtrlRightStaysWhenTheColumnAfterTheFieldIsNotBlank) {
+  // Field 3 holds no blank; the cell just after it carries a character.
+  FormRun run = RunSetupEditor(std::string("\r\n\r\n123\r\n"), "<Down><Down><C-Right>#<Esc>", [] {
+    MoveCursor(7, 36);
+    PutText("X");
+  });
+  EXPECT_EQ(run.values[2], "#23");
 }
 
 TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {

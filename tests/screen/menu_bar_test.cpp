@@ -13,9 +13,6 @@
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
 
-// Until the command processor is linked in, "D^os" gets a shell that returns at once.
-__attribute__((weak)) void RunInteractiveShell() {}
-
 namespace {
 
 // The main loop's screen before the menu: main screen, status text 1, saved.
@@ -52,15 +49,18 @@ TEST(MenuBar, TitlesAndTheirHighlight) {
       {"<End><Right><Esc>", ".SSSSS..h........h........h...."},
       {"<Right><Right><Esc>", ".h......h........SSSSSSS..h...."},
       {"<End><Home><Esc>", ".SSSSS..h........h........h...."},
-      {"xz9<Right><Esc>", ".h......SSSSSSS..h........h...."},
+      {"xz9\xC3\xA4<F1><Tab><Ins><Right><Esc>", ".h......SSSSSSS..h........h...."},
   };
   for (const auto& c : cases) {
-    UseScriptKeys(c.keys);
+    DumpingScript script(c.keys);
     PrepareMainScreen();
     EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
     EXPECT_EQ(ScreenRow(1), " Files  Message  Diverse  Exit" + std::string(50, ' '));
     EXPECT_EQ(TitleAttributes(), c.attributes) << c.keys;
     EXPECT_EQ(AttributeAt(1, 80), 0x70);
+    // Keys without meaning in the bar are ignored without a sound.
+    const ScreenDump last = script.Dumps().back();
+    EXPECT_EQ(last.tones + last.beeps, 0) << c.keys;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cell_screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "screen/text_screen.h"
@@ -140,6 +141,7 @@ TEST(PrintHotkeyText, Modes) {
   SetColour(0, 7);
   MoveCursor(2, 1);
   PrintHotkeyText("D^os^", kHotkey, kHighlight, kNormal, '^', 1);
+  EXPECT_EQ(TheScreen().CurrentAttribute(), 0x7F);  // the trailing marker's colour, nothing after it
   SetColour(15, 4);
   MoveCursor(3, 1);
   PrintHotkeyText("D^os", kHotkey, kHighlight, kNormal, '^', 2);

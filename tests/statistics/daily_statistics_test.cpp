@@ -2,6 +2,9 @@
 // over caller logs, user files, charge files and time logs written as the board does.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "support/headless.h"
@@ -40,6 +43,13 @@ Call CallOn(fixture::Date date, int inH, int inM, int outH, int outM, const std:
   c.name = name;
   c.location = "Bonn";
   return c;
+}
+
+int SecondOfDayNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
 const fixture::Date kToday = fixture::Today();
@@ -99,16 +109,16 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
   struct Case {
     const char* what;
     std::string binlog;
-    std::string charges;  // "" = no charge file
+    std::optional<std::string> charges;  // none: no charge file
     bool timeLog;
     std::vector<Place> places;
     bool chargesInProgramDir = false;
   } cases[] = {
-      {"yesterday's last record",
-       fixture::CallRecord(CallOn(kYesterday, 10, 0, 11, 0, "Gestern")),
+      {"yesterday's last record, a name longer than 29 characters",
+       fixture::CallRecord(CallOn(kYesterday, 10, 0, 11, 0, "Gestern Abend Spaet Angerufener")),
        fixture::ChargeRecord({2, 5, 9, 1, fixture::DateText(kYesterday)}),
        true,
-       {{9, 25, "Gestern "},
+       {{9, 25, "Gestern Abend Spaet Angerufen "},
         {11, 26, "     0"},
         {13, 24, "00:00:00   0.00%"},
         {11, 65, "     2.00"},
@@ -120,18 +130,32 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
        fixture::Concat({fixture::CallRecord(CallOn(kToday, 1, 0, 2, 0)),
                         fixture::CallRecord(CallOn(kYesterday, 5, 0, 6, 0)),
                         fixture::CallRecord(CallOn(kToday, 23, 50, 0, 10, "Nachteule"))}),
-       "",
+       std::nullopt,
        true,
        {{11, 26, "     1"}, {13, 24, "00:20:00   1.39%"}, {11, 41, std::string(24, ' ')}, {12, 33, "       "}}},
-      {"empty caller log, no time log",
+      {"empty caller log, no time log, no user file",
        "",
-       "",
+       std::nullopt,
        false,
-       {{9, 25, std::string(29, ' ')}, {11, 26, "     0"}, {12, 26, "      "}, {13, 24, "00:00:00   0.00%"}}},
+       {{9, 25, std::string(29, ' ')},
+        {11, 26, "     0"},
+        {12, 26, "      "},
+        {13, 24, "00:00:00   0.00%"},
+        {14, 6, std::string(26, ' ')}}},
+      {"charges too long for their row",
+       fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
+       fixture::ChargeRecord({0, 0, 1e300, 1, fixture::DateText(kToday)}),
+       true,
+       {{13, 41, "Gebühren gesamt       : %100000000000000"}, {14, 3, std::string(20, ' ')}, {16, 5, "000 Anna"}}},
+      {"charge file of length 0",
+       fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
+       "",
+       true,
+       {{11, 41, std::string(33, ' ')}, {12, 33, std::string(41, ' ')}, {13, 41, std::string(33, ' ')}}},
       {"partial last record",
        fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)) +
            fixture::CallRecord(CallOn(kToday, 10, 0, 10, 30, "Kurz")).substr(0, 150),
-       "",
+       std::nullopt,
        true,
        {{9, 25, "Kurz "}, {11, 26, "     2"}, {13, 24, "01:30:00   6.25%"}}},
       {"charge file in the program directory",
@@ -144,8 +168,8 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
   for (const Case& c : cases) {
     Board board;
     board.Write("binlog.pb", c.binlog);
-    if (!c.charges.empty())
-      fixture::WriteFile((c.chargesInProgramDir ? board.zep : board.pb) + "/zeptele.dat", c.charges);
+    if (c.charges)
+      fixture::WriteFile((c.chargesInProgramDir ? board.zep : board.pb) + "/zeptele.dat", *c.charges);
     if (c.timeLog) board.Write("TIMELOG.PRO", fixture::TimeLogRecord(99));
     HeadlessRun run = board.Run("<Esc>");
     EXPECT_EQ(run.status, 0) << c.what << run.standardError;
@@ -199,9 +223,20 @@ TEST(DailyStatistics, MissingCallerLogIsReported) {
 TEST(DailyStatistics, FromTheMainMenu) {
   Board board;
   board.Calls({CallOn(kToday, 8, 0, 8, 30, "Menue Gast")});
-  HeadlessRun run = board.Run("dt<dump><Esc>", {});
+  // Two hours of script time pass in the menu; the window still shows the real time of day.
+  const int before = SecondOfDayNow();
+  HeadlessRun run = board.Run("<wait 7200>dt<dump><Esc>", {});
+  const int after = SecondOfDayNow();
   ASSERT_GE(run.dumps.size(), 1u) << run.standardError;
-  EXPECT_EQ(run.dumps[0].Text(5, 6, 9), " Chronik ");
-  EXPECT_EQ(run.dumps[0].Text(9, 25, 10), "Menue Gast");
-  EXPECT_NE(run.dumps[0].Text(25, 1, 80).find("Tagesprotokoll scrollen"), std::string::npos);
+  const ScreenDump& s = run.dumps[0];
+  EXPECT_EQ(s.Text(5, 6, 9), " Chronik ");
+  EXPECT_EQ(s.Text(9, 25, 10), "Menue Gast");
+  EXPECT_NE(s.Text(25, 1, 80).find("Tagesprotokoll scrollen"), std::string::npos);
+  const std::string shown = s.Text(7, 63, 8);
+  ASSERT_EQ(shown.size(), 8u);
+  const int second = std::stoi(shown.substr(0, 2)) * 3600 + std::stoi(shown.substr(3, 2)) * 60 + std::stoi(shown.substr(6, 2));
+  if (before <= after) {  // not over midnight
+    EXPECT_GE(second, before) << shown;
+    EXPECT_LE(second, after) << shown;
+  }
 }

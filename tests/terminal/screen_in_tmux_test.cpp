@@ -19,7 +19,7 @@ struct LookCase {
   std::vector<std::pair<int, std::string>> fragments;  // row, text its escapes contain
 };
 
-const std::string kGlyphLine = "Zeichen: ░▒▓█▄▀ ╔═╦═╗║╚╝ ┌─┬─┐│└┘ ├┼┤ äöüÄÖÜß ☺♥►";
+const std::string kGlyphLine = "Zeichen: ░▒▓█▄▀ ╔═╦═╗║╚╝ ┌─┬─┐│└┘ ├┼┤ äöüÄÖÜß ☺♥►⌂";
 
 TEST(ScreenInTerminal, GlyphsAndColoursFollowTheTerminal) {
   const LookCase cases[] = {
@@ -28,11 +28,11 @@ TEST(ScreenInTerminal, GlyphsAndColoursFollowTheTerminal) {
        {{1, "\x1b[97m\x1b[44m"}, {25, "\x1b[96m\x1b[41m"}, {25, kGlyphLine}}},
       // 8 colours: bright foregrounds as bold
       {"xterm", "LC_ALL=C.UTF-8", {{1, "\x1b[1m\x1b[37m"}, {25, "\x1b[1m\x1b[36m"}, {25, kGlyphLine}}},
-      // monochrome: light backgrounds reverse, bright foregrounds bold
-      {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1", {{1, "\x1b[1;7m"}, {25, "\x1b[1;7m"}}},
+      // monochrome: bright foregrounds bold in normal video, also on a background
+      {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1", {{1, "\x1b[1m DavAzad"}, {25, "\x1b[1m Zeichen"}}},
       // no UTF-8: boxes through the terminal's line drawing, letters without accents
       {"tmux-256color", "LC_ALL=C",
-       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aouAOUs ??\x0e+"}}},
+       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aouAOUs ??\x0e+\x0f?"}}},
   };
   for (const LookCase& c : cases) {
     TmuxSession session(KeyTestCommand(c.term, c.environment));
@@ -105,10 +105,16 @@ TEST(ScreenInTerminal, AHangUpWithNoTerminalLeftEndsTheProgram) {
   EXPECT_TRUE(TmuxSession::WaitUntil([&] { return kill(pid, 0) != 0; }));
 }
 
-TEST(ScreenInTerminal, AnUnknownTerminalTypeIsNamedAndRefused) {
-  TmuxSession session(KeyTestInShell("no-such-terminal"));
-  ASSERT_TRUE(session.WaitForText("rc=2"));
-  EXPECT_EQ(session.Row(1), "davazad: unknown terminal type TERM=no-such-terminal");
+TEST(ScreenInTerminal, AnUnknownOrUnaddressableTerminalIsNamedAndRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no-such-terminal", "davazad: unknown terminal type TERM=no-such-terminal"},
+      {"dumb", "davazad: TERM=dumb cannot place the cursor; a full-screen terminal is needed"},
+  };
+  for (const auto& [term, message] : cases) {
+    TmuxSession session(KeyTestInShell(term));
+    ASSERT_TRUE(session.WaitForText("rc=2")) << term;
+    EXPECT_EQ(session.Row(1), message);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(TerminalCaps, EachAttributeHasItsOwnLook) {
       {0x70, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},
       {0x0F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},
       {0x01, ColourMode::kMonochrome, {0, 7, 0, false, false, false, true}},
+      {0x30, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},   // message box
+      {0x3F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // cursor bar on it
+      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // highlighted item
   };
   for (const Case& c : cases) {
     CellLook look = LookOf(c.attribute, c.mode);
@@ -71,7 +74,9 @@ TEST(TerminalCaps, PairsAreDistinctAndWithinTheTerminalsRange) {
       EXPECT_GE(look.pair, 0);
       EXPECT_LE(look.pair, HighestPair(mode));
       // One pair per colour combination, so a pair never has to change while it is shown.
-      if (colours.insert({look.foreground, look.background}).second) EXPECT_TRUE(pairs.insert(look.pair).second);
+      if (colours.insert({look.foreground, look.background}).second) {
+        EXPECT_TRUE(pairs.insert(look.pair).second);
+      }
     }
     EXPECT_EQ(pairs.size(), mode == ColourMode::kEight ? 64u : 128u);
   }
