@@ -14,8 +14,8 @@ namespace {
 
 std::string NameOf(const std::string& file) { return file.substr(FindLast(file, "\\")); }
 
-// The file-list entry: the name line, then a "+" line for every further line
-// that is not blank.
+// The file-list entry: the name line (with its blank even when the first line is
+// empty), then a "+" line for every further line that is not blank.
 std::vector<std::string> ListEntry(const std::string& name, const std::vector<std::string>& lines, int n) {
   auto line = [&](int k) { return k < static_cast<int>(lines.size()) ? lines[k] : std::string(); };
   std::vector<std::string> entry{name + " " + TrimTrailingBlanks(line(1))};
@@ -67,7 +67,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   }
 
   const std::string source = file;
-  AppendListLines(fileListPath, ListEntry(name, lines, n));
+  AppendListText(fileListPath, ListEntry(name, lines, n));
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
 
   if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);

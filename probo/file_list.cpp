@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -106,6 +107,15 @@ bool RewriteList(const std::string& listPath, const std::function<bool(const Lis
 }
 
 bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts) {
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    std::string line = ListLineOf(text);
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  return AppendListText(listPath, lines);
+}
+
+bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines) {
   ReplacementFile list;
   if (!list.Open(listPath)) return false;
   if (FileExists(listPath)) {
@@ -137,10 +147,7 @@ bool AppendListLines(const std::string& listPath, const std::vector<std::string>
     if (lastByte != '\n' && lastByte != '\r' && !list.Write("\r\n")) return false;
   }
   std::string added;
-  for (const std::string& text : texts) {
-    const std::string line = ListLineOf(text);
-    if (!line.empty()) added += line + "\r\n";
-  }
+  for (const std::string& line : lines) added += line + "\r\n";
   if (!list.Write(added)) return false;
   return list.Commit();
 }

@@ -60,3 +60,5 @@ bool RewriteList(const std::string& listPath, const std::function<bool(const Lis
 // and a last line without a line end gets one first.
 bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts);
 bool AppendListLine(const std::string& listPath, const std::string& text);
+// The same for lines written exactly as given, each ended by CR LF.
+bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines);

@@ -159,6 +159,7 @@ TEST(Import, DescriptionFileChoiceAndLength) {
     // Shown in the window while the copy runs, cut to 40 characters.
     if (c.label == "long line") {
       EXPECT_EQ(run.dumps[0].Text(18, 19, 41), std::string(40, 'x') + "│");
+      EXPECT_EQ(run.dumps[0].Attribute(18, 19), 0x70);  // black on light grey
     }
   }
 }
@@ -173,6 +174,7 @@ TEST(Import, TypedDescription) {
       {"TOOL.ZIP", "Tool for X<Return><Return><Return><Return>version 2", "TOOL.ZIP Tool for X\r\n+version 2\r\n",
        true},
       {"README.TXT", "Lies mich<Return>  eingerückt", "README.TXT Lies mich\r\n+  eingerückt\r\n", false},
+      {"LEER.TXT", "<Return>zweite", "LEER.TXT \r\n+zweite\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -281,6 +283,40 @@ TEST(Import, EscInTheDescriptionKeepsTheFileForAnotherArea) {
   EXPECT_FALSE(fs::exists(board.c + "/DL/ZIEL/A.TXT"));
   EXPECT_EQ(board.List("ZWEI.BBS"), "A.TXT Zweiter\r\n");
   EXPECT_TRUE(fs::exists(board.c + "/DL/ZWEI/A.TXT"));
+}
+
+TEST(Import, TabInTheDescriptionDropsTheFile) {
+  Board board;
+  WriteFileBytes(board.cd + "/A.TXT", "a\r\n");
+  // Tab: the browser again, nothing stored; the same file chosen again gets an
+  // empty form, and F10 lists the name alone.
+  HeadlessRun run =
+      RunHeadless(kToImport + "<Return><Return>weg<Tab><dump><Return><Return><F10>NN" + kLeave, board.Options());
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(Shows(run.dumps[0], "Laufwerk F:\\"));
+  EXPECT_EQ(board.List(), "A.TXT \r\n");
+  EXPECT_TRUE(fs::exists(board.c + "/DL/ZIEL/A.TXT"));
+}
+
+TEST(Import, NoBoxInfoQuestionWithoutTheBoxInfoFile) {
+  struct Case {
+    std::string label;
+    std::string boxInfoLine;
+  } cases[] = {
+      {"missing file", "C:\\PROG\\FEHLT.TXT"},
+      {"empty setting", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Board board;
+    WriteFileBytes(board.c + "/PROG/davazad.cfg", "F:\\\r\n" + c.boxInfoLine + "\r\n1\r\n\r\n\r\n");
+    MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0], {{"FILE_ID.DIZ", "Ein Spiel\r\n"}});
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Return>NN<dump>" + kLeave, board.Options());
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(board.List(), "SPIEL.ZIP Ein Spiel\r\n");
+    EXPECT_FALSE(AnyShows(run, "Box-Info"));
+    EXPECT_TRUE(Shows(run.dumps[0], "Laufwerk F:\\"));
+  }
 }
 
 TEST(Import, MissingArchiverFallsBackToTheTypedDescription) {

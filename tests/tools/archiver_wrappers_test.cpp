@@ -7,6 +7,7 @@
 #include <set>
 
 #include "support/headless.h"
+#include "terminal/tmux_session.h"
 #include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -166,5 +167,35 @@ TEST(ArchiverWrappers, MissingArchiverGivesOneLineAndFails) {
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     EXPECT_NE(run.output.find("apt-get install " + c.package), std::string::npos) << run.output;
+  }
+}
+
+TEST(ArchiverWrappers, EncryptedMembersAreSkippedWithoutWaitingForAPassword) {
+  // In a real terminal, where an archiver could ask for the password there.
+  struct Case {
+    std::string ending;
+    std::vector<std::string> make;  // the real archiver, encrypting
+    std::vector<std::string> extract;
+  } cases[] = {
+      {"zip", {"zip", "-q", "-P", "geheim"}, {"pkunzip"}},
+      {"arj", {"/usr/bin/arj", "a", "-y", "-ggeheim"}, {"arj", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    TempDir dir;
+    fs::create_directories(dir / "src");
+    fs::create_directories(dir / "out");
+    WriteFileBytes(dir / "src/FILE_ID.DIZ", "geheim\r\n");
+    std::vector<std::string> make = c.make;
+    make.insert(make.end(), {dir / ("ENC." + c.ending), "FILE_ID.DIZ"});
+    fixture::ToolOptions inSource;
+    inSource.workingDirectory = dir / "src";
+    ASSERT_EQ(RunTool(make, inSource).status, 0);
+    std::string command;
+    for (const std::string& word : Words(c.extract, {dir / ("ENC." + c.ending), dir / "out/", "file_id.diz"}))
+      command += ShellQuote(word) + " ";
+    TmuxSession terminal(command + ">/dev/null; echo rc=$?; exec sleep 600");
+    EXPECT_TRUE(terminal.WaitForText("rc=")) << terminal.Capture();
+    EXPECT_TRUE(Listing(dir / "out").empty());
   }
 }
