@@ -93,33 +93,23 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
   return true;
 }
 
-std::size_t DosFile::Read(void* buffer, std::size_t count) {
-  if (fd_ < 0) {
-    Fail(failure::kBadFileName);
-    return 0;
-  }
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      dos_host::FailErrno(errno == EISDIR ? EIO : errno, host_);
-      return done;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
+std::size_t DosFile::Read(void* buffer, std::size_t count) { return ReadFrom(-1, buffer, count); }
 
 std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  return ReadFrom(static_cast<std::int64_t>(offset), buffer, count);
+}
+
+// Reads at the current position (offset < 0) or at offset, until count bytes or the end.
+std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t count) {
   if (fd_ < 0) {
     Fail(failure::kBadFileName);
     return 0;
   }
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, count - done, static_cast<off_t>(offset + done));
+    char* into = static_cast<char*>(buffer) + done;
+    ssize_t n = offset < 0 ? ::read(fd_, into, count - done)
+                           : ::pread(fd_, into, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       dos_host::FailErrno(errno == EISDIR ? EIO : errno, host_);

@@ -134,6 +134,7 @@ class DosFile {
  private:
   friend class ReplacementFile;
   bool OpenHost(const std::string& hostPath, Mode mode);
+  std::size_t ReadFrom(std::int64_t offset, void* buffer, std::size_t count);
   int fd_ = -1;
   std::string host_;
 };

@@ -25,12 +25,7 @@ bool IsNameByte(unsigned char c) {
   return c > 0x20 && c != 0x7F && !std::strchr("\"*+,/:;<=>?[\\]|.", c);
 }
 
-std::string FoldAscii(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return folded;
-}
+std::string FoldAscii(const std::string& text) { return UpperAscii(text); }
 
 // Capitals as DOS makes them in CP437 names: a-z and the accented small letters
 // that have a capital in the code page (ü, é, ä, å, ç, æ, ö, ñ).
