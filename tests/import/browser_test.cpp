@@ -389,16 +389,23 @@ TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
   }
 }
 
-TEST(Browser, NotReadyNoticeNamesTheDrive) {
-  Board board;
-  UseKeysWithDump("<Tab><Return><dump>", board.c / "dump");
-  std::string path = "F:\\GAMES\\", chosen;
+// Rows 8 to 15 (the notice box) of the first dump of a browser run from start.
+std::string NoticeRows(const Board& board, const std::string& start, const std::string& keys) {
+  UseKeysWithDump(keys, board.c / "dump");
+  std::string path = start, chosen;
   EXPECT_THROW(BrowseFiles(path, chosen), ProgramExit);
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
-  ASSERT_GE(dumps.size(), 2u);
+  EXPECT_GE(dumps.size(), 2u);
   std::string screen;
+  if (dumps.empty()) return screen;
   for (int row = 8; row <= 15; ++row) screen += dumps[0].Text(row, 1, 80) + "\n";
+  return screen;
+}
+
+TEST(Browser, NotReadyNoticeNamesTheDrive) {
+  Board board;
+  std::string screen = NoticeRows(board, "F:\\GAMES\\", "<Tab><Return><dump>");
   EXPECT_NE(screen.find(" Laufwerk A:\\"), std::string::npos) << screen;
   EXPECT_NE(screen.find("ist nicht bereit..."), std::string::npos) << screen;
 }
@@ -460,14 +467,7 @@ TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
 TEST(Browser, MissingPictureViewerShowsTheNotice) {
   Board board;
   State.PictureViewer = "C:\\NOVIEWER.EXE";
-  UseKeysWithDump("r<S-F8><dump>", board.c / "dump");
-  std::string path = "F:\\", chosen;
-  EXPECT_THROW(BrowseFiles(path, chosen), ProgramExit);
-  TheConsole().Finish(0);
-  std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
-  ASSERT_GE(dumps.size(), 2u);
-  std::string screen;
-  for (int row = 8; row <= 15; ++row) screen += dumps[0].Text(row, 1, 80) + "\n";
+  std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>");
   EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
   EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
 }
