@@ -14,11 +14,13 @@
 class RecordCache {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
-  static constexpr std::size_t kMaxBlocks = 128;  // 8 MiB at the most
+  static constexpr std::size_t kCacheBytes = 8 * 1024 * 1024;
 
   // Opens the file for reading and writing (or only reading); false after an
-  // expected failure.
-  bool Open(const std::string& dosPath, std::size_t recordLength, bool writable = true);
+  // expected failure. A file that fits into cacheBytes is held as one block; a
+  // larger one in blocks of kBlockBytes, at most cacheBytes of them at a time.
+  bool Open(const std::string& dosPath, std::size_t recordLength, bool writable = true,
+            std::size_t cacheBytes = kCacheBytes);
   // Writes back what changed and closes the file.
   void Close();
   ~RecordCache() { Close(); }
@@ -50,6 +52,8 @@ class RecordCache {
   DosFile file_;
   std::size_t length_ = 1;
   std::uint64_t size_ = 0;
+  std::size_t blockBytes_ = kBlockBytes;
+  std::size_t maxBlocks_ = 1;
   std::list<Block> blocks_;  // most recently used first
   std::unordered_map<std::uint64_t, std::list<Block>::iterator> byIndex_;
 };

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/dos_fs.h"
+#include "sorting/record_cache.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 
@@ -110,4 +111,28 @@ TEST_F(Sortdat, LargeFileMatchesAReferenceSort) {
   SORTDAT(Dos(path), 1, 12, 12, 0, 0, first);
   std::sort(records.begin(), records.end());
   EXPECT_EQ(ReadFileBytes(path), Records(records));
+}
+
+TEST_F(Sortdat, RecordCacheBlocksMatchTheFile) {
+  // Records of 7 bytes straddle the 64 KiB blocks; a cache of 128 KiB holds only
+  // two of the sixteen blocks, so blocks are written back and read again.
+  std::string path = dir / "blocks";
+  std::string bytes(1 << 20, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>('a' + k % 26);
+  WriteFileBytes(path, bytes);
+  std::mt19937 random(3);
+  {
+    RecordCache cache;
+    ASSERT_TRUE(cache.Open(Dos(path), 7, true, 128 * 1024));
+    const std::int64_t count = cache.WholeCount();
+    for (int step = 0; step < 5000; ++step) {
+      std::int64_t n = 1 + static_cast<std::int64_t>(random() % count);
+      std::size_t at = static_cast<std::size_t>(n - 1) * 7;
+      ASSERT_EQ(cache.Record(n), bytes.substr(at, 7)) << n;
+      std::string record = std::to_string(step % 10) + "XYZ#" + std::to_string(step % 7) + "!";
+      cache.WriteRecord(n, record);
+      bytes.replace(at, 7, record);
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(path), bytes);
 }
