@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "areas/copy_file.h"
 #include "areas/file_list_view.h"
@@ -71,6 +73,11 @@ Measure View(const std::string& keys) {
   });
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 std::string Repeat(const std::string& key, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += key;
@@ -87,8 +94,16 @@ int main() {
   // Opening the view of 100,000 lines against cp of the same list.
   WriteList((dir / "file.bbs").string(), 100000);
   Cp((dir / "file.bbs").string(), (dir / "warm.bbs").string());
-  const Measure cp = Cp((dir / "file.bbs").string(), (dir / "copy.bbs").string());
-  const Measure open = View("<Esc>");
+  // Medians of alternating runs, so that the noise of one run does not decide.
+  std::vector<double> cpTimes, openTimes;
+  Measure open{};
+  for (int run = 0; run < 9; ++run) {
+    cpTimes.push_back(Cp((dir / "file.bbs").string(), (dir / "copy.bbs").string()).seconds);
+    open = View("<Esc>");
+    openTimes.push_back(open.seconds);
+  }
+  const Measure cp{Median(cpTimes), 0};
+  open.seconds = Median(openTimes);
   std::printf("list of 100000 lines (%ju bytes)\n", static_cast<std::uintmax_t>(fs::file_size(dir / "file.bbs")));
   std::printf("  cp                 %8.3f s\n", cp.seconds);
   std::printf("  open the view      %8.3f s   ratio %.2f (target <= 3)\n", open.seconds, open.seconds / cp.seconds);
@@ -117,9 +132,17 @@ int main() {
   }
   Cp((dir / "big.bin").string(), (dir / "warm.bin").string());
   fs::remove(dir / "warm.bin");
-  const Measure cpBig = Cp((dir / "big.bin").string(), (dir / "cp.bin").string());
-  fs::remove(dir / "cp.bin");
-  const Measure copy = InChild([&] { CopyFile("D:\\big.bin", "D:\\copy.bin"); });
+  std::vector<double> cpBigTimes, copyTimes;
+  Measure copy{};
+  for (int run = 0; run < 5; ++run) {
+    cpBigTimes.push_back(Cp((dir / "big.bin").string(), (dir / "cp.bin").string()).seconds);
+    fs::remove(dir / "cp.bin");
+    copy = InChild([&] { CopyFile("D:\\big.bin", "D:\\copy.bin"); });
+    copyTimes.push_back(copy.seconds);
+    fs::remove(dir / "copy.bin");
+  }
+  const Measure cpBig{Median(cpBigTimes), 0};
+  copy.seconds = Median(copyTimes);
   std::printf("file of 1 GiB\n");
   std::printf("  cp                 %8.3f s\n", cpBig.seconds);
   std::printf("  CopyFile           %8.3f s   ratio %.2f (target <= 1.2)\n", copy.seconds, copy.seconds / cpBig.seconds);
