@@ -35,9 +35,14 @@ void RunUtility(const std::string& proboDir) {
   MoveCursor(8, 1);
   PutText(std::string(9 * 80, ' '));
   MoveCursor(9, 1);
-  RunCommandLine(proboDir + "PBUTIL FI");
+  int status = RunCommandLine(proboDir + "PBUTIL FI");
   RestoreScreenRows(8, 16, saved, State.VideoSegment);
   RestoreScreenRows(25, 25, saved, State.VideoSegment);
+  if (status == -1) {
+    // Found but not run (a DOS program without DAVAZAD_DOSRUN): no "done" then.
+    MessageBox(3, "PBUTIL FI lief nicht:", "DOS-Programme brauchen", "DAVAZAD_DOSRUN");
+    return;
+  }
   MessageBox(3, "", "Das war's", "");
 }
 

@@ -106,6 +106,18 @@ TEST(UtilityCall, RunsTheUtilityOrSaysItIsMissing) {
   EXPECT_TRUE(ScreenHas(present.dumps[1], "Cursortasten/Return-Auswahl"));
 }
 
+TEST(UtilityCall, ADosUtilityThatCannotRunIsNotReportedAsDone) {
+  TestBoard board;
+  WriteFileBytes(board.pb + "/PBUTIL.EXE", std::string("MZ\x90\x00", 4) + std::string(60, '\0'));
+  HeadlessOptions options = board.Options();
+  options.unsetEnvironment = {"DAVAZAD_DOSRUN"};
+  HeadlessRun run = RunHeadless("da<dump><Return>q", options);
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "PBUTIL FI lief nicht:"));
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "DAVAZAD_DOSRUN"));
+  EXPECT_FALSE(ScreenHas(run.dumps[0], "Das war's"));
+}
+
 TEST(MessageAreaSort, KeepsTheHudsonAreasAndRenumbers) {
   TestBoard board(true, "3");
   std::vector<std::string> old = {MessageRecord("C", '1'), MessageRecord("", '2'), MessageRecord("A", '3'),
