@@ -232,7 +232,8 @@ std::string AbsoluteDosPath(const std::string& dosPath) {
   return text;
 }
 
-bool ChangeDrive(const std::string& driveText) {
+bool ChangeDrive(const std::string& driveText, std::source_location where) {
+  CallSite site(where);
   if (!IsDriveText(driveText) || !dos_host::DriveRoot(DriveOf(driveText[0]))) {
     Fail(failure::kPathNotFound);
     return false;
@@ -256,7 +257,8 @@ bool ChangeDrive(const std::string& driveText) {
   return true;
 }
 
-bool ChangeDirectory(const std::string& dosPath) {
+bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
+  CallSite site(where);
   auto parsed = dos_host::Parse(dosPath);
   if (!parsed) {
     Fail(failure::kPathNotFound);

@@ -51,7 +51,8 @@ void DosFile::Close() {
   fd_ = -1;
 }
 
-bool DosFile::Open(const std::string& dosPath, Mode mode) {
+bool DosFile::Open(const std::string& dosPath, Mode mode, std::source_location where) {
+  CallSite site(where);
   Close();
   std::string host;
   return ResolveOrFail(dosPath, host) && OpenHost(host, mode);
@@ -93,9 +94,13 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
   return true;
 }
 
-std::size_t DosFile::Read(void* buffer, std::size_t count) { return ReadFrom(-1, buffer, count); }
+std::size_t DosFile::Read(void* buffer, std::size_t count, std::source_location where) {
+  CallSite site(where);
+  return ReadFrom(-1, buffer, count);
+}
 
-std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where) {
+  CallSite site(where);
   return ReadFrom(static_cast<std::int64_t>(offset), buffer, count);
 }
 
@@ -121,7 +126,8 @@ std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t cou
   return done;
 }
 
-bool DosFile::Write(const void* buffer, std::size_t count) {
+bool DosFile::Write(const void* buffer, std::size_t count, std::source_location where) {
+  CallSite site(where);
   if (fd_ < 0) {
     Fail(failure::kBadFileName);
     return false;
@@ -139,7 +145,8 @@ bool DosFile::Write(const void* buffer, std::size_t count) {
   return true;
 }
 
-bool DosFile::Seek(std::uint64_t offset) {
+bool DosFile::Seek(std::uint64_t offset, std::source_location where) {
+  CallSite site(where);
   if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     Fail(fd_ < 0 ? failure::kBadFileName : failure::kBadName);
     return false;
@@ -153,7 +160,8 @@ std::uint64_t DosFile::Size() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool DosFile::Sync() {
+bool DosFile::Sync(std::source_location where) {
+  CallSite site(where);
   if (fd_ < 0) return false;
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
     dos_host::FailErrno(errno, host_);
@@ -184,7 +192,8 @@ bool DosFile::SetTime(const DosFileTime& time) {
   return true;
 }
 
-bool DeleteFile(const std::string& dosPath) {
+bool DeleteFile(const std::string& dosPath, std::source_location where) {
+  CallSite site(where);
   std::string host;
   if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
@@ -204,7 +213,8 @@ bool DeleteFile(const std::string& dosPath) {
   return true;
 }
 
-bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
+bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, std::source_location where) {
+  CallSite site(where);
   std::string from, to;
   if (!ResolveOrFail(fromDosPath, from) || !ResolveOrFail(toDosPath, to)) return false;
   if (!Exists(from)) {
@@ -229,7 +239,8 @@ bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
   return true;
 }
 
-bool SetReadOnly(const std::string& dosPath, bool readOnly) {
+bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where) {
+  CallSite site(where);
   std::string host;
   if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
@@ -246,7 +257,8 @@ bool SetReadOnly(const std::string& dosPath, bool readOnly) {
   return true;
 }
 
-bool GetFileTime(const std::string& dosPath, DosFileTime& time) {
+bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where) {
+  CallSite site(where);
   std::string host;
   if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
@@ -271,8 +283,12 @@ bool SetHostTime(const std::string& dosPath, const timespec& modification) {
 }
 }  // namespace
 
-bool SetFileTime(const std::string& dosPath, const DosFileTime& time) {
+bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where) {
+  CallSite site(where);
   return SetHostTime(dosPath, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
 }
 
-bool TouchFile(const std::string& dosPath) { return SetHostTime(dosPath, {0, UTIME_NOW}); }
+bool TouchFile(const std::string& dosPath, std::source_location where) {
+  CallSite site(where);
+  return SetHostTime(dosPath, {0, UTIME_NOW});
+}

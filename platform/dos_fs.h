@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ std::string CurrentDirectory();
 // Each drive keeps its own current directory (its root at first): a change of
 // drive goes to that drive's directory, and a directory on another drive only
 // becomes that drive's current directory.
-bool ChangeDrive(const std::string& driveText);
-bool ChangeDirectory(const std::string& dosPath);
+bool ChangeDrive(const std::string& driveText, std::source_location where = std::source_location::current());
+bool ChangeDirectory(const std::string& dosPath, std::source_location where = std::source_location::current());
 
 // Drive probe: true when the letter (1 = A:) is mapped.
 bool DriveExists(int driveNumber);
@@ -79,7 +80,8 @@ struct FoundEntry {
 // "." and ".." are returned for a directory that is not a root when 0x10 is given.
 class DirectorySearch {
  public:
-  bool First(const std::string& pattern, int attributeMask);  // false: nothing found
+  // false: nothing found
+  bool First(const std::string& pattern, int attributeMask, std::source_location where = std::source_location::current());
   bool Next();
   // The entry found last; an empty entry when the search found nothing (more).
   const FoundEntry& Entry() const;
@@ -93,7 +95,7 @@ class DirectorySearch {
 bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 
 // True when a directory search for name (wildcards allowed, attributes 0x27) finds an entry.
-bool FileExists(const std::string& name);
+bool FileExists(const std::string& name, std::source_location where = std::source_location::current());
 bool DirectoryExists(const std::string& dosPath);
 
 // ---- files ---------------------------------------------------------------
@@ -115,18 +117,20 @@ class DosFile {
   DosFile& operator=(DosFile&& other) noexcept;
   ~DosFile();
 
-  bool Open(const std::string& dosPath, Mode mode);
+  bool Open(const std::string& dosPath, Mode mode, std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Reads up to count bytes at the current position; fewer at the end of the file.
-  std::size_t Read(void* buffer, std::size_t count);
+  std::size_t Read(void* buffer, std::size_t count, std::source_location where = std::source_location::current());
   // Reads up to count bytes at offset without moving the current position.
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
-  bool Write(const void* buffer, std::size_t count);
-  bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
-  bool Seek(std::uint64_t offset);
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where = std::source_location::current());
+  bool Write(const void* buffer, std::size_t count, std::source_location where = std::source_location::current());
+  bool Write(const std::string& bytes, std::source_location where = std::source_location::current()) {
+    return Write(bytes.data(), bytes.size(), where);
+  }
+  bool Seek(std::uint64_t offset, std::source_location where = std::source_location::current());
   std::uint64_t Size() const;
-  bool Sync();
+  bool Sync(std::source_location where = std::source_location::current());
   bool GetTime(DosFileTime& time) const;
   bool SetTime(const DosFileTime& time);
   const std::string& HostName() const { return host_; }
@@ -139,16 +143,16 @@ class DosFile {
   std::string host_;
 };
 
-bool DeleteFile(const std::string& dosPath);
-bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath);
+bool DeleteFile(const std::string& dosPath, std::source_location where = std::source_location::current());
+bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, std::source_location where = std::source_location::current());
 // Read-only as on DOS: a file without its owner's write bit is not written, replaced
 // or deleted, and a folder without it is a read-only medium (a CD): nothing is
 // created in it or deleted from it. Both hold for root too (failure 70).
-bool SetReadOnly(const std::string& dosPath, bool readOnly);
-bool GetFileTime(const std::string& dosPath, DosFileTime& time);
-bool SetFileTime(const std::string& dosPath, const DosFileTime& time);
+bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where = std::source_location::current());
+bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where = std::source_location::current());
+bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where = std::source_location::current());
 // Sets the modification time to now without rewriting the file.
-bool TouchFile(const std::string& dosPath);
+bool TouchFile(const std::string& dosPath, std::source_location where = std::source_location::current());
 
 // Writes a file that others read through a new file in the same directory: the
 // old file stays whole until Commit() flushes the new one and renames it over.
@@ -157,14 +161,14 @@ class ReplacementFile {
  public:
   ReplacementFile() = default;
   ~ReplacementFile();
-  bool Open(const std::string& dosPath);
-  bool Write(const std::string& bytes);
-  bool Commit();
+  bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
+  bool Write(const std::string& bytes, std::source_location where = std::source_location::current());
+  bool Commit(std::source_location where = std::source_location::current());
   // Commits and keeps the old file, byte for byte, as backupDosPath (replacing an
   // older backup): the old file gets the backup's name as a second link before the
   // new one takes its place, so there is always a whole file under both names.
   // Where the file system has no links, the old file is copied and flushed instead.
-  bool CommitWithBackup(const std::string& backupDosPath);
+  bool CommitWithBackup(const std::string& backupDosPath, std::source_location where = std::source_location::current());
   void Abandon();
   DosFile& File() { return file_; }
 
@@ -189,7 +193,8 @@ void RemoveWorkFolder();
 // Fixed-length records numbered from 1, record n at offset (n - 1) * length.
 class RecordFile {
  public:
-  bool Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead);
+  bool Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead,
+            std::source_location where = std::source_location::current());
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   std::size_t RecordLength() const { return length_; }
@@ -201,7 +206,7 @@ class RecordFile {
   // bytes; a record beyond the end of the file gives zero bytes. Never reads
   // outside the file.
   std::string Read(std::int64_t n);
-  bool Write(std::int64_t n, const std::string& record);
+  bool Write(std::int64_t n, const std::string& record, std::source_location where = std::source_location::current());
   bool Sync() { return file_.Sync(); }
 
  private:
@@ -232,7 +237,8 @@ class LineReader {
   // Text that people edit on this system (settings, descriptions) may end its lines
   // with a lone LF as well; file lists keep the CR rule byte for byte.
   enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
-  bool Open(const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn);
+  bool Open(const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn,
+            std::source_location where = std::source_location::current());
   bool Next(std::string& line);  // false at the end
   void Close() { file_.Close(); }
 

@@ -1,5 +1,6 @@
 // Lines of a DOS text file, read in blocks.
 #include "platform/dos_fs.h"
+#include "platform/failure.h"
 
 #include <cstring>
 
@@ -11,7 +12,8 @@ constexpr char kEndOfText = 0x1A;
 constexpr char kSpecial[4] = {'\r', '\n', kEndOfText, '\0'};
 }  // namespace
 
-bool LineReader::Open(const std::string& dosPath, LineEnds ends) {
+bool LineReader::Open(const std::string& dosPath, LineEnds ends, std::source_location where) {
+  CallSite site(where);
   buffer_.clear();
   pos_ = 0;
   ended_ = false;

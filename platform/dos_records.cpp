@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t kWindow = 64 * 1024;
 }
 
-bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode) {
+bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
+                      std::source_location where) {
+  CallSite site(where);
   if (recordLength == 0) {
     Fail(failure::kBadFileMode);
     return false;
@@ -75,7 +77,8 @@ std::string RecordFile::Read(std::int64_t n) {
   return record;
 }
 
-bool RecordFile::Write(std::int64_t n, const std::string& record) {
+bool RecordFile::Write(std::int64_t n, const std::string& record, std::source_location where) {
+  CallSite site(where);
   if (n < 1) {
     Fail(failure::kBadName);
     return false;

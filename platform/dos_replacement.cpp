@@ -13,7 +13,8 @@
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::Open(const std::string& dosPath) {
+bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
+  CallSite site(where);
   Abandon();
   auto parsed = dos_host::Parse(dosPath);
   if (!parsed || parsed->components.empty()) {
@@ -49,9 +50,13 @@ bool ReplacementFile::Open(const std::string& dosPath) {
   return false;
 }
 
-bool ReplacementFile::Write(const std::string& bytes) { return file_.Write(bytes); }
+bool ReplacementFile::Write(const std::string& bytes, std::source_location where) {
+  CallSite site(where);
+  return file_.Write(bytes);
+}
 
-bool ReplacementFile::Commit() {
+bool ReplacementFile::Commit(std::source_location where) {
+  CallSite site(where);
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;
@@ -105,7 +110,8 @@ bool ReplacementFile::KeepBackup(const std::string& backupHost) {
   return copy.Commit();
 }
 
-bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath) {
+bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::source_location where) {
+  CallSite site(where);
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;

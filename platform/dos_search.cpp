@@ -97,7 +97,8 @@ const FoundEntry& DirectorySearch::Entry() const {
   return index_ < entries_.size() ? entries_[index_] : kNone;
 }
 
-bool DirectorySearch::First(const std::string& pattern, int attributeMask) {
+bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::source_location where) {
+  CallSite site(where);
   entries_.clear();
   index_ = 0;
   auto parsed = dos_host::Parse(pattern);
@@ -151,7 +152,8 @@ bool DirectorySearch::Next() {
   return true;
 }
 
-bool FileExists(const std::string& name) {
+bool FileExists(const std::string& name, std::source_location where) {
+  CallSite site(where);
   DirectorySearch search;
   return search.First(name, 0x27);
 }

@@ -9,6 +9,15 @@ std::int16_t ExpectedFailure = 0;
 
 namespace {
 FailureHandler g_handler = nullptr;
+int g_callSiteLine = 0;
+}  // namespace
+
+CallSite::CallSite(std::source_location where) : outermost_(g_callSiteLine == 0) {
+  if (outermost_) g_callSiteLine = static_cast<int>(where.line());
+}
+
+CallSite::~CallSite() {
+  if (outermost_) g_callSiteLine = 0;
 }
 
 void SetFailureHandler(FailureHandler handler) { g_handler = handler; }
@@ -18,7 +27,7 @@ void Fail(int number, std::source_location where) {
     ExpectedFailure = -1;
     return;
   }
-  int location = static_cast<int>(where.line());
+  int location = g_callSiteLine ? g_callSiteLine : static_cast<int>(where.line());
   if (g_handler) g_handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: failure %d at line %d\n", number, location);

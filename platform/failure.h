@@ -34,6 +34,20 @@ extern std::int16_t ExpectedFailure;
 using FailureHandler = void (*)(int number, int location);
 void SetFailureHandler(FailureHandler handler);
 
+// Marks the program's call into the file and device operations: while it lasts, a
+// failure is reported with the source line of that call (the outermost one counts),
+// not with a line inside those operations.
+class CallSite {
+ public:
+  explicit CallSite(std::source_location where);
+  ~CallSite();
+  CallSite(const CallSite&) = delete;
+  CallSite& operator=(const CallSite&) = delete;
+
+ private:
+  bool outermost_;
+};
+
 // Reports a failure of number at the caller's source line. Returns (with the marker
 // at -1) only when the failure was expected.
 void Fail(int number, std::source_location where = std::source_location::current());

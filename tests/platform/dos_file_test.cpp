@@ -212,3 +212,14 @@ TEST(HostErrors, MapToFailureNumbers) {
                {EMFILE, 67}, {EIO, 57},     {ENAMETOOLONG, 64}, {ENODEV, 68}};
   for (const auto& c : cases) EXPECT_EQ(FailureNumberOfErrno(c.error), c.number) << c.error;
 }
+
+TEST_F(DosFiles, AFailureIsLoggedWithTheLineOfTheCall) {
+  DosFile file;
+  int line = 0;
+  FailureSeen seen = FailureAndLocationOf([&] {
+    line = __LINE__ + 1;
+    file.Open("C:\\NOWHERE\\FILE.TXT", DosFile::kRead);
+  });
+  EXPECT_EQ(seen.number, failure::kPathNotFound);
+  EXPECT_EQ(seen.location, line);
+}

@@ -49,16 +49,21 @@ int Guarded(Operation operation) {
 // The failure number an operation reports when nothing expects it (0: none).
 struct FailureSeen {
   int number;
+  int location;
 };
 template <typename Operation>
-int FailureOf(Operation operation) {
-  SetFailureHandler([](int number, int) { throw FailureSeen{number}; });
-  int number = 0;
+FailureSeen FailureAndLocationOf(Operation operation) {
+  SetFailureHandler([](int number, int location) { throw FailureSeen{number, location}; });
+  FailureSeen seen{0, 0};
   try {
     operation();
-  } catch (const FailureSeen& seen) {
-    number = seen.number;
+  } catch (const FailureSeen& failure) {
+    seen = failure;
   }
   SetFailureHandler(nullptr);
-  return number;
+  return seen;
+}
+template <typename Operation>
+int FailureOf(Operation operation) {
+  return FailureAndLocationOf(operation).number;
 }
