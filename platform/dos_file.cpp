@@ -25,6 +25,16 @@ bool ResolveOrFail(const std::string& dosPath, std::string& host) {
   return true;
 }
 
+// Resolves dosPath and reads its status (lstat when the link itself is meant).
+bool ResolveAndStat(const std::string& dosPath, std::string& host, struct stat& st, bool linkItself = false) {
+  if (!ResolveOrFail(dosPath, host)) return false;
+  if ((linkItself ? ::lstat(host.c_str(), &st) : ::stat(host.c_str(), &st)) != 0) {
+    dos_host::FailErrno(errno, host);
+    return false;
+  }
+  return true;
+}
+
 bool Exists(const std::string& host) {
   struct stat st {};
   return ::lstat(host.c_str(), &st) == 0;
@@ -195,12 +205,8 @@ bool DosFile::SetTime(const DosFileTime& time) {
 bool DeleteFile(const std::string& dosPath, std::source_location where) {
   CallSite site(where);
   std::string host;
-  if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
-  if (::lstat(host.c_str(), &st) != 0) {
-    dos_host::FailErrno(errno, host);
-    return false;
-  }
+  if (!ResolveAndStat(dosPath, host, st, true)) return false;
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host)) ||
       dos_host::InReadOnlyFolder(host)) {
     Fail(failure::kAccessDenied);
@@ -242,12 +248,8 @@ bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, st
 bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where) {
   CallSite site(where);
   std::string host;
-  if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) {
-    dos_host::FailErrno(errno, host);
-    return false;
-  }
+  if (!ResolveAndStat(dosPath, host, st)) return false;
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
   if (::chmod(host.c_str(), mode) != 0) {
@@ -260,12 +262,8 @@ bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location
 bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where) {
   CallSite site(where);
   std::string host;
-  if (!ResolveOrFail(dosPath, host)) return false;
   struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) {
-    dos_host::FailErrno(errno, host);
-    return false;
-  }
+  if (!ResolveAndStat(dosPath, host, st)) return false;
   time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return true;
 }
