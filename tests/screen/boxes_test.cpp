@@ -136,12 +136,7 @@ TEST(ExitScreen, FarewellThenClearedScreenAndNormalEnd) {
   DumpingScript script("<dump><wait 3>");
   SetColour(14, 1);
   ClearScreen();
-  int status = -1;
-  try {
-    ExitScreen();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
+  int status = ExitStatusOf([&] { ExitScreen(); });
   EXPECT_EQ(status, 0);
   for (int row = 1; row <= 25; ++row) {
     ASSERT_EQ(ScreenRow(row), std::string(80, ' '));

@@ -148,12 +148,7 @@ TEST(MenuBar, QuitFromBarOrPullDownEndsTheProgram) {
   for (const std::string keys : {"q", "Q", "<Right>q", "dQ", "e<Down>q"}) {
     UseScriptKeys(keys);
     PrepareMainScreen();
-    int status = -1;
-    try {
-      MenuBar(MainMenuDefinition());
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
+    int status = ExitStatusOf([&] { MenuBar(MainMenuDefinition()); });
     EXPECT_EQ(status, 0) << keys;
     EXPECT_EQ(ScreenRow(1), std::string(80, ' ')) << keys;
   }
@@ -179,12 +174,7 @@ TEST(MainMenu, MenuCodes) {
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
   UseScriptKeys("ep");
   PrepareMainScreen();
-  int status = -1;
-  try {
-    MainMenu(State.VideoSegment);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
+  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AttributeAt(12, 40), 0x07);
 }
@@ -214,12 +204,7 @@ TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
   setenv("SHELL", "/bin/true", 1);
   UseScriptKeys("eo<Esc>");
   PrepareMainScreen();
-  int status = -1;
-  try {
-    MainMenu(State.VideoSegment);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
+  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
   if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)

@@ -77,12 +77,7 @@ TEST(PullDownSelect, KeysAndResults) {
 TEST(PullDownSelect, QuitEndsTheProgramThroughTheExitScreen) {
   for (const std::string keys : {"q", "<Down>Q"}) {
     UseScriptKeys(keys);
-    int status = -1;
-    try {
-      SelectInFiles();
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
+    int status = ExitStatusOf([&] { SelectInFiles(); });
     EXPECT_EQ(status, 0) << keys;
     EXPECT_EQ(ScreenRow(3), std::string(80, ' '));
     EXPECT_EQ(AttributeAt(3, 3), 0x07);

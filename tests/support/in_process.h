@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cell_screen.h"
+#include "platform/console.h"
 
 // Installs a script console reading keys from script (key-script syntax) and clears
 // the screen to blanks in 7 on 0. Dumps go nowhere.
@@ -14,3 +15,14 @@ std::string ScreenText(int row, int column, int length);
 // The whole row as UTF-8.
 std::string ScreenRow(int row);
 int AttributeAt(int row, int column);
+
+// The status with which body ends the program, or -1 when it returns.
+template <typename Body>
+int ExitStatusOf(Body body) {
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
