@@ -1,17 +1,40 @@
 #include "platform/dos_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 std::string CleanText(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\0'; };
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  std::string s(text.substr(first, last - first));
-  for (char& c : s)
-    if (c == '\0') c = ' ';
+  std::string s;
+  CleanTextInto(text, s);
   return s;
+}
+
+namespace {
+bool Blank(char c) { return c == ' ' || c == '\0'; }
+
+// Record fields are mostly padding: the trailing blanks and NULs are skipped
+// eight bytes at a time (a byte is a blank or a NUL when no bit but bit 5 is set).
+std::size_t EndWithoutBlanks(std::string_view text) {
+  std::size_t last = text.size();
+  while (last >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + last - 8, 8);
+    if (word & ~0x2020202020202020ull) break;
+    last -= 8;
+  }
+  while (last > 0 && Blank(text[last - 1])) --last;
+  return last;
+}
+}  // namespace
+
+void CleanTextInto(std::string_view text, std::string& out) {
+  std::size_t last = EndWithoutBlanks(text);
+  std::size_t first = 0;
+  while (first < last && Blank(text[first])) ++first;
+  out.assign(text.substr(first, last - first));
+  for (char& c : out)
+    if (c == '\0') c = ' ';
 }
 
 std::string& CleanTextInPlace(std::string& text) {
@@ -57,15 +80,29 @@ std::string TrimLeadingBlanks(const std::string& text) {
 }
 
 std::string PadOrCut(const std::string& text, std::size_t width) {
-  std::string s = text.substr(0, std::min(width, text.size()));
-  s.resize(width, ' ');
+  std::string s;
+  AppendPadOrCut(s, text, width);
   return s;
 }
 
+void AppendPadOrCut(std::string& out, std::string_view text, std::size_t width) {
+  std::size_t take = std::min(width, text.size());
+  out.append(text.substr(0, take));
+  out.append(width - take, ' ');
+}
+
 std::string LeadingZeros(long long value, int digits) {
+  std::string s;
+  AppendLeadingZeros(s, value, digits);
+  return s;
+}
+
+void AppendLeadingZeros(std::string& out, long long value, int digits) {
+  if (digits <= 0) return;
   long long modulus = 1;
-  for (int i = 0; i < digits; ++i) modulus *= 10;
+  for (int i = 0; i < digits && i < 18; ++i) modulus *= 10;
   long long v = ((value % modulus) + modulus) % modulus;
-  std::string s = std::to_string(v);
-  return std::string(digits - s.size(), '0') + s;
+  std::size_t end = out.size() + static_cast<std::size_t>(digits);
+  out.append(static_cast<std::size_t>(digits), '0');
+  for (std::size_t at = end; v > 0 && at > end - static_cast<std::size_t>(digits); v /= 10) out[--at] = static_cast<char>('0' + v % 10);
 }

@@ -6,6 +6,8 @@
 
 // NUL bytes become blanks, then blanks are removed at both ends.
 std::string CleanText(std::string_view text);
+// The same into out, which keeps its room (for loops over many records).
+void CleanTextInto(std::string_view text, std::string& out);
 // In place: the variable receives the cleaned text as well.
 std::string& CleanTextInPlace(std::string& text);
 // The part before the first NUL; without a NUL, the text without trailing blanks.
@@ -20,3 +22,6 @@ std::string TrimLeadingBlanks(const std::string& text);
 std::string PadOrCut(const std::string& text, std::size_t width);
 // The last n digits of value + 10^n, e.g. Digits(7, 4) = "0007".
 std::string LeadingZeros(long long value, int digits);
+// Appends what PadOrCut and LeadingZeros give, without a string of their own.
+void AppendPadOrCut(std::string& out, std::string_view text, std::size_t width);
+void AppendLeadingZeros(std::string& out, long long value, int digits);

@@ -2,24 +2,41 @@
 // the record at hand): it is drawn only when the screen is about to be shown, and
 // its last state when the work ends, so the screen looks the same at every moment
 // anyone can see it while the work does not pay for drawing what nobody sees.
+// What is drawn is kept as a value (a text, or numbers turned into text only when
+// drawn), so showing costs no more than storing it.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 
-class DeferredLine {
+#include "screen/text_screen.h"
+
+template <typename Value>
+class Deferred {
  public:
-  explicit DeferredLine(std::function<void(const std::string&)> draw) : draw_(std::move(draw)) {}
-  ~DeferredLine() { Finish(); }
-  DeferredLine(const DeferredLine&) = delete;
-  DeferredLine& operator=(const DeferredLine&) = delete;
+  explicit Deferred(std::function<void(const Value&)> draw) : draw_(std::move(draw)) {}
+  ~Deferred() { Finish(); }
+  Deferred(const Deferred&) = delete;
+  Deferred& operator=(const Deferred&) = delete;
 
-  void Show(const std::string& text);
-  // Draws the last text if it is not on the screen yet.
-  void Finish();
+  template <typename V>
+  void Show(V&& value) {
+    pending_ = std::forward<V>(value);  // a text keeps its room: no allocation per call
+    hasPending_ = true;
+    if (DisplayDue()) Finish();
+  }
+  // Draws the last value if it is not on the screen yet.
+  void Finish() {
+    if (!hasPending_) return;
+    hasPending_ = false;
+    draw_(pending_);
+  }
 
  private:
-  std::function<void(const std::string&)> draw_;
-  std::string pending_;
+  std::function<void(const Value&)> draw_;
+  Value pending_{};
   bool hasPending_ = false;
 };
+
+using DeferredLine = Deferred<std::string>;

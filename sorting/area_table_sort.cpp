@@ -1,32 +1,41 @@
 #include "sorting/area_table_sort.h"
 
-#include <cstdlib>
-
 #include "platform/dos_fs.h"
 #include "screen/deferred_line.h"
 #include "screen/text_screen.h"
 #include "sorting/area_sort_screen.h"
-#include "sorting/record_cache.h"
 #include "sorting/table_replacement.h"
 
 namespace {
+
 constexpr std::size_t kWriteBlock = 64 * 1024;
+
+// The old area number at the end of a sort record: its last four characters.
+std::int64_t OldNumber(std::string_view sortRecord) {
+  std::int64_t number = 0;
+  for (char c : sortRecord.substr(sortRecord.size() < 4 ? 0 : sortRecord.size() - 4))
+    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
+  return number;
 }
 
-void WriteSortRecords(const AreaTableSort& sort, const std::string& work) {
-  RecordFile areas;
-  areas.Open(sort.table, sort.recordLength);
+void ShowName(const std::string& name) { ShowCentredName(name, 13); }
+
+}  // namespace
+
+bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
+  return table.Open(sort.table, sort.recordLength, false);
+}
+
+void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::string& work) {
   DosFile sortFile;
   sortFile.Open(work, DosFile::kWrite);
-  std::int64_t n = areas.RoundedCount();
-  DeferredLine nameLine([](const std::string& name) { ShowCentredName(name, 13); });
-  std::string pending;
+  std::int64_t n = table.RoundedCount();
+  DeferredLine nameLine(ShowName);
+  std::string scratch, name, pending;
   for (std::int64_t a = 1; a <= n; ++a) {
-    std::string area = areas.Read(a);
-    std::string name = sort.cleanName(area);
-    std::optional<std::string> key = sort.sortRecord(area, name, a);
-    if (!key) continue;
-    pending += *key;
+    std::string_view area = table.RecordView(a, scratch);
+    sort.cleanName(area, name);
+    if (!sort.appendSortRecord(area, name, a, pending)) continue;
     if (pending.size() >= kWriteBlock) {
       sortFile.Write(pending);
       pending.clear();
@@ -37,26 +46,27 @@ void WriteSortRecords(const AreaTableSort& sort, const std::string& work) {
   sortFile.Write(pending);
 }
 
-void RebuildTable(const AreaTableSort& sort, const std::string& work, const std::string& backup) {
+void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
+                  const std::string& backup) {
   TableReplacement replacement;
   replacement.Begin(sort.table);
   {
-    // The old records are wanted in the new order: a block cache keeps that from
-    // costing one read each.
-    RecordCache areas;
-    areas.Open(sort.table, sort.recordLength, false);
-    RecordFile sorted;
-    sorted.Open(work, sort.sortRecordLength);
+    RecordCache sorted;
+    sorted.Open(work, sort.sortRecordLength, false);
     std::int64_t m = sorted.RoundedCount();
-    DeferredLine nameLine([](const std::string& name) { ShowCentredName(name, 13); });
+    DeferredLine nameLine(ShowName);
     PrintCentered(std::string(36, ' '), 12);
     PrintCentered(std::string(36, ' '), 14);
+    std::string keyScratch, areaScratch, renumbered, name;
     for (std::int64_t k = 1; k <= m; ++k) {
-      std::string key = sorted.Read(k);
-      std::int64_t a = std::atoll(key.substr(sort.sortRecordLength - 4).c_str());
-      std::string area = areas.Record(a);
-      nameLine.Show(sort.cleanName(area));
-      if (sort.renumber) sort.renumber(area, k);
+      std::string_view area = table.RecordView(OldNumber(sorted.RecordView(k, keyScratch)), areaScratch);
+      sort.cleanName(area, name);
+      nameLine.Show(name);
+      if (sort.renumber) {
+        renumbered.assign(area);
+        sort.renumber(renumbered, k);
+        area = renumbered;
+      }
       replacement.Write(area);
     }
     nameLine.Finish();

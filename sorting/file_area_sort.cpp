@@ -20,11 +20,14 @@ constexpr std::size_t kAreaRecord = 266;
 constexpr std::size_t kSortRecord = 54;
 constexpr std::size_t kGroupingByte = 253;
 
-std::string CleanName(const std::string& record) { return CleanText(std::string_view(record).substr(0, 80)); }
+void CleanName(std::string_view record, std::string& name) { CleanTextInto(record.substr(0, 80), name); }
 
-std::string SortRecord(const std::string& area, const std::string& name, std::int64_t number) {
-  int group = static_cast<unsigned char>(area[kGroupingByte]);
-  return LeadingZeros(group, 3) + PadOrCut(name.substr(0, 47), 47) + LeadingZeros(number, 4);
+bool AppendSortRecord(std::string_view area, const std::string& name, std::int64_t number, std::string& out) {
+  if (name.empty()) return false;
+  AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
+  AppendPadOrCut(out, name, 47);
+  AppendLeadingZeros(out, number, 4);
+  return true;
 }
 
 // The utility's screen handling around its run (the found branch of the menu item).
@@ -58,22 +61,19 @@ void SortFileAreas(const std::string& proboDir) {
   SetColour(15, 3);
   PrintCentered("Lese Fileareas ein..", 10);
 
-  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [](const std::string& area, const std::string& name,
-                              std::int64_t a) -> std::optional<std::string> {
-                             if (name.empty()) return std::nullopt;
-                             return SortRecord(area, name, a);
-                           },
-                           {}};
+  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, AppendSortRecord, {}};
+  RecordCache areas;
+  OpenAreaTable(sort, areas);
   const std::string work = WorkFilePath("Zeptmp.tmp");
   SetColour(0, 3);
-  WriteSortRecords(sort, work);
+  WriteSortRecords(sort, areas, work);
 
   DrawSortWindow();
   PrintCentered("Sortiere Fileareas ...", 10);
   std::int16_t first = 1;
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  RebuildTable(sort, work, proboDir + "filecfg.sik");
+  RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
+  areas.Close();
 
   DrawSortWindow();
   if (UtilityPresent(proboDir)) {

@@ -19,12 +19,16 @@ constexpr std::size_t kNameOffset = 2;
 constexpr std::size_t kNameLength = 31;
 constexpr std::size_t kGroupingByte = 277;
 
-std::string CleanName(const std::string& record) { return CleanText(std::string_view(record).substr(kNameOffset, kNameLength)); }
+void CleanName(std::string_view record, std::string& name) {
+  CleanTextInto(record.substr(kNameOffset, kNameLength), name);
+}
 
-std::string SortRecord(const std::string& area, const std::string& name, std::int64_t number, bool hudson) {
-  int group = static_cast<unsigned char>(area[kGroupingByte]);
-  std::string key = hudson ? area.substr(kNameOffset, 28) : PadOrCut(name.substr(0, 28), 28);
-  return LeadingZeros(group, 3) + key + LeadingZeros(number, 4);
+// A Hudson area keeps its name field as stored; the others sort by the cleaned name.
+void AppendSortRecord(std::string_view area, const std::string& name, std::int64_t number, bool hudson,
+                      std::string& out) {
+  AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
+  AppendPadOrCut(out, hudson ? area.substr(kNameOffset, 28) : std::string_view(name), 28);
+  AppendLeadingZeros(out, number, 4);
 }
 
 }  // namespace
@@ -42,24 +46,28 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
 
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [h](const std::string& area, const std::string& name,
-                               std::int64_t a) -> std::optional<std::string> {
+                           [h](std::string_view area, const std::string& name, std::int64_t a,
+                               std::string& out) {
                              bool hudson = a <= h;
-                             if (!hudson && name.empty()) return std::nullopt;
-                             return SortRecord(area, name, a, hudson);
+                             if (!hudson && name.empty()) return false;
+                             AppendSortRecord(area, name, a, hudson, out);
+                             return true;
                            },
                            [](std::string& area, std::int64_t k) {
                              area[0] = static_cast<char>(k & 0xFF);
                              area[1] = static_cast<char>((k >> 8) & 0xFF);
                            }};
+  RecordCache areas;
+  OpenAreaTable(sort, areas);
   const std::string work = WorkFilePath("Zeptmp.tmp");
-  WriteSortRecords(sort, work);
+  WriteSortRecords(sort, areas, work);
 
   DrawSortWindow();
   // The Hudson areas keep their places: the sort starts behind them.
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  RebuildTable(sort, work, proboDir + "msgareas.sik");
+  RebuildTable(sort, areas, work, proboDir + "msgareas.sik");
+  areas.Close();
 
   DrawSortWindow();
   MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");

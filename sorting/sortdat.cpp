@@ -26,30 +26,13 @@ void DrawProgressBox() {
   PutText("└─────────────────────┘"_dos, true);
 }
 
-// Writes value right-aligned into the width characters that end at end.
-// value is 0 to 999999 here; it is shown after every swap, so no formatting library.
-void PutRightAligned(char* end, std::int64_t value) {
-  do {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-}
+// The pair (i, j) of the last swap, shown as two blanks, i in six places, five
+// blanks, j in six places, two blanks.
+using ProgressLine = Deferred<std::pair<std::int64_t, std::int64_t>>;
 
-// Two blanks, i in six places, five blanks, j in six places, two blanks.
-std::string ProgressText(std::int64_t i, std::int64_t j) {
-  std::string line(21, ' ');
-  if (i < 0 || j < 0 || i > 999999 || j > 999999) {
-    line = "  " + RightAligned(i, 6) + "     " + RightAligned(j, 6) + "  ";
-  } else {
-    PutRightAligned(line.data() + 8, i);
-    PutRightAligned(line.data() + 19, j);
-  }
-  return line;
-}
-
-void DrawProgress(const std::string& line) {
+void DrawProgress(const std::pair<std::int64_t, std::int64_t>& at) {
   MoveCursor(13, 30);
-  PutText(line, true);
+  PutText("  " + RightAligned(at.first, 6) + "     " + RightAligned(at.second, 6) + "  ", true);
 }
 
 struct Sorter {
@@ -58,7 +41,7 @@ struct Sorter {
   std::size_t keyLength;
   bool numeric;
   bool descending;
-  DeferredLine& progress;
+  ProgressLine& progress;
 
   std::string scratch = std::string(keyLength, '\0');
 
@@ -101,11 +84,8 @@ struct Sorter {
       while (i < high && Before(Key(i), pivot, pivotValue)) ++i;
       while (j > low && After(Key(j), pivot, pivotValue)) --j;
       if (i > j) break;
-      std::string recordI = file.Record(i);
-      std::string recordJ = file.Record(j);
-      file.WriteRecord(j, recordI);
-      file.WriteRecord(i, recordJ);
-      progress.Show(ProgressText(i, j));
+      file.SwapRecords(i, j);
+      progress.Show(std::pair{i, j});
       ++i;
       --j;
     }
@@ -158,8 +138,8 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
   std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
   if (offset + length > static_cast<std::size_t>(recordLength))
     length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
-  DeferredLine progress(DrawProgress);
-  Sorter sorter{file, offset, length, numeric != 0, descending != 0, progress, std::string(length, '\0')};
+  ProgressLine progress(DrawProgress);
+  Sorter sorter{file, offset, length, numeric != 0, descending != 0, progress};
   sorter.Sort(low, high);
   progress.Finish();
   file.Close();

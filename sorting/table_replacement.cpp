@@ -6,8 +6,8 @@ bool TableReplacement::Begin(const std::string& table) {
   return next_.Open(table);
 }
 
-bool TableReplacement::Write(const std::string& record) {
-  pending_ += record;
+bool TableReplacement::Write(std::string_view record) {
+  pending_.append(record);
   return pending_.size() < 64 * 1024 || Flush();
 }
 

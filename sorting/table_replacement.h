@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dos_fs.h"
 
@@ -11,7 +12,7 @@ class TableReplacement {
  public:
   bool Begin(const std::string& table);
   // Records are gathered and written in blocks.
-  bool Write(const std::string& record);
+  bool Write(std::string_view record);
   // Keeps the old table as backup (byte for byte), then puts the new table in place.
   bool Finish(const std::string& backup);
 
