@@ -195,6 +195,8 @@ class ReplacementFile {
 
  private:
   bool KeepBackup(const std::string& backupHost);
+  // Renames the flushed new file over the target and flushes the directory.
+  bool Publish();
   DosFile file_;
   std::string target_;
   std::string temporary_;

@@ -1,11 +1,13 @@
 // Whole files mapped into memory for record work.
 #include <sys/mman.h>
 
+#include "platform/bus_error.h"
 #include "platform/dos_fs.h"
 
 bool FileMapping::Map(const DosFile& file, std::uint64_t size, bool writable) {
   Unmap();
   if (!file.IsOpen() || size == 0 || size > SIZE_MAX) return false;
+  CatchBusErrors();  // another program may cut the file short while it is mapped
   // Filled at once: the work that follows touches every page anyway.
   void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | (writable ? PROT_WRITE : 0),
                       MAP_SHARED | MAP_POPULATE, file.fd_, 0);

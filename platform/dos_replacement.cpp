@@ -62,6 +62,10 @@ bool ReplacementFile::Commit(std::source_location where) {
     return false;
   }
   if (!file_.Sync()) return false;
+  return Publish();
+}
+
+bool ReplacementFile::Publish() {
   file_.Close();
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     int error = errno;
@@ -123,7 +127,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
   }
   if (!file_.Sync()) return false;
   if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
-  return Commit();
+  return Publish();
 }
 
 void ReplacementFile::Abandon() {

@@ -101,8 +101,9 @@ void AppendLeadingZeros(std::string& out, long long value, int digits) {
   if (digits <= 0) return;
   long long modulus = 1;
   for (int i = 0; i < digits && i < 18; ++i) modulus *= 10;
-  long long v = ((value % modulus) + modulus) % modulus;
+  // Most values fit already; the division is only paid for the others.
+  long long v = value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus;
   std::size_t end = out.size() + static_cast<std::size_t>(digits);
   out.append(static_cast<std::size_t>(digits), '0');
-  for (std::size_t at = end; v > 0 && at > end - static_cast<std::size_t>(digits); v /= 10) out[--at] = static_cast<char>('0' + v % 10);
+  for (std::size_t at = end; v > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
 }

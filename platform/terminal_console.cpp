@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/bus_error.h"
 #include "platform/cell_screen.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
@@ -44,6 +45,17 @@ void Catch(int signal, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for input at once
   sigaction(signal, &action, nullptr);
+}
+
+// What leaves the full screen: normal attributes, the cursor shown, the
+// terminal's own screen back, the cursor on a fresh line.
+std::string ResetBytes() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+    char* capability = tigetstr(const_cast<char*>(name));
+    if (capability && capability != reinterpret_cast<char*>(-1)) bytes += capability;
+  }
+  return bytes + "\r\n";
 }
 
 bool Ignored(int signal) {
@@ -337,6 +349,7 @@ class TerminalConsole final : public Console {
       curs_set(1);
       endwin();
     }
+    ForgetTerminalReset();
     if (hungUp) alarm(0);
     (void)screen_;
   }
@@ -391,12 +404,15 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   bool catchesStop = !Ignored(SIGTSTP);  // a shell without job control ignores it for us
   if (catchesStop) Catch(SIGTSTP, OnStop);
 
+  termios shellModes{};
+  bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
   SCREEN* screen = newterm(term, stdout, stdin);
   if (!screen) {
     error = std::string("cannot use the terminal TERM=") + term;
     return nullptr;
   }
   set_term(screen);
+  if (haveShellModes) KeepTerminalReset(STDIN_FILENO, shellModes, STDOUT_FILENO, ResetBytes());
   cbreak();  // keys at once; Ctrl+C and Ctrl+Z still raise their signals
   noecho();
   nonl();

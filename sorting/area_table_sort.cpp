@@ -54,14 +54,19 @@ void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::stri
     RecordCache sorted;
     sorted.Open(work, sort.sortRecordLength, false);
     std::int64_t m = sorted.RoundedCount();
-    DeferredLine nameLine(ShowName);
+    // The name of old record a, cleaned only when it is drawn.
+    Deferred<std::int64_t> nameLine([&](std::int64_t a) {
+      std::string scratch, name;
+      sort.cleanName(table.RecordView(a, scratch), name);
+      ShowName(name);
+    });
     PrintCentered(std::string(36, ' '), 12);
     PrintCentered(std::string(36, ' '), 14);
-    std::string keyScratch, areaScratch, renumbered, name;
+    std::string keyScratch, areaScratch, renumbered;
     for (std::int64_t k = 1; k <= m; ++k) {
-      std::string_view area = table.RecordView(OldNumber(sorted.RecordView(k, keyScratch)), areaScratch);
-      sort.cleanName(area, name);
-      nameLine.Show(name);
+      std::int64_t a = OldNumber(sorted.RecordView(k, keyScratch));
+      std::string_view area = table.RecordView(a, areaScratch);
+      nameLine.Show(a);
       if (sort.renumber) {
         renumbered.assign(area);
         sort.renumber(renumbered, k);

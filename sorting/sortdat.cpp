@@ -35,15 +35,39 @@ void DrawProgress(const std::pair<std::int64_t, std::int64_t>& at) {
   PutText("  " + RightAligned(at.first, 6) + "     " + RightAligned(at.second, 6) + "  ", true);
 }
 
+// Byte order of a and b over count bytes, as memcmp gives it, eight bytes at a time:
+// a key of a few dozen bytes is compared without a library call.
+int CompareBytes(const char* a, const char* b, std::size_t count) {
+  std::size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    if (x != y) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; k < count; ++k) {
+    unsigned char p = static_cast<unsigned char>(a[k]);
+    unsigned char q = static_cast<unsigned char>(b[k]);
+    if (p != q) return p < q ? -1 : 1;
+  }
+  return 0;
+}
+
 struct Sorter {
   RecordCache& file;
   std::size_t keyOffset;
   std::size_t keyLength;
   bool numeric;
-  bool descending;
+  int order;  // 1 ascending, -1 descending
   ProgressLine& progress;
 
   std::string scratch = std::string(keyLength, '\0');
+  std::string pivot = std::string(keyLength, '\0');
+  float pivotValue = 0.0f;
 
   // The key of record n: in the cache where it lies in one block, else copied into
   // a buffer that the next call reuses.
@@ -54,35 +78,28 @@ struct Sorter {
   }
 
   // Sign of key against the pivot: negative when the key sorts before it ascending.
-  int Compare(const char* key, const std::string& pivot, float pivotValue) const {
+  int Compare(const char* key) const {
     if (numeric) {
       double value = LeadingKeyValue(std::string(key, keyLength));
       double p = pivotValue;
       return value < p ? -1 : value > p ? 1 : 0;
     }
-    int c = std::memcmp(key, pivot.data(), keyLength);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return CompareBytes(key, pivot.data(), keyLength);
   }
-  bool Before(const char* key, const std::string& pivot, float value) const {
-    int c = Compare(key, pivot, value);
-    return descending ? c > 0 : c < 0;
-  }
-  bool After(const char* key, const std::string& pivot, float value) const {
-    int c = Compare(key, pivot, value);
-    return descending ? c < 0 : c > 0;
-  }
+  bool Before(const char* key) const { return order * Compare(key) < 0; }
+  bool After(const char* key) const { return order * Compare(key) > 0; }
 
   // Partitions low..high around the key of the middle record; returns (i, j).
   std::pair<std::int64_t, std::int64_t> Partition(std::int64_t low, std::int64_t high) {
     std::int64_t i = low;
     std::int64_t j = high;
-    std::string pivot(Key((i + j) / 2), keyLength);
-    float pivotValue = numeric ? static_cast<float>(LeadingKeyValue(pivot)) : 0.0f;
+    pivot.assign(Key((i + j) / 2), keyLength);
+    if (numeric) pivotValue = static_cast<float>(LeadingKeyValue(pivot));
     while (i <= j) {
       // The bounds only matter in numeric mode, where the pivot's value rounded to
       // single precision may lie beyond every key of the range.
-      while (i < high && Before(Key(i), pivot, pivotValue)) ++i;
-      while (j > low && After(Key(j), pivot, pivotValue)) --j;
+      while (i < high && Before(Key(i))) ++i;
+      while (j > low && After(Key(j))) --j;
       if (i > j) break;
       file.SwapRecords(i, j);
       progress.Show(std::pair{i, j});
@@ -139,7 +156,7 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
   if (offset + length > static_cast<std::size_t>(recordLength))
     length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
   ProgressLine progress(DrawProgress);
-  Sorter sorter{file, offset, length, numeric != 0, descending != 0, progress};
+  Sorter sorter{file, offset, length, numeric != 0, descending != 0 ? -1 : 1, progress};
   sorter.Sort(low, high);
   progress.Finish();
   file.Close();

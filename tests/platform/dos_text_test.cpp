@@ -35,6 +35,8 @@ TEST(DosText, NumberAndPaddedFieldsKeepTheirWidth) {
   EXPECT_EQ(LeadingZeros(12345, 4), "2345");
   EXPECT_EQ(LeadingZeros(0, 3), "000");
   EXPECT_EQ(LeadingZeros(255, 3), "255");
+  EXPECT_EQ(LeadingZeros(10000, 4), "0000");
+  EXPECT_EQ(LeadingZeros(-7, 4), "9993");
   EXPECT_EQ(PadOrCut("abc", 5), "abc  ");
   EXPECT_EQ(PadOrCut("abcdef", 4), "abcd");
   std::string out = "x";

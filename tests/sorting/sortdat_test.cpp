@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <random>
 
 #include "platform/dos_fs.h"
@@ -71,6 +75,7 @@ TEST_F(Sortdat, NumericAndDescendingModes) {
       {1, 0, {"  2", "  9", " 10", "100"}},
       {1, 1, {"100", " 10", "  9", "  2"}},
       {0, 0, {"  2", "  9", " 10", "100"}},
+      {0, 1, {"100", " 10", "  9", "  2"}},
   };
   for (const auto& c : cases) {
     std::string path = dir / "numbers";
@@ -102,7 +107,8 @@ TEST_F(Sortdat, LargeFileMatchesAReferenceSort) {
   std::vector<std::string> records;
   for (int n = 0; n < 20000; ++n) {
     std::string r(12, ' ');
-    for (int k = 0; k < 8; ++k) r[k] = static_cast<char>('A' + random() % 26);
+    // Every byte value, so that bytes from 0x80 on sort after the letters.
+    for (int k = 0; k < 8; ++k) r[k] = static_cast<char>(random() % 256);
     std::string number = std::to_string(n);
     r.replace(12 - number.size(), number.size(), number);
     records.push_back(r);
@@ -156,4 +162,18 @@ TEST_F(Sortdat, RecordCacheMatchesTheFileMappedAndInBlocks) {
     }
     EXPECT_EQ(ReadFileBytes(path), bytes) << cacheBytes;
   }
+}
+
+TEST_F(Sortdat, AMappedFileCutShortByAnotherProgramEndsTheProgramClearly) {
+  std::string path = dir / "cut";
+  WriteFileBytes(path, std::string(64 * 1024, 'x'));
+  EXPECT_EXIT(
+      {
+        RecordCache cache;
+        cache.Open(Dos(path), 100, false);
+        ::truncate(path.c_str(), 0);  // what another program may do meanwhile
+        std::string scratch;
+        std::fprintf(stderr, "%c", cache.RecordView(600, scratch)[0]);
+      },
+      ::testing::ExitedWithCode(128 + SIGBUS), "a file was cut short by another program");
 }
