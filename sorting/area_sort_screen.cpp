@@ -1,5 +1,7 @@
 #include "sorting/area_sort_screen.h"
 
+#include <cstdint>
+
 #include "platform/dos_fs.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
@@ -13,9 +15,27 @@ void ShowCentredName(const std::string& text, int row) {
   PrintCentered(text.substr(0, 36), row);
 }
 
-bool ConfirmAreaSort(const std::string& table, const std::string& missingLine) {
+namespace {
+
+// The sort records carry the old record numbers in four digits: a larger table
+// would get its records mixed up, so it is refused.
+constexpr std::int64_t kMostRecords = 9999;
+
+std::int64_t RecordCount(const std::string& table, std::size_t recordLength) {
+  DosFile file;
+  if (!file.Open(table, DosFile::kRead)) return 0;
+  return RoundedQuotient(file.Size(), recordLength);
+}
+
+}  // namespace
+
+bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine) {
   if (!FileExists(table)) {
     MessageBox(3, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
+    return false;
+  }
+  if (RecordCount(table, recordLength) > kMostRecords) {
+    MessageBox(3, "Mehr als 9999 Areas:", "zu viele zum Sortieren.", "Es bleibt alles, wie es ist.");
     return false;
   }
   ShowStatusLine(5);

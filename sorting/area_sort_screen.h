@@ -1,12 +1,14 @@
 // The screen pieces both area sorts share: the message window and the name line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The window of the message boxes (rows 8-15, columns 20-60, 0 on 3).
 void DrawSortWindow();
-// For a missing table the notice that names it (missingLine first); otherwise the
-// question "Sortieren starten ?". True when the sort is to run.
-bool ConfirmAreaSort(const std::string& table, const std::string& missingLine);
+// For a missing table the notice that names it (missingLine first); for a table
+// of more records than four digits can number a notice that it is not sorted;
+// otherwise the question "Sortieren starten ?". True when the sort is to run.
+bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine);
 // 36 blanks centred on row, then the first 36 characters of text centred on it.
 void ShowCentredName(const std::string& text, int row);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr std::int64_t kAhead = 8;
 
 // The old area number at the end of a sort record: its last four characters.
 std::int64_t OldNumber(std::string_view sortRecord) {
@@ -65,6 +66,9 @@ void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::stri
     std::string keyScratch, areaScratch, renumbered;
     for (std::int64_t k = 1; k <= m; ++k) {
       std::int64_t a = OldNumber(sorted.RecordView(k, keyScratch));
+      // The old records are wanted all over the table: one a few steps ahead is
+      // loaded while this one is copied.
+      if (k + kAhead <= m) table.Prefetch(OldNumber(sorted.RecordView(k + kAhead, keyScratch)));
       std::string_view area = table.RecordView(a, areaScratch);
       nameLine.Show(a);
       if (sort.renumber) {

@@ -55,7 +55,7 @@ bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + 
 
 void SortFileAreas(const std::string& proboDir) {
   const std::string table = proboDir + "filecfg.pro";
-  if (!ConfirmAreaSort(table, "Kann die FileCfg.pro nicht finden.")) return;
+  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
 
   DrawSortWindow();
   SetColour(15, 3);

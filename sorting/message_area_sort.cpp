@@ -35,7 +35,7 @@ void AppendSortRecord(std::string_view area, const std::string& name, std::int64
 
 void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
   const std::string table = proboDir + "msgareas.pb";
-  if (!ConfirmAreaSort(table, "Kann die MsgAreas.pb nicht finden.")) return;
+  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
 
   DrawSortWindow();
   SetColour(15, 3);

@@ -45,6 +45,13 @@ class RecordCache {
     return n >= 1 && position + count <= size_ ? whole_ + position : nullptr;
   }
   std::string Record(std::int64_t n) { return Bytes(n, 0, length_); }
+  // Asks the processor to load record n of a mapped file ahead of its use, for
+  // reads in an order of their own.
+  void Prefetch(std::int64_t n) const {
+    std::uint64_t position = static_cast<std::uint64_t>(n - 1) * length_;
+    if (!whole_ || n < 1 || position + length_ > size_) return;
+    for (std::size_t line = 0; line < length_; line += 64) __builtin_prefetch(whole_ + position + line);
+  }
   // Record n in the cache, or copied into scratch when it is not in one block or
   // not whole (then padded with zero bytes). Valid until the next call.
   std::string_view RecordView(std::int64_t n, std::string& scratch);

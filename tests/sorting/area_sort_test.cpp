@@ -145,3 +145,20 @@ TEST(MessageAreaSort, HudsonZeroCountsAsTwoHundred) {
   for (std::size_t k = 0; k < old.size(); ++k) old[k][0] = static_cast<char>(k + 1), old[k][1] = 0;
   EXPECT_EQ(ReadFileBytes(board.pb + "/msgareas.pb"), fixture::Concat(old));
 }
+
+TEST(FileAreaSort, MoreAreasThanFourDigitsCanNumberAreRefusedUnchanged) {
+  // Area 10000 would come back as number 0000 and be lost.
+  TestBoard board;
+  std::string table;
+  for (int n = 10000; n >= 1; --n) table += Area("Area " + std::to_string(n), 0, 'z');
+  WriteFileBytes(board.pb + "/filecfg.pro", table);
+  HeadlessRun run = RunHeadless("fa<dump><Return><dump>q", board.Options());
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "Mehr als 9999 Areas:"));
+  EXPECT_TRUE(ScreenHas(run.dumps[0], "zu viele zum Sortieren."));
+  EXPECT_FALSE(ScreenHas(run.dumps[0], "Sortieren starten ?"));
+  EXPECT_EQ(run.dumps[1].Text(1, 2, 5), "Files");
+  EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.pro"), table);
+  EXPECT_FALSE(fs::exists(board.pb + "/filecfg.sik"));
+}
