@@ -173,11 +173,17 @@ std::uint64_t DosFile::Size() const {
 bool DosFile::Sync(std::source_location where) {
   CallSite site(where);
   if (fd_ < 0) return false;
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-    dos_host::FailErrno(errno, host_);
+  if (int error = FlushQuietly()) {
+    dos_host::FailErrno(error, host_);
     return false;
   }
   return true;
+}
+
+int DosFile::FlushQuietly() const {
+  if (fd_ < 0) return EBADF;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  return 0;
 }
 
 bool DosFile::GetTime(DosFileTime& time) const {

@@ -131,6 +131,9 @@ class DosFile {
   bool Seek(std::uint64_t offset, std::source_location where = std::source_location::current());
   std::uint64_t Size() const;
   bool Sync(std::source_location where = std::source_location::current());
+  // The same without reporting (safe beside other work): the errno of a failure,
+  // 0 when flushed or when the file system has nothing to flush to.
+  int FlushQuietly() const;
   bool GetTime(DosFileTime& time) const;
   bool SetTime(const DosFileTime& time);
   const std::string& HostName() const { return host_; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <random>
+#include <thread>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
@@ -125,8 +126,18 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
     Fail(failure::kPathNotFound);
     return false;
   }
-  if (!file_.Sync()) return false;
-  if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  // Flushing the new file and renaming the old one into the backup (which frees
+  // the older backup) both wait on the disk and do not depend on each other, so the
+  // flush runs beside the backup. A failure is reported here, in this thread.
+  int flushError = 0;
+  {
+    std::jthread flush([this, &flushError] { flushError = file_.FlushQuietly(); });
+    if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  }
+  if (flushError) {
+    dos_host::FailErrno(flushError, file_.HostName());
+    return false;
+  }
   return Publish();
 }
 

@@ -38,8 +38,12 @@ env = dict(os.environ, DAVAZAD_DRIVES="C=" + os.path.join(work, "c"), PB="C:\\PB
 pro = os.path.join(work, "c", "PB", "filecfg.pro")
 
 def run_sort():
+    # The table is settled on disk first, so that writing it here does not compete
+    # with the run for the disk.
     with open(pro, "wb") as f:
         f.write(table)
+        f.flush()
+        os.fsync(f.fileno())
     start = time.perf_counter()
     subprocess.run([binary, "--keys", os.path.join(work, "keys.txt"), "--dump", "/dev/null"],
                    env=env, cwd=os.path.join(work, "c"), check=True, stdout=subprocess.DEVNULL)
