@@ -10,6 +10,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- drives and the working place -----------------------------------------
@@ -125,7 +126,7 @@ class DosFile {
   // Reads up to count bytes at offset without moving the current position.
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where = std::source_location::current());
   bool Write(const void* buffer, std::size_t count, std::source_location where = std::source_location::current());
-  bool Write(const std::string& bytes, std::source_location where = std::source_location::current()) {
+  bool Write(std::string_view bytes, std::source_location where = std::source_location::current()) {
     return Write(bytes.data(), bytes.size(), where);
   }
   bool Seek(std::uint64_t offset, std::source_location where = std::source_location::current());
@@ -186,7 +187,7 @@ class ReplacementFile {
   ReplacementFile() = default;
   ~ReplacementFile();
   bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
-  bool Write(const std::string& bytes, std::source_location where = std::source_location::current());
+  bool Write(std::string_view bytes, std::source_location where = std::source_location::current());
   bool Commit(std::source_location where = std::source_location::current());
   // Commits and keeps the old file, byte for byte, as backupDosPath (replacing an
   // older backup): the old file gets the backup's name as a second link before the

@@ -51,9 +51,9 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
   return false;
 }
 
-bool ReplacementFile::Write(const std::string& bytes, std::source_location where) {
+bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
   CallSite site(where);
-  return file_.Write(bytes);
+  return file_.Write(bytes.data(), bytes.size());
 }
 
 bool ReplacementFile::Commit(std::source_location where) {

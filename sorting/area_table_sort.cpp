@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kWriteBlock = 64 * 1024;
 constexpr std::int64_t kAhead = 8;
 
 // The old area number at the end of a sort record: its last four characters.
@@ -37,10 +36,7 @@ void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::
     std::string_view area = table.RecordView(a, scratch);
     sort.cleanName(area, name);
     if (!sort.appendSortRecord(area, name, a, pending)) continue;
-    if (pending.size() >= kWriteBlock) {
-      sortFile.Write(pending);
-      pending.clear();
-    }
+    WriteWholeBlocks(sortFile, pending);
     nameLine.Show(name);
   }
   nameLine.Finish();

@@ -8,6 +8,19 @@
 
 #include "platform/dos_fs.h"
 
+// Writes the whole blocks of 64 KiB gathered in pending and keeps the rest for
+// later: a write that ends inside a page makes the file system take that page
+// twice, on writing and on flushing.
+template <typename File>
+bool WriteWholeBlocks(File& file, std::string& pending) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  if (pending.size() < kBlock) return true;
+  std::size_t whole = pending.size() - pending.size() % kBlock;
+  bool written = file.Write(std::string_view(pending).substr(0, whole));
+  pending.erase(0, whole);
+  return written;
+}
+
 class TableReplacement {
  public:
   bool Begin(const std::string& table);
@@ -17,7 +30,6 @@ class TableReplacement {
   bool Finish(const std::string& backup);
 
  private:
-  bool Flush();
 
   std::string table_;
   ReplacementFile next_;
