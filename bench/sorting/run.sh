@@ -1,17 +1,26 @@
 #!/bin/sh
 # Times "FileAreas-AlphaSort" on 9,999 areas through the whole menu action (the real
-# binary, headless: menu, question, sort, rebuild, restart, quit) against GNU sort on
-# the same 9,999 sort keys as text lines, side by side, median of several runs.
+# binary, headless: menu, question, sort, rebuild with the flush of the new table,
+# restart, quit) against GNU sort on the same 9,999 sort keys as text lines, side by
+# side, median of several runs. Both run once with their files in the temporary
+# folder ($TMPDIR or /tmp) and once in RAM (/dev/shm), where flushing costs nothing:
+# GNU sort flushes nothing, the sort must flush its new table before it replaces
+# the old one, and on a slow disk that flush alone can take longer than GNU sort.
 # Usage: bench/sorting/run.sh [path/to/davazad] [runs]
 set -eu
 binary=$(realpath "${1:-build/davazad}")
 runs=${2:-11}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+places="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -P /dev/shm | awk 'NR==2{print $1}')" != "$(df -P "$places" | awk 'NR==2{print $1}')" ]; then
+  places="$places /dev/shm"
+fi
 
-python3 - "$work" "$binary" "$runs" <<'PY'
+for place in $places; do
+  work=$(mktemp -d -p "$place")
+  trap 'rm -rf "$work"' EXIT
+  TMPDIR=$work python3 - "$work" "$binary" "$runs" "$place" <<'PY'
 import os, random, shutil, statistics, subprocess, sys, time
-work, binary, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+work, binary, runs, place = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 random.seed(7)
 letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
 records, keys = [], []
@@ -34,7 +43,9 @@ with open(os.path.join(work, "keys.txt"), "wb") as f:
     f.write(b"faj<Return>q")
 with open(os.path.join(work, "keys.lst"), "wb") as f:
     f.write(b"\n".join(keys) + b"\n")
-env = dict(os.environ, DAVAZAD_DRIVES="C=" + os.path.join(work, "c"), PB="C:\\PB", ZEP="C:\\PROG", LC_ALL="C")
+# The program's own work folder lies there too (TMPDIR).
+env = dict(os.environ, DAVAZAD_DRIVES="C=" + os.path.join(work, "c"), PB="C:\\PB", ZEP="C:\\PROG",
+           LC_ALL="C", TMPDIR=work)
 pro = os.path.join(work, "c", "PB", "filecfg.pro")
 
 def run_sort():
@@ -62,7 +73,10 @@ for _ in range(runs):
 with open(pro, "rb") as f:
     assert len(f.read()) == len(table), "the sorted table has another size"
 a, b = statistics.median(ours), statistics.median(theirs)
-print("sort of 9,999 areas through the menu: median %.1f ms" % (a * 1000))
-print("GNU sort of the 9,999 keys:           median %.1f ms" % (b * 1000))
-print("ratio %.2f (target <= 2)" % (a / b))
+print("files in %s:" % place)
+print("  sort of 9,999 areas through the menu: median %.1f ms" % (a * 1000))
+print("  GNU sort of the 9,999 keys:           median %.1f ms" % (b * 1000))
+print("  ratio %.2f (target <= 2)" % (a / b))
 PY
+  rm -rf "$work"
+done
