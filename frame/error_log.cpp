@@ -17,7 +17,9 @@ std::string g_exitMessage;
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
 std::string SignedNumber(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -static_cast<long long>(value) : value) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  return text + " ";
 }
 
 std::string TimeOfDayText() {

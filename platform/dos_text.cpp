@@ -29,12 +29,22 @@ std::size_t EndWithoutBlanks(std::string_view text) {
 }  // namespace
 
 void CleanTextInto(std::string_view text, std::string& out) {
+  out.clear();
+  AppendCleanText(out, text, std::string::npos);
+}
+
+std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t width) {
   std::size_t last = EndWithoutBlanks(text);
   std::size_t first = 0;
   while (first < last && Blank(text[first])) ++first;
-  out.assign(text.substr(first, last - first));
-  for (char& c : out)
-    if (c == '\0') c = ' ';
+  std::size_t length = last - first;
+  std::size_t start = out.size();
+  std::size_t take = std::min(length, width);
+  out.append(text.substr(first, take));
+  for (std::size_t k = start; k < out.size(); ++k)
+    if (out[k] == '\0') out[k] = ' ';
+  if (width != std::string::npos) out.append(width - take, ' ');
+  return length;
 }
 
 std::string& CleanTextInPlace(std::string& text) {

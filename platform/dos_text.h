@@ -24,4 +24,6 @@ std::string PadOrCut(const std::string& text, std::size_t width);
 std::string LeadingZeros(long long value, int digits);
 // Appends what PadOrCut and LeadingZeros give, without a string of their own.
 void AppendPadOrCut(std::string& out, std::string_view text, std::size_t width);
+// Appends PadOrCut(CleanText(text), width); returns the length of the cleaned text.
+std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t width);
 void AppendLeadingZeros(std::string& out, long long value, int digits);

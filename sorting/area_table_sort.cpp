@@ -18,7 +18,14 @@ std::int64_t OldNumber(std::string_view sortRecord) {
   return number;
 }
 
-void ShowName(const std::string& name) { ShowCentredName(name, 13); }
+// Shows the name of record a on row 13; the name is cleaned only when it is drawn.
+auto NameShower(const AreaTableSort& sort, RecordCache& table) {
+  return [&sort, &table](std::int64_t a) {
+    std::string scratch, name;
+    sort.cleanName(table.RecordView(a, scratch), name);
+    ShowCentredName(name, 13);
+  };
+}
 
 }  // namespace
 
@@ -30,14 +37,12 @@ void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::
   DosFile sortFile;
   sortFile.Open(work, DosFile::kWrite);
   std::int64_t n = table.RoundedCount();
-  DeferredLine nameLine(ShowName);
-  std::string scratch, name, pending;
+  Deferred<std::int64_t> nameLine(NameShower(sort, table));
+  std::string scratch, pending;
   for (std::int64_t a = 1; a <= n; ++a) {
-    std::string_view area = table.RecordView(a, scratch);
-    sort.cleanName(area, name);
-    if (!sort.appendSortRecord(area, name, a, pending)) continue;
+    if (!sort.appendSortRecord(table.RecordView(a, scratch), a, pending)) continue;
     WriteWholeBlocks(sortFile, pending);
-    nameLine.Show(name);
+    nameLine.Show(a);
   }
   nameLine.Finish();
   sortFile.Write(pending);
@@ -51,12 +56,7 @@ void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::stri
     RecordCache sorted;
     sorted.Open(work, sort.sortRecordLength, false);
     std::int64_t m = sorted.RoundedCount();
-    // The name of old record a, cleaned only when it is drawn.
-    Deferred<std::int64_t> nameLine([&](std::int64_t a) {
-      std::string scratch, name;
-      sort.cleanName(table.RecordView(a, scratch), name);
-      ShowName(name);
-    });
+    Deferred<std::int64_t> nameLine(NameShower(sort, table));
     PrintCentered(std::string(36, ' '), 12);
     PrintCentered(std::string(36, ' '), 14);
     std::string keyScratch, areaScratch, renumbered;

@@ -15,10 +15,9 @@ struct AreaTableSort {
   std::size_t sortRecordLength = 0;
   // The cleaned name of a record, shown while the sort reads and rebuilds.
   std::function<void(std::string_view record, std::string& name)> cleanName;
-  // Appends the sort record of record number n with its cleaned name; false for a
-  // record that is dropped.
-  std::function<bool(std::string_view record, const std::string& name, std::int64_t n, std::string& out)>
-      appendSortRecord;
+  // Appends the sort record of record number n; false (and nothing appended) for
+  // a record that is dropped.
+  std::function<bool(std::string_view record, std::int64_t n, std::string& out)> appendSortRecord;
   // Changes a record before it becomes record k of the new table (may be empty).
   std::function<void(std::string& record, std::int64_t k)> renumber;
 };

@@ -22,10 +22,13 @@ constexpr std::size_t kGroupingByte = 253;
 
 void CleanName(std::string_view record, std::string& name) { CleanTextInto(record.substr(0, 80), name); }
 
-bool AppendSortRecord(std::string_view area, const std::string& name, std::int64_t number, std::string& out) {
-  if (name.empty()) return false;
+bool AppendSortRecord(std::string_view area, std::int64_t number, std::string& out) {
+  std::size_t start = out.size();
   AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
-  AppendPadOrCut(out, name, 47);
+  if (AppendCleanText(out, area.substr(0, 80), 47) == 0) {
+    out.resize(start);  // no name: the area is dropped
+    return false;
+  }
   AppendLeadingZeros(out, number, 4);
   return true;
 }

@@ -23,12 +23,19 @@ void CleanName(std::string_view record, std::string& name) {
   CleanTextInto(record.substr(kNameOffset, kNameLength), name);
 }
 
-// A Hudson area keeps its name field as stored; the others sort by the cleaned name.
-void AppendSortRecord(std::string_view area, const std::string& name, std::int64_t number, bool hudson,
-                      std::string& out) {
+// A Hudson area keeps its name field as stored and its place whatever the name;
+// the others sort by the cleaned name, and one without a name is dropped.
+bool AppendSortRecord(std::string_view area, std::int64_t number, bool hudson, std::string& out) {
+  std::size_t start = out.size();
   AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
-  AppendPadOrCut(out, hudson ? area.substr(kNameOffset, 28) : std::string_view(name), 28);
+  if (hudson) {
+    AppendPadOrCut(out, area.substr(kNameOffset, 28), 28);
+  } else if (AppendCleanText(out, area.substr(kNameOffset, kNameLength), 28) == 0) {
+    out.resize(start);
+    return false;
+  }
   AppendLeadingZeros(out, number, 4);
+  return true;
 }
 
 }  // namespace
@@ -46,12 +53,8 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
 
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [h](std::string_view area, const std::string& name, std::int64_t a,
-                               std::string& out) {
-                             bool hudson = a <= h;
-                             if (!hudson && name.empty()) return false;
-                             AppendSortRecord(area, name, a, hudson, out);
-                             return true;
+                           [h](std::string_view area, std::int64_t a, std::string& out) {
+                             return AppendSortRecord(area, a, a <= h, out);
                            },
                            [](std::string& area, std::int64_t k) {
                              area[0] = static_cast<char>(k & 0xFF);
