@@ -31,11 +31,18 @@ std::string NormalRoot(const std::string& path) {
   return normal;
 }
 
-// Canonical form of a root for comparing with the working directory.
-std::string CanonicalRoot(const std::string& root) {
-  std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(root, ec);
-  return ec ? root : NormalRoot(canonical.string());
+std::array<std::string, 26> g_canonicalRoots;  // found when first needed
+
+// Canonical form of drive d's root for comparing with the working directory. It
+// is looked up once: the working directory is placed on a drive at every step.
+const std::string& CanonicalRoot(int d) {
+  std::string& canonical = g_canonicalRoots[d];
+  if (canonical.empty()) {
+    std::error_code ec;
+    fs::path found = fs::weakly_canonical(*g_roots[d], ec);
+    canonical = ec ? *g_roots[d] : NormalRoot(found.string());
+  }
+  return canonical;
 }
 
 struct Location {
@@ -58,7 +65,7 @@ Location CurrentLocation() {
     std::string here = cwd.string();
     for (int d = 0; d < 26; ++d) {
       if (!g_roots[d]) continue;
-      std::string root = CanonicalRoot(*g_roots[d]);
+      const std::string& root = CanonicalRoot(d);
       bool inside = root == "/" || here == root || here.rfind(root + "/", 0) == 0;
       if (!inside || (best.drive >= 0 && root.size() <= bestLength)) continue;
       best.drive = d;
@@ -136,10 +143,11 @@ bool IsUsableDirectory(const std::string& host) {
 
 std::optional<std::string> InitDriveMap(const char* drivesValue) {
   g_roots.fill(std::nullopt);
+  g_canonicalRoots.fill("");
   g_directories.fill("\\");
   std::string value = drivesValue ? drivesValue : "";
   if (value.find_first_not_of(" ;") == std::string::npos) {
-    g_roots[2] = "/";
+    g_roots[2].emplace(1, '/');  // the whole host as C:
     return std::nullopt;
   }
   std::size_t start = 0;
