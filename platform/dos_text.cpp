@@ -38,12 +38,13 @@ std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t
   std::size_t first = 0;
   while (first < last && Blank(text[first])) ++first;
   std::size_t length = last - first;
-  std::size_t start = out.size();
   std::size_t take = std::min(length, width);
-  out.append(text.substr(first, take));
-  for (std::size_t k = start; k < out.size(); ++k)
-    if (out[k] == '\0') out[k] = ' ';
-  if (width != std::string::npos) out.append(width - take, ' ');
+  std::size_t pad = width == std::string::npos ? 0 : width - take;
+  std::size_t start = out.size();
+  out.resize(start + take + pad, ' ');
+  char* to = out.data() + start;
+  const char* from = text.data() + first;
+  for (std::size_t k = 0; k < take; ++k) to[k] = from[k] == '\0' ? ' ' : from[k];
   return length;
 }
 
@@ -114,6 +115,6 @@ void AppendLeadingZeros(std::string& out, long long value, int digits) {
   // Most values fit already; the division is only paid for the others.
   long long v = value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus;
   std::size_t end = out.size() + static_cast<std::size_t>(digits);
-  out.append(static_cast<std::size_t>(digits), '0');
+  out.resize(end, '0');
   for (std::size_t at = end; v > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
 }

@@ -131,24 +131,57 @@ char* RecordCache::WritableRecord(std::int64_t n) {
   return block.data.get() + static_cast<std::size_t>((static_cast<std::uint64_t>(n - 1) * length_) % blockBytes_);
 }
 
+namespace {
+
+// Exchanges count bytes at a and b (separate records) sixteen bytes at a time: a
+// copy of a length known only at run time would start a string instruction,
+// which costs more than the swap of a short record. A piece that is not a
+// multiple of sixteen ends with a chunk that overlaps the one before; both sides
+// are read whole before either is written, so the overlap writes what is there.
+void SwapBytes(char* a, char* b, std::size_t count) {
+  struct Chunk {
+    char bytes[16];
+  };
+  constexpr std::size_t kPiece = 256;
+  for (std::size_t done = 0; done < count; done += kPiece) {
+    std::size_t length = std::min(kPiece, count - done);
+    char* p = a + done;
+    char* q = b + done;
+    if (length < sizeof(Chunk)) {
+      for (std::size_t k = 0; k < length; ++k) std::swap(p[k], q[k]);
+      continue;
+    }
+    Chunk x[kPiece / sizeof(Chunk)], y[kPiece / sizeof(Chunk)];
+    std::size_t chunks = (length + sizeof(Chunk) - 1) / sizeof(Chunk);
+    for (std::size_t c = 0; c < chunks; ++c) {
+      std::size_t at = std::min(c * sizeof(Chunk), length - sizeof(Chunk));
+      std::memcpy(&x[c], p + at, sizeof(Chunk));
+      std::memcpy(&y[c], q + at, sizeof(Chunk));
+    }
+    for (std::size_t c = 0; c < chunks; ++c) {
+      std::size_t at = std::min(c * sizeof(Chunk), length - sizeof(Chunk));
+      std::memcpy(p + at, &y[c], sizeof(Chunk));
+      std::memcpy(q + at, &x[c], sizeof(Chunk));
+    }
+  }
+}
+
+}  // namespace
+
 void RecordCache::SwapRecords(std::int64_t i, std::int64_t j) {
   if (i == j) return;
+  std::int64_t count = WholeCount();
+  if (whole_ && writable_ && i >= 1 && j >= 1 && i <= count && j <= count) {
+    SwapBytes(whole_ + static_cast<std::size_t>(i - 1) * length_, whole_ + static_cast<std::size_t>(j - 1) * length_,
+              length_);
+    return;
+  }
   // Fetching j's block cannot evict i's: it is the most recent one, and a cache of
   // blocks holds at least two.
   char* a = WritableRecord(i);
   char* b = a ? WritableRecord(j) : nullptr;
   if (a && b) {
-    // Eight bytes at a time: a copy of a length known only at run time would start
-    // a string instruction, which costs more than the swap of a short record.
-    std::size_t k = 0;
-    for (; k + 8 <= length_; k += 8) {
-      std::uint64_t x, y;
-      std::memcpy(&x, a + k, 8);
-      std::memcpy(&y, b + k, 8);
-      std::memcpy(a + k, &y, 8);
-      std::memcpy(b + k, &x, 8);
-    }
-    for (; k < length_; ++k) std::swap(a[k], b[k]);
+    SwapBytes(a, b, length_);
     return;
   }
   std::string recordI = Record(i);

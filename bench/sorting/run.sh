@@ -9,7 +9,7 @@
 # Usage: bench/sorting/run.sh [path/to/davazad] [runs]
 set -eu
 binary=$(realpath "${1:-build/davazad}")
-runs=${2:-11}
+runs=${2:-21}
 places="${TMPDIR:-/tmp}"
 if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -P /dev/shm | awk 'NR==2{print $1}')" != "$(df -P "$places" | awk 'NR==2{print $1}')" ]; then
   places="$places /dev/shm"

@@ -122,45 +122,49 @@ TEST_F(Sortdat, LargeFileMatchesAReferenceSort) {
 }
 
 TEST_F(Sortdat, RecordCacheMatchesTheFileMappedAndInBlocks) {
-  // Records of 7 bytes straddle the 64 KiB blocks; a cache of 128 KiB holds only
-  // two of the seventeen blocks, so blocks are written back and read again. The
-  // default cache maps the whole file instead.
-  for (std::size_t cacheBytes : {std::size_t{128 * 1024}, RecordCache::kCacheBytes}) {
-    std::string path = dir / ("blocks" + std::to_string(cacheBytes));
-    std::string bytes(7 * 150000, '\0');
-    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>('a' + k % 26);
-    bytes += "tail";  // an incomplete last record
-    WriteFileBytes(path, bytes);
-    std::mt19937 random(3);
-    {
-      RecordCache cache;
-      ASSERT_TRUE(cache.Open(Dos(path), 7, true, cacheBytes));
-      const std::int64_t count = cache.WholeCount();
-      ASSERT_EQ(count, static_cast<std::int64_t>(bytes.size() / 7));
-      for (int step = 0; step < 5000; ++step) {
-        std::int64_t n = 1 + static_cast<std::int64_t>(random() % count);
-        std::int64_t m = 1 + static_cast<std::int64_t>(random() % count);
-        std::size_t at = static_cast<std::size_t>(n - 1) * 7;
-        std::size_t other = static_cast<std::size_t>(m - 1) * 7;
-        std::string scratch;
-        ASSERT_EQ(cache.Record(n), bytes.substr(at, 7)) << n;
-        ASSERT_EQ(cache.RecordView(m, scratch), bytes.substr(other, 7)) << m;
-        if (step % 2) {
-          std::string record = std::to_string(step % 10) + "XYZ#" + std::to_string(step % 7) + "!";
-          cache.WriteRecord(n, record);
-          bytes.replace(at, 7, record);
-        } else {
-          cache.SwapRecords(n, m);
-          std::string held = bytes.substr(at, 7);
-          bytes.replace(at, 7, bytes.substr(other, 7));
-          bytes.replace(other, 7, held);
+  // Records of 7, 54 and 300 bytes straddle the 64 KiB blocks (and swaps go by
+  // bytes, by chunks, and by chunks in pieces); a cache of 128 KiB holds only two
+  // of the blocks, so blocks are written back and read again. The default cache
+  // maps the whole file instead.
+  for (std::size_t length : {std::size_t{7}, std::size_t{54}, std::size_t{300}}) {
+    for (std::size_t cacheBytes : {std::size_t{128 * 1024}, RecordCache::kCacheBytes}) {
+      std::string path = dir / ("blocks" + std::to_string(length) + "-" + std::to_string(cacheBytes));
+      std::string bytes(length * (1050000 / length), '\0');
+      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>('a' + k % 26);
+      bytes += "tail";  // an incomplete last record
+      WriteFileBytes(path, bytes);
+      std::mt19937 random(3);
+      {
+        RecordCache cache;
+        ASSERT_TRUE(cache.Open(Dos(path), length, true, cacheBytes));
+        const std::int64_t count = cache.WholeCount();
+        ASSERT_EQ(count, static_cast<std::int64_t>(bytes.size() / length));
+        for (int step = 0; step < 5000; ++step) {
+          std::int64_t n = 1 + static_cast<std::int64_t>(random() % count);
+          std::int64_t m = 1 + static_cast<std::int64_t>(random() % count);
+          std::size_t at = static_cast<std::size_t>(n - 1) * length;
+          std::size_t other = static_cast<std::size_t>(m - 1) * length;
+          std::string scratch;
+          ASSERT_EQ(cache.Record(n), bytes.substr(at, length)) << n;
+          ASSERT_EQ(cache.RecordView(m, scratch), bytes.substr(other, length)) << m;
+          if (step % 2) {
+            std::string record = std::to_string(step % 10) + "XYZ#" + std::to_string(step % 7) + "!";
+            record.resize(length, static_cast<char>('A' + step % 26));
+            cache.WriteRecord(n, record);
+            bytes.replace(at, length, record);
+          } else {
+            cache.SwapRecords(n, m);
+            std::string held = bytes.substr(at, length);
+            bytes.replace(at, length, bytes.substr(other, length));
+            bytes.replace(other, length, held);
+          }
         }
+        // The incomplete record reads with zero bytes after the file's end.
+        std::string scratch;
+        EXPECT_EQ(cache.RecordView(count + 1, scratch), "tail" + std::string(length - 4, '\0'));
       }
-      // The incomplete record reads with zero bytes after the file's end.
-      std::string scratch;
-      EXPECT_EQ(cache.RecordView(count + 1, scratch), "tail\0\0\0"s);
+      EXPECT_EQ(ReadFileBytes(path), bytes) << length << " " << cacheBytes;
     }
-    EXPECT_EQ(ReadFileBytes(path), bytes) << cacheBytes;
   }
 }
 
