@@ -24,7 +24,10 @@ class Deferred {
   void Show(V&& value) {
     pending_ = std::forward<V>(value);  // a text keeps its room: no allocation per call
     hasPending_ = true;
-    if (DisplayDue()) Finish();
+    // Asking the console costs more than storing the value, so it is asked at every
+    // sixteenth call: the screen then shows the value of that moment, a few calls
+    // after it could have been shown, which no one can tell at thirty frames a second.
+    if (++calls_ % 16 == 0 && DisplayDue()) Finish();
   }
   // Draws the last value if it is not on the screen yet.
   void Finish() {
@@ -37,6 +40,7 @@ class Deferred {
   std::function<void(const Value&)> draw_;
   Value pending_{};
   bool hasPending_ = false;
+  unsigned calls_ = 0;
 };
 
 using DeferredLine = Deferred<std::string>;
