@@ -14,6 +14,7 @@
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
+#include "platform/bus_error.h"
 #include "platform/cell_screen.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
   }
   std::string commandLine;
   for (const auto& word : rest) commandLine += (commandLine.empty() ? "" : " ") + word;
+
+  // Files are mapped into memory for record work; one cut short meanwhile by
+  // another program must end the program with the terminal given back.
+  CatchBusErrors();
 
   if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
     std::cerr << "davazad: " << *error << "\n";

@@ -7,7 +7,7 @@
 bool FileMapping::Map(const DosFile& file, std::uint64_t size, bool writable) {
   Unmap();
   if (!file.IsOpen() || size == 0 || size > SIZE_MAX) return false;
-  CatchBusErrors();  // another program may cut the file short while it is mapped
+  CatchBusErrors();  // another program may cut the file short while it is mapped (once)
   // Filled at once: the work that follows touches every page anyway.
   void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | (writable ? PROT_WRITE : 0),
                       MAP_SHARED | MAP_POPULATE, file.fd_, 0);

@@ -80,7 +80,10 @@ TEST(ScreenInTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     int signal;  // sent with kill; 0: Ctrl+C typed
     int status;
   };
-  const SignalCase cases[] = {{"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}, {"Ctrl+C", 0, 130}};
+  // SIGBUS stands for a mapped file cut short by another program: it cannot be
+  // survived, and its handler gives the terminal back by itself.
+  const SignalCase cases[] = {
+      {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}, {"Ctrl+C", 0, 130}, {"SIGBUS", SIGBUS, 135}};
   for (const SignalCase& c : cases) {
     TmuxSession session(KeyTestInShell("tmux-256color", "LC_ALL=C.UTF-8"));
     ASSERT_TRUE(session.WaitForText("Tastentest"));
