@@ -1,7 +1,7 @@
 #include "sorting/area_table_sort.h"
 
 #include "platform/dos_fs.h"
-#include "screen/deferred_line.h"
+#include "screen/deferred.h"
 #include "screen/text_screen.h"
 #include "sorting/area_sort_screen.h"
 #include "sorting/table_replacement.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "screen/deferred_line.h"
+#include "screen/deferred.h"
 #include "screen/text_screen.h"
 #include "sorting/record_cache.h"
 

@@ -2,12 +2,11 @@
 // the record at hand): it is drawn only when the screen is about to be shown, and
 // its last state when the work ends, so the screen looks the same at every moment
 // anyone can see it while the work does not pay for drawing what nobody sees.
-// What is drawn is kept as a value (a text, or numbers turned into text only when
-// drawn), so showing costs no more than storing it.
+// What is drawn is kept as a value (a pair of numbers, a record number) that
+// becomes text only when drawn, so showing costs no more than storing it.
 #pragma once
 
 #include <functional>
-#include <string>
 #include <utility>
 
 #include "screen/text_screen.h"
@@ -22,7 +21,7 @@ class Deferred {
 
   template <typename V>
   void Show(V&& value) {
-    pending_ = std::forward<V>(value);  // a text keeps its room: no allocation per call
+    pending_ = std::forward<V>(value);
     hasPending_ = true;
     // Asking the console costs more than storing the value, so it is asked at every
     // sixteenth call: the screen then shows the value of that moment, a few calls
@@ -42,5 +41,3 @@ class Deferred {
   bool hasPending_ = false;
   unsigned calls_ = 0;
 };
-
-using DeferredLine = Deferred<std::string>;
