@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "areas/find_file.h"
-#include "frame/program_state.h"
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
 #include "screen/boxes.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "areas/copy_file.h"
 #include "areas/file_passes.h"
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_text.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 void CopyToCopyPath(const std::string& line, const std::string& directory) {
   ScreenArray saved(kScreenArraySize, 0);

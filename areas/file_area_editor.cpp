@@ -3,15 +3,15 @@
 #include "areas/area_screen.h"
 #include "areas/file_list_view.h"
 #include "areas/file_passes.h"
-#include "frame/program_state.h"
-#include "frame/working_place.h"
 #include "import/import_files.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
+#include "platform/working_place.h"
 #include "probo/area_list.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
+#include "state/program_state.h"
 
 namespace {
 

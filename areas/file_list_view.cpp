@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "areas/file_passes.h"
-#include "frame/program_state.h"
 #include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
@@ -12,6 +11,7 @@
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 

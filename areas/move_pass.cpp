@@ -3,7 +3,6 @@
 #include "areas/area_screen.h"
 #include "areas/copy_file.h"
 #include "areas/file_passes.h"
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
@@ -11,6 +10,7 @@
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "export/export_directories.h"
 
 #include "export/export_entries.h"
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
@@ -9,6 +8,7 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 

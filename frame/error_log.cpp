@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "frame/program_state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -10,6 +9,7 @@
 #include "platform/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 
 #include "areas/file_area_editor.h"
 #include "export/export_directories.h"
-#include "frame/program_state.h"
 #include "frame/settings.h"
-#include "frame/working_place.h"
 #include "import/import_files.h"
+#include "platform/working_place.h"
 #include "screen/boxes.h"
 #include "screen/menu_bar.h"
 #include "screen/status_line.h"
@@ -13,6 +12,7 @@
 #include "setup/setup_form.h"
 #include "sorting/file_area_sort.h"
 #include "sorting/message_area_sort.h"
+#include "state/program_state.h"
 #include "statistics/daily_statistics.h"
 
 AfterFeature DispatchMenuCode(int menuCode) {

@@ -1,9 +1,9 @@
 #include "frame/program.h"
 
 #include "frame/main_loop.h"
-#include "frame/program_state.h"
 #include "frame/startup.h"
 #include "platform/failure.h"
+#include "state/program_state.h"
 
 void RunProgram(const std::string& commandLine) {
   // Each round is one run of the program: a restart throws the whole state away and

@@ -1,13 +1,12 @@
 #include "frame/settings.h"
 
 #include <algorithm>
-#include <ctime>
 
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
 #include "platform/environment_entries.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -41,16 +40,6 @@ void ReadEnvironment(const std::vector<std::string>& entries) {
 }
 
 void ReadEnvironment() { ReadEnvironment(EnvironmentEntries()); }
-
-std::string DateText(int day, int month, int year) {
-  return LeadingZeros(day, 2) + "." + LeadingZeros(month, 2) + "." + LeadingZeros(year, 4);
-}
-
-void BuildTodayText() {
-  std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  State.TodayText = DateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900);
-}
 
 std::int16_t LeadingNumber(const std::string& text) {
   std::size_t i = text.find_first_not_of(' ');
@@ -87,7 +76,7 @@ std::int16_t LeadingNumber(const std::string& text) {
 }
 
 bool LoadSettings() {
-  std::string path = State.ProgramDir + "davazad.cfg";
+  std::string path = State.ProgramDir + kConfigFileName;
   if (!FileExists(path)) return false;
 
   // Only the form table's seven lines are kept; further lines are not read.

@@ -11,11 +11,6 @@ void ReadEnvironment(const std::vector<std::string>& entries);
 // The same over the process environment.
 void ReadEnvironment();
 
-// Today's date as dd.mm.yyyy into State.TodayText.
-void BuildTodayText();
-// dd.mm.yyyy of a date.
-std::string DateText(int day, int month, int year);
-
 // Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
 // False (and nothing changed) when the file is not there.
 bool LoadSettings();

@@ -1,7 +1,6 @@
 #include "frame/startup.h"
 
 #include "frame/error_log.h"
-#include "frame/program_state.h"
 #include "frame/settings.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -10,6 +9,8 @@
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
+#include "state/today_text.h"
 #include "statistics/daily_statistics.h"
 
 bool IsStatisticsCommandLine(const std::string& commandLine) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "frame/program_state.h"
 #include "import/directory_list.h"
 #include "platform/command.h"
 #include "platform/dos_fs.h"
@@ -12,6 +11,7 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 

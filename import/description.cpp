@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "frame/program_state.h"
+#include "import/import_save.h"
 #include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ bool TakeDescription(std::string& file, const std::string& downloadDirectory, co
 
   int field = 1;
   int status = kFormRunImportAtOnce;
-  EditForm(n, 1, field, status, file, downloadDirectory, fileListPath);
+  EditForm(n, 1, field, status,
+           [&](int fields) { return CommitImport(file, downloadDirectory, fileListPath, fields); });
   RemoveDescriptionFiles();
   outcome = status;
   return true;

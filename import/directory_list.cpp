@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "frame/program_state.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 

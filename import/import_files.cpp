@@ -1,9 +1,9 @@
 #include "import/import_files.h"
 
-#include "frame/program_state.h"
 #include "import/box_info.h"
 #include "import/browser.h"
 #include "import/description.h"
+#include "import/import_save.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
 #include "platform/failure.h"
@@ -14,6 +14,7 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ int DescribeAndSave(std::string& file, const Target& target) {
   if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
   int field = 1;
   int status = 0;
-  EditForm(kDescriptionFields, 1, field, status, file, target.downloadDirectory, target.fileListPath);
+  EditForm(kDescriptionFields, 1, field, status, [&](int n) {
+    return CommitImport(file, target.downloadDirectory, target.fileListPath, n);
+  });
   return status;
 }
 

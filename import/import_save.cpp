@@ -1,14 +1,15 @@
 #include "import/import_save.h"
 
 #include "areas/copy_file.h"
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
 #include "platform/failure.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
+#include "screen/form_editor.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -74,4 +75,10 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
 
   file = target;
   return 4;
+}
+
+int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                 int n) {
+  if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
+  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
 }

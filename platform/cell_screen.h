@@ -6,10 +6,19 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
+
+// Saved screen bytes: element i holds byte i of the screen (ScreenBuffer, indices 0-4010),
+// or, for rectangles, the rectangle's bytes packed row by row.
+using ScreenArray = std::vector<int>;
+inline constexpr int kScreenArraySize = 4011;
+
+inline constexpr std::uint16_t kColourSegment = 0xB800;
+inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
 
 struct CellScreen {
   std::array<std::uint8_t, kScreenBytes> bytes{};

@@ -9,6 +9,10 @@
 
 struct CellScreen;
 
+// The two tone texts of the program.
+inline const std::string kMenuTone = "MB T120 L50 O3 AF";
+inline const std::string kRefusedTone = "L60 N1 N0 N1";
+
 // Thrown to end the program from anywhere (exit screen, failure path, used-up
 // key script); main() catches it, lets the console finish and exits with status.
 struct ProgramExit {

@@ -21,11 +21,11 @@
 
 #include "platform/bus_error.h"
 #include "platform/cell_screen.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_caps.h"
 #include "platform/wall_clock.h"
-#include "screen/text_screen.h"
 
 namespace {
 

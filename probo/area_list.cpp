@@ -1,12 +1,12 @@
 #include "probo/area_list.h"
 
-#include "frame/program_state.h"
+#include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
-#include "platform/cp437.h"
 #include "probo/list_position.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "frame/program_state.h"
-#include "import/import_save.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 namespace {
 
-constexpr char kConfigFileName[] = "davazad.cfg";
 constexpr int kFormStatusText = 3;
 
 // What one call of the editor works on.
@@ -103,24 +101,6 @@ void LoadConfigFile(int n) {
   }
 }
 
-void CommitSetup(int n, int& status) {
-  NormaliseCopyPathField(Value(1));
-  std::string text;
-  for (int k = 1; k <= n; ++k) text += Value(k) + "\r\n";
-  ReplacementFile file;
-  if (file.Open(State.ProgramDir + kConfigFileName) && file.Write(text)) file.Commit();
-  status = kFormCommitted;
-}
-
-void CommitImport(int n, int& status, std::string& file, const std::string& downloadDirectory,
-                  const std::string& fileListPath) {
-  if (TrimLeadingBlanks(file).empty()) {
-    status = kFormCommitted;
-    return;
-  }
-  status = SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
-}
-
 int FindBlankLeft(int row, int from, int downTo) {
   for (int column = from; column >= downTo; --column)
     if (CharAt(row, column) == ' ') return column;
@@ -147,10 +127,9 @@ void NormaliseCopyPathField(std::string& value) {
   if (cleaned.empty() || cleaned.back() != '\\') value = cleaned + "\\";
 }
 
-void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, std::string& file,
-              const std::string& downloadDirectory, const std::string& fileListPath) {
+void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, const FormCommit& commit) {
   if (status == kFormRunImportAtOnce) {
-    CommitImport(n, status, file, downloadDirectory, fileListPath);
+    status = commit ? commit(n) : kFormCommitted;
     return;
   }
 
@@ -237,12 +216,7 @@ void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, 
       case scan::kF10:
         StoreAndRedraw(form);
         SetCursorVisible(0);
-        if (State.FormMode == kSetupFormMode)
-          CommitSetup(n, status);
-        else if (State.FormMode == kImportFormMode)
-          CommitImport(n, status, file, downloadDirectory, fileListPath);
-        else
-          status = kFormCommitted;
+        status = commit ? commit(n) : kFormCommitted;
         return;
       case scan::kLeft:
         if (column > form.First())

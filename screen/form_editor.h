@@ -4,6 +4,7 @@
 // is left. F10 runs the commit of the form mode (State.FormMode).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,14 @@ struct FormField {
 // The entries of a built-in field list (kImportFieldList or kSetupFieldList).
 std::vector<FormField> FieldListEntries(int list);
 
+// What F10 commits, handed in by the form's owner: it gets the number of fields
+// and returns the status EditForm ends with. Without one, F10 just commits.
+using FormCommit = std::function<int(int n)>;
+
 // Edits fields 1 to n of form 1 with the field list State.FormFieldList.
-// field: current field (in-out, normally 1). status: in-out, see above.
-// file, downloadDirectory and fileListPath are used only by the import commit.
-void EditForm(int n, int form, int& field, int& status, std::string& file,
-              const std::string& downloadDirectory, const std::string& fileListPath);
+// field: current field (in-out, normally 1). status: in-out, see above; with
+// kFormRunImportAtOnce on entry the commit runs at once, without editing.
+void EditForm(int n, int form, int& field, int& status, const FormCommit& commit);
 
 // The copy-drive value of the setup made to end in a backslash: cleaned and "\"
 // appended when the cleaned text lacks it; otherwise the value stays as stored.

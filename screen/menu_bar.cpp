@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "frame/program_state.h"
 #include "platform/command.h"
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 

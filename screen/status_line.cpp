@@ -1,8 +1,8 @@
 #include "screen/status_line.h"
 
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 
 void InitStatusTexts(std::vector<std::string>& texts) {
   if (texts.size() < 31) texts.resize(31);

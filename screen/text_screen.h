@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-// Saved screen bytes: element i holds byte i of the screen (ScreenBuffer, indices 0-4010),
-// or, for rectangles, the rectangle's bytes packed row by row.
-using ScreenArray = std::vector<int>;
-inline constexpr int kScreenArraySize = 4011;
-
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
+#include "platform/cell_screen.h"
+#include "platform/console.h"
 
 void SetColour(int foreground, int background);
 void SetBackground(int background);
@@ -56,7 +51,3 @@ double Clock();
 // Upper-cases a one-character key value (a-z and the German umlauts stay CP437);
 // extended keys are returned unchanged.
 std::string UpperKey(const std::string& key);
-
-// The two tone texts of the program.
-inline const std::string kMenuTone = "MB T120 L50 O3 AF";
-inline const std::string kRefusedTone = "L60 N1 N0 N1";

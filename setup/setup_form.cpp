@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "frame/program_state.h"
+#include "platform/dos_fs.h"
 #include "screen/form_editor.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr int kSetupStatusText = 9;
@@ -15,6 +16,16 @@ const char* const kLabels[] = {
     "Gif-Betracher           :", "externer Editor         :",
 };
 }  // namespace
+
+// F10: the five fields become the five lines of the settings file.
+int CommitSetupForm(int n) {
+  NormaliseCopyPathField(State.FormValues[1]);
+  std::string text;
+  for (int k = 1; k <= n; ++k) text += State.FormValues[k] + "\r\n";
+  ReplacementFile file;
+  if (file.Open(State.ProgramDir + kConfigFileName) && file.Write(text)) file.Commit();
+  return kFormCommitted;
+}
 
 void SetupForm() {
   ShowStatusLine(kSetupStatusText);
@@ -28,6 +39,5 @@ void SetupForm() {
   State.FormMode = kSetupFormMode;
   int field = 1;
   int status = 0;
-  std::string file;
-  EditForm(5, 1, field, status, file, "", "");
+  EditForm(5, 1, field, status, CommitSetupForm);
 }

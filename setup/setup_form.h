@@ -2,3 +2,6 @@
 #pragma once
 
 void SetupForm();
+
+// F10 of the setup form: its fields become the lines of the settings file.
+int CommitSetupForm(int n);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "frame/program_state.h"
 #include "platform/command.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -13,6 +12,7 @@
 #include "sorting/area_sort_screen.h"
 #include "sorting/area_table_sort.h"
 #include "sorting/sortdat.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/program_state.h"
-#include "frame/settings.h"
 #include "platform/dos_fs.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
+#include "state/today_text.h"
 #include "statistics/caller_log.h"
 #include "statistics/record_fields.h"
 #include "statistics/scroll_log.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_text.h"
 #include "platform/wall_clock.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "state/program_state.h"
 #include "statistics/caller_log.h"
 #include "statistics/number_format.h"
 

@@ -16,10 +16,10 @@
 
 #include "areas/copy_file.h"
 #include "areas/file_list_view.h"
-#include "frame/program_state.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "probo/file_list.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 
 namespace fs = std::filesystem;

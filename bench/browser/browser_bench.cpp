@@ -6,13 +6,13 @@
 #include <string>
 #include <variant>
 
-#include "frame/program_state.h"
 #include "import/browser.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
 #include "platform/script_console.h"
 #include "screen/status_line.h"
+#include "state/program_state.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "areas/find_file.h"
-#include "frame/program_state.h"
 #include "platform/dos_fs.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 

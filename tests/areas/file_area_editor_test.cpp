@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "frame/program_state.h"
+#include "areas/file_list_view.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
 #include "platform/script_console.h"
-#include "areas/file_list_view.h"
 #include "probo/area_list.h"
 #include "probo/board_files.h"
 #include "probo/file_list.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 

@@ -1,11 +1,12 @@
 // Settings from the environment, davazad.cfg and the setup form, on real files.
 #include "frame/settings.h"
+#include "state/today_text.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <variant>
 
-#include "frame/program_state.h"
 #include "import/directory_list.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
 #include "platform/script_console.h"
 #include "screen/status_line.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 

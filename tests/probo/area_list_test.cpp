@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "probo/board_files.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 

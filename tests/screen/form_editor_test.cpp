@@ -6,13 +6,15 @@
 #include <optional>
 #include <variant>
 
-#include "frame/program_state.h"
+#include "import/import_save.h"
 #include "platform/cell_screen.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
 #include "platform/script_console.h"
 #include "screen/text_screen.h"
+#include "setup/setup_form.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 
@@ -45,8 +47,7 @@ FormRun RunSetupEditor(const std::optional<std::string>& config, const std::stri
   State.FormFieldList = kSetupFieldList;
   FormRun run;
   run.field = 1;
-  std::string file;
-  EditForm(5, 1, run.field, run.status, file, "", "");
+  EditForm(5, 1, run.field, run.status, CommitSetupForm);
   run.values.assign(State.FormValues.begin() + 1, State.FormValues.begin() + 6);
   if (std::ifstream(dir / "davazad.cfg")) run.configAfter = ReadFileBytes(dir / "davazad.cfg");
   TheConsole().Finish(0);
@@ -144,8 +145,7 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
   State.FormMode = kSetupFormMode;
   State.FormFieldList = kSetupFieldList;
   int field = 1, status = 0;
-  std::string file;
-  EXPECT_THROW(EditForm(5, 1, field, status, file, "", ""), ProgramExit);
+  EXPECT_THROW(EditForm(5, 1, field, status, CommitSetupForm), ProgramExit);
   EXPECT_EQ(AttributeAt(6, 33), 0x1F);
   EXPECT_EQ(AttributeAt(6, 74), 0x1F);
   EXPECT_EQ(AttributeAt(5, 33), 0x70);
@@ -210,7 +210,8 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
     State.FormFieldList = kImportFieldList;
     int field = 1, status = c.statusIn;
     std::string file = c.file;
-    EditForm(7, 1, field, status, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS");
+    EditForm(7, 1, field, status,
+             [&](int n) { return CommitImport(file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", n); });
     EXPECT_EQ(status, c.status) << c.file;
     // -99 neither draws nor edits (row 18 lies below the save's notice box);
     // a save that fails keeps the typed lines.

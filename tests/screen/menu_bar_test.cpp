@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "frame/program_state.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
 

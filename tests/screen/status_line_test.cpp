@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
 #include "support/in_process.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "frame/program_state.h"
 #include "frame/settings.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "screen/status_line.h"
+#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/text_screen.h"
+#include "platform/cell_screen.h"
+
+// The settings file in the program directory.
+inline constexpr char kConfigFileName[] = "davazad.cfg";
 
 struct AreaListPosition {
   std::int16_t cursorArea = 0;  // 0: nothing remembered

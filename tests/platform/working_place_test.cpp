@@ -1,5 +1,5 @@
 // The working place comes back after a feature moved elsewhere.
-#include "frame/working_place.h"
+#include "platform/working_place.h"
 
 #include <gtest/gtest.h>
 

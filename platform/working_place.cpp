@@ -1,4 +1,4 @@
-#include "frame/working_place.h"
+#include "platform/working_place.h"
 
 #include "platform/dos_fs.h"
 #include "platform/failure.h"

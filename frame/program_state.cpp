@@ -1,3 +1,0 @@
-#include "frame/program_state.h"
-
-ProgramState State;
