@@ -14,23 +14,12 @@ namespace {
 // constant whatever the file size.
 constexpr std::size_t kCopyBlock = 1 << 17;
 
-// Runs step under an expected failure; true when it worked. The caller's marker
-// is put back afterwards.
-template <typename Step>
-bool Expected(Step step) {
-  const std::int16_t saved = ExpectedFailure;
-  ExpectedFailure = 10;
-  const bool ok = step() && ExpectedFailure != -1;
-  ExpectedFailure = saved;
-  return ok;
-}
-
 // Closes both files and removes the unfinished copy. The removal may fail only
 // quietly: a failure the caller expects is already signalled.
 void Discard(DosFile& in, DosFile& out, const std::string& target) {
   in.Close();
   out.Close();
-  Expected([&] { return DeleteFile(target); });
+  WithFailureExpected([&] { return DeleteFile(target); });
 }
 
 }  // namespace
@@ -60,7 +49,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target) {
   }
 
   DosFileTime time;
-  if (!Expected([&] { return in.GetTime(time); })) {
+  if (!WithFailureExpected([&] { return in.GetTime(time); })) {
     Discard(in, out, target);
     return copy_result::kDateFailed;
   }
@@ -70,7 +59,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target) {
     out.Close();
     return copy_result::kCopied;
   }
-  if (!Expected([&] { return out.SetTime(time); })) {
+  if (!WithFailureExpected([&] { return out.SetTime(time); })) {
     Discard(in, out, target);
     return copy_result::kDateFailed;
   }

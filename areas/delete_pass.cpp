@@ -19,9 +19,7 @@ void DeletePass(const std::string& sourceListPath, const std::string& sourceDire
       const std::string path = sourceDirectory + name;
       if (IsListFileName(name) && FileExists(path) && AskYesNo(name + " ", "jetzt löschen ?"_dos, "") &&
           FileExists(path)) {
-        ExpectedFailure = 10;
-        DeleteFile(path);
-        ExpectedFailure = 0;
+        WithFailureExpected([&] { return DeleteFile(path); });
       }
       return false;
     }

@@ -31,19 +31,16 @@ void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyP
 // Creates a missing list; false (after the notice) when that is impossible.
 bool EnsureListExists(const std::string& listPath) {
   if (FileExists(listPath)) return true;
-  ExpectedFailure = 10;
-  {
+  const bool created = WithFailureExpected([&] {
     DosFile list;
-    list.Open(listPath, DosFile::kAppend);
-  }
-  if (ExpectedFailure == -1) {
-    ExpectedFailure = 0;
+    return list.Open(listPath, DosFile::kAppend);
+  });
+  if (!created) {
     State.LastListKey = 2;
     MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;
   }
-  ExpectedFailure = 0;
   return true;
 }
 

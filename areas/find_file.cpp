@@ -22,9 +22,6 @@ std::string FindFile(const std::string& pattern) {
     return "";
   }
   // Not finding anything is an answer here, not a failure.
-  const std::int16_t saved = ExpectedFailure;
-  ExpectedFailure = 10;
-  g_searching = g_search.First(pattern, 0);
-  ExpectedFailure = saved;
+  g_searching = WithFailureExpected([&] { return g_search.First(pattern, 0); });
   return g_searching ? g_search.Entry().name : "";
 }

@@ -46,14 +46,6 @@ std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::i
   return lines;
 }
 
-template <typename Step>
-bool UnderExpectedFailure(std::int16_t marker, Step step) {
-  ExpectedFailure = marker;
-  const bool ok = step() && ExpectedFailure != -1;
-  ExpectedFailure = 0;
-  return ok;
-}
-
 struct Target {
   std::string listPath;
   std::string directory;
@@ -88,7 +80,7 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   // A copy that cannot be made (target directory missing or read-only, disk full)
   // is reported and leaves both lists as they are; the pass goes on.
   std::int16_t r = copy_result::kSourceMissing;
-  if (!UnderExpectedFailure(10, [&] {
+  if (!WithFailureExpected(10, [&] {
         r = CopyFile(sourceDirectory + name, target.directory + name);
         return true;
       })) {
@@ -102,12 +94,12 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   // The lines go to the target list before the source file goes, so a failed
   // write leaves the file and its entry where they were.
   const std::vector<std::string> lines = EntryLines(workCopy, n, count);
-  if (!UnderExpectedFailure(10, [&] { return AppendListLines(target.listPath, lines); })) {
-    UnderExpectedFailure(11, [&] { return DeleteFile(target.directory + name); });
+  if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines); })) {
+    WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
     MessageBox(3, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
     return false;
   }
-  UnderExpectedFailure(11, [&] { return DeleteFile(sourceDirectory + name); });
+  WithFailureExpected(11, [&] { return DeleteFile(sourceDirectory + name); });
   return true;
 }
 
@@ -118,7 +110,7 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   if (!ChooseTarget(sourceDirectory, target)) return false;
 
   if (!FileExists(target.listPath)) {
-    UnderExpectedFailure(10, [&] {
+    WithFailureExpected(10, [&] {
       DosFile created;
       return created.Open(target.listPath, DosFile::kAppend);
     });
@@ -147,7 +139,7 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
     }
   }
 
-  const bool rewritten = UnderExpectedFailure(
+  const bool rewritten = WithFailureExpected(
       10, [&] { return RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; }); });
   if (!rewritten)
     MessageBox(3, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,", "sie ist unverändert."_dos);

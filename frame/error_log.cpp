@@ -32,13 +32,12 @@ std::string TimeOfDayText() {
 // Appends the entry; false when the log cannot be opened or written.
 bool AppendToLog(const std::string& entry) {
   // A failure of the log is handled here, not by the failure path itself.
-  ExpectedFailure = 10;
-  DosFile log;
-  bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
-  log.Close();
-  bool ok = written && ExpectedFailure != -1;
-  ExpectedFailure = 0;
-  return ok;
+  return WithFailureExpected([&] {
+    DosFile log;
+    const bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
+    log.Close();
+    return written;
+  });
 }
 
 }  // namespace

@@ -11,12 +11,7 @@ namespace {
 
 bool BoxInfoPresent(const std::string& name) {
   if (TrimLeadingBlanks(name).empty()) return false;
-  const std::int16_t saved = ExpectedFailure;
-  ExpectedFailure = 10;
-  bool present = FileExists(name);
-  if (ExpectedFailure == -1) present = false;
-  ExpectedFailure = saved;
-  return present;
+  return WithFailureExpected([&] { return FileExists(name); });
 }
 
 }  // namespace

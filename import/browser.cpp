@@ -51,21 +51,13 @@ void DrawBrowser(const std::string& path, const Lists& lists) {
 // The drive-ready test: the drive of path is mapped and its directory can be read.
 bool DriveIsReady(const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  ExpectedFailure = 10;
-  bool ready = DriveReady(path[0]);
-  if (ExpectedFailure == -1) ready = false;
-  ExpectedFailure = 0;
-  return ready;
+  return WithFailureExpected([&] { return DriveReady(path[0]); });
 }
 
 // The path can be listed: its drive is ready and the directory is there.
 bool PathIsReadable(const std::string& path) {
   if (!DriveIsReady(path)) return false;
-  ExpectedFailure = 10;
-  bool there = DirectoryExists(path.empty() ? std::string(".") : path);
-  if (ExpectedFailure == -1) there = false;
-  ExpectedFailure = 0;
-  return there;
+  return WithFailureExpected([&] { return DirectoryExists(path.empty() ? std::string(".") : path); });
 }
 
 void NotReadyNotice(const std::string& path) {
@@ -107,10 +99,8 @@ void RenewDate(const std::string& chosen) { TouchFile(chosen); }
 void ShowPicture(const std::string& chosen) {
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
-  ExpectedFailure = 10;
-  bool found = !State.PictureViewer.empty() && FileExists(State.PictureViewer);
-  if (ExpectedFailure == -1) found = false;
-  ExpectedFailure = 0;
+  const bool found =
+      !State.PictureViewer.empty() && WithFailureExpected([&] { return FileExists(State.PictureViewer); });
   if (found)
     RunCommandLine(State.PictureViewer + " " + chosen);
   else

@@ -39,14 +39,6 @@ void DrawAreaChoice() {
   PrintCentered("Ziel-Areas", 5);
 }
 
-// Runs step under the error guard; true when it worked.
-template <typename Step>
-bool Guarded(Step step) {
-  ExpectedFailure = 10;
-  const bool ok = step() && ExpectedFailure != -1;
-  ExpectedFailure = 0;
-  return ok;
-}
 
 // Whether a file can be written in the directory. The test file is a fresh name,
 // created exclusively and removed again, so no file that is already there is
@@ -56,16 +48,16 @@ bool DirectoryWritable(const std::string& directory) {
     const std::string name = attempt == 0 ? "t.sik" : "t" + std::to_string(attempt) + ".sik";
     const std::string path = directory + name;
     bool taken = false;
-    if (!Guarded([&] {
+    if (!WithFailureExpected([&] {
           taken = FileExists(path) || DirectoryExists(path);
           return true;
         }))
       return false;
     if (taken) continue;
     DosFile test;
-    if (!Guarded([&] { return test.Open(path, DosFile::kCreateNew); })) return false;
+    if (!WithFailureExpected([&] { return test.Open(path, DosFile::kCreateNew); })) return false;
     test.Close();
-    Guarded([&] { return DeleteFile(path); });
+    WithFailureExpected([&] { return DeleteFile(path); });
     return true;
   }
   return false;

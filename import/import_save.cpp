@@ -28,11 +28,7 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
 }
 
 void DeleteSource(const std::string& source) {
-  ExpectedFailure = 11;
-  DeleteFile(source);
-  const bool failed = ExpectedFailure == -1;
-  ExpectedFailure = 0;
-  if (!failed) return;
+  if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
   SaveScreenRows(8, 16, rows, State.VideoSegment);
   MessageBox(1, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");

@@ -22,18 +22,6 @@
 
 namespace {
 
-// Runs a file operation for a built-in: its failure is the command's result,
-// not the program's end (as the command processor reports and goes on).
-template <typename Operation>
-bool Quietly(Operation operation) {
-  std::int16_t saved = ExpectedFailure;
-  ExpectedFailure = 10;
-  bool ok = operation();
-  bool failed = ExpectedFailure == -1;
-  ExpectedFailure = saved;
-  return ok && !failed;
-}
-
 bool IsDriveText(const std::string& word) {
   return word.size() >= 2 && std::isalpha(static_cast<unsigned char>(word[0])) && word[1] == ':';
 }
@@ -46,7 +34,7 @@ bool IsDosPathWord(const std::string& word) {
 std::string HostArgument(const std::string& word) {
   if (IsDosPathWord(word)) {
     std::optional<std::string> host;
-    Quietly([&] {
+    WithFailureExpected([&] {
       host = HostPath(word);
       return true;
     });
@@ -75,13 +63,13 @@ int RunAttrib(const std::vector<std::string>& words) {
       std::size_t cut = pattern.find_last_of("\\/:");
       std::string folder = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
       DirectorySearch search;
-      if (Quietly([&] { return search.First(pattern, 0x27); }))
+      if (WithFailureExpected([&] { return search.First(pattern, 0x27); }))
         do targets.push_back(folder + search.Entry().name);
         while (search.Next());
     }
     if (targets.empty()) allDone = false;
     for (const auto& target : targets)
-      allDone = Quietly([&] { return SetReadOnly(target, change > 0); }) && allDone;
+      allDone = WithFailureExpected([&] { return SetReadOnly(target, change > 0); }) && allDone;
   }
   return allDone ? 0 : 1;
 }
@@ -104,7 +92,7 @@ int OpenOutput(const CommandWords& command) {
   std::string host = "/dev/null";
   if (upper != "NUL" && upper != "NUL:") {
     std::optional<std::string> resolved;
-    Quietly([&] {
+    WithFailureExpected([&] {
       resolved = HostPath(command.outputFile);
       return true;
     });
@@ -172,7 +160,7 @@ int Spawn(const std::vector<std::string>& argv, int outputFd, const std::string&
 std::optional<std::string> FindProgram(const std::string& word) {
   if (IsDosPathWord(word) || word.find('/') != std::string::npos) {
     std::optional<std::string> host;
-    Quietly([&] {
+    WithFailureExpected([&] {
       host = HostPath(word);
       return true;
     });
@@ -200,7 +188,7 @@ std::optional<std::vector<std::string>> DosRunner(const std::string& program) {
 
 std::string WorkingDirectoryHost() {
   std::optional<std::string> host;
-  Quietly([&] {
+  WithFailureExpected([&] {
     host = HostPath(CurrentDrive() + CurrentDirectory());
     return true;
   });
@@ -214,10 +202,10 @@ int RunCommandLine(const std::string& line) {
   if (command.words.empty()) return 0;
   const auto& words = command.words;
   if (words.size() == 1 && words[0].size() == 2 && IsDriveText(words[0]))
-    return Quietly([&] { return ChangeDrive(words[0]); }) ? 0 : 1;
+    return WithFailureExpected([&] { return ChangeDrive(words[0]); }) ? 0 : 1;
   if (auto directory = CdArgument(words)) {
     if (directory->empty() || (directory->size() == 2 && IsDriveText(*directory))) return 0;
-    return Quietly([&] { return ChangeDirectory(*directory); }) ? 0 : 1;
+    return WithFailureExpected([&] { return ChangeDirectory(*directory); }) ? 0 : 1;
   }
   if (UpperAscii(words[0]) == "ATTRIB") return RunAttrib(words);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <type_traits>
 
 // Failure numbers of file and device operations.
 namespace failure {
@@ -29,6 +30,40 @@ inline constexpr int kPathNotFound = 76;
 }  // namespace failure
 
 extern std::int16_t ExpectedFailure;
+
+// Sets the marker for as long as it lives and then puts back the caller's, so
+// that guards nest: an inner failure never clears an outer guard's marker.
+class ExpectedFailureScope {
+ public:
+  explicit ExpectedFailureScope(std::int16_t marker = 10) : saved_(ExpectedFailure) { ExpectedFailure = marker; }
+  ~ExpectedFailureScope() { ExpectedFailure = saved_; }
+  ExpectedFailureScope(const ExpectedFailureScope&) = delete;
+  ExpectedFailureScope& operator=(const ExpectedFailureScope&) = delete;
+  // True when an operation failed since the scope began.
+  static bool Failed() { return ExpectedFailure == -1; }
+
+ private:
+  std::int16_t saved_;
+};
+
+// Runs step with failures anticipated (marker 10 or more, 10 by default): a failing operation in
+// it returns instead of ending the program. True when nothing failed and step, if
+// it returns a value, returned true.
+template <typename Step>
+bool WithFailureExpected(std::int16_t marker, Step&& step) {
+  ExpectedFailureScope scope(marker);
+  bool ok = true;
+  if constexpr (std::is_void_v<decltype(step())>)
+    step();
+  else
+    ok = static_cast<bool>(step());
+  return ok && !ExpectedFailureScope::Failed();
+}
+
+template <typename Step>
+bool WithFailureExpected(Step&& step) {
+  return WithFailureExpected(10, step);
+}
 
 // Handles an unanticipated failure; it must not return (it ends the program).
 using FailureHandler = void (*)(int number, int location);

@@ -9,10 +9,10 @@ void RestoreWorkingPlace(WorkingPlace& place) {
   // Set directly rather than through "C:" and "cd\..." command lines: the same effect
   // without starting the command processor twice. As with those commands, a drive or
   // directory that is gone by now leaves the program where it is instead of ending it.
-  ExpectedFailure = 10;
-  ChangeDrive(place.drive);
-  ChangeDirectory(place.directory);
-  ExpectedFailure = 0;
+  WithFailureExpected([&] {
+    ChangeDrive(place.drive);
+    ChangeDirectory(place.directory);
+  });
   place.drive.clear();
   place.directory.clear();
 }
