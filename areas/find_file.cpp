@@ -4,24 +4,26 @@
 #include "platform/failure.h"
 
 namespace {
-DirectorySearch g_search;
-bool g_searching = false;
+FindFileState g_find;
 }  // namespace
 
 std::string FindFile(const std::string& pattern) {
   if (pattern.empty()) {
-    if (!g_searching || !g_search.Next()) {
-      g_searching = false;
+    if (!g_find.searching || !g_find.search.Next()) {
+      g_find.searching = false;
       return "";
     }
-    return g_search.Entry().name;
+    return g_find.search.Entry().name;
   }
   // A path that ends with a separator names a directory, never a file.
   if (pattern.back() == '\\' || pattern.back() == '/') {
-    g_searching = false;
+    g_find.searching = false;
     return "";
   }
   // Not finding anything is an answer here, not a failure.
-  g_searching = WithFailureExpected([&] { return g_search.First(pattern, 0); });
-  return g_searching ? g_search.Entry().name : "";
+  g_find.searching = WithFailureExpected([&] { return g_find.search.First(pattern, 0); });
+  return g_find.searching ? g_find.search.Entry().name : "";
 }
+
+FindFileState SaveFindFileState() { return g_find; }
+void RestoreFindFileState(const FindFileState& state) { g_find = state; }

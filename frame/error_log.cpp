@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string g_exitMessage;
+ErrorLogState g_log;
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
 std::string SignedNumber(int value) {
@@ -55,28 +55,30 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 }
 
 void ReportFailure(int number, int location) {
-  static bool reporting = false;
-  if (reporting) {
+  if (g_log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
-    g_exitMessage = "davazad: failure " + std::to_string(number) + " while reporting a failure";
+    g_log.exitMessage = "davazad: failure " + std::to_string(number) + " while reporting a failure";
     throw ProgramExit{1};
   }
-  reporting = true;
+  g_log.reporting = true;
   if (!AppendToLog(ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()))) {
-    reporting = false;
-    g_exitMessage = "davazad: failure " + std::to_string(number) + " at line " + std::to_string(location) +
+    g_log.reporting = false;
+    g_log.exitMessage = "davazad: failure " + std::to_string(number) + " at line " + std::to_string(location) +
                     "; the error log " + cp437::ToUtf8(State.ProgramDir) + "davazad.err cannot be written";
     throw ProgramExit{1};
   }
   DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
-  reporting = false;
+  g_log.reporting = false;
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
-  g_exitMessage = "davazad: Einen Fehler hat's gegeben... (failure " + std::to_string(number) + " at line " +
+  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben... (failure " + std::to_string(number) + " at line " +
                   std::to_string(location) + ", logged in " + cp437::ToUtf8(State.ProgramDir) + "davazad.err)";
   throw ProgramExit{1};
 }
 
-const std::string& FailureExitMessage() { return g_exitMessage; }
+const std::string& FailureExitMessage() { return g_log.exitMessage; }
+
+ErrorLogState SaveErrorLogState() { return g_log; }
+void RestoreErrorLogState(const ErrorLogState& state) { g_log = state; }

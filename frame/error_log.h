@@ -15,3 +15,12 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 // once the terminal is restored): the failure and where it was logged, or that the
 // log could not be written.
 const std::string& FailureExitMessage();
+
+// The exit message and whether a failure is being reported, as a value for a
+// test to save and put back around itself.
+struct ErrorLogState {
+  std::string exitMessage;
+  bool reporting = false;
+};
+ErrorLogState SaveErrorLogState();
+void RestoreErrorLogState(const ErrorLogState& state);

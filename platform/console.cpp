@@ -19,6 +19,8 @@ Console& TheConsole() {
 
 void InstallConsole(std::unique_ptr<Console> console) { Slot() = std::move(console); }
 
+std::unique_ptr<Console> TakeConsole() { return std::move(Slot()); }
+
 void WithTerminalSuspended(const std::function<void()>& body) {
   Console& console = TheConsole();
   console.Present(TheScreen());

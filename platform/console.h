@@ -52,6 +52,8 @@ class Console {
 // The console in use; set once by main().
 Console& TheConsole();
 void InstallConsole(std::unique_ptr<Console> console);
+// Removes the installed console (null when none) and hands it to the caller.
+std::unique_ptr<Console> TakeConsole();
 
 // Runs body with the terminal handed to an outside program: the one suspend and
 // repaint wrapper for shells, editors, archivers and Ctrl+Z alike.

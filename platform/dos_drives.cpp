@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::array<std::optional<std::string>, 26> g_roots;  // host directory per drive
-std::array<std::string, 26> g_directories;           // remembered "\..." per drive
+DriveMapState g_drives;
 
 std::string NormalRoot(const std::string& path) {
   std::string normal = fs::path(path).lexically_normal().string();
@@ -31,16 +30,14 @@ std::string NormalRoot(const std::string& path) {
   return normal;
 }
 
-std::array<std::string, 26> g_canonicalRoots;  // found when first needed
-
 // Canonical form of drive d's root for comparing with the working directory. It
 // is looked up once: the working directory is placed on a drive at every step.
 const std::string& CanonicalRoot(int d) {
-  std::string& canonical = g_canonicalRoots[d];
+  std::string& canonical = g_drives.canonicalRoots[d];
   if (canonical.empty()) {
     std::error_code ec;
-    fs::path found = fs::weakly_canonical(*g_roots[d], ec);
-    canonical = ec ? *g_roots[d] : NormalRoot(found.string());
+    fs::path found = fs::weakly_canonical(*g_drives.roots[d], ec);
+    canonical = ec ? *g_drives.roots[d] : NormalRoot(found.string());
   }
   return canonical;
 }
@@ -52,7 +49,7 @@ struct Location {
 
 int LowestDrive() {
   for (int d = 0; d < 26; ++d)
-    if (g_roots[d]) return d;
+    if (g_drives.roots[d]) return d;
   return -1;
 }
 
@@ -64,7 +61,7 @@ Location CurrentLocation() {
   if (!ec) {
     std::string here = cwd.string();
     for (int d = 0; d < 26; ++d) {
-      if (!g_roots[d]) continue;
+      if (!g_drives.roots[d]) continue;
       const std::string& root = CanonicalRoot(d);
       bool inside = root == "/" || here == root || here.rfind(root + "/", 0) == 0;
       if (!inside || (best.drive >= 0 && root.size() <= bestLength)) continue;
@@ -119,7 +116,7 @@ std::string DosDirectoryText(const std::vector<std::string>& components) {
 std::vector<std::string> CurrentDosComponents(const Location& here) {
   std::vector<std::string> names;
   if (here.drive < 0) return names;
-  std::string host = *g_roots[here.drive];
+  std::string host = *g_drives.roots[here.drive];
   for (const auto& name : here.hostComponents) {
     // Short names keep their spelling; others appear under their alias, as in a listing.
     names.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(host, name));
@@ -141,13 +138,16 @@ bool IsUsableDirectory(const std::string& host) {
 
 }  // namespace
 
+DriveMapState SaveDriveMapState() { return g_drives; }
+void RestoreDriveMapState(const DriveMapState& state) { g_drives = state; }
+
 std::optional<std::string> InitDriveMap(const char* drivesValue) {
-  g_roots.fill(std::nullopt);
-  g_canonicalRoots.fill("");
-  g_directories.fill("\\");
+  g_drives.roots.fill(std::nullopt);
+  g_drives.canonicalRoots.fill("");
+  g_drives.directories.fill("\\");
   std::string value = drivesValue ? drivesValue : "";
   if (value.find_first_not_of(" ;") == std::string::npos) {
-    g_roots[2].emplace(1, '/');  // the whole host as C:
+    g_drives.roots[2].emplace(1, '/');  // the whole host as C:
     return std::nullopt;
   }
   std::size_t start = 0;
@@ -162,11 +162,11 @@ std::optional<std::string> InitDriveMap(const char* drivesValue) {
     bool good = entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' &&
                 entry[2] == '/';
     int drive = good ? DriveOf(entry[0]) : -1;
-    if (!good || drive < 0 || drive >= 26 || g_roots[drive]) {
-      g_roots.fill(std::nullopt);
+    if (!good || drive < 0 || drive >= 26 || g_drives.roots[drive]) {
+      g_drives.roots.fill(std::nullopt);
       return "DAVAZAD_DRIVES: bad entry \"" + entry + "\" (expected LETTER=/absolute/path, each letter once)";
     }
-    g_roots[drive] = NormalRoot(entry.substr(2));
+    g_drives.roots[drive] = NormalRoot(entry.substr(2));
   }
   return std::nullopt;
 }
@@ -175,7 +175,7 @@ namespace dos_host {
 
 std::optional<std::string> DriveRoot(int drive) {
   if (drive < 0 || drive >= 26) return std::nullopt;
-  return g_roots[drive];
+  return g_drives.roots[drive];
 }
 
 std::optional<ParsedPath> Parse(const std::string& dosPath) {
@@ -209,7 +209,7 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
     if (parsed.drive == here.drive)
       parsed.components = CurrentDosComponents(here);
     else
-      Apply(parsed.components, g_directories[parsed.drive]);
+      Apply(parsed.components, g_drives.directories[parsed.drive]);
   }
   Apply(parsed.components, rest);
   parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
@@ -249,19 +249,19 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
   int drive = DriveOf(driveText[0]);
   Location here = CurrentLocation();
   if (drive == here.drive) return true;
-  std::string root = *g_roots[drive];
+  std::string root = *g_drives.roots[drive];
   if (!IsUsableDirectory(root)) {
     Fail(failure::kDriveNotReady);
     return false;
   }
   std::string leaving = CurrentDirectory();
-  auto target = dos_host::Parse(std::string(1, static_cast<char>('A' + drive)) + ":" + g_directories[drive]);
+  auto target = dos_host::Parse(std::string(1, static_cast<char>('A' + drive)) + ":" + g_drives.directories[drive]);
   std::string host = target ? dos_host::Resolve(*target) : root;
   if (::chdir(host.c_str()) != 0 && ::chdir(root.c_str()) != 0) {
     dos_host::FailErrno(errno, root);
     return false;
   }
-  if (here.drive >= 0) g_directories[here.drive] = leaving;
+  if (here.drive >= 0) g_drives.directories[here.drive] = leaving;
   return true;
 }
 
@@ -281,7 +281,7 @@ bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
   Location here = CurrentLocation();
   if (parsed->drive >= 0 && parsed->drive != here.drive) {
     // Another drive's current directory changes; the current drive stays.
-    g_directories[parsed->drive] = DosDirectoryText(parsed->components);
+    g_drives.directories[parsed->drive] = DosDirectoryText(parsed->components);
     return true;
   }
   if (::chdir(host.c_str()) != 0) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,15 @@
 // Reads the drive map from the environment value (may be null). Returns an error
 // text for a malformed value (the caller prints it and exits with status 2).
 std::optional<std::string> InitDriveMap(const char* drivesValue);
+
+// The drive map as a value: what a test saves and puts back around itself.
+struct DriveMapState {
+  std::array<std::optional<std::string>, 26> roots;  // host directory per drive
+  std::array<std::string, 26> directories;           // remembered "\..." per drive
+  std::array<std::string, 26> canonicalRoots;        // found when first needed
+};
+DriveMapState SaveDriveMapState();
+void RestoreDriveMapState(const DriveMapState& state);
 
 // "C:" style text of the current drive: the mapped drive with the longest root
 // that holds the working directory. A working directory outside every drive
@@ -214,6 +224,14 @@ class ReplacementFile {
 // depend on the drive map.
 std::string WorkFilePath(const std::string& name);
 void RemoveWorkFolder();
+
+// The work folder in use (empty: none yet) and the process that owns it.
+struct WorkFolderState {
+  std::string folder;
+  int owner = 0;
+};
+WorkFolderState SaveWorkFolderState();
+void RestoreWorkFolderState(const WorkFolderState& state);
 
 // ---- record access ---------------------------------------------------------
 

@@ -11,21 +11,23 @@
 #include "platform/dos_host.h"
 
 namespace {
-std::string g_workFolder;
-pid_t g_owner = 0;  // a forked child never removes its parent's folder
+WorkFolderState g_work;  // a forked child never removes its parent's folder
 }  // namespace
 
+WorkFolderState SaveWorkFolderState() { return g_work; }
+void RestoreWorkFolderState(const WorkFolderState& state) { g_work = state; }
+
 std::string dos_host::WorkFolder() {
-  if (!g_workFolder.empty()) return g_workFolder;
+  if (!g_work.folder.empty()) return g_work.folder;
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
   std::string pattern = Join(base, "davazad-XXXXXX");
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!::mkdtemp(buffer.data())) return "";
-  g_workFolder = buffer.data();
-  g_owner = ::getpid();
-  return g_workFolder;
+  g_work.folder = buffer.data();
+  g_work.owner = ::getpid();
+  return g_work.folder;
 }
 
 std::string WorkFilePath(const std::string& name) {
@@ -34,8 +36,8 @@ std::string WorkFilePath(const std::string& name) {
 }
 
 void RemoveWorkFolder() {
-  if (g_workFolder.empty() || g_owner != ::getpid()) return;
+  if (g_work.folder.empty() || g_work.owner != ::getpid()) return;
   std::error_code ec;
-  std::filesystem::remove_all(g_workFolder, ec);
-  g_workFolder.clear();
+  std::filesystem::remove_all(g_work.folder, ec);
+  g_work.folder.clear();
 }

@@ -22,6 +22,14 @@ CallSite::~CallSite() {
 
 void SetFailureHandler(FailureHandler handler) { g_handler = handler; }
 
+FailureState SaveFailureState() { return {ExpectedFailure, g_handler, g_callSiteLine}; }
+
+void RestoreFailureState(const FailureState& state) {
+  ExpectedFailure = state.expected;
+  g_handler = state.handler;
+  g_callSiteLine = state.callSiteLine;
+}
+
 void Fail(int number, std::source_location where) {
   if (ExpectedFailure >= 10) {
     ExpectedFailure = -1;

@@ -69,6 +69,16 @@ bool WithFailureExpected(Step&& step) {
 using FailureHandler = void (*)(int number, int location);
 void SetFailureHandler(FailureHandler handler);
 
+// The marker, the handler and the call site as a value, for a test to save and
+// put back around itself.
+struct FailureState {
+  std::int16_t expected = 0;
+  FailureHandler handler = nullptr;
+  int callSiteLine = 0;
+};
+FailureState SaveFailureState();
+void RestoreFailureState(const FailureState& state);
+
 // Marks the program's call into the file and device operations: while it lasts, a
 // failure is reported with the source line of that call (the outermost one counts),
 // not with a line inside those operations.

@@ -1,0 +1,89 @@
+#include "support/process_guard.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "areas/find_file.h"
+#include "frame/error_log.h"
+#include "platform/bus_error.h"
+#include "platform/cell_screen.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "state/program_state.h"
+
+extern char** environ;
+
+namespace {
+
+std::string WorkingDirectory() {
+  std::vector<char> buffer(4096);
+  return ::getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
+}
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+void RestoreEnvironment(const std::vector<std::string>& entries) {
+  ::clearenv();
+  for (const std::string& entry : entries) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos) continue;
+    ::setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+  }
+}
+
+}  // namespace
+
+struct ProcessStateGuard::Saved {
+  std::string workingDirectory = WorkingDirectory();
+  std::vector<std::string> environment = Environment();
+  FailureState failure = SaveFailureState();
+  DriveMapState drives = SaveDriveMapState();
+  WorkFolderState work = SaveWorkFolderState();
+  std::unique_ptr<Console> console = TakeConsole();
+  CellScreen screen = TheScreen();
+  ProgramState state = State;
+  FindFileState find = SaveFindFileState();
+  ErrorLogState log = SaveErrorLogState();
+};
+
+ProcessStateGuard::ProcessStateGuard() : saved_(std::make_unique<Saved>()) {}
+
+ProcessStateGuard::~ProcessStateGuard() {
+  Saved& s = *saved_;
+  if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
+  RestoreWorkFolderState(s.work);
+  ForgetTerminalReset();
+  InstallConsole(std::move(s.console));
+  RestoreFailureState(s.failure);
+  RestoreDriveMapState(s.drives);
+  TheScreen() = s.screen;
+  State = s.state;
+  RestoreFindFileState(s.find);
+  RestoreErrorLogState(s.log);
+  RestoreEnvironment(s.environment);
+  if (!s.workingDirectory.empty() && ::chdir(s.workingDirectory.c_str()) != 0)
+    ADD_FAILURE() << "cannot return to " << s.workingDirectory;
+}
+
+namespace {
+
+class GuardListener : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { guard_.emplace(); }
+  // Runs after the fixture is gone, so what its teardown removed is left behind.
+  void OnTestEnd(const testing::TestInfo&) override { guard_.reset(); }
+  std::optional<ProcessStateGuard> guard_;
+};
+
+}  // namespace
+
+void GuardEveryTest() { testing::UnitTest::GetInstance()->listeners().Append(new GuardListener); }

@@ -1,0 +1,33 @@
+// Every test runs inside a guard that puts back all process-wide state when the
+// test ends, so tests hold in any order and in one process. What it covers:
+//   the process:  working directory, environment
+//   platform:     failure marker, failure handler and call site (FailureState),
+//                 drive map with each drive's directory and canonical root
+//                 (DriveMapState), work folder and its owner (WorkFolderState; a
+//                 folder a test made is removed), the console (TakeConsole), the
+//                 cell screen (TheScreen), the terminal reset kept for SIGBUS
+//   state:        State
+//   areas:        the FindFile search (FindFileState)
+//   frame:        the exit message and the reporting flag (ErrorLogState)
+// Kept on purpose: the SIGBUS handler, installed once per process as in the
+// program, and caches of constant tables built on first use.
+// tests/support/check_process_state.py compares this list with the program's
+// writable data, so a new file-scope variable cannot be forgotten.
+#pragma once
+
+#include <memory>
+
+class ProcessStateGuard {
+ public:
+  ProcessStateGuard();
+  ~ProcessStateGuard();
+  ProcessStateGuard(const ProcessStateGuard&) = delete;
+  ProcessStateGuard& operator=(const ProcessStateGuard&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+// Installs a listener that wraps every test of the binary in a ProcessStateGuard.
+void GuardEveryTest();
