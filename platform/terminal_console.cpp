@@ -24,28 +24,11 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_caps.h"
+#include "platform/terminal_signals.h"
 #include "platform/wall_clock.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-// Set by the signal handlers, acted on where the program waits for keys or shows
-// its screen.
-volatile std::sig_atomic_t gEndSignal = 0;
-volatile std::sig_atomic_t gStopRequested = 0;
-volatile std::sig_atomic_t gResized = 0;
-
-extern "C" void OnEndSignal(int signal) { gEndSignal = signal; }
-extern "C" void OnStop(int) { gStopRequested = 1; }
-extern "C" void OnResize(int) { gResized = 1; }
-
-void Catch(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for input at once
-  sigaction(signal, &action, nullptr);
-}
 
 // What leaves the full screen: normal attributes, the cursor shown, the
 // terminal's own screen back, the cursor on a fresh line.
@@ -56,12 +39,6 @@ std::string ResetBytes() {
     if (capability && capability != reinterpret_cast<char*>(-1)) bytes += capability;
   }
   return bytes + "\r\n";
-}
-
-bool Ignored(int signal) {
-  struct sigaction current {};
-  sigaction(signal, nullptr, &current);
-  return current.sa_handler == SIG_IGN;
 }
 
 double NowMs() {
@@ -137,14 +114,13 @@ class TerminalConsole final : public Console {
     def_prog_mode();
     endwin();
     suspended_ = true;
-    // While an outside program has the terminal, Ctrl+Z stops it and us together,
-    // so that the shell's fg continues both.
-    if (catchesStop_) Catch(SIGTSTP, SIG_DFL);
+    // While an outside program has the terminal, Ctrl+Z stops it and us together.
+    if (catchesStop_) CatchStop(false);
   }
 
   void Resume() override {
     if (!suspended_ || restored_) return;
-    if (catchesStop_) Catch(SIGTSTP, OnStop);
+    if (catchesStop_) CatchStop(true);
     // Ctrl+C typed while the outside program ran was meant for that program.
     if (gEndSignal == SIGINT) gEndSignal = 0;
     reset_prog_mode();
@@ -397,12 +373,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   }
 
   // Our handlers go in first so that curses does not install its own.
-  Catch(SIGINT, OnEndSignal);
-  Catch(SIGTERM, OnEndSignal);
-  Catch(SIGHUP, OnEndSignal);
-  Catch(SIGWINCH, OnResize);
-  bool catchesStop = !Ignored(SIGTSTP);  // a shell without job control ignores it for us
-  if (catchesStop) Catch(SIGTSTP, OnStop);
+  bool catchesStop = CatchTerminalSignals();
 
   termios shellModes{};
   bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
