@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cwchar>
 #include <cerrno>
@@ -17,35 +16,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/bus_error.h"
 #include "platform/cell_screen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_diff.h"
+#include "platform/shell_banner.h"
 #include "platform/terminal_caps.h"
+#include "platform/terminal_signals.h"
 #include "platform/wall_clock.h"
 
 namespace {
-
-// Set by the signal handlers, acted on where the program waits for keys or shows
-// its screen.
-volatile std::sig_atomic_t gEndSignal = 0;
-volatile std::sig_atomic_t gStopRequested = 0;
-volatile std::sig_atomic_t gResized = 0;
-
-extern "C" void OnEndSignal(int signal) { gEndSignal = signal; }
-extern "C" void OnStop(int) { gStopRequested = 1; }
-extern "C" void OnResize(int) { gResized = 1; }
-
-void Catch(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for input at once
-  sigaction(signal, &action, nullptr);
-}
 
 // What leaves the full screen: normal attributes, the cursor shown, the
 // terminal's own screen back, the cursor on a fresh line.
@@ -58,12 +41,6 @@ std::string ResetBytes() {
   return bytes + "\r\n";
 }
 
-bool Ignored(int signal) {
-  struct sigaction current {};
-  sigaction(signal, nullptr, &current);
-  return current.sa_handler == SIG_IGN;
-}
-
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -73,6 +50,52 @@ bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
+
+// Puts one cell into curses' screen (row and column from 0).
+void PutCell(int row, int column, std::uint8_t ch, const CellLook& look, bool utf8) {
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
+  if (!utf8) {
+    if (char letter = AcsLetterFor(ch)) {
+      mvaddch(row, column, NCURSES_ACS(letter) | attrs | COLOR_PAIR(look.pair));
+      return;
+    }
+  }
+  wchar_t glyph[2] = {static_cast<wchar_t>(cp437::kToUnicode[ch]), 0};
+  if (!utf8 && ch >= 0x7F) {
+    char multibyte[MB_LEN_MAX];
+    std::mbstate_t state{};
+    if (std::wcrtomb(multibyte, glyph[0], &state) == static_cast<std::size_t>(-1))
+      glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
+  } else if (!utf8 && ch < 0x20) {
+    glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
+  }
+  cchar_t cell;
+  setcchar(&cell, glyph, attrs, static_cast<short>(look.pair), nullptr);
+  mvadd_wch(row, column, &cell);
+}
+
+// The cells go into curses' screen; refresh() sends them.
+class CursesWriter final : public CellWriter {
+ public:
+  CursesWriter(ColourMode mode, bool utf8) : mode_(mode), utf8_(utf8) {}
+
+  void Run(const CellRun& run) override {
+    CellLook look = LookOf(run.attribute, mode_);
+    for (std::size_t i = 0; i < run.characters.size(); ++i)
+      PutCell(run.row - 1, run.column - 1 + static_cast<int>(i), static_cast<std::uint8_t>(run.characters[i]),
+              look, utf8_);
+  }
+
+  void RowEnd(int) override {}
+
+ private:
+  ColourMode mode_;
+  bool utf8_;
+};
 
 constexpr double kPresentIntervalMs = 1000.0 / 30;
 constexpr double kLongestPollMs = 250;
@@ -137,44 +160,27 @@ class TerminalConsole final : public Console {
     def_prog_mode();
     endwin();
     suspended_ = true;
-    // While an outside program has the terminal, Ctrl+Z stops it and us together,
-    // so that the shell's fg continues both.
-    if (catchesStop_) Catch(SIGTSTP, SIG_DFL);
+    NoteLent(diff_);
+    // While an outside program has the terminal, Ctrl+Z stops it and us together.
+    if (catchesStop_) CatchStop(false);
   }
 
   void Resume() override {
     if (!suspended_ || restored_) return;
-    if (catchesStop_) Catch(SIGTSTP, OnStop);
+    if (catchesStop_) CatchStop(true);
     // Ctrl+C typed while the outside program ran was meant for that program.
     if (gEndSignal == SIGINT) gEndSignal = 0;
     reset_prog_mode();
     suspended_ = false;
     // What the outside program left on the terminal is unknown: draw every cell.
     clearok(curscr, TRUE);
+    NoteBack(diff_);
     RefreshSize();
-    shownValid_ = false;
   }
 
   void ShowTopRows(const CellScreen& screen, int rows) override {
     if (!suspended_) return;
-    std::string out = "\x1b[H\x1b[2J";
-    for (int row = 1; row <= rows && row <= kScreenRows; ++row) {
-      int lastAttribute = -1;
-      for (int column = 1; column <= kScreenColumns; ++column) {
-        std::uint8_t attribute = screen.AttributeAt(row, column);
-        if (attribute != lastAttribute && mode_ != ColourMode::kMonochrome) {
-          int fg = attribute & 15;
-          int bg = (attribute >> 4) & 7;
-          out += "\x1b[0;" + std::to_string((fg >= 8 ? 90 : 30) + CursesColour(fg & 7)) + ";" +
-                 std::to_string(40 + CursesColour(bg)) + "m";
-          lastAttribute = attribute;
-        }
-        std::uint8_t ch = screen.CharAt(row, column);
-        if (utf8_) cp437::AppendUtf8(out, cp437::kToUnicode[ch]);
-        else out += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : AsciiFor(ch);
-      }
-      out += "\x1b[0m\r\n";
-    }
+    std::string out = ShellBannerBytes(screen, rows, mode_ != ColourMode::kMonochrome, utf8_);
     (void)!::write(STDOUT_FILENO, out.data(), out.size());
   }
 
@@ -222,10 +228,10 @@ class TerminalConsole final : public Console {
   void CheckSize() {
     int height = 0, width = 0;
     getmaxyx(stdscr, height, width);
-    tooSmall_ = height < kScreenRows || width < kScreenColumns;
-    shownValid_ = false;
+    bool tooSmall = height < kScreenRows || width < kScreenColumns;
+    NoteResize(diff_, !tooSmall);
     erase();
-    if (tooSmall_) {
+    if (tooSmall) {
       std::string notice = "Terminal zu klein: " + std::to_string(width) + "x" + std::to_string(height) +
                            ", gebraucht " + std::to_string(kScreenColumns) + "x" +
                            std::to_string(kScreenRows);
@@ -236,23 +242,9 @@ class TerminalConsole final : public Console {
   }
 
   void Draw(const CellScreen& screen) {
-    if (suspended_ || restored_ || tooSmall_) return;
-    bool changed = false;
-    for (int row = 0; row < kScreenRows; ++row) {
-      int start = row * kScreenColumns * 2;
-      if (shownValid_ && std::memcmp(&shown_[start], &screen.bytes[start], kScreenColumns * 2) == 0)
-        continue;
-      for (int column = 0; column < kScreenColumns; ++column) {
-        int offset = start + column * 2;
-        if (shownValid_ && shown_[offset] == screen.bytes[offset] &&
-            shown_[offset + 1] == screen.bytes[offset + 1])
-          continue;
-        PutCell(row, column, screen.bytes[offset], screen.bytes[offset + 1]);
-        changed = true;
-      }
-      std::memcpy(&shown_[start], &screen.bytes[start], kScreenColumns * 2);
-    }
-    shownValid_ = true;
+    if (restored_ || !CanSend(diff_)) return;
+    CursesWriter writer(mode_, utf8_);
+    bool changed = Send(diff_, screen, writer);
     int visibility = CursorVisibilityFor(screen.cursorVisible, screen.cursorFirstLine, screen.cursorLastLine);
     int cursorRow = std::clamp(screen.cursorRow, 1, kScreenRows) - 1;
     int cursorColumn = std::clamp(screen.cursorColumn, 1, kScreenColumns) - 1;
@@ -264,33 +256,6 @@ class TerminalConsole final : public Console {
       cursorColumn_ = cursorColumn;
       refresh();
     }
-  }
-
-  void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attribute) {
-    CellLook look = LookOf(attribute, mode_);
-    attr_t attrs = A_NORMAL;
-    if (look.bold) attrs |= A_BOLD;
-    if (look.blink) attrs |= A_BLINK;
-    if (look.reverse) attrs |= A_REVERSE;
-    if (look.underline) attrs |= A_UNDERLINE;
-    if (!utf8_) {
-      if (char letter = AcsLetterFor(ch)) {
-        mvaddch(row, column, NCURSES_ACS(letter) | attrs | COLOR_PAIR(look.pair));
-        return;
-      }
-    }
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437::kToUnicode[ch]), 0};
-    if (!utf8_ && ch >= 0x7F) {
-      char multibyte[MB_LEN_MAX];
-      std::mbstate_t state{};
-      if (std::wcrtomb(multibyte, glyph[0], &state) == static_cast<std::size_t>(-1))
-        glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
-    } else if (!utf8_ && ch < 0x20) {
-      glyph[0] = static_cast<wchar_t>(AsciiFor(ch));
-    }
-    cchar_t cell;
-    setcchar(&cell, glyph, attrs, static_cast<short>(look.pair), nullptr);
-    mvadd_wch(row, column, &cell);
   }
 
   // Reads what the terminal has sent, waiting up to timeoutMs (-1: until input or a signal).
@@ -359,9 +324,7 @@ class TerminalConsole final : public Console {
   bool catchesStop_;
   bool utf8_;
   KeyDecoder decoder_;
-  std::array<std::uint8_t, kScreenBytes> shown_{};
-  bool shownValid_ = false;
-  bool tooSmall_ = false;
+  ScreenDiff diff_;
   bool suspended_ = false;
   bool restored_ = false;
   int cursorShown_ = -1;
@@ -397,12 +360,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   }
 
   // Our handlers go in first so that curses does not install its own.
-  Catch(SIGINT, OnEndSignal);
-  Catch(SIGTERM, OnEndSignal);
-  Catch(SIGHUP, OnEndSignal);
-  Catch(SIGWINCH, OnResize);
-  bool catchesStop = !Ignored(SIGTSTP);  // a shell without job control ignores it for us
-  if (catchesStop) Catch(SIGTSTP, OnStop);
+  bool catchesStop = CatchTerminalSignals();
 
   termios shellModes{};
   bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
