@@ -16,13 +16,11 @@ GUARDED = {
     "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::Slot()::console",
     "TheScreen()::screen", "State", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
+    "gEndSignal", "gStopRequested", "gResized",
 }
 # Kept on purpose: the SIGBUS handler is installed once per process, as in the
-# program; the signal flags are read and cleared by the terminal backend only.
-KEPT = {
-    "(anonymous namespace)::gCaught",
-    "(anonymous namespace)::gEndSignal", "(anonymous namespace)::gResized", "(anonymous namespace)::gStopRequested",
-}
+# program.
+KEPT = {"(anonymous namespace)::gCaught"}
 # Tables built on first use that never change afterwards.
 CONSTANT_CACHES = re.compile(r"::(keys|names|controls|digits)$")
 # Named constants (kName) and what the compiler and the sanitizers add.

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
+#include "platform/terminal_signals.h"
 #include "state/program_state.h"
 
 extern char** environ;
@@ -54,6 +55,7 @@ struct ProcessStateGuard::Saved {
   ProgramState state = State;
   FindFileState find = SaveFindFileState();
   ErrorLogState log = SaveErrorLogState();
+  std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
 };
 
 ProcessStateGuard::ProcessStateGuard() : saved_(std::make_unique<Saved>()) {}
@@ -70,6 +72,9 @@ ProcessStateGuard::~ProcessStateGuard() {
   State = s.state;
   RestoreFindFileState(s.find);
   RestoreErrorLogState(s.log);
+  gEndSignal = s.signals[0];
+  gStopRequested = s.signals[1];
+  gResized = s.signals[2];
   RestoreEnvironment(s.environment);
   if (!s.workingDirectory.empty() && ::chdir(s.workingDirectory.c_str()) != 0)
     ADD_FAILURE() << "cannot return to " << s.workingDirectory;

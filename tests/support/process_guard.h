@@ -5,7 +5,8 @@
 //                 drive map with each drive's directory and canonical root
 //                 (DriveMapState), work folder and its owner (WorkFolderState; a
 //                 folder a test made is removed), the console (TakeConsole), the
-//                 cell screen (TheScreen), the terminal reset kept for SIGBUS
+//                 cell screen (TheScreen), the terminal reset kept for SIGBUS,
+//                 the terminal's signal flags
 //   state:        State
 //   areas:        the FindFile search (FindFileState)
 //   frame:        the exit message and the reporting flag (ErrorLogState)
