@@ -30,8 +30,9 @@ void WriteExportFiles(const std::vector<ExportEntry>& entries, const std::string
     // The table is read again: an area emptied meanwhile is not exported.
     AreaRecord area = ReadArea(table, entry.area);
     if (CleanText(area.AreaName()).empty()) continue;
-    const std::string fileList = CleanText(area.FileListPath());
-    const std::string download = CleanText(area.DownloadPath());
+    // Like every other reader of the table, a path ends at its field's terminator.
+    const std::string fileList = CleanText(CutAtNul(area.FileListPath()));
+    const std::string download = CleanText(CutAtNul(area.DownloadPath()));
     downloads += download + "\r\n";
     fileLists += fileList + "\r\n";
     both += download + " " + fileList + "\r\n";
@@ -39,8 +40,13 @@ void WriteExportFiles(const std::vector<ExportEntry>& entries, const std::string
   table.Close();
   const std::pair<const char*, const std::string*> outputs[] = {
       {"pb-file.dir", &downloads}, {"pb-bbs.dir", &fileLists}, {"Filebbs.dat", &both}};
-  for (const auto& [name, text] : outputs) {
-    ReplacementFile file;
-    if (!file.Open(programDir + name) || !file.Write(*text) || !file.Commit()) return;
+  // All three are written and flushed before the first replaces its old file, so
+  // a full disk leaves the old set whole instead of a mixed one.
+  ReplacementFile files[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!files[i].Open(programDir + outputs[i].first) || !files[i].Write(*outputs[i].second) || !files[i].Flush())
+      return;
   }
+  for (ReplacementFile& file : files)
+    if (!file.Commit()) return;
 }

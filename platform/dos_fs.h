@@ -198,6 +198,9 @@ class ReplacementFile {
   ~ReplacementFile();
   bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current());
+  // Flushes the new file to disk without replacing anything yet: a set of files is
+  // written and flushed whole before the first of them replaces its old file.
+  bool Flush(std::source_location where = std::source_location::current());
   bool Commit(std::source_location where = std::source_location::current());
   // Commits and keeps the old file, byte for byte, as backupDosPath (replacing an
   // older backup): the old file gets the backup's name as a second link before the

@@ -56,6 +56,15 @@ bool ReplacementFile::Write(std::string_view bytes, std::source_location where) 
   return file_.Write(bytes.data(), bytes.size());
 }
 
+bool ReplacementFile::Flush(std::source_location where) {
+  CallSite site(where);
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  return file_.Sync();
+}
+
 bool ReplacementFile::Commit(std::source_location where) {
   CallSite site(where);
   if (temporary_.empty() || !file_.IsOpen()) {

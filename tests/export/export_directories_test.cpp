@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/headless.h"
+#include "support/small_disk.h"
 #include "tools/fixture/records.h"
 
 namespace {
@@ -17,6 +18,9 @@ struct Board {
   std::string zep = dir / "zep";
 
   Board() { fixture::WriteFile(zep + "/davazad.cfg", fixture::SettingsText({"C:\\", "", "1", "", ""})); }
+  explicit Board(const std::string& programDir) : zep(programDir) {
+    fixture::WriteFile(zep + "/davazad.cfg", fixture::SettingsText({"C:\\", "", "1", "", ""}));
+  }
   // Areas 1..count named "Area k" (empty names where asked), paths from the number.
   void Areas(int count, const std::vector<int>& unnamed = {}) const {
     std::vector<std::string> names;
@@ -36,6 +40,11 @@ struct Board {
       a.fileListPath = "C:\\FILES\\A" + std::to_string(i + 1) + "\\FILE.BBS";
       records.push_back(fixture::FileAreaRecord(a));
     }
+    fixture::WriteFile(pb + "/filecfg.pro", fixture::Concat(records));
+  }
+  void Records(const std::vector<fixture::FileArea>& areas) const {
+    std::vector<std::string> records;
+    for (const auto& a : areas) records.push_back(fixture::FileAreaRecord(a));
     fixture::WriteFile(pb + "/filecfg.pro", fixture::Concat(records));
   }
   HeadlessRun Run(const std::string& keys) const {
@@ -141,6 +150,43 @@ TEST(ExportDirectories, ReplacesExistingFilesWhole) {
   for (const auto& e : std::filesystem::directory_iterator(board.zep)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "pb-bbs.dir", "pb-file.dir"}));
+}
+
+TEST(ExportDirectories, PathsEndAtTheFieldTerminator) {
+  Board board;
+  fixture::FileArea area;
+  area.name = "Reste";
+  using namespace std::string_literals;
+  area.downloadPath = "C:\\FILES\\RESTE\0  alte Reste"s;
+  area.fileListPath = "C:\\FILES\\RESTE\\FILE.BBS\0   alte Reste"s;
+  board.Records({area});
+  board.Run(" <F10>");
+  EXPECT_EQ(board.Output("pb-file.dir"), "C:\\FILES\\RESTE\r\n");
+  EXPECT_EQ(board.Output("pb-bbs.dir"), "C:\\FILES\\RESTE\\FILE.BBS\r\n");
+  EXPECT_EQ(board.Output("Filebbs.dat"), "C:\\FILES\\RESTE C:\\FILES\\RESTE\\FILE.BBS\r\n");
+}
+
+TEST(ExportDirectories, AFullDiskLeavesTheOldSetWhole) {
+  SmallDisk disk("100k");
+  if (!disk.Usable()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  Board board(disk / "zep");
+  // 300 areas with long paths: the first export file fits, all three do not.
+  std::vector<fixture::FileArea> areas;
+  for (int k = 1; k <= 300; ++k) {
+    fixture::FileArea a;
+    a.name = "Area " + std::to_string(k);
+    a.downloadPath = "C:\\" + std::string(70, 'D') + std::to_string(k);
+    a.fileListPath = "C:\\" + std::string(66, 'L') + std::to_string(k) + "\\F.BBS";
+    areas.push_back(a);
+  }
+  board.Records(areas);
+  const char* const names[] = {"pb-file.dir", "pb-bbs.dir", "Filebbs.dat"};
+  for (const char* name : names) fixture::WriteFile(board.zep + "/" + name, std::string("old ") + name + "\r\n");
+  HeadlessRun run = board.Run(std::string(300, ' ') + "<F10>");
+  EXPECT_EQ(run.status, 1);
+  for (const char* name : names) EXPECT_EQ(board.Output(name), std::string("old ") + name + "\r\n") << name;
+  for (const auto& e : std::filesystem::directory_iterator(board.zep))
+    EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
 }
 
 TEST(ExportDirectories, FirstCharacterSearch) {
