@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "frame/board_lock.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
     std::cerr << "davazad: " << *error << "\n";
     return 2;
   }
+  if (!headless && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
+    return 2;
+  }
+  if (!keyTest && !LockBoard()) return 1;
 
   if (headless) {
     std::ifstream in(keysPath, std::ios::binary);
@@ -100,10 +106,6 @@ int main(int argc, char** argv) {
     }
     InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), dumpPath));
   } else {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-      std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
-      return 2;
-    }
     TerminalOptions options;
     const char* noColor = std::getenv("NO_COLOR");
     options.monochrome = noColor && *noColor;

@@ -149,7 +149,7 @@ TEST(ExportDirectories, ReplacesExistingFilesWhole) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(board.zep)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "pb-bbs.dir", "pb-file.dir"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "davazad.lck", "pb-bbs.dir", "pb-file.dir"}));
 }
 
 TEST(ExportDirectories, PathsEndAtTheFieldTerminator) {

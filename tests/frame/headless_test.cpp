@@ -18,7 +18,7 @@ TEST(Headless, DumpFileFormat) {
   std::string script = dir / "k";
   WriteFileBytes(script, "");
   std::string dumpPath = dir / "d";
-  std::string command = std::string(DAVAZAD_BINARY) + " --keys " + script + " --dump " + dumpPath +
+  std::string command = "cd " + dir.Path() + " && " + std::string(DAVAZAD_BINARY) + " --keys " + script + " --dump " + dumpPath +
                         " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 3);

@@ -102,7 +102,10 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
     dup2(err, 2);
     for (const auto& name : options.unsetEnvironment) unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
+    // Without a place of its own a run starts in its private folder, so that runs in
+    // parallel never share a program directory (and its lock).
+    const std::string& place = options.workingDirectory.empty() ? work.Path() : options.workingDirectory;
+    if (chdir(place.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

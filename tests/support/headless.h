@@ -28,7 +28,7 @@ struct HeadlessOptions {
   std::vector<std::string> arguments;           // after --keys/--dump
   std::map<std::string, std::string> environment;  // added to (or replacing) the current one
   std::vector<std::string> unsetEnvironment;
-  std::string workingDirectory;                 // "" = current
+  std::string workingDirectory;                 // "" = a private folder of the run
 };
 
 // Runs davazad --keys SCRIPT --dump FILE [arguments] and parses the dumps.

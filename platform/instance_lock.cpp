@@ -1,0 +1,53 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_host.h"
+
+namespace {
+
+int ReadPid(int fd) {
+  char buffer[32] = {};
+  const ssize_t got = ::pread(fd, buffer, sizeof buffer - 1, 0);
+  return got > 0 ? std::atoi(buffer) : 0;
+}
+
+}  // namespace
+
+InstanceLock LockInstance(const std::string& dosPath) {
+  InstanceLock lock;
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) {
+    lock.held = true;
+    return lock;
+  }
+  lock.hostPath = dos_host::Resolve(*parsed);
+  // Kept open (and so locked) for the life of the process; not inherited by
+  // outside programs.
+  int fd = ::open(lock.hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(lock.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    lock.held = true;
+    return lock;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    lock.holderPid = taken ? ReadPid(fd) : 0;
+    ::close(fd);
+    // A file system without locks cannot tell; the program goes on.
+    lock.held = !taken;
+    return lock;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+    // A lock file that cannot take the number still locks.
+  }
+  lock.held = true;
+  return lock;
+}

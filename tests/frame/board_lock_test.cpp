@@ -1,0 +1,44 @@
+// One run of the program per board: a second run says so in one line and ends;
+// the lock goes with the first run, also when it is killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/headless.h"
+#include "support/test_board.h"
+
+TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
+  TestBoard board;
+  TempDir scratch;
+  // The first run sits in its shell (Exit, D^os), which tells its parent's number.
+  const std::string shell = scratch / "shell";
+  const std::string marker = scratch / "pid";
+  WriteFileBytes(shell, "#!/bin/sh\necho $$ >" + marker + ".shell; echo $PPID >" + marker + ".tmp && mv " +
+                            marker + ".tmp " + marker + "\nexec sleep 60\n");
+  std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+  HeadlessOptions first = board.Options();
+  first.environment["SHELL"] = shell;
+  HeadlessRun firstRun;
+  std::thread running([&] { firstRun = RunHeadless("eo", first); });
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(std::filesystem::exists(marker));
+
+  HeadlessRun second = RunHeadless("<Esc>q", board.Options());
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.standardError.find("davazad: das Board wird schon von einem anderen davazad bearbeitet (Prozess " +
+                                      std::to_string(std::stoi(ReadFileBytes(marker))) + "); Sperrdatei "),
+            0u)
+      << second.standardError;
+  EXPECT_EQ(std::count(second.standardError.begin(), second.standardError.end(), '\n'), 1);
+
+  ::kill(std::stoi(ReadFileBytes(marker)), SIGKILL);
+  running.join();
+  ::kill(std::stoi(ReadFileBytes(marker + ".shell")), SIGKILL);
+  EXPECT_EQ(firstRun.status, 128 + SIGKILL);
+  HeadlessRun third = RunHeadless("", board.Options());
+  EXPECT_EQ(third.status, 3) << third.standardError;
+}
