@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -61,16 +62,31 @@ std::string AliasLetters(std::string_view utf8) {
   return FoldDos(out);
 }
 
-std::string MakeAlias(const std::string& hostName, const std::set<std::string>& taken) {
+// The names a directory listing has handed out so far, and for every alias stem
+// (the first six letters and the extension) the next number worth trying: names
+// are only ever added, so every number below it is taken already, and a folder
+// of names with one prefix costs one look-up per name instead of one per name
+// taken before it.
+struct AliasNumbers {
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, int> nextNumber;
+};
+
+std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
   std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
   std::size_t dot = name.rfind('.');
   std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
   std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
   if (base.empty()) base = "_";
-  for (int number = 1;; ++number) {
+  // Dots never occur in alias letters, so the stem key is unambiguous.
+  int& number = numbers.nextNumber.try_emplace(base.substr(0, 6) + "." + extension, 1).first->second;
+  for (;; ++number) {
     std::string tail = "~" + std::to_string(number);
     std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
-    if (!taken.count(alias)) return alias;
+    if (numbers.taken.insert(alias).second) {
+      ++number;
+      return alias;
+    }
   }
 }
 
@@ -110,17 +126,15 @@ std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* err
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.hostName < b.hostName; });
-  std::set<std::string> taken;
+  AliasNumbers numbers;
+  numbers.taken.reserve(entries.size());
   for (auto& entry : entries) {
     if (!IsShortName(entry.hostName)) continue;
     std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
-    if (taken.insert(capitals).second) entry.dosName = capitals;
+    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
   }
-  for (auto& entry : entries) {
-    if (!entry.dosName.empty()) continue;
-    entry.dosName = MakeAlias(entry.hostName, taken);
-    taken.insert(entry.dosName);
-  }
+  for (auto& entry : entries)
+    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
   if (error) *error = 0;
   return entries;
 }
