@@ -5,6 +5,7 @@
 // numbers counted up from 1 past every name already taken, so an alias always
 // leads back to the same file while the directory stays as it is.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,19 +146,61 @@ std::string DosNameOf(const std::string& hostDirectory, const std::string& hostN
   return AliasLetters(hostName);
 }
 
-std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
-  std::string exact = cp437::ToUtf8(dosName);
+namespace {
+
+bool Exists(const std::string& hostPath) {
   struct stat st {};
-  if (::lstat(Join(hostDirectory, exact).c_str(), &st) == 0) return exact;
-  auto entries = ListDirectory(hostDirectory);
-  std::string folded = FoldAscii(exact);
-  for (const auto& entry : entries)
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The first host name in host-name order that matches ignoring ASCII case.
+std::optional<std::string> MatchIgnoringCase(const std::vector<NamedEntry>& sorted, const std::string& folded) {
+  for (const auto& entry : sorted)
     if (FoldAscii(entry.hostName) == folded) return entry.hostName;
+  return std::nullopt;
+}
+
+std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, const std::string& dosName) {
   // The name the directory search shows: capitals of accented letters, or an alias.
   std::string wanted = FoldDos(dosName);
-  for (const auto& entry : entries)
+  for (const auto& entry : listing)
     if (entry.dosName == wanted) return entry.hostName;
   return std::nullopt;
+}
+
+// The host names of a directory, unsorted and without DOS names.
+std::vector<std::string> HostNamesIn(const std::string& hostDirectory) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(hostDirectory.c_str())) {
+    while (dirent* entry = ::readdir(dir))
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  // A match ignoring case needs neither the order of the whole folder nor its
+  // aliases: the smallest matching name is the one a sorted listing finds first.
+  std::string folded = FoldAscii(exact);
+  std::optional<std::string> first;
+  for (auto& name : HostNamesIn(hostDirectory))
+    if ((!first || name < *first) && FoldAscii(name) == folded) first = std::move(name);
+  if (first) return first;
+  return MatchAlias(ListDirectory(hostDirectory), dosName);
+}
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
+                                        const std::vector<NamedEntry>& listing) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  if (auto match = MatchIgnoringCase(listing, FoldAscii(exact))) return match;
+  return MatchAlias(listing, dosName);
 }
 
 std::string Resolve(const ParsedPath& path) {
@@ -189,7 +232,11 @@ void FailErrno(int error, const std::string& hostPath, std::source_location wher
 bool IsReadOnlyHost(const std::string& hostPath) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) return false;
-  return !(st.st_mode & S_IWUSR) || ::access(hostPath.c_str(), W_OK) != 0;
+  return IsReadOnlyEntry(AT_FDCWD, hostPath, st.st_mode);
+}
+
+bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode) {
+  return !(mode & S_IWUSR) || ::faccessat(folderFd, name.c_str(), W_OK, 0) != 0;
 }
 
 bool InReadOnlyFolder(const std::string& hostPath) {
