@@ -117,16 +117,10 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
 }
 
 void SortEntries(std::vector<std::string>& list, int count) {
-  count = std::min<int>(count, static_cast<int>(list.size()));
-  // entry(j) is list[j - 1]
-  for (int gap = count / 2; gap > 0; gap /= 2) {
-    for (int i = gap; i <= count - 1; ++i) {
-      for (int j = i - gap + 1; j >= 1; j -= gap) {
-        if (list[j - 1] <= list[j + gap - 1]) break;
-        std::swap(list[j - 1], list[j + gap - 1]);
-      }
-    }
-  }
+  count = std::clamp<int>(count, 0, static_cast<int>(list.size()));
+  // Byte order as std::string compares; entries that compare equal are the same
+  // text, so the order is the one every sort gives, in n log n steps.
+  std::sort(list.begin(), list.begin() + count);
 }
 
 std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
