@@ -127,8 +127,9 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
                       int width, int foreground, int background, int barForeground, int barBackground,
                       PickVariant variant) {
   const int visible = bottom - top + 1;
-  auto entry = [&](int i) -> std::string {
-    return i >= 1 && i <= static_cast<int>(list.size()) ? list[i - 1] : std::string();
+  static const std::string kNoEntry;
+  auto entry = [&](int i) -> const std::string& {
+    return i >= 1 && i <= static_cast<int>(list.size()) ? list[i - 1] : kNoEntry;
   };
   auto lastPage = [&] { return std::max(1, count - visible + 1); };
   int first = 1;
@@ -158,7 +159,7 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
         static_cast<unsigned char>(key[0]) < 128) {
       const char wanted = UpperAscii(key)[0];
       auto matches = [&](int i) {
-        std::string e = entry(i);
+        const std::string& e = entry(i);
         return !e.empty() && e[0] == wanted;
       };
       int found = 0;

@@ -91,6 +91,41 @@ std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
   }
 }
 
+// The host names of a directory (not "." or ".."), unsorted; empty when it cannot
+// be read (errno in error).
+std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* error) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(hostDirectory.c_str());
+  if (!dir) {
+    if (error) *error = errno;
+    return names;
+  }
+  while (dirent* entry = ::readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  if (error) *error = 0;
+  return names;
+}
+
+// The names in host-name order with their DOS names: valid 8.3 names in
+// capitals (the first of several that fold alike), aliases for the rest.
+std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<dos_host::NamedEntry> entries;
+  entries.reserve(names.size());
+  for (auto& name : names) entries.push_back({std::move(name), ""});
+  AliasNumbers numbers;
+  numbers.taken.reserve(entries.size());
+  for (auto& entry : entries) {
+    if (!dos_host::IsShortName(entry.hostName)) continue;
+    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
+    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
+  }
+  for (auto& entry : entries)
+    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
+  return entries;
+}
+
 }  // namespace
 
 namespace dos_host {
@@ -115,29 +150,7 @@ bool IsShortName(const std::string& hostName) {
 }
 
 std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  std::vector<NamedEntry> entries;
-  DIR* dir = ::opendir(hostDirectory.c_str());
-  if (!dir) {
-    if (error) *error = errno;
-    return entries;
-  }
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({name, ""});
-  }
-  ::closedir(dir);
-  std::sort(entries.begin(), entries.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.hostName < b.hostName; });
-  AliasNumbers numbers;
-  numbers.taken.reserve(entries.size());
-  for (auto& entry : entries) {
-    if (!IsShortName(entry.hostName)) continue;
-    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
-    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
-  }
-  for (auto& entry : entries)
-    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
-  if (error) *error = 0;
-  return entries;
+  return WithDosNames(HostNamesIn(hostDirectory, error));
 }
 
 std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
@@ -168,18 +181,6 @@ std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, co
   return std::nullopt;
 }
 
-// The host names of a directory, unsorted and without DOS names.
-std::vector<std::string> HostNamesIn(const std::string& hostDirectory) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(hostDirectory.c_str())) {
-    while (dirent* entry = ::readdir(dir))
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        names.emplace_back(entry->d_name);
-    ::closedir(dir);
-  }
-  return names;
-}
-
 }  // namespace
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
@@ -188,11 +189,12 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   // A match ignoring case needs neither the order of the whole folder nor its
   // aliases: the smallest matching name is the one a sorted listing finds first.
   std::string folded = FoldAscii(exact);
-  std::optional<std::string> first;
-  for (auto& name : HostNamesIn(hostDirectory))
-    if ((!first || name < *first) && FoldAscii(name) == folded) first = std::move(name);
-  if (first) return first;
-  return MatchAlias(ListDirectory(hostDirectory), dosName);
+  std::vector<std::string> names = HostNamesIn(hostDirectory, nullptr);
+  const std::string* first = nullptr;
+  for (const auto& name : names)
+    if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
+  if (first) return *first;
+  return MatchAlias(WithDosNames(std::move(names)), dosName);
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,

@@ -106,13 +106,17 @@ bool PassesMask(int attribute, int mask) {
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
+bool MatchesFcbPattern(const std::string& fcbPattern, const std::string& name) {
+  std::string n = FcbForm(name);
+  for (std::size_t i = 0; i < fcbPattern.size(); ++i)
+    if (fcbPattern[i] != '?' && fcbPattern[i] != n[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
-  std::string p = FcbForm(pattern), n = FcbForm(name);
-  for (std::size_t i = 0; i < p.size(); ++i)
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  return true;
+  return MatchesFcbPattern(FcbForm(pattern), name);
 }
 
 const FoundEntry& DirectorySearch::Entry() const {
@@ -157,8 +161,9 @@ bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::
       if (MakeEntry(folder, dots, dots, entry)) entries_.push_back(entry);
     }
   }
+  const std::string fcbPattern = FcbForm(name);
   for (const auto& item : listing) {
-    if (literal ? item.hostName != *literal : !MatchesDosPattern(name, item.dosName)) continue;
+    if (literal ? item.hostName != *literal : !MatchesFcbPattern(fcbPattern, item.dosName)) continue;
     FoundEntry entry;
     if (MakeEntry(folder, item.hostName, item.dosName, entry) && PassesMask(entry.attribute, attributeMask))
       entries_.push_back(entry);
