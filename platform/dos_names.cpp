@@ -126,6 +126,25 @@ std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
   return entries;
 }
 
+// The DOS names depend on nothing but the set of names in the folder, and one path
+// is often resolved several times in a row (checked, then searched, then opened).
+// The folder is read again every time; the DOS names of the last folder are reused
+// only when it holds exactly the same names, in the same order, so a change to the
+// folder is never missed.
+struct LastNamedFolder {
+  std::vector<std::string> names;  // as the folder gave them
+  std::vector<dos_host::NamedEntry> entries;
+};
+
+std::vector<dos_host::NamedEntry> WithDosNamesReused(std::vector<std::string> names) {
+  static LastNamedFolder last;
+  if (names != last.names) {
+    last.entries = WithDosNames(names);
+    last.names = std::move(names);
+  }
+  return last.entries;
+}
+
 }  // namespace
 
 namespace dos_host {
@@ -150,7 +169,7 @@ bool IsShortName(const std::string& hostName) {
 }
 
 std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  return WithDosNames(HostNamesIn(hostDirectory, error));
+  return WithDosNamesReused(HostNamesIn(hostDirectory, error));
 }
 
 std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
@@ -194,7 +213,7 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   for (const auto& name : names)
     if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
   if (first) return *first;
-  return MatchAlias(WithDosNames(std::move(names)), dosName);
+  return MatchAlias(WithDosNamesReused(std::move(names)), dosName);
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,

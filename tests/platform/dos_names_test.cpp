@@ -242,3 +242,18 @@ TEST_F(DosNames, AliasesOfAFolderStayAsTheyAre) {
     EXPECT_EQ(HostPath("C:\\" + seen[i]), Host(expected[i].host)) << expected[i].dos;
   }
 }
+
+// Aliases follow the folder as it is now, also right after the same folder was listed.
+TEST_F(DosNames, AliasesFollowEveryChangeOfTheFolder) {
+  Make("longfilename_b.txt");
+  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
+  Make("longfilename_a.txt");  // sorts first and takes ~1
+  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_a.txt"));
+  EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfilename_b.txt"));
+  std::filesystem::rename(Host("longfilename_a.txt"), Host("longfilename_c.txt"));  // as many names as before
+  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
+  EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfilename_c.txt"));
+  DirectorySearch search;
+  ASSERT_TRUE(search.First("C:\\LONGFI~2.TXT", 0x27));
+  EXPECT_EQ(search.Entry().name, "LONGFI~2.TXT");
+}
