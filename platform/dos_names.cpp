@@ -126,23 +126,32 @@ std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
   return entries;
 }
 
-// The DOS names depend on nothing but the set of names in the folder, and one path
-// is often resolved several times in a row (checked, then searched, then opened).
-// The folder is read again every time; the DOS names of the last folder are reused
-// only when it holds exactly the same names, in the same order, so a change to the
-// folder is never missed.
-struct LastNamedFolder {
+// The DOS names depend on nothing but the set of names in the folder, and a path
+// is often resolved several times in a row (checked, searched, opened), each time
+// through the same few folders. A folder is read again every time; the DOS names
+// of the last few folders are reused only while a folder holds exactly the same
+// names in the same order, so a change to it is never missed.
+struct NamedFolder {
+  std::string directory;
   std::vector<std::string> names;  // as the folder gave them
   std::vector<dos_host::NamedEntry> entries;
 };
+constexpr std::size_t kNamedFoldersKept = 4;
 
-std::vector<dos_host::NamedEntry> WithDosNamesReused(std::vector<std::string> names) {
-  static LastNamedFolder last;
-  if (names != last.names) {
-    last.entries = WithDosNames(names);
-    last.names = std::move(names);
+std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& directory, std::vector<std::string> names) {
+  static std::vector<NamedFolder> kept;  // the most recent first
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
+  if (found == kept.end()) {
+    if (kept.size() == kNamedFoldersKept) kept.pop_back();
+    kept.insert(kept.begin(), NamedFolder{directory, {}, {}});
+    found = kept.begin();
+    found->entries = WithDosNames(names);
+  } else if (found->names != names) {
+    found->entries = WithDosNames(names);
   }
-  return last.entries;
+  found->names = std::move(names);
+  std::rotate(kept.begin(), found, found + 1);
+  return kept.front().entries;
 }
 
 }  // namespace
@@ -169,7 +178,7 @@ bool IsShortName(const std::string& hostName) {
 }
 
 std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  return WithDosNamesReused(HostNamesIn(hostDirectory, error));
+  return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
 }
 
 std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
@@ -213,7 +222,7 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   for (const auto& name : names)
     if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
   if (first) return *first;
-  return MatchAlias(WithDosNamesReused(std::move(names)), dosName);
+  return MatchAlias(WithDosNamesReused(hostDirectory, std::move(names)), dosName);
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
