@@ -117,24 +117,19 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
 }
 
 void SortEntries(std::vector<std::string>& list, int count) {
-  count = std::min<int>(count, static_cast<int>(list.size()));
-  // entry(j) is list[j - 1]
-  for (int gap = count / 2; gap > 0; gap /= 2) {
-    for (int i = gap; i <= count - 1; ++i) {
-      for (int j = i - gap + 1; j >= 1; j -= gap) {
-        if (list[j - 1] <= list[j + gap - 1]) break;
-        std::swap(list[j - 1], list[j + gap - 1]);
-      }
-    }
-  }
+  count = std::clamp<int>(count, 0, static_cast<int>(list.size()));
+  // Byte order as std::string compares; entries that compare equal are the same
+  // text, so the order is the one every sort gives, in n log n steps.
+  std::sort(list.begin(), list.begin() + count);
 }
 
 std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
                       int width, int foreground, int background, int barForeground, int barBackground,
                       PickVariant variant) {
   const int visible = bottom - top + 1;
-  auto entry = [&](int i) -> std::string {
-    return i >= 1 && i <= static_cast<int>(list.size()) ? list[i - 1] : std::string();
+  static const std::string kNoEntry;
+  auto entry = [&](int i) -> const std::string& {
+    return i >= 1 && i <= static_cast<int>(list.size()) ? list[i - 1] : kNoEntry;
   };
   auto lastPage = [&] { return std::max(1, count - visible + 1); };
   int first = 1;
@@ -164,7 +159,7 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
         static_cast<unsigned char>(key[0]) < 128) {
       const char wanted = UpperAscii(key)[0];
       auto matches = [&](int i) {
-        std::string e = entry(i);
+        const std::string& e = entry(i);
         return !e.empty() && e[0] == wanted;
       };
       int found = 0;

@@ -18,7 +18,7 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
 // DD.MM.YY, two blanks, HH:MM (from the packed DOS date and time words).
 std::string FormatFileEntry(const FoundEntry& entry);
 
-// Sorts entries 1 to count ascending, byte by byte (a Shell sort).
+// Sorts entries 1 to count ascending, byte by byte.
 void SortEntries(std::vector<std::string>& list, int count);
 
 // The highest drive number the drive probe examines: the last number greater than 0

@@ -31,6 +31,10 @@ std::string Join(const std::string& directory, const std::string& name);
 // Host name within hostDirectory for one DOS component: exact, then ignoring
 // ASCII case, then the short alias; nullopt when none exists.
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName);
+struct NamedEntry;
+// The same with the directory's listing (ListDirectory) already at hand.
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
+                                        const std::vector<NamedEntry>& listing);
 
 // Host path of the parsed path (existing components resolved, the rest spelt as given).
 std::string Resolve(const ParsedPath& path);
@@ -61,6 +65,9 @@ inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
 
 // True when the file's owner may not write it (the DOS read-only attribute).
 bool IsReadOnlyHost(const std::string& hostPath);
+// The same for an entry whose status is at hand: name is relative to the open
+// folder folderFd (or a whole path with AT_FDCWD), mode its st_mode.
+bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode);
 // True when the folder that holds hostPath is read-only in that sense: like a CD or
 // a write-protected diskette, no file can be created in it or deleted from it.
 bool InReadOnlyFolder(const std::string& hostPath);

@@ -5,13 +5,15 @@
 // numbers counted up from 1 past every name already taken, so an alias always
 // leads back to the same file while the directory stays as it is.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -61,17 +63,95 @@ std::string AliasLetters(std::string_view utf8) {
   return FoldDos(out);
 }
 
-std::string MakeAlias(const std::string& hostName, const std::set<std::string>& taken) {
+// The names a directory listing has handed out so far, and for every alias stem
+// (the first six letters and the extension) the next number worth trying: names
+// are only ever added, so every number below it is taken already, and a folder
+// of names with one prefix costs one look-up per name instead of one per name
+// taken before it.
+struct AliasNumbers {
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, int> nextNumber;
+};
+
+std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
   std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
   std::size_t dot = name.rfind('.');
   std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
   std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
   if (base.empty()) base = "_";
-  for (int number = 1;; ++number) {
+  // Dots never occur in alias letters, so the stem key is unambiguous.
+  int& number = numbers.nextNumber.try_emplace(base.substr(0, 6) + "." + extension, 1).first->second;
+  for (;; ++number) {
     std::string tail = "~" + std::to_string(number);
     std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
-    if (!taken.count(alias)) return alias;
+    if (numbers.taken.insert(alias).second) {
+      ++number;
+      return alias;
+    }
   }
+}
+
+// The host names of a directory (not "." or ".."), unsorted; empty when it cannot
+// be read (errno in error).
+std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* error) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(hostDirectory.c_str());
+  if (!dir) {
+    if (error) *error = errno;
+    return names;
+  }
+  while (dirent* entry = ::readdir(dir))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  if (error) *error = 0;
+  return names;
+}
+
+// The names in host-name order with their DOS names: valid 8.3 names in
+// capitals (the first of several that fold alike), aliases for the rest.
+std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<dos_host::NamedEntry> entries;
+  entries.reserve(names.size());
+  for (auto& name : names) entries.push_back({std::move(name), ""});
+  AliasNumbers numbers;
+  numbers.taken.reserve(entries.size());
+  for (auto& entry : entries) {
+    if (!dos_host::IsShortName(entry.hostName)) continue;
+    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
+    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
+  }
+  for (auto& entry : entries)
+    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
+  return entries;
+}
+
+// The DOS names depend on nothing but the set of names in the folder, and a path
+// is often resolved several times in a row (checked, searched, opened), each time
+// through the same few folders. A folder is read again every time; the DOS names
+// of the last few folders are reused only while a folder holds exactly the same
+// names in the same order, so a change to it is never missed.
+struct NamedFolder {
+  std::string directory;
+  std::vector<std::string> names;  // as the folder gave them
+  std::vector<dos_host::NamedEntry> entries;
+};
+constexpr std::size_t kNamedFoldersKept = 4;
+
+std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& directory, std::vector<std::string> names) {
+  static std::vector<NamedFolder> kept;  // the most recent first
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
+  if (found == kept.end()) {
+    if (kept.size() == kNamedFoldersKept) kept.pop_back();
+    kept.insert(kept.begin(), NamedFolder{directory, {}, {}});
+    found = kept.begin();
+    found->entries = WithDosNames(names);
+  } else if (found->names != names) {
+    found->entries = WithDosNames(names);
+  }
+  found->names = std::move(names);
+  std::rotate(kept.begin(), found, found + 1);
+  return kept.front().entries;
 }
 
 }  // namespace
@@ -98,31 +178,7 @@ bool IsShortName(const std::string& hostName) {
 }
 
 std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  std::vector<NamedEntry> entries;
-  DIR* dir = ::opendir(hostDirectory.c_str());
-  if (!dir) {
-    if (error) *error = errno;
-    return entries;
-  }
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({name, ""});
-  }
-  ::closedir(dir);
-  std::sort(entries.begin(), entries.end(), [](const NamedEntry& a, const NamedEntry& b) { return a.hostName < b.hostName; });
-  std::set<std::string> taken;
-  for (auto& entry : entries) {
-    if (!IsShortName(entry.hostName)) continue;
-    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
-    if (taken.insert(capitals).second) entry.dosName = capitals;
-  }
-  for (auto& entry : entries) {
-    if (!entry.dosName.empty()) continue;
-    entry.dosName = MakeAlias(entry.hostName, taken);
-    taken.insert(entry.dosName);
-  }
-  if (error) *error = 0;
-  return entries;
+  return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
 }
 
 std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
@@ -131,19 +187,50 @@ std::string DosNameOf(const std::string& hostDirectory, const std::string& hostN
   return AliasLetters(hostName);
 }
 
-std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
-  std::string exact = cp437::ToUtf8(dosName);
+namespace {
+
+bool Exists(const std::string& hostPath) {
   struct stat st {};
-  if (::lstat(Join(hostDirectory, exact).c_str(), &st) == 0) return exact;
-  auto entries = ListDirectory(hostDirectory);
-  std::string folded = FoldAscii(exact);
-  for (const auto& entry : entries)
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The first host name in host-name order that matches ignoring ASCII case.
+std::optional<std::string> MatchIgnoringCase(const std::vector<NamedEntry>& sorted, const std::string& folded) {
+  for (const auto& entry : sorted)
     if (FoldAscii(entry.hostName) == folded) return entry.hostName;
+  return std::nullopt;
+}
+
+std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, const std::string& dosName) {
   // The name the directory search shows: capitals of accented letters, or an alias.
   std::string wanted = FoldDos(dosName);
-  for (const auto& entry : entries)
+  for (const auto& entry : listing)
     if (entry.dosName == wanted) return entry.hostName;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  // A match ignoring case needs neither the order of the whole folder nor its
+  // aliases: the smallest matching name is the one a sorted listing finds first.
+  std::string folded = FoldAscii(exact);
+  std::vector<std::string> names = HostNamesIn(hostDirectory, nullptr);
+  const std::string* first = nullptr;
+  for (const auto& name : names)
+    if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
+  if (first) return *first;
+  return MatchAlias(WithDosNamesReused(hostDirectory, std::move(names)), dosName);
+}
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
+                                        const std::vector<NamedEntry>& listing) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  if (auto match = MatchIgnoringCase(listing, FoldAscii(exact))) return match;
+  return MatchAlias(listing, dosName);
 }
 
 std::string Resolve(const ParsedPath& path) {
@@ -175,7 +262,11 @@ void FailErrno(int error, const std::string& hostPath, std::source_location wher
 bool IsReadOnlyHost(const std::string& hostPath) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) return false;
-  return !(st.st_mode & S_IWUSR) || ::access(hostPath.c_str(), W_OK) != 0;
+  return IsReadOnlyEntry(AT_FDCWD, hostPath, st.st_mode);
+}
+
+bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode) {
+  return !(mode & S_IWUSR) || ::faccessat(folderFd, name.c_str(), W_OK, 0) != 0;
 }
 
 bool InReadOnlyFolder(const std::string& hostPath) {

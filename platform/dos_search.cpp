@@ -1,5 +1,6 @@
 // Directory search: the entries of one host directory that match a DOS pattern
 // and an attribute mask, with DOS names, attributes, packed date and time, size.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,9 +58,31 @@ void PackDosTime(std::int64_t seconds, std::uint16_t& dosDate, std::uint16_t& do
   dosTime = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
-bool MakeEntry(const std::string& hostPath, const std::string& hostName, const std::string& dosName, FoundEntry& out) {
+// The searched folder, open once so that every entry is looked up by its own
+// name instead of by its whole path. Where it cannot be opened, the whole path is used.
+class SearchedFolder {
+ public:
+  explicit SearchedFolder(const std::string& hostDirectory)
+      : fd_(::open(hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), directory_(hostDirectory) {}
+  SearchedFolder(const SearchedFolder&) = delete;
+  SearchedFolder& operator=(const SearchedFolder&) = delete;
+  ~SearchedFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Fd() const { return fd_ >= 0 ? fd_ : AT_FDCWD; }
+  std::string PathOf(const std::string& name) const { return fd_ >= 0 ? name : dos_host::Join(directory_, name); }
+
+ private:
+  int fd_;
+  std::string directory_;
+};
+
+// One status read per entry; the read-only test reuses it.
+bool MakeEntry(const SearchedFolder& folder, const std::string& hostName, const std::string& dosName,
+               FoundEntry& out) {
+  const std::string path = folder.PathOf(hostName);
   struct stat st {};
-  if (::stat(hostPath.c_str(), &st) != 0) return false;
+  if (::fstatat(folder.Fd(), path.c_str(), &st, 0) != 0) return false;
   out = FoundEntry{};
   out.name = dosName;
   if (S_ISDIR(st.st_mode))
@@ -68,8 +91,8 @@ bool MakeEntry(const std::string& hostPath, const std::string& hostName, const s
     out.attribute = attr::kArchive;
   else
     return false;  // devices, pipes and sockets are not files to the program
-  if (!hostName.empty() && hostName[0] == '.') out.attribute |= attr::kHidden;
-  if (dos_host::IsReadOnlyHost(hostPath)) out.attribute |= attr::kReadOnly;
+  if (hostName[0] == '.' && hostName != "." && hostName != "..") out.attribute |= attr::kHidden;
+  if (dos_host::IsReadOnlyEntry(folder.Fd(), path, st.st_mode)) out.attribute |= attr::kReadOnly;
   out.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   out.time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   PackDosTime(st.st_mtim.tv_sec, out.dosDate, out.dosTime);
@@ -83,13 +106,17 @@ bool PassesMask(int attribute, int mask) {
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
+bool MatchesFcbPattern(const std::string& fcbPattern, const std::string& name) {
+  std::string n = FcbForm(name);
+  for (std::size_t i = 0; i < fcbPattern.size(); ++i)
+    if (fcbPattern[i] != '?' && fcbPattern[i] != n[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 bool MatchesDosPattern(const std::string& pattern, const std::string& name) {
-  std::string p = FcbForm(pattern), n = FcbForm(name);
-  for (std::size_t i = 0; i < p.size(); ++i)
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  return true;
+  return MatchesFcbPattern(FcbForm(pattern), name);
 }
 
 const FoundEntry& DirectorySearch::Entry() const {
@@ -124,20 +151,21 @@ bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::
   }
   std::optional<std::string> literal;
   if (!HasWildcard(name)) {
-    literal = dos_host::FindHostName(directory, name);
+    literal = dos_host::FindHostName(directory, name, listing);
     if (!literal) return false;
   }
+  SearchedFolder folder(directory);
   if (!atRoot && (attributeMask & attr::kDirectory) && HasWildcard(name) && MatchesDosPattern(name, ".")) {
     for (const char* dots : {".", ".."}) {
       FoundEntry entry;
-      if (MakeEntry(dos_host::Join(directory, dots), "", dots, entry)) entries_.push_back(entry);
+      if (MakeEntry(folder, dots, dots, entry)) entries_.push_back(entry);
     }
   }
+  const std::string fcbPattern = FcbForm(name);
   for (const auto& item : listing) {
-    if (literal ? item.hostName != *literal : !MatchesDosPattern(name, item.dosName)) continue;
+    if (literal ? item.hostName != *literal : !MatchesFcbPattern(fcbPattern, item.dosName)) continue;
     FoundEntry entry;
-    if (MakeEntry(dos_host::Join(directory, item.hostName), item.hostName, item.dosName, entry) &&
-        PassesMask(entry.attribute, attributeMask))
+    if (MakeEntry(folder, item.hostName, item.dosName, entry) && PassesMask(entry.attribute, attributeMask))
       entries_.push_back(entry);
   }
   return !entries_.empty();

@@ -21,8 +21,9 @@ GUARDED = {
 # Kept on purpose: the SIGBUS handler is installed once per process, as in the
 # program.
 KEPT = {"(anonymous namespace)::gCaught"}
-# Tables built on first use that never change afterwards.
-CONSTANT_CACHES = re.compile(r"::(keys|names|controls|digits)$")
+# Tables built on first use that never change afterwards, and the DOS names of the
+# last folders read, which are used only when the folder still holds the same names.
+CONSTANT_CACHES = re.compile(r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$")
 # Named constants (kName) and what the compiler and the sanitizers add.
 IGNORED = re.compile(
     r"(^|::)k[A-Z]\w*$|__asan|__odr_asan|__ubsan|__sancov|^\.L|typeinfo|vtable|guard variable|__ioinit|_GLOBAL__")

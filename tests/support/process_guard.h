@@ -11,7 +11,8 @@
 //   areas:        the FindFile search (FindFileState)
 //   frame:        the exit message and the reporting flag (ErrorLogState)
 // Kept on purpose: the SIGBUS handler, installed once per process as in the
-// program, and caches of constant tables built on first use.
+// program, caches of constant tables built on first use, and the DOS names of
+// the last folders read (used only while a folder holds the same names).
 // tests/support/check_process_state.py compares this list with the program's
 // writable data, so a new file-scope variable cannot be forgotten.
 #pragma once
