@@ -23,8 +23,10 @@ constexpr std::string_view kCopyPrefix = ".davazad-copy-";
 constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
 
-// The kernel copies this much per call; the block copy moves blocks of this size.
-constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
+// The kernel copies this much per call, and each piece is sent on to the disk at
+// once, so that the flush at the end finds little left to write. The block copy
+// moves blocks of kCopyBlock.
+constexpr std::size_t kKernelChunk = std::size_t{1} << 26;
 constexpr std::size_t kCopyBlock = std::size_t{1} << 17;
 
 std::string FolderOf(const std::string& hostPath) {
@@ -48,6 +50,7 @@ bool KernelCopy(int from, int to, off_t& offset, bool& declined, int& error) {
     off_t in = offset, out = offset;
     const ssize_t n = ::copy_file_range(from, &in, to, &out, kKernelChunk, 0);
     if (n > 0) {
+      ::sync_file_range(to, offset, n, SYNC_FILE_RANGE_WRITE);  // only starts the writing
       offset += n;
       continue;
     }
