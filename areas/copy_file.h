@@ -1,4 +1,5 @@
-// COPY: the block copy that never overwrites and carries the modification time.
+// COPY: the copy that never overwrites, carries the modification time and
+// appears under its name only whole and on disk.
 #pragma once
 
 #include <cstdint>

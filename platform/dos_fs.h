@@ -152,6 +152,7 @@ class DosFile {
  private:
   friend class ReplacementFile;
   friend class FileMapping;
+  friend class WholeFileCopy;
   bool OpenHost(const std::string& hostPath, Mode mode);
   std::size_t ReadFrom(std::int64_t offset, void* buffer, std::size_t count);
   int fd_ = -1;
@@ -218,6 +219,43 @@ class ReplacementFile {
   std::string target_;
   std::string temporary_;
 };
+
+// A copy that appears under its name whole or not at all. It is written to a
+// private file in the target's folder, flushed, and takes the target's name only
+// if nothing has taken that name meanwhile; the folder is flushed before Place
+// returns, so a crash never leaves a short file under the target's name. The
+// private file goes on every failure and when the object goes without Place.
+class WholeFileCopy {
+ public:
+  enum class Placed { kPlaced, kNameTaken, kFailed };
+  WholeFileCopy() = default;
+  WholeFileCopy(const WholeFileCopy&) = delete;
+  WholeFileCopy& operator=(const WholeFileCopy&) = delete;
+  ~WholeFileCopy() { Abandon(); }
+  // Creates the private file beside targetDosPath (which must not exist yet).
+  bool Create(const std::string& targetDosPath, std::source_location where = std::source_location::current());
+  // Copies all of source into the private file: as a clone that shares the
+  // source's blocks where the file system can, else by the kernel's own copy,
+  // else block by block.
+  bool CopyFrom(const DosFile& source, std::source_location where = std::source_location::current());
+  // The private file, open for writing (its time can be set).
+  DosFile& File() { return file_; }
+  // Flushes the file, gives it the target's name and flushes the folder.
+  // kNameTaken: something has the name now; it is left alone. kFailed: reported.
+  Placed Place(std::source_location where = std::source_location::current());
+  void Abandon();
+
+ private:
+  DosFile file_;
+  std::string target_;
+  std::string temporary_;
+};
+
+// The private name a copy of process pid is written under: ".davazad-copy-PID-"
+// followed by unique (six letters or digits). Hidden in DOS listings.
+std::string CopyTemporaryName(long pid, const std::string& unique);
+// The process that made a private copy name; nullopt for every other name.
+std::optional<long> CopyTemporaryOwner(const std::string& hostName);
 
 // The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
 // path for name inside a folder that only this run uses, created exclusively with

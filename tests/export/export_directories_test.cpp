@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/headless.h"
-#include "support/small_disk.h"
+#include "support/scratch_mount.h"
 #include "tools/fixture/records.h"
 
 namespace {
@@ -167,8 +167,8 @@ TEST(ExportDirectories, PathsEndAtTheFieldTerminator) {
 }
 
 TEST(ExportDirectories, AFullDiskLeavesTheOldSetWhole) {
-  SmallDisk disk("100k");
-  if (!disk.Usable()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  ScratchMount disk(ScratchMount::kTmpfs, 100);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
   Board board(disk / "zep");
   // 300 areas with long paths: the first export file fits, all three do not.
   std::vector<fixture::FileArea> areas;

@@ -89,7 +89,8 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
   std::string outPath = work / "stdout.txt";
   WriteFileBytes(scriptPath, script);
 
-  std::vector<std::string> args = {DAVAZAD_BINARY, "--keys", scriptPath, "--dump", dumpPath};
+  std::vector<std::string> args = options.wrapper;
+  args.insert(args.end(), {DAVAZAD_BINARY, "--keys", scriptPath, "--dump", dumpPath});
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
 
   pid_t pid = fork();
@@ -109,7 +110,7 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

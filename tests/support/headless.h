@@ -29,6 +29,7 @@ struct HeadlessOptions {
   std::map<std::string, std::string> environment;  // added to (or replacing) the current one
   std::vector<std::string> unsetEnvironment;
   std::string workingDirectory;                 // "" = a private folder of the run
+  std::vector<std::string> wrapper;             // a command the binary runs under (strace ...)
 };
 
 // Runs davazad --keys SCRIPT --dump FILE [arguments] and parses the dumps.

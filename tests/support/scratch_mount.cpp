@@ -1,0 +1,24 @@
+#include "support/scratch_mount.h"
+
+#include <sys/mount.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+bool RunCommand(const std::string& commandLine) { return std::system(commandLine.c_str()) == 0; }
+
+ScratchMount::ScratchMount(Kind kind, int size) : point_(holder_ / "mnt") {
+  std::filesystem::create_directory(point_);
+  if (kind == kTmpfs) {
+    const std::string options = "size=" + std::to_string(size) + "k";
+    mounted_ = ::mount("tmpfs", point_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    return;
+  }
+  const std::string image = holder_ / "xfs.img";
+  mounted_ = RunCommand("truncate -s " + std::to_string(size) + "M '" + image + "' && mkfs.xfs -q '" + image +
+                        "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + point_ + "' 2>/dev/null");
+}
+
+ScratchMount::~ScratchMount() {
+  if (mounted_ && ::umount2(point_.c_str(), 0) != 0) ::umount2(point_.c_str(), MNT_DETACH);
+}

@@ -1,0 +1,30 @@
+// A small file system of its own for one test: a tmpfs of a chosen size (to fill
+// up) or a loop-mounted XFS image (which clones). Mounted on a fresh folder from
+// mkdtemp and unmounted when the object goes. Needs root.
+#pragma once
+
+#include <string>
+
+#include "support/headless.h"
+
+class ScratchMount {
+ public:
+  enum Kind { kTmpfs, kXfs };
+  // kTmpfs: size in KiB; kXfs: the image size in MiB (XFS needs at least 300).
+  ScratchMount(Kind kind, int size);
+  ~ScratchMount();
+  ScratchMount(const ScratchMount&) = delete;
+  ScratchMount& operator=(const ScratchMount&) = delete;
+  // false when the file system could not be made (no mkfs.xfs, no loop devices).
+  bool Mounted() const { return mounted_; }
+  const std::string& Path() const { return point_; }
+  std::string operator/(const std::string& name) const { return point_ + "/" + name; }
+
+ private:
+  TempDir holder_;  // the image file and the mount point
+  std::string point_;
+  bool mounted_ = false;
+};
+
+// Runs a command line through /bin/sh; true on exit status 0.
+bool RunCommand(const std::string& commandLine);
