@@ -1,16 +1,33 @@
 #include "frame/board_lock.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "frame/settings.h"
+#include "platform/dos_fs.h"
 #include "platform/instance_lock.h"
+#include "platform/own_files.h"
 #include "state/program_state.h"
+
+namespace {
+
+// With the board to itself, the program clears what killed runs left behind: in
+// the program and Probo directories and wherever such a run noted it worked.
+void RemoveLeftoversOfGoneRuns() {
+  std::vector<std::string> folders;
+  for (const std::string& dir : {State.ProgramDir, State.ProboDir})
+    if (auto host = HostPath(dir.empty() ? std::string(".") : dir)) folders.push_back(*host);
+  RemoveLeftovers(folders);
+}
+
+}  // namespace
 
 bool LockBoard() {
   ReadEnvironment();
-  const std::string path = State.ProgramDir + "davazad.lck";
+  const InstanceLock lock = LockInstance(State.ProgramDir + "davazad.lck");
+  if (lock.held) RemoveLeftoversOfGoneRuns();
   State = ProgramState{};
-  const InstanceLock lock = LockInstance(path);
   if (lock.held) return true;
   std::cerr << "davazad: das Board wird schon von einem anderen davazad bearbeitet";
   if (lock.holderPid > 0) std::cerr << " (Prozess " << lock.holderPid << ")";

@@ -2,5 +2,6 @@
 #pragma once
 
 // Takes the lock file "davazad.lck" in the program directory for the life of the
-// process. False, after one line on standard error, when another run holds it.
+// process, and removes what killed runs left behind. False, after one line on
+// standard error, when another run holds it.
 bool LockBoard();

@@ -40,27 +40,10 @@ void DrawAreaChoice() {
 }
 
 
-// Whether a file can be written in the directory. The test file is a fresh name,
-// created exclusively and removed again, so no file that is already there is
-// ever emptied or deleted.
+// Whether a file can be written in the directory (a read-only medium such as a
+// CD cannot take one).
 bool DirectoryWritable(const std::string& directory) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = attempt == 0 ? "t.sik" : "t" + std::to_string(attempt) + ".sik";
-    const std::string path = directory + name;
-    bool taken = false;
-    if (!WithFailureExpected([&] {
-          taken = FileExists(path) || DirectoryExists(path);
-          return true;
-        }))
-      return false;
-    if (taken) continue;
-    DosFile test;
-    if (!WithFailureExpected([&] { return test.Open(path, DosFile::kCreateNew); })) return false;
-    test.Close();
-    WithFailureExpected([&] { return DeleteFile(path); });
-    return true;
-  }
-  return false;
+  return WithFailureExpected([&] { return ProbeWritable(directory); });
 }
 
 void DrawDescriptionWindow(const std::string& file) {

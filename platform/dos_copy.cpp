@@ -8,20 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <random>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
 #include "platform/failure.h"
+#include "platform/own_files.h"
 
 namespace {
-
-constexpr std::string_view kCopyPrefix = ".davazad-copy-";
-constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t kUniqueLength = 6;
 
 // The kernel copies this much per call, and each piece is sent on to the disk at
 // once, so that the flush at the end finds little left to write. The block copy
@@ -122,23 +117,6 @@ int FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string CopyTemporaryName(long pid, const std::string& unique) {
-  return std::string(kCopyPrefix) + std::to_string(pid) + "-" + unique;
-}
-
-std::optional<long> CopyTemporaryOwner(const std::string& hostName) {
-  std::string_view rest(hostName);
-  if (!rest.starts_with(kCopyPrefix)) return std::nullopt;
-  rest.remove_prefix(kCopyPrefix.size());
-  long pid = 0;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-  if (error != std::errc{} || end == rest.data() || rest.front() == '0' || pid <= 0) return std::nullopt;
-  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  if (rest.size() != 1 + kUniqueLength || rest.front() != '-') return std::nullopt;
-  if (rest.find_first_not_of(kUniqueLetters, 1) != std::string_view::npos) return std::nullopt;
-  return pid;
-}
-
 bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_location where) {
   CallSite site(where);
   Abandon();
@@ -152,26 +130,21 @@ bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_locatio
     Fail(failure::kAccessDenied);
     return false;
   }
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string unique;
-    for (std::size_t i = 0; i < kUniqueLength; ++i) unique += kUniqueLetters[letter(random)];
-    const std::string candidate = dos_host::Join(FolderOf(target), CopyTemporaryName(::getpid(), unique));
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
+  std::string candidate;
+  const int fd = CreateOwnFile(FolderOf(target), "copy", candidate);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      Fail(failure::kFileExists);
+    } else {
       dos_host::FailErrno(errno, target);
-      return false;
     }
-    file_.fd_ = fd;
-    file_.host_ = candidate;
-    target_ = target;
-    temporary_ = candidate;
-    return true;
+    return false;
   }
-  Fail(failure::kFileExists);
-  return false;
+  file_.fd_ = fd;
+  file_.host_ = candidate;
+  target_ = target;
+  temporary_ = candidate;
+  return true;
 }
 
 bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) {

@@ -187,6 +187,10 @@ bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, st
 bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where = std::source_location::current());
 bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where = std::source_location::current());
 bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where = std::source_location::current());
+// The write test of a folder: a fresh file of the program's own is created in it
+// and removed again, so no file that is there is ever touched. A folder that
+// cannot take it fails as creating a file there would.
+bool ProbeWritable(const std::string& dosDirectory, std::source_location where = std::source_location::current());
 // Sets the modification time to now without rewriting the file.
 bool TouchFile(const std::string& dosPath, std::source_location where = std::source_location::current());
 
@@ -250,12 +254,6 @@ class WholeFileCopy {
   std::string target_;
   std::string temporary_;
 };
-
-// The private name a copy of process pid is written under: ".davazad-copy-PID-"
-// followed by unique (six letters or digits). Hidden in DOS listings.
-std::string CopyTemporaryName(long pid, const std::string& unique);
-// The process that made a private copy name; nullopt for every other name.
-std::optional<long> CopyTemporaryOwner(const std::string& hostName);
 
 // The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
 // path for name inside a folder that only this run uses, created exclusively with

@@ -60,6 +60,9 @@ void FailErrno(int error, const std::string& hostPath,
 
 // The host folder of the work files, made on first use; "" when it cannot be made.
 std::string WorkFolder();
+// Where work folders are made: $TMPDIR when it is an absolute path, else /tmp. A
+// work folder is named "davazad-PID-UNIQUE" after the process that made it.
+std::string WorkFolderBase();
 // Prefix of DOS paths that lie in the work folder.
 inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
 

@@ -17,11 +17,14 @@ WorkFolderState g_work;  // a forked child never removes its parent's folder
 WorkFolderState SaveWorkFolderState() { return g_work; }
 void RestoreWorkFolderState(const WorkFolderState& state) { g_work = state; }
 
+std::string dos_host::WorkFolderBase() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp == '/' ? tmp : "/tmp";
+}
+
 std::string dos_host::WorkFolder() {
   if (!g_work.folder.empty()) return g_work.folder;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
-  std::string pattern = Join(base, "davazad-XXXXXX");
+  std::string pattern = Join(WorkFolderBase(), "davazad-" + std::to_string(::getpid()) + "-XXXXXX");
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!::mkdtemp(buffer.data())) return "";

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/dos_fs.h"
+#include "platform/own_files.h"
 #include "probo/board_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
@@ -65,7 +66,7 @@ std::vector<std::string> PublicNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename();
-    if (!CopyTemporaryOwner(name)) names.push_back(name);
+    if (!OwnFileOwner(name)) names.push_back(name);
   }
   return names;
 }

@@ -21,9 +21,14 @@ GUARDED = {
 # Kept on purpose: the SIGBUS handler is installed once per process, as in the
 # program.
 KEPT = {"(anonymous namespace)::gCaught"}
-# Tables built on first use that never change afterwards, and the DOS names of the
-# last folders read, which are used only when the folder still holds the same names.
-CONSTANT_CACHES = re.compile(r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$")
+# Tables built on first use that never change afterwards, and caches that check
+# themselves at every use: the DOS names of the last folders read (used only while
+# a folder holds the same names) and the folders noted in a work folder's journal
+# (kept together with that folder's name).
+CONSTANT_CACHES = re.compile(
+    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$|NotePlace\(.*\)::noted(In)?$"
+    # the system's random source, which holds no state of the program
+    r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.
 IGNORED = re.compile(
     r"(^|::)k[A-Z]\w*$|__asan|__odr_asan|__ubsan|__sancov|^\.L|typeinfo|vtable|guard variable|__ioinit|_GLOBAL__")
