@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/working_place.h"
 #include "probo/area_list.h"
+#include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 #include "state/program_state.h"
@@ -70,7 +71,10 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
     const AreaRecord area = ReadArea(table, a);
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
-    if (EnsureListExists(listPath)) ShowFileList(listPath, directory);
+    if (!CheckAreaPaths(area))
+      State.LastListKey = 2;
+    else if (EnsureListExists(listPath))
+      ShowFileList(listPath, directory);
 
     if (State.LastListKey == 2) {
       RepaintDesktop();

@@ -7,6 +7,7 @@
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
 #include "probo/area_list.h"
+#include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
@@ -62,6 +63,10 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
     OpenAreaTable(State.ProboDir, table);
     const AreaRecord area = ReadArea(table, t);
     table.Close();
+    if (!CheckAreaPaths(area)) {
+      State.LastListKey = 0;
+      continue;
+    }
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;

@@ -8,6 +8,7 @@
 #include "platform/dos_text.h"
 #include "platform/failure.h"
 #include "probo/area_list.h"
+#include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
@@ -38,7 +39,6 @@ void DrawAreaChoice() {
   PutText(std::string(69, ' '));
   PrintCentered("Ziel-Areas", 5);
 }
-
 
 // Whether a file can be written in the directory (a read-only medium such as a
 // CD cannot take one).
@@ -89,6 +89,8 @@ void ImportFiles(std::string& path) {
       if (State.LastListKey == 2) return;
       if (area > 0) {
         const AreaRecord record = ReadArea(table, area);
+        // An empty slot or a path that cannot be right is refused before the copy.
+        if (!CheckAreaPaths(record)) continue;
         target.fileListPath = PathValue(record.FileListPath());
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }

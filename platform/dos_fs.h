@@ -262,6 +262,10 @@ class WholeFileCopy {
 // \\DAVAZAD\files.tmp), which every DOS file operation understands; it does not
 // depend on the drive map.
 std::string WorkFilePath(const std::string& name);
+// True when a DOS path leads into the private work folder of this or another run
+// (through its prefix or through a drive that holds it): no path taken from the
+// board may, since everything there is removed at the end.
+bool InWorkArea(const std::string& dosPath);
 void RemoveWorkFolder();
 
 // The work folder in use (empty: none yet) and the process that owns it.

@@ -9,6 +9,7 @@
 
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
+#include "platform/own_files.h"
 
 namespace {
 WorkFolderState g_work;  // a forked child never removes its parent's folder
@@ -43,4 +44,16 @@ void RemoveWorkFolder() {
   std::error_code ec;
   std::filesystem::remove_all(g_work.folder, ec);
   g_work.folder.clear();
+}
+
+bool InWorkArea(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) return false;
+  if (parsed->drive < 0) return true;
+  std::error_code ec;
+  const std::filesystem::path host = std::filesystem::weakly_canonical(dos_host::Resolve(*parsed), ec);
+  const std::filesystem::path base = std::filesystem::weakly_canonical(dos_host::WorkFolderBase(), ec);
+  auto relative = host.lexically_relative(base);
+  if (relative.empty() || *relative.begin() == "..") return false;
+  return WorkFolderOwner(relative.begin()->string()).has_value();
 }

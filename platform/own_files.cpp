@@ -87,8 +87,7 @@ std::vector<std::string> DeadWorkFolders() {
   if (!dir) return folders;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name(entry->d_name);
-    if (!name.starts_with("davazad-")) continue;
-    const std::optional<long> owner = PidAndUnique(name.substr(8));
+    const std::optional<long> owner = WorkFolderOwner(name);
     if (!owner || ProcessAlive(*owner)) continue;
     struct stat st {};
     if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
@@ -114,6 +113,12 @@ std::optional<long> OwnFileOwner(std::string_view name) {
   for (char c : name.substr(0, dash))
     if (c < 'a' || c > 'z') return std::nullopt;
   return PidAndUnique(name.substr(dash + 1));
+}
+
+std::optional<long> WorkFolderOwner(std::string_view name) {
+  constexpr std::string_view kWorkPrefix = "davazad-";
+  if (!name.starts_with(kWorkPrefix)) return std::nullopt;
+  return PidAndUnique(name.substr(kWorkPrefix.size()));
 }
 
 std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind) {

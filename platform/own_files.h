@@ -16,6 +16,10 @@ std::string OwnFileName(std::string_view kind, long pid, std::string_view unique
 // The process that made an own file; nullopt for every other name.
 std::optional<long> OwnFileOwner(std::string_view name);
 
+// The process whose work folder the name "davazad-PID-UNIQUE" is; nullopt for
+// every other name.
+std::optional<long> WorkFolderOwner(std::string_view name);
+
 // Creates a fresh own file of this process in hostFolder, exclusively (mode 0666
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set.

@@ -257,6 +257,21 @@ TEST(Import, UnwritableDownloadDirectoryGivesTheCdNotice) {
   }
 }
 
+TEST(Import, AnAreaWhosePathsCannotBeRightIsRefusedBeforeTheCopy) {
+  for (const char* download : {"", "Q:\\DL", "C:\\DL\\*", "\\\\DAVAZAD\\"}) {
+    SCOPED_TRACE(download);
+    Board board(download);
+    WriteFileBytes(board.cd + "/A.TXT", "a\r\n");
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Down><Down><Return><dump><Return><dump><Esc>Q",
+                                  board.Options());
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    EXPECT_TRUE(Shows(run.dumps[0], "Da stimmt was nicht mit dem"));
+    EXPECT_TRUE(Shows(run.dumps[1], "Ziel-Areas"));
+    EXPECT_EQ(board.List("DRITTE.BBS"), "(none)");
+    EXPECT_FALSE(fs::exists(board.c + "/A.TXT"));
+  }
+}
+
 TEST(Import, WriteTestLeavesAnExistingTestFileAlone) {
   Board board;
   WriteFileBytes(board.c + "/DL/ZIEL/t.sik", "wertvoll");

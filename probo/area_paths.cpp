@@ -1,0 +1,41 @@
+#include "probo/area_paths.h"
+
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "screen/boxes.h"
+
+namespace {
+
+bool OnReadyDrive(const std::string& path) {
+  if (!HostPath(path)) return false;
+  if (path.size() < 2 || path[1] != ':') return true;  // the current drive
+  return WithFailureExpected([&] { return DriveReady(path[0]); });
+}
+
+bool UsablePath(const std::string& path) {
+  return !path.empty() && path.find_first_of("*?") == std::string::npos && OnReadyDrive(path) && !InWorkArea(path);
+}
+
+}  // namespace
+
+bool UsableListPath(const std::string& listPath) {
+  if (!UsablePath(listPath) || listPath.back() == '\\') return false;
+  bool folder = false;
+  WithFailureExpected([&] { folder = DirectoryExists(listPath); });
+  return !folder;
+}
+
+bool UsableDownloadPath(const std::string& downloadPath) { return UsablePath(downloadPath); }
+
+bool CheckAreaPaths(const AreaRecord& area) {
+  if (!UsableListPath(PathValue(area.FileListPath()))) {
+    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos, "Bitte mal überprüfen !"_dos);
+    return false;
+  }
+  if (!UsableDownloadPath(PathValue(area.DownloadPath()))) {
+    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die Files."_dos, "Bitte mal überprüfen !"_dos);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,18 @@
+// The paths in an area record are outside input: before anything is done with
+// an area, its file list and download paths are checked, and one that cannot be
+// right is refused with a notice instead of ending the program later.
+#pragma once
+
+#include <string>
+
+#include "probo/area_table.h"
+
+// A file list path: not empty, on a mapped and ready drive, without wildcards,
+// not a folder, outside the program's work area.
+bool UsableListPath(const std::string& listPath);
+// A download directory: not empty (an empty one would be the drive's root), on a
+// mapped and ready drive, without wildcards, outside the program's work area.
+bool UsableDownloadPath(const std::string& downloadPath);
+
+// Both paths of the area; false after the notice that names the wrong one.
+bool CheckAreaPaths(const AreaRecord& area);
