@@ -1,0 +1,139 @@
+# Shared by the row scripts bench/*/run.sh (source it, then call bench_init):
+# timing of whole processes in alternating pairs, medians, and the ROW lines that
+# bench/run gathers into its table:
+#   ROW|measure|this program ms|peer ms|ratio|target|conditions|floor
+# The ratio is the median of the per-pair ratios; the times are medians too.
+#
+# Settings from the environment:
+#   BENCH_PAIRS   pairs per comparison (default 15)
+#   BENCH_BUILD   the release build folder (default build in the repository)
+#   BENCH_BUILT   1: the build is up to date, do not build again (bench/run sets it)
+
+BENCH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BENCH_BUILD=${BENCH_BUILD:-$BENCH_ROOT/build}
+BENCH_PAIRS=${BENCH_PAIRS:-15}
+BENCH_CORES=$(nproc)
+BENCH_DAVAZAD=$BENCH_BUILD/davazad
+BENCH_CLOCK=$BENCH_BUILD/bench/bench_clock
+BENCH_FOLDERS=()
+
+# Makes the release build (unless BENCH_BUILT=1) and the clean-up of the work folders.
+bench_init() {
+  if [ "${BENCH_BUILT:-0}" != 1 ]; then
+    cmake -S "$BENCH_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
+    cmake --build "$BENCH_BUILD" --target davazad davazad_tools bench_clock bench_startup_floor >/dev/null || return 1
+  fi
+  trap bench_cleanup EXIT
+}
+
+bench_cleanup() {
+  local folder
+  for folder in "${BENCH_FOLDERS[@]}"; do rm -rf "$folder"; done
+}
+
+# The places every comparison runs on: the temporary folder and RAM.
+bench_places() {
+  echo "${TMPDIR:-/tmp}"
+  echo /dev/shm
+}
+
+# A fresh work folder under the place, removed at the end of the script.
+bench_workdir() {
+  local folder
+  folder=$(mktemp -d -p "$1") || return 1
+  BENCH_FOLDERS+=("$folder")
+  echo "$folder"
+}
+
+# "RAM (tmpfs)" or "disk (ext4)": what the folder lies on.
+bench_place_label() {
+  local type
+  type=$(findmnt -n -o FSTYPE -T "$1" 2>/dev/null || stat -f -c %T "$1")
+  case $type in
+    tmpfs | ramfs) echo "RAM ($type)" ;;
+    *) echo "disk ($type)" ;;
+  esac
+}
+
+# The median of the numbers on standard input.
+bench_median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m }'
+}
+
+# A time in milliseconds for the table: three significant places at least.
+bench_ms() {
+  awk -v v="$1" 'BEGIN { if (v < 10) printf "%.2f", v; else if (v < 1000) printf "%.1f", v; else printf "%.0f", v }'
+}
+
+# Times one side once; the hook (shell code) runs untimed just before.
+bench_time_once() {
+  local hook=$1
+  shift
+  if [ -n "$hook" ]; then eval "$hook" || return 1; fi
+  "$BENCH_CLOCK" "$@"
+}
+
+# bench_pair NAME TARGET CONDITIONS -- PROGRAM... -- PEER... [-- FLOOR...]
+# Times the program and its peer in alternating pairs (and the floor, when given,
+# in the same rounds) and prints the ROW line. A side is one or more whole
+# processes, joined by --then (see bench/clock.cpp). Shell code in BENCH_BEFORE,
+# BENCH_BEFORE_PROGRAM, BENCH_BEFORE_PEER and BENCH_BEFORE_FLOOR runs untimed before
+# each run (for example to put back a file that the run changed). Sets
+# BENCH_PROGRAM_MS, BENCH_PEER_MS, BENCH_RATIO and BENCH_FLOOR_MS.
+bench_pair() {
+  local name=$1 target=$2 conditions="$3, $BENCH_CORES cores, $BENCH_PAIRS pairs"
+  shift 3
+  local -a program=() peer=() floor=()
+  local part=0 word
+  for word in "$@"; do
+    if [ "$word" = -- ]; then part=$((part + 1)); continue; fi
+    case $part in
+      1) program+=("$word") ;;
+      2) peer+=("$word") ;;
+      3) floor+=("$word") ;;
+    esac
+  done
+  local log
+  log=$(mktemp) || return 1
+  BENCH_FOLDERS+=("$log")
+  local round p q f=0 failed=0
+  # Round 0 warms the caches and is not counted.
+  for round in $(seq 0 "$BENCH_PAIRS"); do
+    p=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PROGRAM:-}" "${program[@]}") || { failed=1; break; }
+    q=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PEER:-}" "${peer[@]}") || { failed=1; break; }
+    if [ ${#floor[@]} -gt 0 ]; then
+      f=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_FLOOR:-}" "${floor[@]}") || { failed=1; break; }
+    fi
+    [ "$round" -gt 0 ] && echo "$p $q $f" >>"$log"
+  done
+  if [ "$failed" = 1 ]; then
+    echo "bench: $name: a run failed" >&2
+    echo "ROW|$name|failed|failed|-|$target|$conditions|"
+    return 1
+  fi
+  BENCH_PROGRAM_MS=$(awk '{ print $1 }' "$log" | bench_median)
+  BENCH_PEER_MS=$(awk '{ print $2 }' "$log" | bench_median)
+  BENCH_RATIO=$(awk '{ print $1 / $2 }' "$log" | bench_median)
+  local note=""
+  BENCH_FLOOR_MS=""
+  if [ ${#floor[@]} -gt 0 ]; then
+    BENCH_FLOOR_MS=$(awk '{ print $3 }' "$log" | bench_median)
+    local floor_ratio
+    floor_ratio=$(awk '{ print $3 / $2 }' "$log" | bench_median)
+    note="$(bench_ms "$BENCH_FLOOR_MS") ms = $(printf '%.2f' "$floor_ratio") x peer (${BENCH_FLOOR_LABEL:-${floor[0]##*/}})"
+  fi
+  echo "ROW|$name|$(bench_ms "$BENCH_PROGRAM_MS")|$(bench_ms "$BENCH_PEER_MS")|$(printf '%.2f' "$BENCH_RATIO")|$target|$conditions|$note"
+}
+
+# bench_growth NAME SMALL_MS LARGE_MS BASE_MS FACTOR CONDITIONS
+# A scaling row: the program's times at two sizes FACTOR apart. The ratio is the
+# growth of the part that depends on the size, (LARGE - BASE) / (SMALL - BASE),
+# where BASE is the same run at size zero; more than FACTOR is worse than linear.
+bench_growth() {
+  local name=$1 small=$2 large=$3 base=$4 factor=$5 conditions=$6
+  local growth
+  growth=$(awk -v s="$small" -v l="$large" -v b="$base" 'BEGIN { d = s - b; if (d <= 0) d = 0.001; printf "%.2f", (l - b) / d }')
+  local note
+  note=$(awk -v g="$growth" -v f="$factor" 'BEGIN { print (g > f) ? "worse than linear" : "linear or better" }')
+  echo "ROW|$name|$(bench_ms "$large")|$(bench_ms "$small")|$growth|<= $factor (linear)|$conditions, size zero $(bench_ms "$base") ms subtracted, $BENCH_CORES cores|$note"
+}
