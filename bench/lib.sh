@@ -48,7 +48,8 @@ bench_workdir() {
 # "RAM (tmpfs)" or "disk (ext4)": what the folder lies on.
 bench_place_label() {
   local type
-  type=$(findmnt -n -o FSTYPE -T "$1" 2>/dev/null || stat -f -c %T "$1")
+  type=$(findmnt -n -o FSTYPE -T "$1" 2>/dev/null | tail -n 1)
+  [ -n "$type" ] || type=$(stat -f -c %T "$1")
   case $type in
     tmpfs | ramfs) echo "RAM ($type)" ;;
     *) echo "disk ($type)" ;;
