@@ -66,6 +66,11 @@ bench_ms() {
   awk -v v="$1" 'BEGIN { if (v < 10) printf "%.2f", v; else if (v < 1000) printf "%.1f", v; else printf "%.0f", v }'
 }
 
+# 50000 as 50,000.
+bench_thousands() {
+  echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'
+}
+
 # Times one side once; the hook (shell code) runs untimed just before.
 bench_time_once() {
   local hook=$1
