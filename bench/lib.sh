@@ -15,13 +15,14 @@ BENCH_PAIRS=${BENCH_PAIRS:-15}
 BENCH_CORES=$(nproc)
 BENCH_DAVAZAD=$BENCH_BUILD/davazad
 BENCH_CLOCK=$BENCH_BUILD/bench/bench_clock
+BENCH_FLOOR=$BENCH_BUILD/bench/bench_floor
 BENCH_FOLDERS=()
 
 # Makes the release build (unless BENCH_BUILT=1) and the clean-up of the work folders.
 bench_init() {
   if [ "${BENCH_BUILT:-0}" != 1 ]; then
     cmake -S "$BENCH_ROOT" -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
-    cmake --build "$BENCH_BUILD" --target davazad davazad_tools bench_clock bench_startup_floor >/dev/null || return 1
+    cmake --build "$BENCH_BUILD" --target davazad davazad_tools bench_clock bench_floor >/dev/null || return 1
   fi
   trap bench_cleanup EXIT
 }
@@ -54,6 +55,26 @@ bench_place_label() {
     tmpfs | ramfs) echo "RAM ($type)" ;;
     *) echo "disk ($type)" ;;
   esac
+}
+
+# bench_board ROOT COPY_PATH [NAME|LIST|DOWNLOAD]...
+# A board on drive C: = ROOT: the program folder C:\PROG with its settings (the
+# copy path in line 1), and the area table C:\PB\filecfg.pro with the areas given.
+bench_board() {
+  python3 - "$@" <<'PY'
+import os, sys
+root, copy_path, areas = sys.argv[1], sys.argv[2], sys.argv[3:]
+for folder in ("PROG", "PB"):
+    os.makedirs(os.path.join(root, folder), exist_ok=True)
+with open(os.path.join(root, "PROG", "davazad.cfg"), "wb") as f:
+    f.write(copy_path.encode() + b"\r\n\r\n1\r\n\r\n\r\n")
+with open(os.path.join(root, "PB", "filecfg.pro"), "wb") as f:
+    for area in areas:
+        record = bytearray(266)
+        for offset, text in zip((0, 80, 160), area.split("|")):
+            record[offset:offset + len(text)] = text.encode()[:80]
+        f.write(record)
+PY
 }
 
 # The median of the numbers on standard input.

@@ -18,5 +18,5 @@ while read -r place; do
     bench_pair "start-up to the first screen" "<= 1.5" "$(bench_place_label "$place"), empty board" \
     -- --status=3 "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \
     -- /bin/true \
-    -- "$BENCH_BUILD/bench/bench_startup_floor"
+    -- "$BENCH_FLOOR"
 done < <(bench_places)
