@@ -4,8 +4,12 @@
 // work a row needs and nothing else.
 // Usage: bench_floor                 start and end
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
+//        bench_floor clone FROM TO   the same, the cheapest way the host offers:
+//                                    a reflink, else a copy inside the kernel
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <ncurses.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -29,11 +33,28 @@ bool Copy(const char* from, const char* to) {
   return close(in) == 0 && close(out) == 0;
 }
 
+// A clone shares the blocks; copy_file_range copies without a trip through the
+// process (and clones by itself on some file systems).
+bool Clone(const char* from, const char* to) {
+  const int in = open(from, O_RDONLY);
+  const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) return false;
+  if (ioctl(out, FICLONE, in) != 0) {
+    for (;;) {
+      const ssize_t done = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (done < 0) return false;
+      if (done == 0) break;
+    }
+  }
+  return close(in) == 0 && close(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string version = curses_version();
   if (version.empty()) return 1;
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
   return argc == 1 ? 0 : 2;
 }

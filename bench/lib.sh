@@ -17,6 +17,7 @@ BENCH_DAVAZAD=$BENCH_BUILD/davazad
 BENCH_CLOCK=$BENCH_BUILD/bench/bench_clock
 BENCH_FLOOR=$BENCH_BUILD/bench/bench_floor
 BENCH_FOLDERS=()
+BENCH_MOUNTS=()
 
 # Makes the release build (unless BENCH_BUILT=1) and the clean-up of the work folders.
 bench_init() {
@@ -28,7 +29,8 @@ bench_init() {
 }
 
 bench_cleanup() {
-  local folder
+  local folder mount
+  for mount in "${BENCH_MOUNTS[@]}"; do umount "$mount"; done
   for folder in "${BENCH_FOLDERS[@]}"; do rm -rf "$folder"; done
 }
 
@@ -38,12 +40,23 @@ bench_places() {
   echo /dev/shm
 }
 
-# A fresh work folder under the place, removed at the end of the script.
+# A fresh work folder under the place, in BENCH_DIR; removed at the end of the
+# script (so call it directly, not in a subshell).
 bench_workdir() {
-  local folder
-  folder=$(mktemp -d -p "$1") || return 1
-  BENCH_FOLDERS+=("$folder")
-  echo "$folder"
+  BENCH_DIR=$(mktemp -d -p "$1") || return 1
+  BENCH_FOLDERS+=("$BENCH_DIR")
+}
+
+# bench_reflink_place SIZE: a fresh XFS file system with reflinks in a loop image
+# of SIZE (sparse, on the temporary folder), mounted on the folder BENCH_DIR and
+# unmounted at the end of the script. Needs root and xfsprogs.
+bench_reflink_place() {
+  bench_workdir "${TMPDIR:-/tmp}" || return 1
+  local image=$BENCH_DIR/xfs.img
+  truncate -s "$1" "$image" && mkfs.xfs -q -m reflink=1 "$image" && mkdir "$BENCH_DIR/mnt" &&
+    mount -o loop "$image" "$BENCH_DIR/mnt" || return 1
+  BENCH_MOUNTS+=("$BENCH_DIR/mnt")
+  BENCH_DIR=$BENCH_DIR/mnt
 }
 
 # "RAM (tmpfs)" or "disk (ext4)": what the folder lies on.

@@ -9,7 +9,8 @@ bench_init
 
 lines=100000
 while read -r place; do
-  work=$(bench_workdir "$place")
+  bench_workdir "$place"
+  work=$BENCH_DIR
   bench_board "$work/c" 'C:\COPY\' 'Liste|C:\PB\FILE.BBS|C:\DL'
   mkdir -p "$work/c/DL" "$work/c/COPY"
   awk -v n="$lines" 'BEGIN {

@@ -8,7 +8,8 @@ source "$(dirname "$0")/../lib.sh"
 bench_init
 
 while read -r place; do
-  work=$(bench_workdir "$place")
+  bench_workdir "$place"
+  work=$BENCH_DIR
   mkdir -p "$work/c/PB" "$work/c/PROG"
   python3 - "$work" <<'PY'
 import os, random, sys

@@ -8,12 +8,13 @@ source "$(dirname "$0")/../lib.sh"
 bench_init
 
 while read -r place; do
-  work=$(bench_workdir "$place")
+  bench_workdir "$place"
+  work=$BENCH_DIR
   mkdir -p "$work/c/PROG" "$work/c/PB"
   printf 'C:\\\r\n\r\n1\r\n\r\n\r\n' >"$work/c/PROG/davazad.cfg"
   : >"$work/keys"
   cd "$work/c"
-  export DAVAZAD_DRIVES="C=$work/c" PB='C:\PB' ZEP='C:\PROG'
+  export DAVAZAD_DRIVES="C=$work/c" PB='C:\PB' ZEP='C:\PROG' TMPDIR=$work
   BENCH_FLOOR_LABEL="the same libraries loaded" \
     bench_pair "start-up to the first screen" "<= 1.5" "$(bench_place_label "$place"), empty board" \
     -- --status=3 "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \

@@ -9,7 +9,8 @@ source "$(dirname "$0")/../lib.sh"
 bench_init
 
 while read -r place; do
-  work=$(bench_workdir "$place")
+  bench_workdir "$place"
+  work=$BENCH_DIR
   python3 - "$work" <<'PY'
 import datetime, os, struct, sys
 work = sys.argv[1]
@@ -40,6 +41,7 @@ PY
   printf '<Esc>' >"$work/keys"
   label=$(bench_place_label "$place")
   unset DAVAZAD_DRIVES
+  export TMPDIR=$work
   # Runs the program over one of the logs; the board is chosen by PB and ZEP.
   stati() { echo env "PB=$work/$1/pb" "ZEP=$work/$1/zep" "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null stati; }
   for records in 1000 1000000; do
