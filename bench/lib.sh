@@ -16,6 +16,8 @@ BENCH_CORES=$(nproc)
 BENCH_DAVAZAD=$BENCH_BUILD/davazad
 BENCH_CLOCK=$BENCH_BUILD/bench/bench_clock
 BENCH_FLOOR=$BENCH_BUILD/bench/bench_floor
+# The temporary folder as the caller had it; rows point TMPDIR elsewhere.
+BENCH_TMP=${TMPDIR:-/tmp}
 BENCH_FOLDERS=()
 BENCH_MOUNTS=()
 
@@ -36,7 +38,7 @@ bench_cleanup() {
 
 # The places every comparison runs on: the temporary folder and RAM.
 bench_places() {
-  echo "${TMPDIR:-/tmp}"
+  echo "$BENCH_TMP"
   echo /dev/shm
 }
 
@@ -51,7 +53,7 @@ bench_workdir() {
 # of SIZE (sparse, on the temporary folder), mounted on the folder BENCH_DIR and
 # unmounted at the end of the script. Needs root and xfsprogs.
 bench_reflink_place() {
-  bench_workdir "${TMPDIR:-/tmp}" || return 1
+  bench_workdir "$BENCH_TMP" || return 1
   local image=$BENCH_DIR/xfs.img
   truncate -s "$1" "$image" && mkfs.xfs -q -m reflink=1 "$image" && mkdir "$BENCH_DIR/mnt" &&
     mount -o loop "$image" "$BENCH_DIR/mnt" || return 1
