@@ -120,7 +120,8 @@ bench_time_once() {
 # in the same rounds) and prints the ROW line. A side is one or more whole
 # processes, joined by --then (see bench/clock.cpp). Shell code in BENCH_BEFORE,
 # BENCH_BEFORE_PROGRAM, BENCH_BEFORE_PEER and BENCH_BEFORE_FLOOR runs untimed before
-# each run (for example to put back a file that the run changed). Sets
+# each run (for example to put back a file that the run changed). Where the peer
+# is the floor itself, BENCH_FLOOR_NOTE says so in the floor column. Sets
 # BENCH_PROGRAM_MS, BENCH_PEER_MS, BENCH_RATIO and BENCH_FLOOR_MS.
 bench_pair() {
   local name=$1 target=$2 conditions="$3, $BENCH_CORES cores, $BENCH_PAIRS pairs"
@@ -156,7 +157,7 @@ bench_pair() {
   BENCH_PROGRAM_MS=$(awk '{ print $1 }' "$log" | bench_median)
   BENCH_PEER_MS=$(awk '{ print $2 }' "$log" | bench_median)
   BENCH_RATIO=$(awk '{ print $1 / $2 }' "$log" | bench_median)
-  local note=""
+  local note=${BENCH_FLOOR_NOTE:-}
   BENCH_FLOOR_MS=""
   if [ ${#floor[@]} -gt 0 ]; then
     BENCH_FLOOR_MS=$(awk '{ print $3 }' "$log" | bench_median)
