@@ -8,10 +8,13 @@
 #   BENCH_PAIRS   pairs per comparison (default 15)
 #   BENCH_BUILD   the release build folder (default build in the repository)
 #   BENCH_BUILT   1: the build is up to date, do not build again (bench/run sets it)
+#   BENCH_TIMEOUT_MS  a run still going after this long is killed and the row says
+#                 so (default 20000), so that one very slow case cannot stall the table
 
 BENCH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BENCH_BUILD=${BENCH_BUILD:-$BENCH_ROOT/build}
 BENCH_PAIRS=${BENCH_PAIRS:-15}
+BENCH_TIMEOUT_MS=${BENCH_TIMEOUT_MS:-20000}
 BENCH_CORES=$(nproc)
 BENCH_DAVAZAD=$BENCH_BUILD/davazad
 BENCH_CLOCK=$BENCH_BUILD/bench/bench_clock
@@ -28,6 +31,8 @@ bench_init() {
     cmake --build "$BENCH_BUILD" --target davazad davazad_tools bench_clock bench_floor >/dev/null || return 1
   fi
   trap bench_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 bench_cleanup() {
@@ -112,7 +117,7 @@ bench_time_once() {
   local hook=$1
   shift
   if [ -n "$hook" ]; then eval "$hook" || return 1; fi
-  "$BENCH_CLOCK" "$@"
+  "$BENCH_CLOCK" --timeout="$BENCH_TIMEOUT_MS" "$@"
 }
 
 # bench_pair NAME TARGET CONDITIONS -- PROGRAM... -- PEER... [-- FLOOR...]
@@ -142,8 +147,12 @@ bench_pair() {
   local round p q f=0 failed=0
   # Round 0 warms the caches and is not counted.
   for round in $(seq 0 "$BENCH_PAIRS"); do
-    p=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PROGRAM:-}" "${program[@]}") || { failed=1; break; }
+    p=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PROGRAM:-}" "${program[@]}") || [ "$p" = timeout ] || { failed=1; break; }
     q=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PEER:-}" "${peer[@]}") || { failed=1; break; }
+    if [ "$p" = timeout ]; then
+      bench_timed_out "$name" "$target" "$conditions" "$q"
+      return 0
+    fi
     if [ ${#floor[@]} -gt 0 ]; then
       f=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_FLOOR:-}" "${floor[@]}") || { failed=1; break; }
     fi
@@ -168,15 +177,33 @@ bench_pair() {
   echo "ROW|$name|$(bench_ms "$BENCH_PROGRAM_MS")|$(bench_ms "$BENCH_PEER_MS")|$(printf '%.2f' "$BENCH_RATIO")|$target|$conditions|$note"
 }
 
+# The row of a program run that was killed at the timeout: the program took
+# longer than that, so the ratio is at least the timeout over the peer's time.
+bench_timed_out() {
+  local name=$1 target=$2 conditions=$3 peer=$4
+  BENCH_PROGRAM_MS=">$BENCH_TIMEOUT_MS"
+  BENCH_PEER_MS=$peer
+  BENCH_RATIO=">$(awk -v t="$BENCH_TIMEOUT_MS" -v p="$peer" 'BEGIN { printf "%.0f", t / p }')"
+  echo "bench: $name: killed after $BENCH_TIMEOUT_MS ms" >&2
+  echo "ROW|$name|> $BENCH_TIMEOUT_MS|$(bench_ms "$peer")|$BENCH_RATIO|$target|${conditions/%, $BENCH_PAIRS pairs/, one run killed at the timeout}|"
+}
+
 # bench_growth NAME SMALL_MS LARGE_MS BASE_MS FACTOR CONDITIONS
 # A scaling row: the program's times at two sizes FACTOR apart. The ratio is the
 # growth of the part that depends on the size, (LARGE - BASE) / (SMALL - BASE),
 # where BASE is the same run at size zero; more than FACTOR is worse than linear.
 bench_growth() {
   local name=$1 small=$2 large=$3 base=$4 factor=$5 conditions=$6
+  # A large run killed at the timeout gives a growth of at least this much.
+  local at_least=""
+  if [[ $large == ">"* ]]; then
+    at_least=">"
+    large=${large#>}
+  fi
   local growth
   growth=$(awk -v s="$small" -v l="$large" -v b="$base" 'BEGIN { d = s - b; if (d <= 0) d = 0.001; printf "%.2f", (l - b) / d }')
   local note
   note=$(awk -v g="$growth" -v f="$factor" 'BEGIN { print (g > f) ? "worse than linear" : "linear or better" }')
-  echo "ROW|$name|$(bench_ms "$large")|$(bench_ms "$small")|$growth|<= $factor (linear)|$conditions, size zero $(bench_ms "$base") ms subtracted, $BENCH_CORES cores|$note"
+  [ -n "$at_least" ] && [ "$note" != "worse than linear" ] && note="unknown: the large run was killed"
+  echo "ROW|$name|$at_least$(bench_ms "$large")|$(bench_ms "$small")|$at_least$growth|<= $factor (linear)|$conditions, size zero $(bench_ms "$base") ms subtracted, $BENCH_CORES cores|$note"
 }
