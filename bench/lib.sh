@@ -150,7 +150,10 @@ bench_pair() {
     p=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PROGRAM:-}" "${program[@]}") || [ "$p" = timeout ] || { failed=1; break; }
     q=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PEER:-}" "${peer[@]}") || { failed=1; break; }
     if [ "$p" = timeout ]; then
-      bench_timed_out "$name" "$target" "$conditions" "$q"
+      if [ ${#floor[@]} -gt 0 ]; then
+        f=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_FLOOR:-}" "${floor[@]}") || f=""
+      fi
+      bench_timed_out "$name" "$target" "$conditions" "$q" "$f" "${BENCH_FLOOR_LABEL:-${floor[0]:-}}"
       return 0
     fi
     if [ ${#floor[@]} -gt 0 ]; then
@@ -180,12 +183,16 @@ bench_pair() {
 # The row of a program run that was killed at the timeout: the program took
 # longer than that, so the ratio is at least the timeout over the peer's time.
 bench_timed_out() {
-  local name=$1 target=$2 conditions=$3 peer=$4
+  local name=$1 target=$2 conditions=$3 peer=$4 floor=${5:-} floor_label=${6:-}
   BENCH_PROGRAM_MS=">$BENCH_TIMEOUT_MS"
   BENCH_PEER_MS=$peer
   BENCH_RATIO=">$(awk -v t="$BENCH_TIMEOUT_MS" -v p="$peer" 'BEGIN { printf "%.0f", t / p }')"
   echo "bench: $name: killed after $BENCH_TIMEOUT_MS ms" >&2
-  echo "ROW|$name|> $BENCH_TIMEOUT_MS|$(bench_ms "$peer")|$BENCH_RATIO|$target|${conditions/%, $BENCH_PAIRS pairs/, one run killed at the timeout}|"
+  local note=${BENCH_FLOOR_NOTE:-}
+  if [ -n "$floor" ]; then
+    note="$(bench_ms "$floor") ms = $(awk -v f="$floor" -v p="$peer" 'BEGIN { printf "%.2f", f / p }') x peer (${floor_label##*/}, one run)"
+  fi
+  echo "ROW|$name|> $BENCH_TIMEOUT_MS|$(bench_ms "$peer")|$BENCH_RATIO|$target|${conditions/%, $BENCH_PAIRS pairs/, one run killed at the timeout}|$note"
 }
 
 # bench_growth NAME SMALL_MS LARGE_MS BASE_MS FACTOR CONDITIONS
