@@ -1,15 +1,17 @@
-#!/bin/sh
-# Times "davazad stati" (headless, Esc at once) over a caller log of 1,000 records
-# and over one of 1,000,000 records (200 MB), both ending in the same 100 calls of
-# today. The cost should follow today's calls, not the length of the log.
-# Usage: bench/statistics/run.sh [path/to/davazad] [runs]
-set -eu
-binary=${1:-build/davazad}
-runs=${2:-31}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+#!/usr/bin/env bash
+# "davazad stati" (headless, Esc at once) over caller logs of 1,000 and 1,000,000
+# records (200 MB) that end in the same 100 calls of today, against tail reading
+# the same bytes: today's calls and the record before them, from the end of the
+# log. The cost should follow today's calls, not the length of the log: the last
+# row compares the two logs with each other.
+set -euo pipefail
+source "$(dirname "$0")/../lib.sh"
+bench_init
 
-python3 - "$work" <<'PY'
+while read -r place; do
+  bench_workdir "$place"
+  work=$BENCH_DIR
+  python3 - "$work" <<'PY'
 import datetime, os, struct, sys
 work = sys.argv[1]
 today = datetime.date.today()
@@ -25,7 +27,7 @@ def call(day, hour, minute, name):
 
 old = call(yesterday, 12, 0, "Gestern")
 new = b"".join(call(today, 8 + i // 50, i % 50, "Heute %d" % i) for i in range(100))
-for name, history in (("small", 900), ("large", 999_900)):
+for name, history in (("1000", 900), ("1000000", 999_900)):
     pb = os.path.join(work, name, "pb")
     zep = os.path.join(work, name, "zep")
     os.makedirs(pb)
@@ -36,31 +38,23 @@ for name, history in (("small", 900), ("large", 999_900)):
     with open(os.path.join(zep, "davazad.cfg"), "wb") as f:
         f.write(b"C:\\\r\n\r\n1\r\n\r\n\r\n")
 PY
-printf '<Esc>' > "$work/keys"
-
-# One timed start over a board, in microseconds.
-time_us() {
-  start=$(date +%s%N)
-  PB="$work/$1/pb" ZEP="$work/$1/zep" "$binary" --keys "$work/keys" --dump /dev/null stati >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000 ))
-}
-
-# Median in milliseconds of the numbers on standard input.
-median_ms() {
-  sort -n | awk '{ a[NR] = $1 } END { printf "%.2f\n", a[int((NR + 1) / 2)] / 1000 }'
-}
-
-# Read the large log once so that both boards are timed from the page cache, and
-# alternate the boards so that both see the same machine.
-cat "$work/large/pb/binlog.pb" >/dev/null
-time_us small >/dev/null
-for i in $(seq "$runs"); do
-  time_us small >>"$work/small.times"
-  time_us large >>"$work/large.times"
-done
-small=$(median_ms <"$work/small.times")
-large=$(median_ms <"$work/large.times")
-echo "caller log of     1,000 records: ${small} ms (median of $runs starts)"
-echo "caller log of 1,000,000 records: ${large} ms (median of $runs starts)"
-awk -v s="$small" -v l="$large" 'BEGIN { printf "ratio large/small: %.2f (target at most 1.50)\n", l / s }'
+  printf '<Esc>' >"$work/keys"
+  label=$(bench_place_label "$place")
+  unset DAVAZAD_DRIVES
+  export TMPDIR=$work
+  # Runs the program over one of the logs; the board is chosen by PB and ZEP.
+  stati() { echo env "PB=$work/$1/pb" "ZEP=$work/$1/zep" "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null stati; }
+  for records in 1000 1000000; do
+    log=$work/$records/pb/binlog.pb
+    # The peer starts through env as well, so that both pay the same extra start.
+    # shellcheck disable=SC2046
+    bench_pair "statistics, $(bench_thousands "$records") caller records" "<= 1.5" \
+      "$label, $(stat -c %s "$log") bytes, 100 calls today" \
+      -- $(stati "$records") \
+      -- env "PB=$work/$records/pb" tail -c $((101 * 200)) "$log"
+  done
+  # shellcheck disable=SC2046
+  bench_pair "statistics, 1,000,000 over 1,000 records" "<= 1.5 (follows today's calls)" \
+    "$label, peer column: the program over 1,000 records" \
+    -- $(stati 1000000) -- $(stati 1000)
+done < <(bench_places)

@@ -1,0 +1,60 @@
+// The least the program can cost here: a process that loads the same shared
+// libraries (ncursesw, tinfo, the C library) and the same static C++ runtime,
+// touches the terminal library once and, when asked, does the one piece of file
+// work a row needs and nothing else.
+// Usage: bench_floor                 start and end
+//        bench_floor copy FROM TO    read FROM and write it to the new file TO
+//        bench_floor clone FROM TO   the same, the cheapest way the host offers:
+//                                    a reflink, else a copy inside the kernel
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <ncurses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Through the process's own buffer, as a program that reads and writes the bytes.
+bool Copy(const char* from, const char* to) {
+  const int in = open(from, O_RDONLY);
+  const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) return false;
+  std::vector<char> buffer(1 << 17);
+  for (;;) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (write(out, buffer.data(), static_cast<std::size_t>(got)) != got) return false;
+  }
+  return close(in) == 0 && close(out) == 0;
+}
+
+// A clone shares the blocks; copy_file_range copies without a trip through the
+// process (and clones by itself on some file systems).
+bool Clone(const char* from, const char* to) {
+  const int in = open(from, O_RDONLY);
+  const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0) return false;
+  if (ioctl(out, FICLONE, in) != 0) {
+    for (;;) {
+      const ssize_t done = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (done < 0) return false;
+      if (done == 0) break;
+    }
+  }
+  return close(in) == 0 && close(out) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string version = curses_version();
+  if (version.empty()) return 1;
+  if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
+  return argc == 1 ? 0 : 2;
+}
