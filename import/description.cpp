@@ -6,6 +6,7 @@
 #include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
+#include "probo/file_list.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
@@ -22,13 +23,14 @@ constexpr std::size_t kShownWidth = 40;
 
 // Reads the description file's lines. A line ends at CR (with its LF); a lone LF
 // also ends one, so that a description written on another system does not carry
-// line feeds into the file list, where they would split its lines.
+// line feeds into the file list, where they would split its lines. Each line is
+// cut to the file list's line width: the list cannot hold more of it.
 int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
   LineReader reader;
   if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
   int n = 0;
   std::string line;
-  while (n < kMaxDescriptionLines && reader.Next(line)) values[++n] = line;
+  while (n < kMaxDescriptionLines && reader.Next(line, kListLineWidth)) values[++n] = line;
   reader.Close();
   return n;
 }

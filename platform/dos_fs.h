@@ -327,7 +327,9 @@ class LineReader {
   enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
   bool Open(const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn,
             std::source_location where = std::source_location::current());
-  bool Next(std::string& line);  // false at the end
+  // False at the end. A line longer than maxLength keeps its first maxLength
+  // bytes; the rest of it is read past, so that no line can fill the memory.
+  bool Next(std::string& line, std::size_t maxLength = std::string::npos);
   void Close() { file_.Close(); }
 
  private:

@@ -2,6 +2,7 @@
 #include "platform/dos_fs.h"
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,10 +32,11 @@ bool LineReader::Fill() {
   return got > 0;
 }
 
-bool LineReader::Next(std::string& line) {
+bool LineReader::Next(std::string& line, std::size_t maxLength) {
   line.clear();
+  bool any = false;  // a line cut to nothing is still a line
   for (;;) {
-    if (pos_ >= buffer_.size() && !Fill()) return !line.empty();  // a last line needs no end
+    if (pos_ >= buffer_.size() && !Fill()) return any;  // a last line needs no end
     // Copy the plain run up to the next byte that means something.
     std::size_t stop = buffer_.size();
     for (char special : kSpecial) {
@@ -42,7 +44,8 @@ bool LineReader::Next(std::string& line) {
       const void* hit = std::memchr(buffer_.data() + pos_, special, stop - pos_);
       if (hit) stop = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data());
     }
-    line.append(buffer_, pos_, stop - pos_);
+    if (stop > pos_) any = true;
+    if (line.size() < maxLength) line.append(buffer_, pos_, std::min(stop - pos_, maxLength - line.size()));
     pos_ = stop;
     if (pos_ >= buffer_.size()) continue;
     char c = buffer_[pos_++];
@@ -50,7 +53,7 @@ bool LineReader::Next(std::string& line) {
       ended_ = true;
       buffer_.clear();
       pos_ = 0;
-      return !line.empty();  // a last line needs no end
+      return any;  // a last line needs no end
     }
     if (c == '\r') {
       if (pos_ >= buffer_.size()) Fill();

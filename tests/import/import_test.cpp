@@ -164,6 +164,28 @@ TEST(Import, DescriptionFileChoiceAndLength) {
   }
 }
 
+TEST(Import, HugeDescriptionGivesItsFirstLinesCutToTheListWidth) {
+  // 29 short lines, then a line of 120 MB that compresses to almost nothing.
+  std::string huge;
+  for (int i = 1; i <= 29; ++i) huge += "Zeile " + std::to_string(i) + "\r\n";
+  huge += "Lang" + std::string(120 << 20, 'x');
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.ending);
+    Board board;
+    const std::string name = "BOMBE." + kind.ending;
+    MakeArchive(board.cd + "/" + name, kind, {{"FILE_ID.DIZ", huge}});
+    ASSERT_LT(fs::file_size(board.cd + "/" + name), 1u << 20);
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Return>NNN" + kLeave, board.Options());
+    ASSERT_EQ(run.status, 0) << run.standardError;
+    std::string expected = name + " Zeile 1\r\n";
+    for (int i = 2; i <= 29; ++i) expected += "+Zeile " + std::to_string(i) + "\r\n";
+    expected += "+Lang" + std::string(156, 'x') + "\r\n";
+    EXPECT_EQ(board.List(), expected);
+    EXPECT_FALSE(fs::exists(board.c + "/PROG/FILE_ID.DIZ"));
+    EXPECT_FALSE(fs::exists(board.c + "/PROG/file_id.diz"));
+  }
+}
+
 TEST(Import, TypedDescription) {
   struct Case {
     std::string file;  // made as a plain file, or as a ZIP without description

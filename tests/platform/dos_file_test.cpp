@@ -153,6 +153,7 @@ TEST_F(DosFiles, LineReaderCases) {
     std::string text;
     std::vector<std::string> lines;
     bool lineFeedEnds = false;
+    std::size_t maxLength = std::string::npos;
   } cases[] = {
       {"", {}},
       {"a\r\nb\r\n", {"a", "b"}},
@@ -166,6 +167,11 @@ TEST_F(DosFiles, LineReaderCases) {
       {std::string(70000, 'y'), {std::string(70000, 'y')}},
       {"a\nb\r\nc", {"a", "b", "c"}, true},
       {"a\n\nb\n", {"a", "", "b"}, true},
+      // Cut lines: the rest up to the line end is read past.
+      {"abcdef\r\ngh\r\n", {"abc", "gh"}, false, 3},
+      {std::string(70000, 'y') + "\r\nz", {"yyy", "z"}, false, 3},
+      {std::string("ab\0cd\nef", 9), {"abc", "ef"}, true, 3},
+      {"abcdef", {""}, false, 0},
   };
   for (const auto& c : cases) {
     Make("t.txt", c.text);
@@ -174,7 +180,7 @@ TEST_F(DosFiles, LineReaderCases) {
                                                           : LineReader::LineEnds::kCarriageReturn));
     std::vector<std::string> lines;
     std::string line;
-    while (reader.Next(line)) lines.push_back(line);
+    while (reader.Next(line, c.maxLength)) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.text.substr(0, 20);
   }
 }

@@ -1,9 +1,11 @@
 // The archiver wrappers of the tool folder, run against archives that the real
 // archivers make here.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "support/headless.h"
@@ -70,6 +72,56 @@ std::vector<std::string> Words(std::vector<std::string> head, const std::vector<
   head[0] = Tool(head[0]);
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
+}
+
+// A tmpfs of the given size at path, for as long as the object lives (we run as
+// root); Mounted() is false where mounting is not allowed.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& path, const std::string& size) : path_(path) {
+    fs::create_directories(path);
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// NAME.kind in dir, made by the real archiver from the members (name, bytes).
+std::string MakeArchiveOf(const TempDir& dir, const Kind& kind, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& members) {
+  const std::string stage = dir / ("stage-" + name);
+  fs::create_directories(stage);
+  std::vector<std::string> argv = kind.make;
+  const std::string archive = dir / (name + "." + kind.name);
+  argv.push_back(archive);
+  for (const auto& [member, bytes] : members) {
+    WriteFileBytes(stage + "/" + member, bytes);
+    argv.push_back(member);
+  }
+  fixture::ToolOptions inStage;
+  inStage.workingDirectory = stage;
+  ToolRun made = RunTool(argv, inStage);
+  EXPECT_EQ(made.status, 0) << made.output;
+  fs::remove_all(stage);
+  return archive;
+}
+
+// Bytes that do not compress (a fixed pseudo-random sequence).
+std::string Incompressible(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -196,6 +248,96 @@ TEST(ArchiverWrappers, EncryptedMembersAreSkippedWithoutWaitingForAPassword) {
       command += ShellQuote(word) + " ";
     TmuxSession terminal(command + ">/dev/null; echo rc=$?; exec sleep 600");
     EXPECT_TRUE(terminal.WaitForText("rc=")) << terminal.Capture();
+    EXPECT_TRUE(Listing(dir / "out").empty());
+  }
+}
+
+TEST(ArchiverWrappers, OnlyTheNamedMemberIsUnpackedWhateverItsCase) {
+  // Three large members beside the description, and a disk (target folder and
+  // temporary folder) too small for any one of them.
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    TempDir dir;
+    std::string archive = MakeArchiveOf(dir, kind, "GROSS",
+                                        {{"BIG1.DAT", Incompressible(3 << 19, 1)},
+                                         {"File_Id.Diz", "Klein\r\n"},
+                                         {"BIG2.DAT", Incompressible(3 << 19, 2)},
+                                         {"BIG3.DAT", Incompressible(3 << 19, 3)}});
+    SmallDisk small(dir / "small", "1m");
+    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    fs::create_directories(dir / "small/out");
+    fs::create_directories(dir / "small/tmp");
+    fixture::ToolOptions onTheSmallDisk;
+    onTheSmallDisk.environment["TMPDIR"] = dir / "small/tmp";
+    ToolRun run = RunTool(Words(kind.extract, {archive, dir / "small/out/", "file_id.diz", "desc.sdi"}),
+                          onTheSmallDisk);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Listing(dir / "small/out"), (std::set<std::string>{"file_id.diz"}));
+    EXPECT_EQ(ReadIgnoringCase(dir / "small/out", "file_id.diz"), "Klein\r\n");
+    EXPECT_TRUE(fs::is_empty(dir / "small/tmp"));
+  }
+}
+
+TEST(ArchiverWrappers, AHugeDescriptionIsCutAtTheLimit) {
+  // 120 MB of one letter compress to a few KB; the extraction stops after 16 KiB,
+  // enough for 30 lines of a file list, on a disk of 1 MB.
+  TempDir dir;
+  fs::create_directories(dir / "stage");
+  {
+    std::ofstream huge(dir / "stage/FILE_ID.DIZ", std::ios::binary);
+    huge << "Kopf\r\n";
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 120; ++i) huge << block;
+  }
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    std::vector<std::string> make = kind.make;
+    make.insert(make.end(), {dir / ("BOMBE." + kind.name), "FILE_ID.DIZ"});
+    fixture::ToolOptions inStage;
+    inStage.workingDirectory = dir / "stage";
+    ToolRun made = RunTool(make, inStage);
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_LT(fs::file_size(dir / ("BOMBE." + kind.name)), 1u << 20);
+
+    TempDir target;
+    SmallDisk small(target / "small", "1m");
+    if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    fixture::ToolOptions onTheSmallDisk;
+    onTheSmallDisk.environment["TMPDIR"] = target / "small";
+    ToolRun run = RunTool(Words(kind.extract, {dir / ("BOMBE." + kind.name), target / "small/", "file_id.diz"}),
+                          onTheSmallDisk);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Listing(target / "small"), (std::set<std::string>{"file_id.diz"}));
+    std::string cut = ReadIgnoringCase(target / "small", "file_id.diz");
+    EXPECT_LE(cut.size(), 16u * 1024);
+    EXPECT_GE(cut.size(), 30u * 162);
+    EXPECT_EQ(cut.substr(0, 9), "Kopf\r\nxxx");
+  }
+}
+
+TEST(ArchiverWrappers, LinkMembersAreNotTaken) {
+  // A FILE_ID.DIZ stored as a symbolic link to a file outside the archive.
+  struct Case {
+    std::string ending;
+    std::vector<std::string> make;  // the real archiver, storing links as links
+    std::vector<std::string> extract;
+  } cases[] = {
+      {"zip", {"zip", "-q", "-y"}, {"pkunzip"}},
+      {"arj", {"/usr/bin/arj", "a", "-y", "-a1"}, {"arj", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    TempDir dir;
+    fs::create_directories(dir / "src");
+    fs::create_directories(dir / "out");
+    WriteFileBytes(dir / "secret", "geheim\r\n");
+    fs::create_symlink(dir / "secret", dir / "src/FILE_ID.DIZ");
+    std::vector<std::string> make = c.make;
+    make.insert(make.end(), {dir / ("LINK." + c.ending), "FILE_ID.DIZ"});
+    fixture::ToolOptions inSource;
+    inSource.workingDirectory = dir / "src";
+    ASSERT_EQ(RunTool(make, inSource).status, 0);
+    RunTool(Words(c.extract, {dir / ("LINK." + c.ending), dir / "out/", "file_id.diz"}));
     EXPECT_TRUE(Listing(dir / "out").empty());
   }
 }
