@@ -2,6 +2,7 @@
 #include "areas/file_passes.h"
 #include "platform/cp437.h"
 #include "platform/dos_text.h"
+#include "platform/failure.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
@@ -13,8 +14,16 @@ void CopyToCopyPath(const std::string& line, const std::string& directory) {
   const std::string name = CleanText(line.substr(0, line.find(' ')));
   const std::string& copyPath = State.CopyPath;
   MessageBox(6, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
-  const std::int16_t r =
-      IsListFileName(name) ? CopyFile(directory + name, copyPath + name) : copy_result::kSourceMissing;
+  // A copy path that is full, write-protected or gone is reported; the view and
+  // its marks stay as they are.
+  std::int16_t r = copy_result::kSourceMissing;
+  if (!WithFailureExpected([&] {
+        if (IsListFileName(name)) r = CopyFile(directory + name, copyPath + name);
+      })) {
+    MessageBox(3, "Abbruch !", "Kann das File nicht kopieren nach", LastCharacters(copyPath, 36));
+    RestoreScreenRows(8, 16, saved, State.VideoSegment);
+    return;
+  }
   switch (r) {
     case copy_result::kCopied:
       MessageBox(1, "OK ", "hat scheinbar geklappt", "");

@@ -5,6 +5,7 @@
 #include "areas/file_passes.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
+#include "platform/dos_text.h"
 #include "platform/failure.h"
 #include "probo/area_list.h"
 #include "probo/area_paths.h"
@@ -14,10 +15,6 @@
 #include "state/program_state.h"
 
 namespace {
-
-std::string LastCharacters(const std::string& text, std::size_t n) {
-  return text.size() > n ? text.substr(text.size() - n) : text;
-}
 
 void ReportNotInSource(const std::string& name, const std::string& sourceDirectory) {
   MessageBox(3, "Das File: " + name + " ", "befindet sich nicht in", LastCharacters(sourceDirectory, 36));

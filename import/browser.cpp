@@ -4,6 +4,7 @@
 
 #include "import/directory_list.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
 #include "platform/failure.h"
@@ -94,7 +95,11 @@ std::string ParentOf(const std::string& path) {
 }
 
 // Gives the file the current date and time; the file itself is never rewritten.
-void RenewDate(const std::string& chosen) { TouchFile(chosen); }
+// On a read-only medium (a CD) or a write-protected file the notice says so.
+void RenewDate(const std::string& chosen) {
+  if (WithFailureExpected([&] { return TouchFile(chosen); })) return;
+  MessageBox(3, "Kann das File-Datum", "nicht erneuern.", "Ist das File schreibgeschützt ?"_dos);
+}
 
 void ShowPicture(const std::string& chosen) {
   ScreenArray screen(kScreenArraySize, 0);

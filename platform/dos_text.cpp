@@ -118,3 +118,7 @@ void AppendLeadingZeros(std::string& out, long long value, int digits) {
   out.resize(end, '0');
   for (std::size_t at = end; v > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
 }
+
+std::string LastCharacters(const std::string& text, std::size_t n) {
+  return text.size() > n ? text.substr(text.size() - n) : text;
+}

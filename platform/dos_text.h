@@ -20,6 +20,8 @@ std::string TrimTrailingBlanks(const std::string& text);
 std::string TrimLeadingBlanks(const std::string& text);
 // text cut or padded with blanks to exactly width characters.
 std::string PadOrCut(const std::string& text, std::size_t width);
+// The last n characters of text (all of a shorter one): the end of a long path.
+std::string LastCharacters(const std::string& text, std::size_t n);
 // The last n digits of value + 10^n, e.g. Digits(7, 4) = "0007".
 std::string LeadingZeros(long long value, int digits);
 // Appends what PadOrCut and LeadingZeros give, without a string of their own.

@@ -127,12 +127,14 @@ TEST(CopyFaults, TheCopyGoesAnotherWayWhereTheKernelRefusesOne) {
 }
 
 TEST(CopyFaults, AFullDiskLeavesNothingOnIt) {
-  // F9 ends the program through the failure path; the move reports and goes on.
+  // F9 and the move both report and go on.
   {
     Board board(256);
-    const HeadlessRun run = board.Run(kCopyKeys);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(ReadFileBytes(board.root / "PROG/davazad.err").find("Nr  61 "), std::string::npos);
+    const HeadlessRun run = board.Run("fb<Return><F9><dump><Return><Esc><Esc>Q");
+    EXPECT_NE(run.status, 1) << run.standardError;
+    EXPECT_FALSE(fs::exists(board.root / "PROG/davazad.err"));
+    ASSERT_GE(run.dumps.size(), 1u);
+    EXPECT_NE(run.dumps[0].rows[10].find("Kann das File nicht kopieren nach"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(board.CopyFolder()));
   }
   {

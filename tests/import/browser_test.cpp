@@ -1,6 +1,7 @@
 #include "import/browser.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -437,6 +438,20 @@ TEST(Browser, DateRenewalTouchesWithoutRewriting) {
   EXPECT_FALSE(fs::exists(board.c / "x_-_-_-_.---"));
   chmod(file.c_str(), 0644);
   (void)inode;
+}
+
+TEST(Browser, DateRenewalOnAReadOnlyMediumIsANotice) {
+  Board board;
+  // The carrier becomes read-only as a CD is: a read-only bind mount over itself.
+  const std::string cd = board.f.Path();
+  if (::mount(cd.c_str(), cd.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "bind mounts need root";
+  ASSERT_EQ(::mount(nullptr, cd.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const long before = ModifiedSeconds(board.f / "README.TXT");
+  Browse b = RunBrowser("F:\\", "r<S-F9><dump><Return><Esc>");
+  ::umount2(cd.c_str(), MNT_DETACH);
+  EXPECT_EQ(b.lastListKey, 2);
+  EXPECT_EQ(ScreenText(11, 20, 40).find("Kann das File-Datum"), std::string::npos) << "the notice is gone again";
+  EXPECT_EQ(ModifiedSeconds(board.f / "README.TXT"), before);
 }
 
 TEST(Browser, PictureViewerRunsWithTheChosenFile) {
