@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/dos_fs.h"
 #include "support/headless.h"
@@ -65,12 +66,11 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
   }
 }
 
-TEST_F(FileListTest, RewriteKeepsLeadingBlanksCutsAt160AndDropsBlankLines) {
+TEST_F(FileListTest, RewriteKeepsLeadingBlanksAndLongLinesAndDropsBlankLines) {
   const std::string longLine = "LONG.ZIP " + std::string(191, 'x');
   Load("A.ZIP eins\r\n      | weiter\r\n   \r\n\r\n" + longLine + "\r\n+ende\r\n");
-  ASSERT_TRUE(RewriteList(kList, [](const ListRecord&) { return true; }));
-  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"),
-            "A.ZIP eins\r\n      | weiter\r\n" + longLine.substr(0, 160) + "\r\n+ende\r\n");
+  ASSERT_EQ(RewriteList(kList, [](const ListRecord&) { return true; }), ListWrite::kWritten);
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP eins\r\n      | weiter\r\n" + longLine + "\r\n+ende\r\n");
 }
 
 TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
@@ -83,27 +83,32 @@ TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
     ASSERT_TRUE(WriteListRecord(work, r, record));
   }
   work.Close();
-  ASSERT_TRUE(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }));
+  ASSERT_EQ(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }), ListWrite::kWritten);
   EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP a\r\nC.ZIP c\r\n");
 }
 
 TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
   struct Case {
     const char* name;
-    const char* before;  // nullptr: no list
+    std::optional<std::string> before;  // none: no list
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"missing list is created", nullptr, "NEU.ZIP neu\r\n+zwei\r\n"},
+      {"missing list is created", std::nullopt, "NEU.ZIP neu\r\n+zwei\r\n"},
       {"list with line ends", "A.ZIP a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
       {"last line without end", "A.ZIP a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a"},
+      {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n",
+       "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\nALT.ZIP x\r\n"},
+      {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\n"},
+      {"list that starts with Ctrl-Z", "\x1a" "ALT.ZIP x\r\n", "NEU.ZIP neu\r\n+zwei\r\n\x1a" "ALT.ZIP x\r\n"},
+      {"last line ends in a lone LF", "A.ZIP a\n", "A.ZIP a\n\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"zero bytes after the last line end", std::string("A.ZIP a\r\n\0\0", 11),
+       std::string("A.ZIP a\r\n\0\0", 11) + "NEU.ZIP neu\r\n+zwei\r\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "file.bbs");
-    if (c.before) WriteFileBytes(dir / "file.bbs", c.before);
+    if (c.before) WriteFileBytes(dir / "file.bbs", *c.before);
     ASSERT_TRUE(AppendListLines(kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
     EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
   }
