@@ -211,18 +211,23 @@ bool TouchFile(const std::string& dosPath, std::source_location where = std::sou
 // group and mode (the owner only where the system allows it), and a path that is a
 // symbolic link is written through it: the link's target is replaced in its own
 // folder and the link stays.
-// The old file is replaced only while it is still the version that was read (by
-// default the one there at Open): a file changed by someone else meanwhile makes
-// Commit fail with failure 75 and stay whole, so no other writer's work is lost.
+// The old file is replaced only while it is still the version that was read, so no
+// other writer's work is lost: a file changed by someone else meanwhile stays as it
+// is. By default the version is the one there at Open, and Commit fails with
+// failure 75; a caller that names the version it read (KeepUnchangedSince) reads
+// the file again instead: Commit then gives false with Changed() true and no failure.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
   ~ReplacementFile();
   bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
   // The version of the file the new one was made from, taken when it was read.
-  void KeepUnchangedSince(const FileIdentity& identity) { expected_ = identity; }
-  // True when the file is no longer that version (Commit would refuse).
-  bool TargetChanged() const;
+  void KeepUnchangedSince(const FileIdentity& identity) {
+    expected_ = identity;
+    rereads_ = true;
+  }
+  // True when the last Commit left the file alone because it had changed.
+  bool Changed() const { return changed_; }
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current());
   bool Commit(std::source_location where = std::source_location::current());
   // Commits and keeps the old file, byte for byte, as backupDosPath (replacing an
@@ -235,7 +240,8 @@ class ReplacementFile {
 
  private:
   bool KeepBackup(const std::string& backupHost);
-  // Gives up the new file and reports failure 75 when the target changed.
+  // Gives up the new file when the target changed (failure 75 unless the caller
+  // reads it again).
   bool RefuseWhenChanged();
   // Renames the flushed new file over the target and flushes the directory.
   bool Publish();
@@ -243,6 +249,8 @@ class ReplacementFile {
   std::string target_;
   std::string temporary_;
   FileIdentity expected_;
+  bool rereads_ = false;
+  bool changed_ = false;
 };
 
 // The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS

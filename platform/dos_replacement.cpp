@@ -77,20 +77,19 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
     target_ = target;
     temporary_ = candidate;
     expected_ = dos_host::IdentityOfHost(target);
+    rereads_ = false;
+    changed_ = false;
     return true;
   }
   Fail(failure::kFileExists);
   return false;
 }
 
-bool ReplacementFile::TargetChanged() const {
-  return !target_.empty() && dos_host::IdentityOfHost(target_) != expected_;
-}
-
 bool ReplacementFile::RefuseWhenChanged() {
-  if (!TargetChanged()) return false;
+  if (dos_host::IdentityOfHost(target_) == expected_) return false;
   Abandon();
-  Fail(failure::kPathAccess);
+  changed_ = true;
+  if (!rereads_) Fail(failure::kPathAccess);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dos_fs.h"
+#include "platform/failure.h"
 #include "probo/file_list.h"
 
 namespace {
@@ -33,14 +34,13 @@ struct TextEnd {
 
 enum class Attempt { kWritten, kFailed, kChanged };
 
-Attempt AppendOnce(const std::string& listPath, const std::string& added, ListAddition& addition,
-                   bool lastReading) {
+Attempt AppendOnce(const std::string& listPath, const std::string& added, ListAddition& addition) {
   ReplacementFile list;
   DosFile old;
   const bool exists = FileExists(listPath);
   if (exists && !old.Open(listPath, DosFile::kRead)) return Attempt::kFailed;
   if (!list.Open(listPath)) return Attempt::kFailed;
-  if (exists) list.KeepUnchangedSince(old.Identity());
+  list.KeepUnchangedSince(old.Identity());  // none when there was no list
   std::string block(kBlock, '\0');
   TextEnd end;
   std::uint64_t offset = 0;
@@ -62,8 +62,8 @@ Attempt AppendOnce(const std::string& listPath, const std::string& added, ListAd
   addition.offset = offset;
   addition.bytes = (end.LineOpen() ? "\r\n" : "") + added;
   if (!list.Write(addition.bytes) || !list.Write(behind)) return Attempt::kFailed;
-  if (!lastReading && list.TargetChanged()) return Attempt::kChanged;
-  return list.Commit() ? Attempt::kWritten : Attempt::kFailed;
+  if (list.Commit()) return Attempt::kWritten;
+  return list.Changed() ? Attempt::kChanged : Attempt::kFailed;
 }
 
 }  // namespace
@@ -81,16 +81,18 @@ bool AppendListText(const std::string& listPath, const std::vector<std::string>&
   std::string added;
   for (const std::string& line : lines) added += line + "\r\n";
   ListAddition made;
-  for (int reading = 1;; ++reading) {
-    const Attempt attempt = AppendOnce(listPath, added, made, reading == kReadings);
+  for (int reading = 1; reading <= kReadings; ++reading) {
+    const Attempt attempt = AppendOnce(listPath, added, made);
     if (attempt == Attempt::kChanged) continue;
     if (addition) *addition = made;
     return attempt == Attempt::kWritten;
   }
+  Fail(failure::kPathAccess);  // others never stopped writing it
+  return false;
 }
 
 bool TakeBackListText(const std::string& listPath, const ListAddition& addition) {
-  for (int reading = 1;; ++reading) {
+  for (int reading = 1; reading <= kReadings; ++reading) {
     DosFile old;
     if (!old.Open(listPath, DosFile::kRead)) return false;
     std::string bytes(old.Size(), '\0');
@@ -103,7 +105,8 @@ bool TakeBackListText(const std::string& listPath, const ListAddition& addition)
     list.KeepUnchangedSince(old.Identity());
     bytes.erase(addition.offset, addition.bytes.size());
     if (!list.Write(bytes)) return false;
-    if (reading < kReadings && list.TargetChanged()) continue;
-    return list.Commit();
+    if (list.Commit()) return true;
+    if (!list.Changed()) return false;
   }
+  return false;
 }

@@ -50,7 +50,7 @@ enum class Attempt { kWritten, kFailed, kDifferent, kRefused, kChanged };
 
 // Reads the list once and writes the kept lines beside it.
 Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
-                    const std::function<bool(const ListRecord&)>& keep, bool lastReading) {
+                    const std::function<bool(const ListRecord&)>& keep) {
   LineReader list;
   if (!list.Open(listPath)) return Attempt::kFailed;
   ReplacementFile out;
@@ -74,8 +74,8 @@ Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
   buffer += raw;  // zero bytes after the last line
   buffer += list.Rest();
   if (!out.Write(buffer)) return Attempt::kFailed;
-  if (!lastReading && out.TargetChanged()) return Attempt::kChanged;
-  return out.Commit() ? Attempt::kWritten : Attempt::kFailed;
+  if (out.Commit()) return Attempt::kWritten;
+  return out.Changed() ? Attempt::kChanged : Attempt::kFailed;
 }
 
 }  // namespace
@@ -85,11 +85,11 @@ ListWrite RewriteList(const std::string& listPath, const std::function<bool(cons
   if (!workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kRead)) return ListWrite::kFailed;
   // The lines of moved records are in the list unless a move pass wrote it.
   bool movedLinesGone = false;
-  for (int reading = 1;; ++reading) {
-    Attempt attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep, reading == kReadings);
+  for (int reading = 1; reading <= kReadings; ++reading) {
+    Attempt attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
     if (attempt == Attempt::kDifferent && !movedLinesGone) {
       movedLinesGone = true;
-      attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep, reading == kReadings);
+      attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
     }
     switch (attempt) {
       case Attempt::kWritten: return ListWrite::kWritten;
@@ -99,6 +99,7 @@ ListWrite RewriteList(const std::string& listPath, const std::function<bool(cons
       case Attempt::kChanged: break;
     }
   }
+  return ListWrite::kChanged;
 }
 
 bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
