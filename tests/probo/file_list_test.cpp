@@ -127,3 +127,73 @@ TEST(FileLines, FileLinesNamesAndSafeNames) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListRewriteTest : public FileListTest {
+ protected:
+  // Loads before as the list and marks record n with markByte.
+  void LoadAndMark(const std::string& before, std::int64_t n, char markByte) {
+    Load(before);
+    RecordFile work;
+    ASSERT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite));
+    ListRecord record = ReadListRecord(work, n);
+    record.mark = markByte;
+    ASSERT_TRUE(WriteListRecord(work, n, record));
+  }
+  ListWrite DropDeleted() {
+    return RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kDelete; });
+  }
+};
+
+TEST_F(ListRewriteTest, EveryOtherLineIsWrittenBackByteForByte) {
+  const std::string longLine = "LANG.ZIP " + std::string(200, 'x') + "\r\n";
+  std::string linuxLines;  // line feeds only: one line of the list, longer than 160
+  for (int i = 0; i < 20; ++i) linuxLines += "L" + std::to_string(i) + ".ZIP Linux\n";
+  struct Case {
+    const char* name;
+    std::string after;  // the list behind the line that is deleted
+  };
+  const std::vector<Case> cases = {
+      {"a line longer than 160", longLine + "B.ZIP b\r\n"},
+      {"text behind a Ctrl-Z", "B.ZIP b\r\n\x1a" "ALT.ZIP versteckt\r\n"},
+      {"Linux line ends", linuxLines},
+      {"zero bytes, a lone CR, no last line end", std::string("B.Z\0IP b\rC.ZIP c\r\n\0\0D.ZIP d", 27)},
+  };
+  for (const Case& c : cases) {
+    LoadAndMark("WEG.ZIP weg\r\n" + c.after, 1, mark::kDelete);
+    ASSERT_EQ(DropDeleted(), ListWrite::kWritten) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
+  }
+}
+
+TEST_F(ListRewriteTest, ALineAnotherProgramAddedMeanwhileStays) {
+  LoadAndMark("WEG.ZIP weg\r\nB.ZIP b\r\n", 1, mark::kDelete);
+  WriteFileBytes(dir / "file.bbs", "WEG.ZIP weg\r\nB.ZIP b\r\nNEU.ZIP neu\r\n");
+  ASSERT_EQ(DropDeleted(), ListWrite::kWritten);
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "B.ZIP b\r\nNEU.ZIP neu\r\n");
+}
+
+TEST_F(ListRewriteTest, AListThatCannotBeWrittenAsItWasIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string loaded;
+    std::string now;  // the list when it is rewritten
+    ListWrite result;
+  };
+  const std::vector<Case> cases = {
+      {"a line changed since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\nB.ZIP anders\r\n", ListWrite::kChanged},
+      {"a line gone since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\n", ListWrite::kChanged},
+      // Without the middle line, the lone CR would take the line feed of the last line.
+      {"a lone CR before a line feed", "A.ZIP a\rWEG.ZIP weg\r\n\nB.ZIP b\r\n", "", ListWrite::kRefused},
+  };
+  for (const Case& c : cases) {
+    LoadAndMark(c.loaded, c.result == ListWrite::kRefused ? 2 : 1, mark::kDelete);
+    const std::string now = c.now.empty() ? c.loaded : c.now;
+    WriteFileBytes(dir / "file.bbs", now);
+    EXPECT_EQ(DropDeleted(), c.result) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), now) << c.name;
+  }
+}
+
+}  // namespace
