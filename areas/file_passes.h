@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "probo/file_list.h"
+
 // Copies the file of one list line from directory to State.CopyPath and reports
 // the result; the screen rows under the boxes are restored.
 void CopyToCopyPath(const std::string& line, const std::string& directory);
@@ -15,3 +17,7 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
 // Deletes the files marked "#" after a question each and writes the list without
 // the "#" and "!" lines; the work copy is deleted at the end.
 void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory);
+
+// Tells the user why the source list was left alone after a rewrite that was
+// refused (kChanged or kRefused).
+void ReportListLeftAlone(ListWrite refusal);

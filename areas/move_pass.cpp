@@ -1,3 +1,4 @@
+#include <map>
 #include <vector>
 
 #include "areas/area_screen.h"
@@ -31,15 +32,23 @@ void ReportCopyResult(std::int16_t r, const std::string& name, const std::string
   }
 }
 
+// The whole lines of the source list behind the records marked "*".
+using WholeLines = std::map<std::int64_t, std::string>;
+
 // The lines that travel with the file line at record n: it and every later
-// continuation line marked "*" up to the next file line marked "*".
-std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
-  std::vector<std::string> lines{ReadListRecord(workCopy, n).text};
+// continuation line marked "*" up to the next file line marked "*", whole.
+std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::int64_t count,
+                                    const WholeLines& whole) {
+  auto text = [&](std::int64_t k, const ListRecord& record) {
+    const auto found = whole.find(k);
+    return found == whole.end() ? record.text : found->second;
+  };
+  std::vector<std::string> lines{text(n, ReadListRecord(workCopy, n))};
   for (std::int64_t k = n + 1; k <= count; ++k) {
     const ListRecord record = ReadListRecord(workCopy, k);
     if (record.mark != mark::kMove) continue;
     if (IsFileLine(record.text)) break;
-    lines.push_back(record.text);
+    lines.push_back(text(k, record));
   }
   return lines;
 }
@@ -72,9 +81,18 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
   }
 }
 
+// A source file that cannot be removed (read-only, immutable, on a read-only
+// medium) stays listed where it is: the copy and its lines leave the target again.
+void UndoCopy(const std::string& name, const Target& target, const ListAddition& addition) {
+  const bool undone = WithFailureExpected(10, [&] { return TakeBackListText(target.listPath, addition); }) &&
+                      WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
+  MessageBox(3, "Das File: " + name + " ", "läßt sich nicht verschieben,"_dos,
+             undone ? "es bleibt, wo es war." : "es steht jetzt in beiden Areas.");
+}
+
 // Moves the file of the file line at record n; true when it and its lines went over.
 bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const std::string& name,
-                 const std::string& sourceDirectory, const Target& target) {
+                 const std::string& sourceDirectory, const Target& target, const WholeLines& whole) {
   if (!IsListFileName(name) || !FileExists(sourceDirectory + name)) {
     ReportNotInSource(name, sourceDirectory);
     return false;
@@ -95,14 +113,17 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   }
   // The lines go to the target list before the source file goes, so a failed
   // write leaves the file and its entry where they were.
-  const std::vector<std::string> lines = EntryLines(workCopy, n, count);
-  if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines); })) {
+  const std::vector<std::string> lines = EntryLines(workCopy, n, count, whole);
+  ListAddition addition;
+  if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines, &addition); })) {
     WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
     MessageBox(3, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
     return false;
   }
   WithFailureExpected(11, [&] { return DeleteFile(sourceDirectory + name); });
-  return true;
+  if (!FileExists(sourceDirectory + name)) return true;
+  UndoCopy(name, target, addition);
+  return false;
 }
 
 }  // namespace
@@ -121,6 +142,13 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   RecordFile workCopy;
   workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
+  // The lines travel whole, as the list holds them; a list changed since it was
+  // shown is left alone with every file.
+  WholeLines whole;
+  if (!WithFailureExpected(10, [&] { return ReadMarkedLines(sourceListPath, workCopy, mark::kMove, whole); })) {
+    MessageBox(3, "Die file.bbs der Ursprungs-Area", "wurde inzwischen geändert,"_dos, "es wird nichts verschoben.");
+    return false;
+  }
   bool carry = false;
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);
@@ -129,7 +157,7 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
       carry = false;
       const std::string name = FileNameOf(record.text);
       if (AskYesNo(name + " ", "jetzt verschieben ?", ""))
-        carry = MoveOneFile(workCopy, n, count, name, sourceDirectory, target);
+        carry = MoveOneFile(workCopy, n, count, name, sourceDirectory, target, whole);
       if (!carry) {
         record.mark = mark::kKept;
         WriteListRecord(workCopy, n, record);
@@ -141,9 +169,13 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
     }
   }
 
-  const bool rewritten = WithFailureExpected(
-      10, [&] { return RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; }); });
-  if (!rewritten)
+  ListWrite written = ListWrite::kFailed;
+  WithFailureExpected(10, [&] {
+    written = RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; });
+  });
+  if (written == ListWrite::kChanged || written == ListWrite::kRefused)
+    ReportListLeftAlone(written);
+  else if (written == ListWrite::kFailed)
     MessageBox(3, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,", "sie ist unverändert."_dos);
 
   for (std::int64_t n = 1; n <= count; ++n) {

@@ -111,6 +111,20 @@ bool DirectoryExists(const std::string& dosPath);
 
 // ---- files ---------------------------------------------------------------
 
+// One version of a file: writing, replacing or touching it gives another. A missing
+// file has the identity with exists false.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t seconds = 0;  // modification time
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file a DOS path names now (links followed).
+FileIdentity IdentityOf(const std::string& dosPath);
+
 // An open host file addressed by a DOS path. Closed by its destructor.
 class DosFile {
  public:
@@ -147,6 +161,8 @@ class DosFile {
   int FlushQuietly() const;
   bool GetTime(DosFileTime& time) const;
   bool SetTime(const DosFileTime& time);
+  // The identity of the open file; exists false when nothing is open.
+  FileIdentity Identity() const;
   const std::string& HostName() const { return host_; }
 
  private:
@@ -196,12 +212,27 @@ bool TouchFile(const std::string& dosPath, std::source_location where = std::sou
 
 // Writes a file that others read through a new file in the same directory: the
 // old file stays whole until Commit() flushes the new one and renames it over.
-// Without Commit() the new file is removed.
+// Without Commit() the new file is removed. The new file gets the old one's owner,
+// group and mode (the owner only where the system allows it), and a path that is a
+// symbolic link is written through it: the link's target is replaced in its own
+// folder and the link stays.
+// The old file is replaced only while it is still the version that was read, so no
+// other writer's work is lost: a file changed by someone else meanwhile stays as it
+// is. By default the version is the one there at Open, and Commit fails with
+// failure 75; a caller that names the version it read (KeepUnchangedSince) reads
+// the file again instead: Commit then gives false with Changed() true and no failure.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
   ~ReplacementFile();
   bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
+  // The version of the file the new one was made from, taken when it was read.
+  void KeepUnchangedSince(const FileIdentity& identity) {
+    expected_ = identity;
+    rereads_ = true;
+  }
+  // True when the last Commit left the file alone because it had changed.
+  bool Changed() const { return changed_; }
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current());
   // Flushes the new file to disk without replacing anything yet: a set of files is
   // written and flushed whole before the first of them replaces its old file.
@@ -217,11 +248,17 @@ class ReplacementFile {
 
  private:
   bool KeepBackup(const std::string& backupHost);
+  // Gives up the new file when the target changed (failure 75 unless the caller
+  // reads it again).
+  bool RefuseWhenChanged();
   // Renames the flushed new file over the target and flushes the directory.
   bool Publish();
   DosFile file_;
   std::string target_;
   std::string temporary_;
+  FileIdentity expected_;
+  bool rereads_ = false;
+  bool changed_ = false;
 };
 
 // A copy that appears under its name whole or not at all. It is written to a
@@ -330,12 +367,21 @@ class LineReader {
   // False at the end. A line longer than maxLength keeps its first maxLength
   // bytes; the rest of it is read past, so that no line can fill the memory.
   bool Next(std::string& line, std::size_t maxLength = std::string::npos);
+  // The same, with raw set to the line's bytes as they lie in the file (zero bytes
+  // and line end included). At the end raw holds the bytes read after the last
+  // line (zero bytes), and Rest() gives what follows: a Ctrl-Z and everything after it.
+  bool Next(std::string& line, std::string& raw);
+  std::string Rest();
+  // The version of the file being read.
+  FileIdentity Identity() const { return file_.Identity(); }
   void Close() { file_.Close(); }
 
  private:
   bool Fill();
+  bool NextLine(std::string& line, std::string* raw, std::size_t maxLength);
   DosFile file_;
   std::string buffer_;
+  std::string rest_;  // from the Ctrl-Z on, as far as it was read
   std::size_t pos_ = 0;
   bool ended_ = false;
   bool lineFeedEnds_ = false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct FileIdentity;
+
 namespace dos_host {
 
 // A DOS path taken apart: the host directory its root stands for and the
@@ -74,5 +76,8 @@ bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode);
 // True when the folder that holds hostPath is read-only in that sense: like a CD or
 // a write-protected diskette, no file can be created in it or deleted from it.
 bool InReadOnlyFolder(const std::string& hostPath);
+
+// The identity of the file at hostPath (links followed).
+FileIdentity IdentityOfHost(const std::string& hostPath);
 
 }  // namespace dos_host

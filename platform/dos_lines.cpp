@@ -16,6 +16,7 @@ constexpr char kSpecial[4] = {'\r', '\n', kEndOfText, '\0'};
 bool LineReader::Open(const std::string& dosPath, LineEnds ends, std::source_location where) {
   CallSite site(where);
   buffer_.clear();
+  rest_.clear();
   pos_ = 0;
   ended_ = false;
   lineFeedEnds_ = ends == LineEnds::kCarriageReturnOrLineFeed;
@@ -32,8 +33,13 @@ bool LineReader::Fill() {
   return got > 0;
 }
 
-bool LineReader::Next(std::string& line, std::size_t maxLength) {
+bool LineReader::Next(std::string& line, std::size_t maxLength) { return NextLine(line, nullptr, maxLength); }
+
+bool LineReader::Next(std::string& line, std::string& raw) { return NextLine(line, &raw, std::string::npos); }
+
+bool LineReader::NextLine(std::string& line, std::string* raw, std::size_t maxLength) {
   line.clear();
+  if (raw) raw->clear();
   bool any = false;  // a line cut to nothing is still a line
   for (;;) {
     if (pos_ >= buffer_.size() && !Fill()) return any;  // a last line needs no end
@@ -46,21 +52,44 @@ bool LineReader::Next(std::string& line, std::size_t maxLength) {
     }
     if (stop > pos_) any = true;
     if (line.size() < maxLength) line.append(buffer_, pos_, std::min(stop - pos_, maxLength - line.size()));
+    if (raw) raw->append(buffer_, pos_, stop - pos_);
     pos_ = stop;
     if (pos_ >= buffer_.size()) continue;
-    char c = buffer_[pos_++];
+    char c = buffer_[pos_];
     if (c == kEndOfText) {
       ended_ = true;
+      rest_.assign(buffer_, pos_);
       buffer_.clear();
       pos_ = 0;
       return any;  // a last line needs no end
     }
+    ++pos_;
+    if (raw) raw->push_back(c);
     if (c == '\r') {
       if (pos_ >= buffer_.size()) Fill();
-      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+      if (pos_ < buffer_.size() && buffer_[pos_] == '\n') {
+        ++pos_;
+        if (raw) raw->push_back('\n');
+      }
       return true;
     }
     if (c == '\n') return true;  // only found where a lone line feed ends a line
     // A zero byte is dropped.
   }
+}
+
+std::string LineReader::Rest() {
+  std::string rest = std::move(rest_);
+  rest_.clear();
+  rest.append(buffer_, std::min(pos_, buffer_.size()));
+  buffer_.clear();
+  pos_ = 0;
+  if (!file_.IsOpen()) return rest;
+  std::string block(kBlock, '\0');
+  for (;;) {
+    std::size_t got = file_.Read(block.data(), block.size());
+    if (got == 0) break;
+    rest.append(block, 0, got);
+  }
+  return rest;
 }

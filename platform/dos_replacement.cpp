@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <random>
 #include <thread>
@@ -11,6 +12,37 @@
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
 #include "platform/failure.h"
+
+namespace {
+
+std::string FolderOf(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  return hostPath.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The file a path finally names: symbolic links are followed (a link to a missing
+// file gives the missing file's path), so that the link itself stays.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(PATH_MAX, '\0');
+    ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
+    if (length <= 0) return path;
+    to.resize(static_cast<std::size_t>(length));
+    path = to[0] == '/' ? to : dos_host::Join(FolderOf(path), to);
+  }
+  return path;
+}
+
+// The new file takes over the old one's owner, group and mode. Only root may give
+// a file away; others keep at least the group when they belong to it.
+void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  ::fchmod(fd, old.st_mode & 07777);  // after fchown, which may clear set-id bits
+}
+
+}  // namespace
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
@@ -22,14 +54,13 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
     Fail(failure::kPathNotFound);
     return false;
   }
-  std::string target = dos_host::Resolve(*parsed);
+  std::string target = FollowLinks(dos_host::Resolve(*parsed));
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
     Fail(failure::kAccessDenied);
     return false;
   }
-  std::size_t slash = target.rfind('/');
-  std::string directory = target.substr(0, slash == 0 ? 1 : slash);
-  std::string name = target.substr(slash + 1);
+  std::string directory = FolderOf(target);
+  std::string name = target.substr(target.rfind('/') + 1);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = dos_host::Join(directory, "." + name + "." + std::to_string(random() % 1000000) + ".new");
@@ -40,15 +71,26 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
       return false;
     }
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
     file_.fd_ = fd;
     file_.host_ = candidate;
     target_ = target;
     temporary_ = candidate;
+    expected_ = dos_host::IdentityOfHost(target);
+    rereads_ = false;
+    changed_ = false;
     return true;
   }
   Fail(failure::kFileExists);
   return false;
+}
+
+bool ReplacementFile::RefuseWhenChanged() {
+  if (dos_host::IdentityOfHost(target_) == expected_) return false;
+  Abandon();
+  changed_ = true;
+  if (!rereads_) Fail(failure::kPathAccess);
+  return true;
 }
 
 bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
@@ -71,7 +113,7 @@ bool ReplacementFile::Commit(std::source_location where) {
     Fail(failure::kBadFileName);
     return false;
   }
-  if (!file_.Sync()) return false;
+  if (!file_.Sync() || RefuseWhenChanged()) return false;
   return Publish();
 }
 
@@ -85,9 +127,7 @@ bool ReplacementFile::Publish() {
     return false;
   }
   temporary_.clear();
-  std::size_t slash = target_.rfind('/');
-  std::string directory = target_.substr(0, slash == 0 ? 1 : slash);
-  int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);  // the rename itself reaches the disk
     ::close(dirFd);
@@ -111,6 +151,7 @@ bool ReplacementFile::KeepBackup(const std::string& backupHost) {
   ReplacementFile copy;
   copy.target_ = backupHost;
   copy.temporary_ = link;
+  copy.expected_ = dos_host::IdentityOfHost(backupHost);  // an older backup goes
   if (!copy.file_.OpenHost(link, DosFile::kCreateNew)) {
     copy.temporary_.clear();
     return false;
@@ -135,6 +176,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
     Fail(failure::kPathNotFound);
     return false;
   }
+  if (RefuseWhenChanged()) return false;
   // Flushing the new file and renaming the old one into the backup (which frees
   // the older backup) both wait on the disk and do not depend on each other, so the
   // flush runs beside the backup. A failure is reported here, in this thread.
@@ -147,6 +189,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
     dos_host::FailErrno(flushError, file_.HostName());
     return false;
   }
+  if (RefuseWhenChanged()) return false;
   return Publish();
 }
 

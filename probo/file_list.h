@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,48 @@ bool IsListFileName(const std::string& name);
 // The line-writing rule: the text without trailing blanks; empty means "not written".
 std::string ListLineOf(const std::string& text);
 
-// Replaces the list by the work copy's lines (in record order) that keep accepts.
-// The new list is written beside the old one and renamed over it, so the old list
-// stays whole when anything fails. False when a write failed (expected failure).
-bool RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
+// How a rewrite of a list ended.
+enum class ListWrite {
+  kWritten,
+  kFailed,   // a file operation failed (under an expected failure); the list is as it was
+  kChanged,  // the list no longer holds the lines the work copy was made from; left alone
+  kRefused,  // it cannot be written without changing a line nobody acted on; left alone
+};
 
-// Adds lines at the end of the list (created when missing), all or none: the list
-// is rewritten through a new file. The old text is kept up to its first Ctrl-Z,
-// and a last line without a line end gets one first.
-bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts);
+// True when the record is what the work copy holds for this line of the list.
+bool RecordShowsLine(const ListRecord& record, const std::string& text);
+
+// Replaces the list by its lines whose records keep accepts, in order. Every line
+// written is carried byte for byte as it lies in the file (its line end, zero bytes
+// and characters beyond 160 included), and so is everything from a Ctrl-Z on; lines
+// that hold nothing but blanks are dropped. A line the work copy shows blank but that
+// has text now (added by someone else since) is kept. The new list is written beside
+// the old one and renamed over it, and only while the old one is still the version
+// read: a list changed meanwhile is read again.
+ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
+
+// The whole lines behind the work copy's records marked markByte, by record number:
+// as read (zero bytes dropped) and not cut. False when the list cannot be read or no
+// longer holds the lines the work copy was made from.
+bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+                     std::map<std::int64_t, std::string>& lines);
+
+// Where an append put its bytes, so that they can be taken out again.
+struct ListAddition {
+  std::uint64_t offset = 0;
+  std::string bytes;
+};
+
+// Adds lines at the end of the list's text (created when missing), all or none,
+// through a new file: before a Ctrl-Z, which stays with everything behind it, and
+// after a line end of its own (one is added when the last line has none; zero bytes
+// are not lines). Every old byte is kept. A list changed meanwhile is read again.
+bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts,
+                     ListAddition* addition = nullptr);
 bool AppendListLine(const std::string& listPath, const std::string& text);
 // The same for lines written exactly as given, each ended by CR LF.
-bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines);
+bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines,
+                    ListAddition* addition = nullptr);
+// Takes an append's bytes out of the list again; false (the list left alone) when
+// they are no longer where the append put them.
+bool TakeBackListText(const std::string& listPath, const ListAddition& addition);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
@@ -13,6 +14,11 @@ void DrawSortWindow() { DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, ""); }
 void ShowCentredName(const std::string& text, int row) {
   PrintCentered(std::string(36, ' '), row);
   PrintCentered(text.substr(0, 36), row);
+}
+
+void ReportTableChangedDuringSort(const std::string& tableName) {
+  DrawSortWindow();
+  MessageBox(3, "Die " + tableName + " wurde beim", "Sortieren von anderer Seite", "geändert und bleibt, wie sie ist."_dos);
 }
 
 namespace {

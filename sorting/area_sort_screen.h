@@ -10,5 +10,9 @@ void DrawSortWindow();
 // of more records than four digits can number a notice that it is not sorted;
 // otherwise the question "Sortieren starten ?". True when the sort is to run.
 bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine);
+// How often a sort reads a table again that someone else changed while it ran.
+inline constexpr int kSortReadings = 3;
+// The notice that the table changed during every reading and stays as it was.
+void ReportTableChangedDuringSort(const std::string& tableName);
 // 36 blanks centred on row, then the first 36 characters of text centred on it.
 void ShowCentredName(const std::string& text, int row);

@@ -48,10 +48,10 @@ void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::
   sortFile.Write(pending);
 }
 
-void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
+bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
                   const std::string& backup) {
   TableReplacement replacement;
-  replacement.Begin(sort.table);
+  replacement.Begin(sort.table, table.Identity());
   {
     RecordCache sorted;
     sorted.Open(work, sort.sortRecordLength, false);
@@ -77,5 +77,5 @@ void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::stri
     nameLine.Finish();
   }
   DeleteFile(work);
-  replacement.Finish(backup);
+  return replacement.Finish(backup) || !replacement.TableChanged();
 }

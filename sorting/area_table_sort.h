@@ -31,5 +31,7 @@ void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::
 
 // Writes the records named by the sorted work file (their old numbers end each sort
 // record) as the new table, puts the old table in backup and the new one in place.
-void RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
+// False when someone else changed the table since it was opened: then it stays as
+// it is (no backup made) and the sort can be run again.
+bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
                   const std::string& backup);

@@ -60,23 +60,31 @@ void SortFileAreas(const std::string& proboDir) {
   const std::string table = proboDir + "filecfg.pro";
   if (!ConfirmAreaSort(table, kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
 
-  DrawSortWindow();
-  SetColour(15, 3);
-  PrintCentered("Lese Fileareas ein..", 10);
+  // A table that someone else changed while it was sorted is read again.
+  bool replaced = false;
+  for (int reading = 1; reading <= kSortReadings && !replaced; ++reading) {
+    DrawSortWindow();
+    SetColour(15, 3);
+    PrintCentered("Lese Fileareas ein..", 10);
 
-  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, AppendSortRecord, {}};
-  RecordCache areas;
-  OpenAreaTable(sort, areas);
-  const std::string work = WorkFilePath("Zeptmp.tmp");
-  SetColour(0, 3);
-  WriteSortRecords(sort, areas, work);
+    const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, AppendSortRecord, {}};
+    RecordCache areas;
+    OpenAreaTable(sort, areas);
+    const std::string work = WorkFilePath("Zeptmp.tmp");
+    SetColour(0, 3);
+    WriteSortRecords(sort, areas, work);
 
-  DrawSortWindow();
-  PrintCentered("Sortiere Fileareas ...", 10);
-  std::int16_t first = 1;
-  SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
-  areas.Close();
+    DrawSortWindow();
+    PrintCentered("Sortiere Fileareas ...", 10);
+    std::int16_t first = 1;
+    SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
+    replaced = RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
+    areas.Close();
+  }
+  if (!replaced) {
+    ReportTableChangedDuringSort("FileCfg.pro");
+    return;
+  }
 
   DrawSortWindow();
   if (UtilityPresent(proboDir)) {

@@ -38,20 +38,12 @@ bool AppendSortRecord(std::string_view area, std::int64_t number, bool hudson, s
   return true;
 }
 
-}  // namespace
-
-void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
-  const std::string table = proboDir + "msgareas.pb";
-  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
-
+// Reads, sorts and rebuilds the table once; false when it changed meanwhile.
+bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_t h) {
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese die MsgAreas ...", 10);
   SetColour(0, 3);
-  if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
-  // A negative number means no Hudson areas at all.
-  const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
-
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
                            [h](std::string_view area, std::int64_t a, std::string& out) {
                              return AppendSortRecord(area, a, a <= h, out);
@@ -69,8 +61,27 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   // The Hudson areas keep their places: the sort starts behind them.
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  RebuildTable(sort, areas, work, proboDir + "msgareas.sik");
+  const bool replaced = RebuildTable(sort, areas, work, proboDir + "msgareas.sik");
   areas.Close();
+  return replaced;
+}
+
+}  // namespace
+
+void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+  const std::string table = proboDir + "msgareas.pb";
+  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
+
+  if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
+  // A negative number means no Hudson areas at all.
+  const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
+  // A table that someone else changed while it was sorted is read again.
+  bool replaced = false;
+  for (int reading = 1; reading <= kSortReadings && !replaced; ++reading) replaced = SortOnce(table, proboDir, h);
+  if (!replaced) {
+    ReportTableChangedDuringSort("MsgAreas.pb");
+    return;
+  }
 
   DrawSortWindow();
   MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");

@@ -22,6 +22,8 @@ class RecordCache {
   // kBlockBytes, at most cacheBytes of them at a time.
   bool Open(const std::string& dosPath, std::size_t recordLength, bool writable = true,
             std::size_t cacheBytes = kCacheBytes);
+  // The version of the file opened.
+  FileIdentity Identity() const { return file_.Identity(); }
   // Writes back what changed and closes the file.
   void Close();
   ~RecordCache() { Close(); }

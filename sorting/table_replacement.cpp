@@ -1,8 +1,10 @@
 #include "sorting/table_replacement.h"
 
-bool TableReplacement::Begin(const std::string& table) {
+bool TableReplacement::Begin(const std::string& table, const FileIdentity& read) {
   table_ = table;
-  return next_.Open(table);
+  if (!next_.Open(table)) return false;
+  next_.KeepUnchangedSince(read);
+  return true;
 }
 
 bool TableReplacement::Write(std::string_view record) {

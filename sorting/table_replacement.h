@@ -23,11 +23,16 @@ bool WriteWholeBlocks(File& file, std::string& pending) {
 
 class TableReplacement {
  public:
-  bool Begin(const std::string& table);
+  // read: the version of the table the new one is made from.
+  bool Begin(const std::string& table, const FileIdentity& read);
+
   // Records are gathered and written in blocks.
   bool Write(std::string_view record);
   // Keeps the old table as backup (byte for byte), then puts the new table in place.
+  // False also when someone else changed the table since it was read: then it is
+  // not replaced and TableChanged() is true.
   bool Finish(const std::string& backup);
+  bool TableChanged() const { return next_.Changed(); }
 
  private:
 

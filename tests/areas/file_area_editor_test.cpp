@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "areas/file_list_view.h"
 #include "platform/console.h"
@@ -284,3 +286,71 @@ TEST_F(EditorTest, MissingAreaTableIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file in the source area that cannot be removed, made so for real and undone
+// afterwards.
+struct StuckFile {
+  const char* name;
+  std::function<void(const std::string& folder, const std::string& file)> make;
+  std::function<void(const std::string& folder, const std::string& file)> undo;
+};
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::vector<StuckFile> StuckFiles() {
+  return {
+      {"read-only file", [](auto&, auto& file) { fs::permissions(file, fs::perms::owner_read); },
+       [](auto&, auto& file) { fs::permissions(file, fs::perms::owner_all); }},
+      {"immutable file", [](auto&, auto& file) { ASSERT_EQ(Shell("chattr +i '" + file + "'"), 0); },
+       [](auto&, auto& file) { Shell("chattr -i '" + file + "'"); }},
+      {"read-only folder", [](auto& folder, auto&) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+       [](auto& folder, auto&) { fs::permissions(folder, fs::perms::owner_all); }},
+      {"read-only mount",
+       [](auto& folder, auto&) {
+         ASSERT_EQ(Shell("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder + "'"), 0);
+       },
+       [](auto& folder, auto&) { Shell("umount '" + folder + "'"); }},
+  };
+}
+
+}  // namespace
+
+TEST_F(EditorTest, AFileThatCannotBeDeletedKeepsItsEntry) {
+  for (const StuckFile& stuck : StuckFiles()) {
+    State.AreaList = {};
+    stuck.make(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
+    const int status = Run("<Return><Del><Del><Del><Return>j<dump><Return><Esc>");
+    stuck.undo(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
+    EXPECT_EQ(status, 0) << stuck.name;
+    EXPECT_TRUE(ScreenHas("sich nicht l")) << stuck.name;
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther) << stuck.name;
+    EXPECT_EQ(Bytes("dl/spiele/SPIEL.ZIP"), "spiel") << stuck.name;
+  }
+}
+
+TEST_F(EditorTest, AMoveWhoseSourceCannotBeRemovedIsUndone) {
+  for (const StuckFile& stuck : StuckFiles()) {
+    State.AreaList = {};
+    stuck.make(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
+    const int status = Run("<Return>   <Return><Down><Return>j<dump><Return><Esc>");
+    stuck.undo(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
+    EXPECT_EQ(status, 0) << stuck.name;
+    EXPECT_TRUE(ScreenHas("nicht verschieben,")) << stuck.name;
+    EXPECT_TRUE(ScreenHas("es bleibt, wo es war.")) << stuck.name;
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther) << stuck.name;
+    EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n") << stuck.name;
+    EXPECT_EQ(Bytes("dl/spiele/SPIEL.ZIP"), "spiel") << stuck.name;
+    EXPECT_FALSE(fs::exists(dir / "dl/tools/SPIEL.ZIP")) << stuck.name;
+  }
+}
+
+TEST_F(EditorTest, MovedAndRemainingLinesTravelWhole) {
+  const std::string moved = "SPIEL.ZIP " + std::string(200, 'a') + "\r\n+zwei\r\n";
+  const std::string stays = "ANDERE.ZIP " + std::string(200, 'b') + "\r\n\x1a" "alt\r\n";
+  WriteFileBytes(dir / "pb/SPIELE.BBS", moved + stays);
+  ASSERT_EQ(Run("<Return>  <Return><Down><Return>j<Esc>"), 0);
+  EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + moved);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), stays);
+}

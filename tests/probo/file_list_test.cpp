@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/dos_fs.h"
 #include "support/headless.h"
@@ -65,12 +66,11 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
   }
 }
 
-TEST_F(FileListTest, RewriteKeepsLeadingBlanksCutsAt160AndDropsBlankLines) {
+TEST_F(FileListTest, RewriteKeepsLeadingBlanksAndLongLinesAndDropsBlankLines) {
   const std::string longLine = "LONG.ZIP " + std::string(191, 'x');
   Load("A.ZIP eins\r\n      | weiter\r\n   \r\n\r\n" + longLine + "\r\n+ende\r\n");
-  ASSERT_TRUE(RewriteList(kList, [](const ListRecord&) { return true; }));
-  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"),
-            "A.ZIP eins\r\n      | weiter\r\n" + longLine.substr(0, 160) + "\r\n+ende\r\n");
+  ASSERT_EQ(RewriteList(kList, [](const ListRecord&) { return true; }), ListWrite::kWritten);
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP eins\r\n      | weiter\r\n" + longLine + "\r\n+ende\r\n");
 }
 
 TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
@@ -83,27 +83,32 @@ TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
     ASSERT_TRUE(WriteListRecord(work, r, record));
   }
   work.Close();
-  ASSERT_TRUE(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }));
+  ASSERT_EQ(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }), ListWrite::kWritten);
   EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP a\r\nC.ZIP c\r\n");
 }
 
 TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
   struct Case {
     const char* name;
-    const char* before;  // nullptr: no list
+    std::optional<std::string> before;  // none: no list
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"missing list is created", nullptr, "NEU.ZIP neu\r\n+zwei\r\n"},
+      {"missing list is created", std::nullopt, "NEU.ZIP neu\r\n+zwei\r\n"},
       {"list with line ends", "A.ZIP a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
       {"last line without end", "A.ZIP a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
-      {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"trailing Ctrl-Z", "A.ZIP a\r\n\x1a", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a"},
+      {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n",
+       "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\nALT.ZIP x\r\n"},
+      {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\n"},
+      {"list that starts with Ctrl-Z", "\x1a" "ALT.ZIP x\r\n", "NEU.ZIP neu\r\n+zwei\r\n\x1a" "ALT.ZIP x\r\n"},
+      {"last line ends in a lone LF", "A.ZIP a\n", "A.ZIP a\n\r\nNEU.ZIP neu\r\n+zwei\r\n"},
+      {"zero bytes after the last line end", std::string("A.ZIP a\r\n\0\0", 11),
+       std::string("A.ZIP a\r\n\0\0", 11) + "NEU.ZIP neu\r\n+zwei\r\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "file.bbs");
-    if (c.before) WriteFileBytes(dir / "file.bbs", c.before);
+    if (c.before) WriteFileBytes(dir / "file.bbs", *c.before);
     ASSERT_TRUE(AppendListLines(kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
     EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
   }
@@ -119,6 +124,76 @@ TEST(FileLines, FileLinesNamesAndSafeNames) {
   for (const char* name : {"SPIEL.ZIP", "a"}) EXPECT_TRUE(IsListFileName(name)) << name;
   for (const char* name : {"", ".", "..", "..\\X.ZIP", "A/B", "C:X", "*.*", "A?.ZIP"})
     EXPECT_FALSE(IsListFileName(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+class ListRewriteTest : public FileListTest {
+ protected:
+  // Loads before as the list and marks record n with markByte.
+  void LoadAndMark(const std::string& before, std::int64_t n, char markByte) {
+    Load(before);
+    RecordFile work;
+    ASSERT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite));
+    ListRecord record = ReadListRecord(work, n);
+    record.mark = markByte;
+    ASSERT_TRUE(WriteListRecord(work, n, record));
+  }
+  ListWrite DropDeleted() {
+    return RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kDelete; });
+  }
+};
+
+TEST_F(ListRewriteTest, EveryOtherLineIsWrittenBackByteForByte) {
+  const std::string longLine = "LANG.ZIP " + std::string(200, 'x') + "\r\n";
+  std::string linuxLines;  // line feeds only: one line of the list, longer than 160
+  for (int i = 0; i < 20; ++i) linuxLines += "L" + std::to_string(i) + ".ZIP Linux\n";
+  struct Case {
+    const char* name;
+    std::string after;  // the list behind the line that is deleted
+  };
+  const std::vector<Case> cases = {
+      {"a line longer than 160", longLine + "B.ZIP b\r\n"},
+      {"text behind a Ctrl-Z", "B.ZIP b\r\n\x1a" "ALT.ZIP versteckt\r\n"},
+      {"Linux line ends", linuxLines},
+      {"zero bytes, a lone CR, no last line end", std::string("B.Z\0IP b\rC.ZIP c\r\n\0\0D.ZIP d", 27)},
+  };
+  for (const Case& c : cases) {
+    LoadAndMark("WEG.ZIP weg\r\n" + c.after, 1, mark::kDelete);
+    ASSERT_EQ(DropDeleted(), ListWrite::kWritten) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
+  }
+}
+
+TEST_F(ListRewriteTest, ALineAnotherProgramAddedMeanwhileStays) {
+  LoadAndMark("WEG.ZIP weg\r\nB.ZIP b\r\n", 1, mark::kDelete);
+  WriteFileBytes(dir / "file.bbs", "WEG.ZIP weg\r\nB.ZIP b\r\nNEU.ZIP neu\r\n");
+  ASSERT_EQ(DropDeleted(), ListWrite::kWritten);
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "B.ZIP b\r\nNEU.ZIP neu\r\n");
+}
+
+TEST_F(ListRewriteTest, AListThatCannotBeWrittenAsItWasIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string loaded;
+    std::string now;  // the list when it is rewritten
+    ListWrite result;
+  };
+  const std::vector<Case> cases = {
+      {"a line changed since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\nB.ZIP anders\r\n", ListWrite::kChanged},
+      {"a line gone since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\n", ListWrite::kChanged},
+      // Without the middle line, the lone CR would take the line feed of the last line.
+      {"a lone CR before a line feed", "A.ZIP a\rWEG.ZIP weg\r\n\nB.ZIP b\r\n", "", ListWrite::kRefused},
+  };
+  for (const Case& c : cases) {
+    LoadAndMark(c.loaded, c.result == ListWrite::kRefused ? 2 : 1, mark::kDelete);
+    const std::string now = c.now.empty() ? c.loaded : c.now;
+    WriteFileBytes(dir / "file.bbs", now);
+    EXPECT_EQ(DropDeleted(), c.result) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), now) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The two area sorts and the utility call through the main menu of the real binary.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/test_board.h"
 #include "tools/fixture/records.h"
@@ -161,4 +164,38 @@ TEST(FileAreaSort, MoreAreasThanFourDigitsCanNumberAreRefusedUnchanged) {
   EXPECT_EQ(run.dumps[1].Text(1, 2, 5), "Files");
   EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.pro"), table);
   EXPECT_FALSE(fs::exists(board.pb + "/filecfg.sik"));
+}
+
+TEST(FileAreaSort, AnAreaAddedWhileTheSortRunsIsInTheNewTable) {
+  // The new table's flush is held up (strace delays the first fsync) and another
+  // program adds an area meanwhile: the sort reads the table again.
+  TestBoard board;
+  const std::vector<std::string> old = {Area("Zeta", 0, 'a'), Area("alpha", 0, 'b'), Area("Beta", 0, 'c')};
+  const std::string added = Area("Delta", 0, 'd');
+  WriteFileBytes(board.pb + "/filecfg.pro", fixture::Concat(old));
+  WriteFileBytes(board.root / "keys", "faj<Return>q");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    chdir(board.root.Path().c_str());
+    setenv("DAVAZAD_DRIVES", ("C=" + board.root.Path()).c_str(), 1);
+    setenv("ZEP", "C:\\PROG", 1);
+    setenv("PB", "C:\\PB", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const std::string keys = board.root / "keys";
+    execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+           "inject=fsync:delay_enter=1500000:when=1", DAVAZAD_BINARY, "--keys", keys.c_str(), nullptr);
+    _exit(127);
+  }
+  // The backup is made while the new table is flushed.
+  for (int wait = 0; wait < 1000 && !fs::exists(board.pb + "/filecfg.sik"); ++wait) usleep(10000);
+  {
+    std::ofstream table(board.pb + "/filecfg.pro", std::ios::binary | std::ios::app);
+    table << added;
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.pro"), fixture::Concat({old[2], added, old[0], old[1]}));
+  EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.sik"), fixture::Concat(old) + added);
 }
