@@ -6,12 +6,12 @@
 
 #include <climits>
 #include <cerrno>
-#include <random>
 #include <thread>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
 #include "platform/failure.h"
+#include "platform/own_files.h"
 
 namespace {
 
@@ -59,30 +59,28 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
     Fail(failure::kAccessDenied);
     return false;
   }
-  std::string directory = FolderOf(target);
-  std::string name = target.substr(target.rfind('/') + 1);
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = dos_host::Join(directory, "." + name + "." + std::to_string(random() % 1000000) + ".new");
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      dos_host::FailErrno(errno, candidate);
-      return false;
+  // The new file is one of the program's own, so that a later run can remove it
+  // if this one is killed before the rename.
+  std::string candidate;
+  const int fd = CreateOwnFile(FolderOf(target), "new", candidate);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      Fail(failure::kFileExists);
+    } else {
+      dos_host::FailErrno(errno, target);
     }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
-    file_.fd_ = fd;
-    file_.host_ = candidate;
-    target_ = target;
-    temporary_ = candidate;
-    expected_ = dos_host::IdentityOfHost(target);
-    rereads_ = false;
-    changed_ = false;
-    return true;
+    return false;
   }
-  Fail(failure::kFileExists);
-  return false;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
+  file_.fd_ = fd;
+  file_.host_ = candidate;
+  target_ = target;
+  temporary_ = candidate;
+  expected_ = dos_host::IdentityOfHost(target);
+  rereads_ = false;
+  changed_ = false;
+  return true;
 }
 
 bool ReplacementFile::RefuseWhenChanged() {
@@ -136,8 +134,7 @@ bool ReplacementFile::Publish() {
 }
 
 bool ReplacementFile::KeepBackup(const std::string& backupHost) {
-  std::random_device random;
-  std::string link = backupHost + "." + std::to_string(random() % 1000000) + ".lnk";
+  std::string link = FreshOwnPath(FolderOf(backupHost), "lnk");
   if (::link(target_.c_str(), link.c_str()) == 0) {
     if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
     int error = errno;

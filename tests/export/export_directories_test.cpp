@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/own_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "tools/fixture/records.h"
@@ -186,7 +187,7 @@ TEST(ExportDirectories, AFullDiskLeavesTheOldSetWhole) {
   EXPECT_EQ(run.status, 1);
   for (const char* name : names) EXPECT_EQ(board.Output(name), std::string("old ") + name + "\r\n") << name;
   for (const auto& e : std::filesystem::directory_iterator(board.zep))
-    EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    EXPECT_FALSE(OwnFileOwner(e.path().filename().string())) << e.path();
 }
 
 TEST(ExportDirectories, FirstCharacterSearch) {
