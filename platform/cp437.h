@@ -59,7 +59,8 @@ constexpr std::optional<unsigned char> FromUnicode(char32_t c) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence at text[pos]; advances pos. Returns U+FFFD on bad input.
+// Decodes one UTF-8 sequence at text[pos]; advances pos. Returns U+FFFD on bad input
+// (advancing one byte), overlong forms, surrogates and values above U+10FFFF included.
 constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char b0 = byte(pos);
@@ -76,6 +77,13 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
       return 0xFFFD;
     }
     c = (c << 6) | (b & 0x3F);
+  }
+  // Only the shortest form of a code point counts (C1 81 is no "A"), and only
+  // values that are characters: no surrogates, nothing above U+10FFFF.
+  constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    ++pos;
+    return 0xFFFD;
   }
   pos += extra + 1;
   return c;

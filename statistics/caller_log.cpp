@@ -10,6 +10,10 @@ std::string TwoDigitTriple(const std::string& record, std::size_t offset) {
          LeadingZeros(ByteAt(record, offset + 2), 2);
 }
 
+bool IsTimeOfDay(const std::string& record, std::size_t offset) {
+  return ByteAt(record, offset) <= 23 && ByteAt(record, offset + 1) <= 59 && ByteAt(record, offset + 2) <= 59;
+}
+
 std::int32_t SecondOfDay(const std::string& record, std::size_t offset) {
   return ByteAt(record, offset) * 3600 + ByteAt(record, offset + 1) * 60 + ByteAt(record, offset + 2);
 }
@@ -31,10 +35,12 @@ LogTimes DecodeLogTimes(const std::string& record) {
   t.logoutTime = TwoDigitTriple(record, 6);
   t.loginSecond = SecondOfDay(record, 3);
   t.logoutSecond = SecondOfDay(record, 6);
+  t.timesValid = IsTimeOfDay(record, 3) && IsTimeOfDay(record, 6);
   return t;
 }
 
 std::int64_t UseSeconds(const LogTimes& times) {
+  if (!times.timesValid) return 0;
   std::int64_t seconds = static_cast<std::int64_t>(times.logoutSecond) - times.loginSecond;
   if (times.loginSecond > times.logoutSecond) seconds += 86400;
   return seconds;

@@ -16,11 +16,15 @@ struct LogTimes {
   std::string logoutTime;  // hh.mm.ss
   std::int32_t loginSecond = 0;
   std::int32_t logoutSecond = 0;
+  // Both times are times of a day (hour 0-23, minute and second 0-59); a call with
+  // another time, such as hour 25 or minute 61, adds no use time.
+  bool timesValid = true;
 };
 
 // The times of a caller record (shorter records count as padded with zero bytes).
 LogTimes DecodeLogTimes(const std::string& record);
 // Seconds of the call; a call over midnight (login after logout) gets a day added.
+// 0 for a call whose times are not valid: the result lies in 0..86399.
 std::int64_t UseSeconds(const LogTimes& times);
 // H:MM:SS with two digits at least for each part; hours above 99 keep all digits.
 std::string SecondsToClock(std::int64_t seconds);

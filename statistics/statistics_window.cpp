@@ -74,6 +74,10 @@ void ShowCallersInTotal(std::int64_t callers) {
   Write(12, 26, 15, 7, FormatNumber(static_cast<double>(callers), "######"));
 }
 
+// The use time and share end before column 41, where the total charges begin; a
+// use time of many lines in use all day could otherwise run over their label.
 void ShowUseTime(std::int64_t seconds) {
-  Write(13, 24, 15, 7, SecondsToClock(seconds) + FormatNumber(seconds * 100.0 / 86400.0, " ###.##%"));
+  constexpr std::size_t kFieldWidth = 41 - 24;
+  std::string text = SecondsToClock(seconds) + FormatNumber(seconds * 100.0 / 86400.0, " ###.##%");
+  Write(13, 24, 15, 7, text.substr(0, kFieldWidth));
 }

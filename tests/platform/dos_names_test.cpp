@@ -105,6 +105,24 @@ TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
   EXPECT_EQ(*HostPath("C:\\LONGFI~3.TXT"), Host("longfilename.txt"));
 }
 
+TEST_F(DosNames, HostNamesWithBadUtf8GetAliasesAndNeverPassForOtherNames) {
+  // Overlong forms of "AB", a surrogate and a value above U+10FFFF in host names.
+  const std::string overlong = "\xc1\x81\xc1\x82.txt";
+  for (const std::string& name : {overlong, std::string("s\xed\xa0\x80.txt"), std::string("b\xf4\x90\x80\x80.txt")})
+    Make(name);
+  DirectorySearch search;
+  std::set<std::string> names;
+  ASSERT_TRUE(search.First("C:\\*.*", 0x27));
+  do {
+    names.insert(search.Entry().name);
+    EXPECT_NE(search.Entry().name.find('~'), std::string::npos) << search.Entry().name;
+  } while (search.Next());
+  EXPECT_EQ(names.size(), 3u);
+  EXPECT_EQ(names.count("AB.TXT"), 0u);
+  // "AB.TXT" is a new name, not the file whose name only spells it overlong.
+  EXPECT_EQ(*HostPath("C:\\AB.TXT"), Host("AB.TXT"));
+}
+
 TEST(DosPaths, PlainFileNames) {
   for (const char* good : {"FILE.ZIP", "a", "x y.txt"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
   for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;

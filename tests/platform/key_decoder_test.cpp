@@ -118,6 +118,12 @@ const TimedCase kTimedCases[] = {
     {"\xe2\x82\xac", 0, DecodedKey::kRefused, "", 3},  // the euro sign is not in the code page
     {"\xf0\x9f\x98\x80", 0, DecodedKey::kRefused, "", 4},
     {std::string(1, '\0'), 0, DecodedKey::kDropped, "", 1},
+    // Overlong forms, surrogates and values above U+10FFFF are no characters.
+    {"\xc1\x81", 0, DecodedKey::kDropped, "", 1},          // not "A"
+    {"\xe0\x81\x81", 0, DecodedKey::kDropped, "", 1},
+    {"\xf0\x80\x81\x81", 0, DecodedKey::kDropped, "", 1},
+    {"\xed\xa0\x80", 0, DecodedKey::kDropped, "", 1},      // a surrogate
+    {"\xf4\x90\x80\x80", 0, DecodedKey::kDropped, "", 1},  // above U+10FFFF
 };
 
 TEST(KeyDecoder, DecidesEscapeAndPartialInputByTheTimeSinceTheLastByte) {

@@ -57,6 +57,11 @@ TEST(KeyScript, BadTokensNameTokenAndPosition) {
       {"<wait inf>", "bad key token <wait inf> at line 1, column 1"},
       {"x<Esc", "unterminated key token at line 1, column 2"},
       {"€", "character € has no code page 437 byte at line 1, column 1"},
+      // An overlong form is refused, not read as the letter it spells.
+      {"x\xc1\x81", "character \xc1 has no code page 437 byte at line 1, column 2"},
+      {"\xe0\x80\xbc", "character \xe0 has no code page 437 byte at line 1, column 1"},
+      {"\xed\xa0\x80", "character \xed has no code page 437 byte at line 1, column 1"},
+      {"\xf4\x90\x80\x80", "character \xf4 has no code page 437 byte at line 1, column 1"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseKeyScript(c.script);

@@ -40,6 +40,9 @@ TEST(CallerLog, DecodesDatesAndTimes) {
   EXPECT_EQ(t.logoutSecond, 23 * 3600 + 59 * 60);
   // A record cut short reads as zero bytes beyond its end.
   EXPECT_EQ(DecodeLogTimes(std::string("\x05\x03", 2)).callDate, "05.03.00");
+  EXPECT_TRUE(t.timesValid);
+  c.loginSecond = 60;
+  EXPECT_FALSE(DecodeLogTimes(fixture::CallRecord(c)).timesValid);
 }
 
 TEST(CallerLog, SecondsToClock) {
@@ -82,6 +85,11 @@ TEST(CallerLog, GathersTodayBackToAnotherDay) {
       {"two half hours", {yesterday, Today(8, 0, 8, 30), Today(9, 0, 9, 30)}, 2, 3600},
       {"over midnight", {Today(23, 50, 0, 10)}, 1, 1200},
       {"another day between", {Today(1, 0, 2, 0), yesterday, Today(8, 0, 8, 30)}, 1, 1800},
+      // A time that is no time of a day counts the call but adds no use time.
+      {"login at hour 25", {Today(25, 0, 1, 0), Today(8, 0, 8, 30)}, 2, 1800},
+      {"logout at minute 61", {Today(8, 0, 8, 61)}, 1, 0},
+      {"login at hour 255", {Today(255, 0, 0, 0)}, 1, 0},
+      {"last valid times", {Today(0, 0, 23, 59)}, 1, 86340},
   };
   for (const Case& c : cases) {
     TodaysCalls today = Gather(c.calls);

@@ -158,6 +158,20 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
        std::nullopt,
        true,
        {{9, 25, "Kurz "}, {11, 26, "     2"}, {13, 24, "01:30:00   6.25%"}}},
+      {"a login at hour 255 adds no use time and nothing runs over the charges",
+       fixture::CallRecord(CallOn(kToday, 255, 0, 0, 0)),
+       fixture::ChargeRecord({1, 2, 3, 1, fixture::DateText(kToday)}),
+       true,
+       {{11, 26, "     1"}, {13, 24, "00:00:00   0.00%"}, {13, 41, "Geb"}, {16, 51, "55.00.00-00.00.00"}}},
+      {"eleven whole days of use stay in their field",
+       [] {
+         Call all = CallOn(kToday, 0, 0, 23, 59);
+         all.logoutSecond = 59;
+         return fixture::Concat(std::vector<std::string>(11, fixture::CallRecord(all)));
+       }(),
+       fixture::ChargeRecord({1, 2, 3, 1, fixture::DateText(kToday)}),
+       true,
+       {{13, 24, "263:59:49 %1099.9"}, {13, 41, "Geb"}}},
       {"charge file in the program directory",
        fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
        fixture::ChargeRecord({0.5, 3, 4, 2, fixture::DateText(kToday)}),

@@ -1,0 +1,62 @@
+// The export of area directories: every area with a name becomes an entry in area
+// order, its list line is 67 wide, and the three export files hold exactly the
+// cleaned paths of the marked areas.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "export/export_entries.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/dos_text.h"
+#include "probo/area_table.h"
+
+namespace {
+
+std::string HostFile(const std::string& name) {
+  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  WriteFuzzFile("filecfg.pro", bytes);
+  std::vector<ExportEntry> entries = ReadExportEntries("C:\\");
+
+  std::string downloads, lists, both;
+  int previous = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ExportEntry& entry = entries[i];
+    FUZZ_CHECK(entry.area > previous);
+    previous = entry.area;
+    std::string record = bytes.substr(std::min(size, (entry.area - 1) * kAreaRecordLength), kAreaRecordLength);
+    record.resize(kAreaRecordLength, '\0');
+    const std::string name = CleanText(record.substr(0, 80));
+    FUZZ_CHECK(!name.empty() && entry.text == PadOrCut(name.substr(0, 73), 80));
+    FUZZ_CHECK(ExportListLine(entry).size() == 67);
+    entry.marked = i % 2 == 0;
+    if (!entry.marked) continue;
+    const std::string download = CleanText(record.substr(160, 80)), list = CleanText(record.substr(80, 80));
+    downloads += download + "\r\n";
+    lists += list + "\r\n";
+    both += download + " " + list + "\r\n";
+  }
+  // No area with a name is left out.
+  RecordFile table;
+  FUZZ_CHECK(OpenAreaTable("C:\\", table));
+  std::size_t named = 0;
+  for (std::int64_t a = 1; a <= AreaCount(table); ++a) named += !CleanText(ReadArea(table, a).AreaName()).empty();
+  table.Close();
+  FUZZ_CHECK(named == entries.size());
+
+  WriteExportFiles(entries, "C:\\", "C:\\");
+  FUZZ_CHECK(HostFile("pb-file.dir") == downloads);
+  FUZZ_CHECK(HostFile("pb-bbs.dir") == lists);
+  FUZZ_CHECK(HostFile("Filebbs.dat") == both);
+  return 0;
+}

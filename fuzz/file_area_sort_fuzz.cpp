@@ -1,0 +1,38 @@
+// The file-area sort over any filecfg.pro: the new table is the named areas of the
+// old one, each whole, ordered by grouping byte, name and old number; the old
+// table is kept byte for byte as filecfg.sik.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fuzz/area_sort_check.h"
+#include "fuzz/fuzz_support.h"
+#include "sorting/file_area_sort.h"
+
+namespace {
+
+std::string HostFile(const std::string& name) {
+  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size > 9999 * 266) return 0;  // larger tables are refused before any work
+  WriteFuzzFile("filecfg.pro", bytes);
+  RemoveFuzzFile("filecfg.sik");
+  UseFuzzKeys("j<Return>");  // start the sort, then leave its closing message
+  SortFileAreas("C:\\");
+
+  std::string expected;
+  for (const std::string& record : SortedNamed(TableRecords(bytes, 266), 0, 0, 80, 47, 253)) expected += record;
+  FUZZ_CHECK(HostFile("filecfg.pro") == expected);
+  FUZZ_CHECK(HostFile("filecfg.sik") == bytes);
+  return 0;
+}

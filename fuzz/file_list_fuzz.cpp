@@ -1,0 +1,78 @@
+// File lists (file.bbs): the work copy holds each line as the list-line rule cuts
+// it (lines end at CR with an LF after it, a lone LF is text, zero bytes drop out,
+// Ctrl-Z ends the text, 160 characters at most), then a blank record, 19 records
+// at least; rewriting the list writes those lines back without trailing blanks.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/dos_fs.h"
+#include "probo/file_list.h"
+
+namespace {
+
+// The lines of a list as the rule reads them.
+std::vector<std::string> ReferenceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;  // a line has begun (a last line needs no end)
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\x1a') break;
+    if (c == '\r') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (c == '\0') continue;
+    line += c;
+    open = true;
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+std::string HostFile(const std::string& name) {
+  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string list = WriteFuzzFile("file.bbs", text);
+  const std::vector<std::string> lines = ReferenceLines(text);
+
+  const std::int64_t count = LoadWorkCopy(list);
+  const std::int64_t expectedCount = std::max<std::int64_t>(lines.size() + 1, kMinimumWorkRecords);
+  FUZZ_CHECK(count == expectedCount);
+  RecordFile workCopy;
+  FUZZ_CHECK(workCopy.Open(WorkCopyFile(), kWorkRecordLength));
+  FUZZ_CHECK(workCopy.WholeCount() == count && workCopy.RoundedCount() == count);
+  std::string rewritten;
+  for (std::int64_t n = 1; n <= count; ++n) {
+    ListRecord record = ReadListRecord(workCopy, n);
+    std::string line = n <= static_cast<std::int64_t>(lines.size()) ? lines[n - 1] : "";
+    line = line.substr(0, kListLineWidth);
+    FUZZ_CHECK(record.text.size() == kListLineWidth && record.mark == mark::kNone);
+    FUZZ_CHECK(record.text == line + std::string(kListLineWidth - line.size(), ' '));
+    if (IsFileLine(record.text)) FUZZ_CHECK(FileNameOf(record.text).find(' ') == std::string::npos);
+    const std::string written = ListLineOf(record.text);
+    if (!written.empty()) rewritten += written + "\r\n";
+  }
+  workCopy.Close();
+
+  FUZZ_CHECK(RewriteList(list, [](const ListRecord&) { return true; }));
+  FUZZ_CHECK(HostFile("file.bbs") == rewritten);
+  DeleteWorkCopy();
+  return 0;
+}

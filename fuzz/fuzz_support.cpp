@@ -1,0 +1,87 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <variant>
+
+#include "platform/cell_screen.h"
+#include "platform/console.h"
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "platform/key_script.h"
+#include "platform/script_console.h"
+
+namespace {
+
+std::string g_folder;
+
+void RemoveFolder() {
+  RemoveWorkFolder();
+  std::error_code ignored;
+  if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
+}
+
+// Any failure the reader did not expect is a finding: no reader may need one for
+// a file whose contents are merely strange.
+[[noreturn]] void AbortOnFailure(int number, int location) {
+  std::fprintf(stderr, "unexpected failure %d at line %d\n", number, location);
+  std::abort();
+}
+
+}  // namespace
+
+const std::string& FuzzFolder() {
+  if (!g_folder.empty()) return g_folder;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/davazad-fuzz.XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  g_folder = pattern;
+  std::atexit(RemoveFolder);
+  if (auto error = InitDriveMap(("C=" + g_folder).c_str())) {
+    std::fprintf(stderr, "drive map: %s\n", error->c_str());
+    std::abort();
+  }
+  ChangeDrive("C:");
+  SetFailureHandler(AbortOnFailure);
+  UseFuzzKeys("");
+  return g_folder;
+}
+
+std::string WriteFuzzFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(FuzzFolder() + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return "C:\\" + name;
+}
+
+void RemoveFuzzFile(const std::string& name) {
+  std::error_code ignored;
+  std::filesystem::remove(FuzzFolder() + "/" + name, ignored);
+}
+
+void UseFuzzKeys(const std::string& script) {
+  auto parsed = ParseKeyScript(script);
+  if (!std::holds_alternative<std::vector<ScriptStep>>(parsed)) std::abort();
+  InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(parsed), "/dev/null"));
+  TheScreen() = CellScreen{};
+}
+
+void FuzzCheckFailed(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+  std::abort();
+}
+
+std::string InputPart(std::string_view input, int index) {
+  const std::string_view separator = "\n--\n";
+  for (int i = 0; i < index; ++i) {
+    std::size_t at = input.find(separator);
+    if (at == std::string_view::npos) return "";
+    input.remove_prefix(at + separator.size());
+  }
+  return std::string(input.substr(0, input.find(separator)));
+}

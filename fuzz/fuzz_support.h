@@ -1,0 +1,26 @@
+// What the fuzz targets share: a private folder per process mapped as drive C:,
+// input written to files in it, and failures that stop the run loudly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The private folder of this process (made once with mkdtemp, removed at exit),
+// mapped as drive C:, with the failure handler and a headless console installed.
+const std::string& FuzzFolder();
+// Writes bytes to name inside the folder (host name) and returns its DOS path "C:\name".
+std::string WriteFuzzFile(const std::string& name, std::string_view bytes);
+// Removes name from the folder if it is there.
+void RemoveFuzzFile(const std::string& name);
+// Installs a fresh headless console whose keys come from the key script.
+void UseFuzzKeys(const std::string& script);
+
+// Stops the run with a message (an oracle failed): libFuzzer keeps the input.
+[[noreturn]] void FuzzCheckFailed(const char* what, const char* file, int line);
+#define FUZZ_CHECK(condition) \
+  ((condition) ? (void)0 : FuzzCheckFailed(#condition, __FILE__, __LINE__))
+
+// Splits the input into count parts at the separator "\n--\n" (missing parts empty).
+std::string InputPart(std::string_view input, int index);

@@ -1,0 +1,67 @@
+// Settings: any davazad.cfg is read into the form table (seven lines at most) and
+// gives settings without blanks at their ends, and a Hudson base that is the
+// rounded leading number of line 3, or 0 outside the 16-bit range.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/settings.h"
+#include "fuzz/fuzz_support.h"
+#include "state/program_state.h"
+
+namespace {
+
+bool EndsClean(const std::string& text) {
+  return text.empty() || (text.front() != ' ' && text.back() != ' ' && text.front() != '\0' && text.back() != '\0');
+}
+
+// The leading number by the C library: blanks, a sign, digits and a fraction.
+bool ReferenceNumber(const std::string& text, std::int16_t& value) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  std::size_t j = i;
+  if (text[j] == '+' || text[j] == '-') ++j;
+  std::size_t digits = j;
+  while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+  std::size_t wholeEnd = j;
+  if (j < text.size() && text[j] == '.') {
+    ++j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+  }
+  // Long numbers would be rounded by the double itself before the check.
+  if (j - digits > 15 || j == digits || (wholeEnd == digits && j == wholeEnd + 1)) return false;
+  double number = std::strtod(text.substr(i, j - i).c_str(), nullptr);
+  double rounded = std::nearbyint(number);  // to even, the default rounding
+  value = rounded < -32768 || rounded > 32767 ? 0 : static_cast<std::int16_t>(rounded);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  FuzzFolder();
+  State.ProgramDir = "C:\\";
+  State.FormValues.assign(8, std::string());
+  WriteFuzzFile("davazad.cfg", text);
+  FUZZ_CHECK(LoadSettings());
+  FUZZ_CHECK(State.FormValues.size() == 8);
+  for (const std::string* value : {&State.CopyPath, &State.BoxInfoFileName, &State.PictureViewer,
+                                   &State.ExternalEditor})
+    FUZZ_CHECK(EndsClean(*value));
+  FUZZ_CHECK(!State.CopyPath.empty());
+  std::int16_t expected = 0;
+  const std::string line3 = State.FormValues[3];
+  if (ReferenceNumber(line3, expected)) FUZZ_CHECK(State.HudsonBaseNumber == expected);
+
+  // The same text as environment entries, one a line.
+  std::vector<std::string> entries;
+  for (int n = 1; n <= 7; ++n) entries.push_back(State.FormValues[n]);
+  ReadEnvironment(entries);
+  FUZZ_CHECK(State.ProgramDir.empty() || State.ProgramDir.back() == '\\');
+  FUZZ_CHECK(State.ProboDir.empty() || State.ProboDir.back() == '\\');
+  return 0;
+}
