@@ -19,15 +19,18 @@ std::string LastCharacters(const std::string& text, std::size_t n) {
 }
 
 void ReportNotInSource(const std::string& name, const std::string& sourceDirectory) {
-  MessageBox(3, "Das File: " + name + " ", "befindet sich nicht in", LastCharacters(sourceDirectory, 36));
+  MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "befindet sich nicht in",
+             LastCharacters(sourceDirectory, 36));
 }
 
 void ReportCopyResult(std::int16_t r, const std::string& name, const std::string& sourceDirectory,
                       const std::string& targetDirectory) {
   if (r == copy_result::kTargetExists) {
-    MessageBox(3, "Das File: " + name + " ", "befindet bereits in", LastCharacters(targetDirectory, 36));
+    MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "befindet bereits in",
+               LastCharacters(targetDirectory, 36));
   } else if (r == copy_result::kDateFailed) {
-    MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
+               "Ist das File schreibgeschützt ?"_dos);
   } else {
     ReportNotInSource(name, sourceDirectory);
   }
@@ -57,7 +60,7 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     const std::int16_t t = SelectArea(State.ProboDir);
-    if (State.LastListKey == 2) return false;
+    if (State.LastListKey == list_key::kEscape) return false;
     RecordFile table;
     OpenAreaTable(State.ProboDir, table);
     const AreaRecord area = ReadArea(table, t);
@@ -65,8 +68,9 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
-    MessageBox(1, "Ursprungs-Area und Ziel-Area", "sind geleich", "Bitte neu wählen.."_dos);
-    State.LastListKey = 0;
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich",
+               "Bitte neu wählen.."_dos);
+    State.LastListKey = list_key::kNone;
   }
 }
 
@@ -84,7 +88,8 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
         r = CopyFile(sourceDirectory + name, target.directory + name);
         return true;
       })) {
-    MessageBox(3, "Abbruch !", "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
+               LastCharacters(target.directory, 36));
     return false;
   }
   if (r != copy_result::kCopied) {
@@ -96,7 +101,7 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   const std::vector<std::string> lines = EntryLines(workCopy, n, count);
   if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines); })) {
     WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
-    MessageBox(3, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
     return false;
   }
   WithFailureExpected(11, [&] { return DeleteFile(sourceDirectory + name); });
@@ -142,7 +147,8 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   const bool rewritten = WithFailureExpected(
       10, [&] { return RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; }); });
   if (!rewritten)
-    MessageBox(3, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,", "sie ist unverändert."_dos);
+    MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,",
+               "sie ist unverändert."_dos);
 
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);

@@ -154,7 +154,7 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
     PutText(entry(highlighted).substr(0, width));
   };
 
-  if (variant == PickVariant::kFileList) State.LastListKey = 0;
+  if (variant == PickVariant::kFileList) State.LastListKey = list_key::kNone;
   for (;;) {
     draw();
     const int last = first + visible - 1;
@@ -223,15 +223,15 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
       first = lastPage();
       highlighted = count;
     } else if (key == kKeyEsc) {
-      State.LastListKey = 2;
+      State.LastListKey = list_key::kEscape;
       return "";
     } else if (key == kKeyTab) {
-      State.LastListKey = 9;
+      State.LastListKey = list_key::kTab;
       return "";
     } else if (key == kKeyReturn) {
       return entry(highlighted);
     } else if (variant == PickVariant::kFileList && (code == scan::kShiftF8 || code == scan::kShiftF9)) {
-      State.LastListKey = static_cast<std::int16_t>(code);
+      State.LastListKey = code == scan::kShiftF8 ? list_key::kShiftF8 : list_key::kShiftF9;
       return entry(highlighted);
     } else {
       PlayTones(kRefusedTone);

@@ -31,11 +31,13 @@ std::int64_t RecordCount(const std::string& table, std::size_t recordLength) {
 
 bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine) {
   if (!FileExists(table)) {
-    MessageBox(3, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
+    MessageBox(box_kind::kAnyKey, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
     return false;
   }
   if (RecordCount(table, recordLength) > kMostRecords) {
-    MessageBox(3, "Mehr als 9999 Areas:", "zu viele zum Sortieren.", "Es bleibt alles, wie es ist.");
+    MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.",
+               "Es bleibt alles, wie es ist.");
     return false;
   }
   ShowStatusLine(5);

@@ -73,5 +73,5 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   areas.Close();
 
   DrawSortWindow();
-  MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
+  MessageBox(box_kind::kAnyKey, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
 }
