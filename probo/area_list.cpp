@@ -3,8 +3,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
-#include "probo/list_position.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
