@@ -4,6 +4,7 @@
 
 #include "platform/dos_keys.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -91,18 +92,14 @@ int PullDownSelect(const MenuItems& items, int menu, int count, const std::strin
   for (;;) {
     const std::string key = UpperKey(GetKey());
     if (key == "Q") ExitScreen();
-    switch (ScanCodeOf(key)) {
-      case scan::kUp: moveTo(current == 1 ? count : current - 1); continue;
-      case scan::kDown: moveTo(current == count ? 1 : current + 1); continue;
-      case scan::kHome:
-      case scan::kPgUp: moveTo(1); continue;
-      case scan::kEnd:
-      case scan::kPgDn: moveTo(count); continue;
-      case scan::kLeft:
-        return pulldown_result::kLeft;
-      case scan::kRight:
-        return pulldown_result::kRight;
-      default: break;
+    const int code = ScanCodeOf(key);
+    if (code == scan::kLeft) return pulldown_result::kLeft;
+    if (code == scan::kRight) return pulldown_result::kRight;
+    // The items are a list shown whole: Up and Down wrap, PgUp and PgDn go to the ends.
+    ListPosition bar = WholeList(count, current);
+    if (MoveInList(bar, code, count, count)) {
+      moveTo(static_cast<int>(bar.cursor));
+      continue;
     }
     if (key == kKeyReturn) return current;
     if (key == kKeyEsc) return pulldown_result::kEscape;
