@@ -13,29 +13,31 @@ void CopyToCopyPath(const std::string& line, const std::string& directory) {
   SaveScreenRows(8, 16, saved, State.VideoSegment);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
   const std::string& copyPath = State.CopyPath;
-  MessageBox(6, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
+  MessageBox(box_kind::kNoWaitOther, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
   // A copy path that is full, write-protected or gone is reported; the view and
   // its marks stay as they are.
   std::int16_t r = copy_result::kSourceMissing;
   if (!WithFailureExpected([&] {
         if (IsListFileName(name)) r = CopyFile(directory + name, copyPath + name);
       })) {
-    MessageBox(3, "Abbruch !", "Kann das File nicht kopieren nach", LastCharacters(copyPath, 36));
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
+               LastCharacters(copyPath, 36));
     RestoreScreenRows(8, 16, saved, State.VideoSegment);
     return;
   }
   switch (r) {
     case copy_result::kCopied:
-      MessageBox(1, "OK ", "hat scheinbar geklappt", "");
+      MessageBox(box_kind::kKeyOrFiveSeconds, "OK ", "hat scheinbar geklappt", "");
       break;
     case copy_result::kTargetExists:
-      MessageBox(3, "File: " + name, "befindet bereits in", copyPath.substr(0, 36));
+      MessageBox(box_kind::kAnyKey, "File: " + name, "befindet bereits in", copyPath.substr(0, 36));
       break;
     case copy_result::kDateFailed:
-      MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+      MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
+                 "Ist das File schreibgeschützt ?"_dos);
       break;
     default:
-      MessageBox(3, "File: " + name, "nicht gefunden", "");
+      MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
       break;
   }
   RestoreScreenRows(8, 16, saved, State.VideoSegment);

@@ -38,7 +38,8 @@ void DeleteMarkedFiles(const std::string& sourceDirectory) {
     WithFailureExpected([&] { return DeleteFile(path); });
     if (!FileExists(path)) continue;
     KeepEntry(workCopy, n, count);
-    MessageBox(3, "Das File: " + name + " ", "läßt sich nicht löschen,"_dos, "es bleibt in der file.bbs.");
+    MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "läßt sich nicht löschen,"_dos,
+               "es bleibt in der file.bbs.");
   }
   workCopy.Close();
 }

@@ -37,8 +37,8 @@ bool EnsureListExists(const std::string& listPath) {
     return list.Open(listPath, DosFile::kAppend);
   });
   if (!created) {
-    State.LastListKey = 2;
-    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
+    State.LastListKey = list_key::kEscape;
+    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;
   }
@@ -49,8 +49,8 @@ bool EnsureListExists(const std::string& listPath) {
 
 void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
   if (!FileExists(proboDir + kAreaTableName)) {
-    MessageBox(3, "Kann die FileCfg.pro nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
-               "oder DAVAzad aus Probo-Dir starten");
+    MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
+               "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
     return;
   }
   ShowAreaScreen();
@@ -58,38 +58,39 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
   OpenAreaTable(proboDir, table);
 
   for (;;) {
-    State.LastListKey = 0;
+    State.LastListKey = list_key::kNone;
     const std::int16_t a = SelectArea(proboDir);
-    if (State.LastListKey == 82) {
+    if (State.LastListKey == list_key::kInsert) {
       ImportFromArea(table, a, workCopyPath);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (State.LastListKey == 2 || a < 1) return;
+    if (State.LastListKey == list_key::kEscape || a < 1) return;
 
     const AreaRecord area = ReadArea(table, a);
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
     if (!CheckAreaPaths(area))
-      State.LastListKey = 2;
+      State.LastListKey = list_key::kEscape;
     else if (EnsureListExists(listPath))
       ShowFileList(listPath, directory);
 
-    if (State.LastListKey == 2) {
+    if (State.LastListKey == list_key::kEscape) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
     const std::int16_t outcome = State.LastListKey;
-    if (outcome == -32 || outcome == -99) {
+    if (outcome == list_key::kMarkedToMove || outcome == list_key::kMarkedToMoveAndDelete) {
       if (!MovePass(listPath, directory)) {
         RepaintDesktop();
         ShowAreaScreen();
         continue;
       }
     }
-    if (outcome == -83 || outcome == -99) DeletePass(listPath, directory);
+    if (outcome == list_key::kMarkedToDelete || outcome == list_key::kMarkedToMoveAndDelete)
+      DeletePass(listPath, directory);
     ShowAreaScreen();
   }
 }

@@ -7,8 +7,8 @@
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
 #include "probo/file_list.h"
-#include "probo/list_position.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
@@ -59,7 +59,7 @@ void RunExternalEditor(const std::string& listPath) {
   if (!State.ExternalEditor.empty() && FileExists(State.ExternalEditor)) {
     RunCommandLine(State.ExternalEditor + " " + listPath);
   } else {
-    MessageBox(1, "Kann den externen Editor", "nicht finden !", "");
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
   }
 }
 
@@ -114,18 +114,18 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
       } else if (key == kKeyEsc) {
         workCopy.Close();
         DeleteWorkCopy();
-        State.LastListKey = 2;
+        State.LastListKey = list_key::kEscape;
         return;
       } else if (key == kKeyReturn) {
         workCopy.Close();
         if (moveCount > 0 && deleteCount > 0) {
-          State.LastListKey = -99;
+          State.LastListKey = list_key::kMarkedToMoveAndDelete;
         } else if (moveCount > 0) {
-          State.LastListKey = -32;
+          State.LastListKey = list_key::kMarkedToMove;
         } else if (deleteCount > 0) {
-          State.LastListKey = -83;
+          State.LastListKey = list_key::kMarkedToDelete;
         } else {
-          State.LastListKey = 2;
+          State.LastListKey = list_key::kEscape;
         }
         return;
       } else if (IsExtendedKey(key) && MoveInList(p, code, n, kFileListRows)) {

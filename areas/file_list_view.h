@@ -7,6 +7,6 @@
 inline constexpr int kFileListTop = 4;
 inline constexpr int kFileListRows = 19;
 
-// Leaves State.LastListKey at 2 (Esc, or Return with nothing marked), -32, -83 or
-// -99 (Return with lines marked for moving, deleting or both).
+// Leaves State.LastListKey at list_key::kEscape (Esc, or Return with nothing
+// marked), kMarkedToMove, kMarkedToDelete or kMarkedToMoveAndDelete.
 void ShowFileList(const std::string& listPath, const std::string& directory);

@@ -3,7 +3,7 @@
 #include "screen/boxes.h"
 
 void ReportListLeftAlone(ListWrite refusal) {
-  MessageBox(3, "Die file.bbs der Ursprungs-Area",
+  MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area",
              refusal == ListWrite::kChanged ? "wurde inzwischen geändert,"_dos : "läßt sich nicht umschreiben,"_dos,
              "sie bleibt unverändert."_dos);
 }

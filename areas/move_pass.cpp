@@ -18,15 +18,18 @@
 namespace {
 
 void ReportNotInSource(const std::string& name, const std::string& sourceDirectory) {
-  MessageBox(3, "Das File: " + name + " ", "befindet sich nicht in", LastCharacters(sourceDirectory, 36));
+  MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "befindet sich nicht in",
+             LastCharacters(sourceDirectory, 36));
 }
 
 void ReportCopyResult(std::int16_t r, const std::string& name, const std::string& sourceDirectory,
                       const std::string& targetDirectory) {
   if (r == copy_result::kTargetExists) {
-    MessageBox(3, "Das File: " + name + " ", "befindet bereits in", LastCharacters(targetDirectory, 36));
+    MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "befindet bereits in",
+               LastCharacters(targetDirectory, 36));
   } else if (r == copy_result::kDateFailed) {
-    MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
+               "Ist das File schreibgeschützt ?"_dos);
   } else {
     ReportNotInSource(name, sourceDirectory);
   }
@@ -64,20 +67,21 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     const std::int16_t t = SelectArea(State.ProboDir);
-    if (State.LastListKey == 2) return false;
+    if (State.LastListKey == list_key::kEscape) return false;
     RecordFile table;
     OpenAreaTable(State.ProboDir, table);
     const AreaRecord area = ReadArea(table, t);
     table.Close();
     if (!CheckAreaPaths(area)) {
-      State.LastListKey = 0;
+      State.LastListKey = list_key::kNone;
       continue;
     }
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
-    MessageBox(1, "Ursprungs-Area und Ziel-Area", "sind geleich", "Bitte neu wählen.."_dos);
-    State.LastListKey = 0;
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich",
+               "Bitte neu wählen.."_dos);
+    State.LastListKey = list_key::kNone;
   }
 }
 
@@ -86,7 +90,7 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
 void UndoCopy(const std::string& name, const Target& target, const ListAddition& addition) {
   const bool undone = WithFailureExpected(10, [&] { return TakeBackListText(target.listPath, addition); }) &&
                       WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
-  MessageBox(3, "Das File: " + name + " ", "läßt sich nicht verschieben,"_dos,
+  MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "läßt sich nicht verschieben,"_dos,
              undone ? "es bleibt, wo es war." : "es steht jetzt in beiden Areas.");
 }
 
@@ -104,7 +108,8 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
         r = CopyFile(sourceDirectory + name, target.directory + name);
         return true;
       })) {
-    MessageBox(3, "Abbruch !", "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
+               LastCharacters(target.directory, 36));
     return false;
   }
   if (r != copy_result::kCopied) {
@@ -117,7 +122,7 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   ListAddition addition;
   if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines, &addition); })) {
     WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
-    MessageBox(3, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+    MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
     return false;
   }
   WithFailureExpected(11, [&] { return DeleteFile(sourceDirectory + name); });
@@ -146,7 +151,8 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   // shown is left alone with every file.
   WholeLines whole;
   if (!WithFailureExpected(10, [&] { return ReadMarkedLines(sourceListPath, workCopy, mark::kMove, whole); })) {
-    MessageBox(3, "Die file.bbs der Ursprungs-Area", "wurde inzwischen geändert,"_dos, "es wird nichts verschoben.");
+    MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "wurde inzwischen geändert,"_dos,
+               "es wird nichts verschoben.");
     return false;
   }
   bool carry = false;
@@ -176,7 +182,8 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   if (written == ListWrite::kChanged || written == ListWrite::kRefused)
     ReportListLeftAlone(written);
   else if (written == ListWrite::kFailed)
-    MessageBox(3, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,", "sie ist unverändert."_dos);
+    MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,",
+               "sie ist unverändert."_dos);
 
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);

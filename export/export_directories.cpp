@@ -4,8 +4,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
-#include "probo/list_position.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "state/program_state.h"
@@ -55,7 +55,7 @@ void ExportDirectories(const std::string& proboDir) {
   if (FileExists(proboDir + "filecfg.pro")) entries = ReadExportEntries(proboDir);
   if (entries.empty()) {
     // Nothing to list: no table, or no area with a name. Nothing is written.
-    MessageBox(3, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
+    MessageBox(box_kind::kAnyKey, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
     return;
   }
 
@@ -71,7 +71,7 @@ void ExportDirectories(const std::string& proboDir) {
   for (;;) {
     std::string key = GetKey();
     if (key == kKeyEsc) {
-      State.LastListKey = 2;
+      State.LastListKey = list_key::kEscape;
       return;
     }
     if (key == " ") {

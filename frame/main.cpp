@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -46,13 +47,17 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   std::string keysPath;
   std::string dumpPath;
   bool keyTest = false;
   bool headless = false;
+  std::string commandLine;  // the other arguments, one blank between them
+};
+
+// Reads the arguments; the exit status when the program ends here (help, version,
+// a bad option).
+std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -64,66 +69,68 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--keys" || arg == "--dump") {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
-      (arg == "--keys" ? keysPath : dumpPath) = argv[++i];
-      if (arg == "--keys") headless = true;
+      (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
+      if (arg == "--keys") options.headless = true;
     } else if (arg == "--keytest") {
-      keyTest = true;
+      options.keyTest = true;
     } else if (arg.rfind("--", 0) == 0) {
       return Usage("unknown option " + arg);
     } else {
       rest.push_back(arg);
     }
   }
-  std::string commandLine;
-  for (const auto& word : rest) commandLine += (commandLine.empty() ? "" : " ") + word;
+  for (const auto& word : rest) options.commandLine += (options.commandLine.empty() ? "" : " ") + word;
+  return std::nullopt;
+}
 
-  // Files are mapped into memory for record work; one cut short meanwhile by
-  // another program must end the program with the terminal given back.
-  CatchBusErrors();
-
-  if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
-    std::cerr << "davazad: " << *error << "\n";
-    return 2;
+// The headless console with the keys of the script; false after the message.
+bool InstallScriptConsole(const Options& options) {
+  std::ifstream in(options.keysPath, std::ios::binary);
+  if (!in) {
+    std::cerr << "davazad: cannot read the key script " << options.keysPath << "\n";
+    return false;
   }
-  if (!headless && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
-    std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
-    return 2;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = ParseKeyScript(text.str());
+  if (auto* error = std::get_if<ScriptError>(&parsed)) {
+    std::cerr << "davazad: " << options.keysPath << ": " << error->message << "\n";
+    return false;
   }
-  if (!keyTest && !LockBoard()) return 1;
+  InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath));
+  return true;
+}
 
-  if (headless) {
-    std::ifstream in(keysPath, std::ios::binary);
-    if (!in) {
-      std::cerr << "davazad: cannot read the key script " << keysPath << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = ParseKeyScript(text.str());
-    if (auto* error = std::get_if<ScriptError>(&parsed)) {
-      std::cerr << "davazad: " << keysPath << ": " << error->message << "\n";
-      return 2;
-    }
-    InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), dumpPath));
-  } else {
-    TerminalOptions options;
-    const char* noColor = std::getenv("NO_COLOR");
-    options.monochrome = noColor && *noColor;
-    std::string error;
-    auto console = MakeTerminalConsole(options, error);
-    if (!console) {
-      std::cerr << "davazad: " << error << "\n";
-      return 2;
-    }
-    InstallConsole(std::move(console));
+// A run without a key script needs a terminal; false after the message.
+bool StandardStreamsAreTerminal() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
+  return false;
+}
+
+// The terminal console; false after the message.
+bool InstallTerminalConsole() {
+  TerminalOptions options;
+  const char* noColor = std::getenv("NO_COLOR");
+  options.monochrome = noColor && *noColor;
+  std::string error;
+  auto console = MakeTerminalConsole(options, error);
+  if (!console) {
+    std::cerr << "davazad: " << error << "\n";
+    return false;
   }
+  InstallConsole(std::move(console));
+  return true;
+}
 
+// Runs the program or the key test and gives the console back; the exit status.
+int RunAndFinish(const Options& options) {
   int status = 0;
   try {
-    if (keyTest) {
+    if (options.keyTest) {
       RunKeyTest();
     } else {
-      RunProgram(commandLine);
+      RunProgram(options.commandLine);
     }
   } catch (const ProgramExit& exit) {
     status = exit.status;
@@ -139,4 +146,25 @@ int main(int argc, char** argv) {
   if (!FailureExitMessage().empty()) std::cerr << FailureExitMessage() << "\n";
   RemoveWorkFolder();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<int> status = ReadOptions(argc, argv, options)) return *status;
+
+  // Files are mapped into memory for record work; one cut short meanwhile by
+  // another program must end the program with the terminal given back.
+  CatchBusErrors();
+
+  if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
+    std::cerr << "davazad: " << *error << "\n";
+    return 2;
+  }
+  if (!options.headless && !StandardStreamsAreTerminal()) return 2;
+  // The lock is taken before the terminal starts, so that its one line is seen.
+  if (!options.keyTest && !LockBoard()) return 1;
+  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
+  return RunAndFinish(options);
 }

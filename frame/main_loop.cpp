@@ -18,36 +18,36 @@
 AfterFeature DispatchMenuCode(int menuCode) {
   WorkingPlace place;
   switch (menuCode) {
-    case 11:
+    case menu_code::kImportFiles:
       ImportFiles(State.WorkCopyPath);
       return AfterFeature::kNextPass;
-    case 12:
+    case menu_code::kEditFileAreas:
       EditFileAreas(State.ProboDir, State.WorkCopyPath);
       return AfterFeature::kNextPass;
-    case 13:
+    case menu_code::kSortFileAreas:
       ShowStatusLine(1);
       place = RememberWorkingPlace();
       SortFileAreas(State.ProboDir);
       RestoreWorkingPlace(place);
       return AfterFeature::kRestart;
-    case 14:
+    case menu_code::kExportDirectories:
       ShowStatusLine(20);
       ExportDirectories(State.ProboDir);
       return AfterFeature::kRestart;
-    case 21:
+    case menu_code::kSortMessageAreas:
       place = RememberWorkingPlace();
       SortMessageAreas(State.ProboDir, State.HudsonBaseNumber);
       RestoreWorkingPlace(place);
       return AfterFeature::kRestart;
-    case 31:
+    case menu_code::kDailyStatistics:
       ShowStatusLine(4);
       ShowDailyStatistics();
       return AfterFeature::kNextPass;
-    case 32:
+    case menu_code::kSetup:
       SetupForm();
       TakeOverSetupForm();
       return AfterFeature::kNextPass;
-    case 33:
+    case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace();
       RunPbutilFi(State.ProboDir);
       RestoreWorkingPlace(place);
@@ -62,7 +62,7 @@ void RunMainLoop() {
     DrawMainScreen();
     ShowStatusLine(1);
     SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    State.LastListKey = 0;
+    State.LastListKey = list_key::kNone;
     State.MenuCode = static_cast<std::int16_t>(MainMenu(State.VideoSegment));
     // The pull-down goes; row 1 keeps the menu bar as it was left.
     RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);

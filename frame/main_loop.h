@@ -3,7 +3,7 @@
 
 enum class AfterFeature { kNextPass, kRestart };
 
-// Runs the feature of a menu code (11-14, 21, 31-33; any other code does nothing).
+// Runs the feature of a menu code (menu_code in screen/menu_bar.h; any other code does nothing).
 AfterFeature DispatchMenuCode(int menuCode);
 
 // Runs passes until a feature asks for a restart; the program ends elsewhere.

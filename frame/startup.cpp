@@ -29,8 +29,8 @@ void StartUp(const std::string& commandLine) {
   if (!LoadSettings()) {
     ClearScreen();
     DrawMainScreen();
-    MessageBox(3, "Ich kann die DAVAzad.cfg nicht finden.", "Bitte Menü Diverse/Setup unbedingt"_dos,
-               "zuerst aufrufen");
+    MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
+               "Bitte Menü Diverse/Setup unbedingt"_dos, "zuerst aufrufen");
   }
   DrawMainScreen();
 }

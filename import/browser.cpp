@@ -64,7 +64,7 @@ bool PathIsReadable(const std::string& path) {
 void NotReadyNotice(const std::string& path) {
   ScreenArray rows(kScreenArraySize, 0);
   SaveScreenRows(8, 16, rows, State.VideoSegment);
-  MessageBox(1, "", " Laufwerk " + path, "ist nicht bereit...");
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", " Laufwerk " + path, "ist nicht bereit...");
   RestoreScreenRows(8, 16, rows, State.VideoSegment);
 }
 
@@ -98,7 +98,8 @@ std::string ParentOf(const std::string& path) {
 // On a read-only medium (a CD) or a write-protected file the notice says so.
 void RenewDate(const std::string& chosen) {
   if (WithFailureExpected([&] { return TouchFile(chosen); })) return;
-  MessageBox(3, "Kann das File-Datum", "nicht erneuern.", "Ist das File schreibgeschützt ?"_dos);
+  MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.",
+             "Ist das File schreibgeschützt ?"_dos);
 }
 
 void ShowPicture(const std::string& chosen) {
@@ -109,7 +110,7 @@ void ShowPicture(const std::string& chosen) {
   if (found)
     RunCommandLine(State.PictureViewer + " " + chosen);
   else
-    MessageBox(1, "Kann den Gif-Betracher", "nicht finden !", "");
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
   RestoreScreenRows(1, 25, screen, State.VideoSegment);
 }
 
@@ -129,12 +130,12 @@ void BrowseFiles(std::string& path, std::string& chosen) {
   for (;;) {
     std::string entry = PickEntry(lists.files, std::max(lists.fileCount, kListRows), kListTop, kListBottom,
                                   kFileListColumn, kFileListWidth, 0, 7, 14, 7, PickVariant::kFileList);
-    if (State.LastListKey == 2) {
+    if (State.LastListKey == list_key::kEscape) {
       chosen.clear();
       return;
     }
-    if (State.LastListKey == 9) {
-      State.LastListKey = 0;
+    if (State.LastListKey == list_key::kTab) {
+      State.LastListKey = list_key::kNone;
       std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
                                                kListTop, kListBottom, kDirectoryListColumn, kDirectoryListWidth,
                                                0, 7, 14, 7, PickVariant::kDirectoryList));
@@ -158,9 +159,9 @@ void BrowseFiles(std::string& path, std::string& chosen) {
       return;
     }
     chosen = path + TrimTrailingBlanks(entry.substr(0, 12));
-    if (State.LastListKey == 92) {
+    if (State.LastListKey == list_key::kShiftF9) {
       RenewDate(chosen);
-    } else if (State.LastListKey == 91) {
+    } else if (State.LastListKey == list_key::kShiftF8) {
       ShowPicture(chosen);
     } else {
       return;

@@ -1,11 +1,12 @@
 #include "import/directory_list.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
@@ -36,6 +37,35 @@ int ProbeDrives(int limit) {
 }
 
 bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+// What PickEntry shows and where; entries beyond the list are empty lines.
+struct PickList {
+  const std::vector<std::string>& list;
+  int top, column, width;
+  int foreground, background, barForeground, barBackground;
+
+  const std::string& Entry(std::int64_t i) const {
+    static const std::string kEmpty;
+    if (i < 1 || i > static_cast<std::int64_t>(list.size())) return kEmpty;
+    return list[static_cast<std::size_t>(i - 1)];
+  }
+};
+
+// Every visible entry with a blank each side, then the bar on the cursor's entry.
+void DrawPickList(const PickList& view, const ListPosition& p) {
+  SetCursorVisible(0);
+  SetColour(view.foreground, view.background);
+  for (std::int64_t i = p.first; i <= p.last; ++i) {
+    MoveCursor(view.top + static_cast<int>(i - p.first), view.column);
+    PutText(" " + PadOrCut(view.Entry(i), view.width) + " ");
+  }
+  const int row = view.top + static_cast<int>(p.cursor - p.first);
+  SetColour(view.barForeground, view.barBackground);
+  MoveCursor(row, view.column);
+  PutText(std::string(view.width + 2, ' '));
+  MoveCursor(row, view.column + 1);
+  PutText(view.Entry(p.cursor).substr(0, view.width));
+}
 
 }  // namespace
 
@@ -126,110 +156,32 @@ void SortEntries(std::vector<std::string>& list, int count) {
 std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
                       int width, int foreground, int background, int barForeground, int barBackground,
                       PickVariant variant) {
+  const PickList view{list, top, column, width, foreground, background, barForeground, barBackground};
   const int visible = bottom - top + 1;
-  static const std::string kNoEntry;
-  auto entry = [&](int i) -> const std::string& {
-    return i >= 1 && i <= static_cast<int>(list.size()) ? list[i - 1] : kNoEntry;
-  };
-  auto lastPage = [&] { return std::max(1, count - visible + 1); };
-  int first = 1;
-  int highlighted = 1;
+  ListPosition p = StartPosition(count, visible);
 
-  auto draw = [&] {
-    SetCursorVisible(0);
-    SetColour(foreground, background);
-    for (int i = first; i <= first + visible - 1 && i <= count; ++i) {
-      MoveCursor(top + i - first, column);
-      PutText(" " + PadOrCut(entry(i), width) + " ");
-    }
-    SetColour(barForeground, barBackground);
-    MoveCursor(top + highlighted - first, column);
-    PutText(std::string(width + 2, ' '));
-    MoveCursor(top + highlighted - first, column + 1);
-    PutText(entry(highlighted).substr(0, width));
-  };
-
-  if (variant == PickVariant::kFileList) State.LastListKey = 0;
+  if (variant == PickVariant::kFileList) State.LastListKey = list_key::kNone;
   for (;;) {
-    draw();
-    const int last = first + visible - 1;
+    DrawPickList(view, p);
     const std::string key = GetKey();
     const int code = ScanCodeOf(key);
-    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])) &&
-        static_cast<unsigned char>(key[0]) < 128) {
-      const char wanted = UpperAscii(key)[0];
-      auto matches = [&](int i) {
-        const std::string& e = entry(i);
-        return !e.empty() && e[0] == wanted;
-      };
-      int found = 0;
-      for (int i = highlighted + 1; i <= count && !found; ++i)
-        if (matches(i)) found = i;
-      for (int i = 1; i <= highlighted && !found; ++i)
-        if (matches(i)) found = i;
-      if (found) {
-        highlighted = found;
-        if (found < first || found > last) first = std::min(found, lastPage());
-      }
-    } else if (code == scan::kUp) {
-      if (highlighted > first) {
-        --highlighted;
-      } else if (highlighted > 1) {
-        --first;
-        --highlighted;
-      } else {
-        first = lastPage();
-        highlighted = count;
-      }
-    } else if (code == scan::kDown) {
-      if (highlighted < last) {
-        ++highlighted;
-      } else if (highlighted < count) {
-        ++first;
-        ++highlighted;
-      } else {
-        first = 1;
-        highlighted = 1;
-      }
-    } else if (code == scan::kPgUp) {
-      if (first > visible) {
-        first -= visible;
-        highlighted -= visible;
-      } else if (first > 1) {
-        highlighted -= first - 1;
-        first = 1;
-      } else {
-        highlighted = 1;
-      }
-    } else if (code == scan::kPgDn) {
-      if (count - visible >= last) {
-        first += visible;
-        highlighted += visible;
-      } else if (last < count) {
-        highlighted += lastPage() - first;
-        first = lastPage();
-      } else {
-        highlighted = count;
-      }
-    } else if (code == scan::kHome) {
-      first = 1;
-      highlighted = 1;
-    } else if (code == scan::kEnd) {
-      first = lastPage();
-      highlighted = count;
-    } else if (key == kKeyEsc) {
-      State.LastListKey = 2;
-      return "";
-    } else if (key == kKeyTab) {
-      State.LastListKey = 9;
-      return "";
-    } else if (key == kKeyReturn) {
-      return entry(highlighted);
-    } else if (variant == PickVariant::kFileList && (code == scan::kShiftF8 || code == scan::kShiftF9)) {
-      State.LastListKey = static_cast<std::int16_t>(code);
-      return entry(highlighted);
-    } else {
-      PlayTones(kRefusedTone);
+    if (IsSearchKey(key)) {
+      SearchFirstCharacter(p, UpperKey(key)[0], count, visible, [&](std::int64_t i) {
+        const std::string& text = view.Entry(i);
+        return text.empty() ? '\0' : text[0];
+      });
+      continue;
     }
+    if (MoveInList(p, code, count, visible)) continue;
+    if (key == kKeyEsc || key == kKeyTab) {
+      State.LastListKey = key == kKeyEsc ? list_key::kEscape : list_key::kTab;
+      return "";
+    }
+    if (key == kKeyReturn) return view.Entry(p.cursor);
+    if (variant == PickVariant::kFileList && (code == scan::kShiftF8 || code == scan::kShiftF9)) {
+      State.LastListKey = code == scan::kShiftF8 ? list_key::kShiftF8 : list_key::kShiftF9;
+      return view.Entry(p.cursor);
+    }
+    PlayTones(kRefusedTone);
   }
 }

@@ -27,9 +27,11 @@ int DriveLimitOf(const std::string& text);
 
 enum class PickVariant { kFileList, kDirectoryList };
 
-// The scrolling list: count entries (entries beyond the list are empty lines) in
-// rows top to bottom at column, width characters each. Returns the chosen entry
-// or "" and sets State.LastListKey (2 Esc, 9 Tab, 91/92 Shift-F8/F9 in the file list).
+// The scrolling list: count entries (entries beyond the list are empty lines; the
+// browser passes at least as many as there are rows) in rows top to bottom at
+// column, width characters each, moved and searched as the other lists are.
+// Returns the chosen entry or "" and sets State.LastListKey (list_key kEscape,
+// kTab, and in the file list kShiftF8 and kShiftF9).
 std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
                       int width, int foreground, int background, int barForeground, int barBackground,
                       PickVariant variant);

@@ -81,12 +81,12 @@ void ImportFiles(std::string& path) {
 
   for (;;) {
     BrowseFiles(path, file);
-    if (State.LastListKey == 2) return;
+    if (State.LastListKey == list_key::kEscape) return;
 
     for (;;) {
       DrawAreaChoice();
       const std::int16_t area = SelectArea(State.ProboDir);
-      if (State.LastListKey == 2) return;
+      if (State.LastListKey == list_key::kEscape) return;
       if (area > 0) {
         const AreaRecord record = ReadArea(table, area);
         // An empty slot or a path that cannot be right is refused before the copy.
@@ -95,7 +95,7 @@ void ImportFiles(std::string& path) {
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }
       if (!DirectoryWritable(target.downloadDirectory)) {
-        MessageBox(1, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+        MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
         continue;
       }
 

@@ -31,7 +31,7 @@ void DeleteSource(const std::string& source) {
   if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
   SaveScreenRows(8, 16, rows, State.VideoSegment);
-  MessageBox(1, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
   RestoreScreenRows(8, 16, rows, State.VideoSegment);
 }
 
@@ -39,7 +39,7 @@ void DeleteSource(const std::string& source) {
 
 int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n) {
-  if (TrimLeadingBlanks(file).empty()) return 4;
+  if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
 
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
@@ -53,14 +53,15 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
     case copy_result::kCopied:
       break;
     case copy_result::kTargetExists:
-      MessageBox(3, "File: " + name, "befindet bereits in", directory.substr(0, 36));
-      return 2;
+      MessageBox(box_kind::kAnyKey, "File: " + name, "befindet bereits in", directory.substr(0, 36));
+      return kFormTabOrNotStored;
     case copy_result::kDateFailed:
-      MessageBox(3, "Abbruch !", "Fehler im File-Datums-Bereich!", "Ist das File schreibgeschützt ?"_dos);
-      return 2;
+      MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
+                 "Ist das File schreibgeschützt ?"_dos);
+      return kFormTabOrNotStored;
     default:
-      MessageBox(3, "File: " + name, "nicht gefunden", "");
-      return 2;
+      MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
+      return kFormTabOrNotStored;
   }
 
   const std::string source = file;
@@ -70,7 +71,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
 
   file = target;
-  return 4;
+  return kFormCommitted;
 }
 
 int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,

@@ -3,8 +3,8 @@
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
-#include "probo/list_position.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
@@ -58,8 +58,8 @@ std::int16_t SelectArea(const std::string& proboDir) {
   const std::int64_t n = table.IsOpen() ? AreaCount(table) : 0;
   if (n < 1) {
     table.Close();
-    MessageBox(3, "Die FileCfg.pro enthält"_dos, "keine einzige Area.", "");
-    State.LastListKey = 2;
+    MessageBox(box_kind::kAnyKey, "Die FileCfg.pro enthält"_dos, "keine einzige Area.", "");
+    State.LastListKey = list_key::kEscape;
     return 0;
   }
 
@@ -75,12 +75,12 @@ std::int16_t SelectArea(const std::string& proboDir) {
     if (key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns) {
       table.Close();
       if (ScanCodeOf(key) == scan::kIns) {
-        State.LastListKey = 82;
+        State.LastListKey = list_key::kInsert;
         return static_cast<std::int16_t>(p.cursor);
       }
       Remember(p);
       if (key == kKeyEsc) {
-        State.LastListKey = 2;
+        State.LastListKey = list_key::kEscape;
         return 0;
       }
       return static_cast<std::int16_t>(p.cursor);

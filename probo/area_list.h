@@ -14,7 +14,7 @@ inline constexpr int kAreaListRows = 15;
 std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area);
 
 // Returns the chosen area number and sets State.LastListKey: Return keeps it,
-// Esc gives 0 and 2, Ins gives the area under the bar and 82. Return and Esc
+// Esc gives 0 and list_key::kEscape, Ins the area under the bar and list_key::kInsert. Return and Esc
 // remember the position in State.AreaList for the next call. An empty table gives
 // a notice and ends as Esc.
 std::int16_t SelectArea(const std::string& proboDir);

@@ -30,11 +30,13 @@ bool UsableDownloadPath(const std::string& downloadPath) { return UsablePath(dow
 
 bool CheckAreaPaths(const AreaRecord& area) {
   if (!UsableListPath(PathValue(area.FileListPath()))) {
-    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos, "Bitte mal überprüfen !"_dos);
+    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
+               "Bitte mal überprüfen !"_dos);
     return false;
   }
   if (!UsableDownloadPath(PathValue(area.DownloadPath()))) {
-    MessageBox(3, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die Files."_dos, "Bitte mal überprüfen !"_dos);
+    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die Files."_dos,
+               "Bitte mal überprüfen !"_dos);
     return false;
   }
   return true;

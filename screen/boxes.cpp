@@ -34,23 +34,23 @@ void MessageBox(int kind, int& answer, const std::string& line1, const std::stri
   PrintIfNotEmpty(line3, 12);
   SetCursorVisible(0);
   switch (kind) {
-    case 1:
+    case box_kind::kKeyOrFiveSeconds:
       WaitKeyOrSeconds(5);
       break;
-    case 2:
+    case box_kind::kYesNo:
       SetColour(15, 4);
       PrintCentered("[J/N]", 14);
-      answer = WaitForAnswer({"N", "J"}) == 0 ? 2 : 3;
+      answer = WaitForAnswer({"N", "J"}) == 0 ? box_answer::kNo : box_answer::kYes;
       break;
-    case 3:
+    case box_kind::kAnyKey:
       SetColour(15, 7);
       PrintCentered(" Weiter mit Taste... ", 14);
       WaitAnyKey();
       break;
-    case 5: {
+    case box_kind::kYesNoEscape: {
       SetColour(15, 4);
       PrintCentered("[J/N/Esc]", 14);
-      static constexpr int kAnswers[] = {2, 3, 4};
+      static constexpr int kAnswers[] = {box_answer::kNo, box_answer::kYes, box_answer::kEscape};
       answer = kAnswers[WaitForAnswer({"N", "J", kKeyEsc})];
       break;
     }
@@ -66,8 +66,8 @@ void MessageBox(int kind, const std::string& line1, const std::string& line2, co
 
 bool AskYesNo(const std::string& line1, const std::string& line2, const std::string& line3) {
   int answer = 0;
-  MessageBox(2, answer, line1, line2, line3);
-  return answer == 3;
+  MessageBox(box_kind::kYesNo, answer, line1, line2, line3);
+  return answer == box_answer::kYes;
 }
 
 void DrawMainScreen() {

@@ -3,13 +3,29 @@
 
 #include <string>
 
-// Kinds: 1 key or 5 seconds, 2 [J/N] (N 2, J 3), 3 " Weiter mit Taste... ",
-// 4 and 6 no wait, 5 [J/N/Esc] (Esc 4). answer is written by kinds 2 and 5 only.
+// Kinds of MessageBox: what it waits for.
+namespace box_kind {
+inline constexpr int kKeyOrFiveSeconds = 1;
+inline constexpr int kYesNo = 2;        // "[J/N]"
+inline constexpr int kAnyKey = 3;       // " Weiter mit Taste... "
+inline constexpr int kNoWait = 4;       // returns at once; the box stays while work goes on
+inline constexpr int kYesNoEscape = 5;  // "[J/N/Esc]"
+inline constexpr int kNoWaitOther = 6;  // as kNoWait, like every kind not named here
+}  // namespace box_kind
+
+// The answers of the kinds that ask.
+namespace box_answer {
+inline constexpr int kNo = 2;
+inline constexpr int kYes = 3;
+inline constexpr int kEscape = 4;  // kYesNoEscape only
+}  // namespace box_answer
+
+// answer is written by the kinds kYesNo and kYesNoEscape only.
 void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2,
                 const std::string& line3);
 // For kinds whose answer nobody reads.
 void MessageBox(int kind, const std::string& line1, const std::string& line2, const std::string& line3);
-// Asks a kind 2 question; true for J.
+// Asks a kYesNo question; true for J.
 bool AskYesNo(const std::string& line1, const std::string& line2, const std::string& line3);
 
 void DrawMainScreen();

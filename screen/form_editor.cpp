@@ -1,10 +1,12 @@
 #include "screen/form_editor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
 #include "platform/dos_text.h"
+#include "screen/list_position.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
@@ -113,6 +115,140 @@ int FindBlankRight(int row, int from, int upTo) {
   return 0;
 }
 
+// Empties the form value table to n fields (the settings file fills it in the
+// setup) and takes the fields of the selected field list.
+FormEdit StartForm(int n, int field) {
+  ShowStatusLine(kFormStatusText);
+  // The table keeps room for the seven lines that the settings reader fills, so
+  // readers of fixed indices stay inside it.
+  State.FormValues.assign(std::max(n + 1, 8), std::string());
+  State.FormFieldCount = n;
+  if (State.FormMode == kSetupFormMode) LoadConfigFile(n);
+
+  FormEdit form;
+  form.fields = FieldListEntries(State.FormFieldList);
+  // Only fields that have a place on the screen can be edited.
+  form.n = std::min<int>(n, static_cast<int>(form.fields.size()));
+  form.fields.resize(form.n);
+  form.current = field;
+  return form;
+}
+
+// Leaves the field for another one the way a list moves its bar: the fields are
+// a list shown whole, so Up and Down wrap around.
+void MoveToField(FormEdit& form, int scanCode) {
+  StoreAndRedraw(form);
+  ListPosition fields = WholeList(form.n, form.current);
+  MoveInList(fields, scanCode, form.n, form.n);
+  form.current = static_cast<int>(fields.cursor);
+  Highlight(form);
+}
+
+// Where the cursor stood when the key came.
+struct Cell {
+  int row;
+  int column;
+};
+
+// Esc, Tab, Return, Backspace and typed characters; the status when the key ends the form.
+std::optional<int> HandleCharacter(FormEdit& form, const std::string& key, Cell at) {
+  if (key == kKeyEsc || key == kKeyTab) {
+    StoreAndRedraw(form);
+    SetCursorVisible(1);
+    return key == kKeyEsc ? kFormEscape : kFormTabOrNotStored;
+  }
+  if (key == kKeyReturn) {
+    MoveToField(form, scan::kDown);
+  } else if (key == kKeyBackspace) {
+    if (at.column > form.First()) {
+      ShiftLeft(at.row, at.column - 1, form.Last());
+      MoveCursor(at.row, at.column - 1);
+    } else {
+      Beep();
+    }
+  } else {
+    const unsigned char ch = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    if (form.insert) ShiftRight(at.row, at.column, form.Last());
+    PutCell(at.row, at.column, ch);
+    MoveCursor(at.row, at.column + 1 > form.Last() ? form.First() : at.column + 1);
+  }
+  return std::nullopt;
+}
+
+// The extended keys that stay inside the current field: cursor moves and edits.
+void EditInField(FormEdit& form, int code, Cell at) {
+  const int row = at.row;
+  const int column = at.column;
+  switch (code) {
+    case scan::kLeft:
+      if (column > form.First())
+        MoveCursor(row, column - 1);
+      else
+        Beep();
+      break;
+    case scan::kRight:
+      if (column < form.Last())
+        MoveCursor(row, column + 1);
+      else
+        Beep();
+      break;
+    case scan::kCtrlHome:
+      MoveCursor(row, form.First());
+      break;
+    case scan::kCtrlEnd:
+      MoveCursor(row, form.Last());
+      break;
+    case scan::kCtrlLeft:
+      if (int z = FindBlankLeft(row, column - 1, form.First())) MoveCursor(row, z);
+      break;
+    case scan::kCtrlRight:
+      if (int z = FindBlankRight(row, column, form.Last() + 1)) MoveCursor(row, std::min(z + 1, form.Last()));
+      break;
+    case scan::kDel:
+      ShiftLeft(row, column, form.Last());
+      MoveCursor(row, column);
+      break;
+    case scan::kIns:
+      form.insert = !form.insert;
+      SetShape(form.insert);
+      break;
+    case scan::kAltZ:
+      // The table still holds the field as it was when it was last stored.
+      WriteAt(row, form.First(), PadOrCut(Value(form.current), form.Field().width));
+      MoveCursor(row, column);
+      break;
+    default:
+      Beep();
+      break;
+  }
+}
+
+// An extended key; the status when it ends the form (F10 runs the commit).
+std::optional<int> HandleExtendedKey(FormEdit& form, int code, Cell at, const FormCommit& commit) {
+  switch (code) {
+    case scan::kDown:
+    case scan::kUp:
+    case scan::kHome:
+    case scan::kEnd:
+      MoveToField(form, code);
+      break;
+    case scan::kPgUp:
+    case scan::kPgDn:
+      StoreAndRedraw(form);
+      DrawFields(form);
+      Highlight(form);
+      break;
+    case scan::kF10:
+      StoreAndRedraw(form);
+      SetCursorVisible(0);
+      return commit ? commit(form.n) : kFormCommitted;
+    default:
+      EditInField(form, code, at);
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<FormField> FieldListEntries(int list) {
@@ -132,131 +268,19 @@ void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, 
     status = commit ? commit(n) : kFormCommitted;
     return;
   }
-
-  ShowStatusLine(kFormStatusText);
-  // Emptied to n fields; the table keeps room for the seven lines that the
-  // settings reader fills, so readers of fixed indices stay inside it.
-  State.FormValues.assign(std::max(n + 1, 8), std::string());
-  State.FormFieldCount = n;
-  if (State.FormMode == kSetupFormMode) LoadConfigFile(n);
-
-  FormEdit form;
-  form.fields = FieldListEntries(State.FormFieldList);
-  // Only fields that have a place on the screen can be edited.
-  n = std::min<int>(n, static_cast<int>(form.fields.size()));
-  form.fields.resize(n);
-  form.n = n;
-  form.current = field;
-
+  FormEdit form = StartForm(n, field);
   DrawFields(form);
   Highlight(form);
 
   for (;;) {
-    std::string key = GetKey();
-    const int row = CursorRow();
-    const int column = CursorColumn();
-    const std::string storedImage = PadOrCut(Value(form.current), form.Field().width);
+    const std::string key = GetKey();
+    const Cell at{CursorRow(), CursorColumn()};
     field = form.current;
-
-    if (!IsExtendedKey(key)) {
-      const unsigned char ch = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-      if (key == kKeyEsc || key == kKeyTab) {
-        StoreAndRedraw(form);
-        SetCursorVisible(1);
-        status = key == kKeyEsc ? kFormEscape : kFormTabOrNotStored;
-        return;
-      }
-      if (key == kKeyReturn) {
-        StoreAndRedraw(form);
-        ++form.current;
-        Highlight(form);
-      } else if (key == kKeyBackspace) {
-        if (column > form.First()) {
-          ShiftLeft(row, column - 1, form.Last());
-          MoveCursor(row, column - 1);
-        } else {
-          Beep();
-        }
-      } else {
-        if (form.insert) ShiftRight(row, column, form.Last());
-        PutCell(row, column, ch);
-        MoveCursor(row, column + 1 > form.Last() ? form.First() : column + 1);
-      }
-      field = form.current;
-      continue;
-    }
-
-    switch (ScanCodeOf(key)) {
-      case scan::kDown:
-        StoreAndRedraw(form);
-        ++form.current;
-        Highlight(form);
-        break;
-      case scan::kUp:
-        StoreAndRedraw(form);
-        --form.current;
-        Highlight(form);
-        break;
-      case scan::kHome:
-        StoreAndRedraw(form);
-        form.current = 1;
-        Highlight(form);
-        break;
-      case scan::kEnd:
-        StoreAndRedraw(form);
-        form.current = n;
-        Highlight(form);
-        break;
-      case scan::kPgUp:
-      case scan::kPgDn:
-        StoreAndRedraw(form);
-        DrawFields(form);
-        Highlight(form);
-        break;
-      case scan::kF10:
-        StoreAndRedraw(form);
-        SetCursorVisible(0);
-        status = commit ? commit(n) : kFormCommitted;
-        return;
-      case scan::kLeft:
-        if (column > form.First())
-          MoveCursor(row, column - 1);
-        else
-          Beep();
-        break;
-      case scan::kRight:
-        if (column < form.Last())
-          MoveCursor(row, column + 1);
-        else
-          Beep();
-        break;
-      case scan::kCtrlHome:
-        MoveCursor(row, form.First());
-        break;
-      case scan::kCtrlEnd:
-        MoveCursor(row, form.Last());
-        break;
-      case scan::kCtrlLeft:
-        if (int z = FindBlankLeft(row, column - 1, form.First())) MoveCursor(row, z);
-        break;
-      case scan::kCtrlRight:
-        if (int z = FindBlankRight(row, column, form.Last() + 1)) MoveCursor(row, std::min(z + 1, form.Last()));
-        break;
-      case scan::kDel:
-        ShiftLeft(row, column, form.Last());
-        MoveCursor(row, column);
-        break;
-      case scan::kIns:
-        form.insert = !form.insert;
-        SetShape(form.insert);
-        break;
-      case scan::kAltZ:
-        WriteAt(row, form.First(), storedImage);
-        MoveCursor(row, column);
-        break;
-      default:
-        Beep();
-        break;
+    const std::optional<int> end = IsExtendedKey(key) ? HandleExtendedKey(form, ScanCodeOf(key), at, commit)
+                                                      : HandleCharacter(form, key, at);
+    if (end) {
+      status = *end;
+      return;
     }
     field = form.current;
   }

@@ -40,7 +40,7 @@ struct Bar {
     return k < static_cast<int>(menu.counts.size()) ? menu.counts[static_cast<std::size_t>(k)] : 0;
   }
   void DrawTitle(int k, int mode) const {
-    const ColourPair start = mode == 2 ? menu.selected : menu.normal;
+    const ColourPair start = mode == hotkey_mode::kHighlighted ? menu.selected : menu.normal;
     SetColour(start.foreground, start.background);
     MoveCursor(1, columns[static_cast<std::size_t>(k)], 0);
     PrintHotkeyText(Title(k), menu.hotkey, menu.selected, menu.normal, menu.marker, mode);
@@ -69,6 +69,28 @@ PullDownFrame FrameOf(const Bar& bar, int k) {
   return {left, right, bar.Count(k) + 3};
 }
 
+constexpr int kExitMenu = 4;
+constexpr int kProgramEndItem = 1;
+constexpr int kShellItem = 2;
+
+struct MenuChoice {
+  int menu;
+  int item;
+  std::int16_t code;
+};
+
+// The items of the first three menus and their codes.
+constexpr MenuChoice kMenuCodes[] = {
+    {1, 1, menu_code::kImportFiles},
+    {1, 2, menu_code::kEditFileAreas},
+    {1, 3, menu_code::kSortFileAreas},
+    {1, 4, menu_code::kExportDirectories},
+    {2, 1, menu_code::kSortMessageAreas},
+    {3, 1, menu_code::kDailyStatistics},
+    {3, 2, menu_code::kSetup},
+    {3, 3, menu_code::kRunPbutilFi},
+};
+
 }  // namespace
 
 std::pair<int, int> MenuBar(const MenuDefinition& menu) {
@@ -78,13 +100,13 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
   SetColour(menu.normal.foreground, menu.normal.background);
   MoveCursor(1, 1, 0);
   PutText(std::string(80, ' '));
-  for (int k = 1; k <= bar.count; ++k) bar.DrawTitle(k, 1);
-  bar.DrawTitle(1, 2);
+  for (int k = 1; k <= bar.count; ++k) bar.DrawTitle(k, hotkey_mode::kNormal);
+  bar.DrawTitle(1, hotkey_mode::kHighlighted);
   int current = 1;
   int previous = 1;
   auto redrawTitles = [&] {
-    bar.DrawTitle(previous, 1);
-    bar.DrawTitle(current, 2);
+    bar.DrawTitle(previous, hotkey_mode::kNormal);
+    bar.DrawTitle(current, hotkey_mode::kHighlighted);
     previous = current;
   };
 
@@ -121,11 +143,11 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
                                         frame.left + 2, frame.right - 2, 3, menu.marker, menu.normal,
                                         menu.selected, menu.hotkey);
       if (result >= 1 && result <= bar.Count(current)) return {current, result};
-      if (result == -99) current = bar.Previous(current);
-      if (result == -98) current = bar.Next(current);
+      if (result == pulldown_result::kLeft) current = bar.Previous(current);
+      if (result == pulldown_result::kRight) current = bar.Next(current);
       redrawTitles();
       RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved, State.VideoSegment);
-      if (result == 27) return {0, 0};
+      if (result == pulldown_result::kEscape) return {0, 0};
     }
   }
 }
@@ -161,11 +183,10 @@ int MainMenu(unsigned short videoSegment) {
   const MenuDefinition menu = MainMenuDefinition();
   for (;;) {
     const auto [chosen, item] = MenuBar(menu);
-    if (chosen == 1 && item >= 1 && item <= 4) return 10 + item;
-    if (chosen == 2 && item == 1) return 21;
-    if (chosen == 3 && item >= 1 && item <= 3) return 30 + item;
-    if (chosen == 4 && item == 1) ExitScreen();
-    if (chosen == 4 && item == 2) {
+    for (const MenuChoice& choice : kMenuCodes)
+      if (choice.menu == chosen && choice.item == item) return choice.code;
+    if (chosen == kExitMenu && item == kProgramEndItem) ExitScreen();
+    if (chosen == kExitMenu && item == kShellItem) {
       ShowShellScreen();
       RunInteractiveShell();
       RestoreScreenRows(1, 25, State.ScreenBuffer, videoSegment);

@@ -4,6 +4,7 @@
 
 #include "platform/dos_keys.h"
 #include "screen/boxes.h"
+#include "screen/list_position.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct ItemPainter {
   void Draw(int item, int mode) const {
     const std::string& text = texts[static_cast<std::size_t>(item)];
     int row = top + item - 1;
-    Use(mode == 2 ? highlight : normal);
+    Use(mode == hotkey_mode::kHighlighted ? highlight : normal);
     SetCursorVisible(0);
     MoveCursor(row, left - 1);
     PutText(std::string(static_cast<std::size_t>(barWidth), ' '));
@@ -47,11 +48,11 @@ void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair high
   for (std::size_t i = 0; i < length; ++i) {
     if (text[i] == marker) {
       ++i;
-      Use(mode == 1 ? hotkey : highlight);
+      Use(mode == hotkey_mode::kNormal ? hotkey : highlight);
     }
     if (i >= length) break;  // a marker at the end: nothing written, its colour stays
     PutText(std::string(1, text[i]));
-    Use(mode == 2 ? highlight : normal);
+    Use(mode == hotkey_mode::kHighlighted ? highlight : normal);
   }
 }
 
@@ -60,11 +61,11 @@ int PullDownSelect(const MenuItems& items, int menu, int count, const std::strin
                    ColourPair hotkey) {
   const std::string align = UpperKey(alignment);
   if ((align != "L" && align != "C" && align != "R") || left < 1 || right > 80 || top < 1 || top > 24)
-    return 0;
-  if (menu < 0 || menu >= static_cast<int>(items.size())) return 0;
+    return pulldown_result::kRejected;
+  if (menu < 0 || menu >= static_cast<int>(items.size())) return pulldown_result::kRejected;
   const std::vector<std::string>& texts = items[static_cast<std::size_t>(menu)];
   count = std::min(count, static_cast<int>(texts.size()) - 1);
-  if (count < 1) return 0;
+  if (count < 1) return pulldown_result::kRejected;
 
   // Hot key of each item: the upper-cased character after its first marker, 0 for none.
   std::vector<char> hotkeys(static_cast<std::size_t>(count) + 1, 0);
@@ -79,31 +80,29 @@ int PullDownSelect(const MenuItems& items, int menu, int count, const std::strin
   const ItemPainter painter{texts, align[0], left, right, top, static_cast<int>(longest) + 1,
                             marker, normal, highlight, hotkey};
 
-  for (int i = 1; i <= count; ++i) painter.Draw(i, 1);
-  painter.Draw(1, 2);
+  for (int i = 1; i <= count; ++i) painter.Draw(i, hotkey_mode::kNormal);
+  painter.Draw(1, hotkey_mode::kHighlighted);
 
   int current = 1;
   auto moveTo = [&](int item) {
-    painter.Draw(current, 1);
+    painter.Draw(current, hotkey_mode::kNormal);
     current = item;
-    painter.Draw(current, 2);
+    painter.Draw(current, hotkey_mode::kHighlighted);
   };
   for (;;) {
     const std::string key = UpperKey(GetKey());
     if (key == "Q") ExitScreen();
-    switch (ScanCodeOf(key)) {
-      case scan::kUp: moveTo(current == 1 ? count : current - 1); continue;
-      case scan::kDown: moveTo(current == count ? 1 : current + 1); continue;
-      case scan::kHome:
-      case scan::kPgUp: moveTo(1); continue;
-      case scan::kEnd:
-      case scan::kPgDn: moveTo(count); continue;
-      case scan::kLeft: return -99;
-      case scan::kRight: return -98;
-      default: break;
+    const int code = ScanCodeOf(key);
+    if (code == scan::kLeft) return pulldown_result::kLeft;
+    if (code == scan::kRight) return pulldown_result::kRight;
+    // The items are a list shown whole: Up and Down wrap, PgUp and PgDn go to the ends.
+    ListPosition bar = WholeList(count, current);
+    if (MoveInList(bar, code, count, count)) {
+      moveTo(static_cast<int>(bar.cursor));
+      continue;
     }
     if (key == kKeyReturn) return current;
-    if (key == kKeyEsc) return 27;
+    if (key == kKeyEsc) return pulldown_result::kEscape;
     int chosen = 0;
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && static_cast<unsigned char>(key[0]) <= 127)
       for (int i = 1; i <= count; ++i)

@@ -12,11 +12,25 @@ struct ColourPair {
 // Items indexed [menu][item], both from 1 (index 0 unused).
 using MenuItems = std::vector<std::vector<std::string>>;
 
-// mode 1 normal, 2 highlighted; the marker itself is never written.
+// Modes of PrintHotkeyText.
+namespace hotkey_mode {
+inline constexpr int kNormal = 1;       // the hot key in its own colours
+inline constexpr int kHighlighted = 2;  // all of the text in the highlight colours
+}  // namespace hotkey_mode
+
+// Results of PullDownSelect besides the item chosen (1 to count).
+namespace pulldown_result {
+inline constexpr int kRejected = 0;  // the inputs were rejected; nothing was drawn
+inline constexpr int kEscape = 27;
+inline constexpr int kLeft = -99;   // open the menu to the left
+inline constexpr int kRight = -98;  // open the menu to the right
+}  // namespace pulldown_result
+
+// The marker itself is never written.
 void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal,
                      char marker, int mode);
 
-// Returns the item chosen (1 to count), 27 for Esc, -99 Left, -98 Right, 0 for rejected inputs.
+// Returns the item chosen (1 to count) or one of pulldown_result.
 int PullDownSelect(const MenuItems& items, int menu, int count, const std::string& alignment, int left,
                    int right, int top, char marker, ColourPair normal, ColourPair highlight,
                    ColourPair hotkey);

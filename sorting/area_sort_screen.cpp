@@ -18,7 +18,8 @@ void ShowCentredName(const std::string& text, int row) {
 
 void ReportTableChangedDuringSort(const std::string& tableName) {
   DrawSortWindow();
-  MessageBox(3, "Die " + tableName + " wurde beim", "Sortieren von anderer Seite", "geändert und bleibt, wie sie ist."_dos);
+  MessageBox(box_kind::kAnyKey, "Die " + tableName + " wurde beim", "Sortieren von anderer Seite",
+             "geändert und bleibt, wie sie ist."_dos);
 }
 
 namespace {
@@ -37,11 +38,13 @@ std::int64_t RecordCount(const std::string& table, std::size_t recordLength) {
 
 bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine) {
   if (!FileExists(table)) {
-    MessageBox(3, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
+    MessageBox(box_kind::kAnyKey, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
     return false;
   }
   if (RecordCount(table, recordLength) > kMostRecords) {
-    MessageBox(3, "Mehr als 9999 Areas:", "zu viele zum Sortieren.", "Es bleibt alles, wie es ist.");
+    MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.",
+               "Es bleibt alles, wie es ist.");
     return false;
   }
   ShowStatusLine(5);

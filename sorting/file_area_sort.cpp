@@ -46,10 +46,10 @@ void RunUtility(const std::string& proboDir) {
   RestoreScreenRows(25, 25, saved, State.VideoSegment);
   if (status == -1) {
     // Found but not run (a DOS program without DAVAZAD_DOSRUN): no "done" then.
-    MessageBox(3, "PBUTIL FI lief nicht:", "DOS-Programme brauchen", "DAVAZAD_DOSRUN");
+    MessageBox(box_kind::kAnyKey, "PBUTIL FI lief nicht:", "DOS-Programme brauchen", "DAVAZAD_DOSRUN");
     return;
   }
-  MessageBox(3, "", "Das war's", "");
+  MessageBox(box_kind::kAnyKey, "", "Das war's", "");
 }
 
 bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
@@ -92,7 +92,8 @@ void SortFileAreas(const std::string& proboDir) {
       RunUtility(proboDir);
     return;
   }
-  MessageBox(3, "Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI noch aufrufen !!");
+  MessageBox(box_kind::kAnyKey, "Das war's", "alte FileCfg in FileCfg.sik gerettet",
+             "PBUTIL FI noch aufrufen !!");
 }
 
 void RunPbutilFi(const std::string& proboDir) {
@@ -100,5 +101,6 @@ void RunPbutilFi(const std::string& proboDir) {
     RunUtility(proboDir);
     return;
   }
-  MessageBox(3, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ", "nicht gesetzt ??");
+  MessageBox(box_kind::kAnyKey, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ",
+             "nicht gesetzt ??");
 }

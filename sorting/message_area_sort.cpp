@@ -84,5 +84,5 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   }
 
   DrawSortWindow();
-  MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
+  MessageBox(box_kind::kAnyKey, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
 }

@@ -57,8 +57,8 @@ void ShowTotalCallers(const std::string& path) {
 void ShowDailyStatistics() {
   const std::string& dir = State.ProboDir;
   if (!FileExists(dir + "binlog.pb")) {
-    MessageBox(3, "Kann die Probo-Dateien nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
-               "oder DAVAzad aus Probo-Dir starten");
+    MessageBox(box_kind::kAnyKey, "Kann die Probo-Dateien nicht finden.",
+               "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
     return;
   }
   RecordFile callerLog;

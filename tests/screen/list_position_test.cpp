@@ -1,4 +1,4 @@
-#include "probo/list_position.h"
+#include "screen/list_position.h"
 
 #include <gtest/gtest.h>
 

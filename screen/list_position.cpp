@@ -1,6 +1,8 @@
-#include "probo/list_position.h"
+#include "screen/list_position.h"
 
 #include <algorithm>
+
+#include "platform/dos_keys.h"
 
 std::int64_t PageSize(std::int64_t count, std::int64_t visible) {
   return std::max<std::int64_t>(1, std::min(count, visible));
@@ -24,6 +26,10 @@ ListPosition FitPosition(ListPosition p, std::int64_t count, std::int64_t visibl
   return p;
 }
 
+ListPosition WholeList(std::int64_t count, std::int64_t cursor) {
+  return ListPosition{1, std::max<std::int64_t>(count, 1), cursor};
+}
+
 bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t visible) {
   const std::int64_t n = std::max<std::int64_t>(count, 1);
   const std::int64_t v = PageSize(count, visible);
@@ -31,7 +37,7 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
   std::int64_t& l = p.last;
   std::int64_t& c = p.cursor;
   switch (scanCode) {
-    case 72:  // Up
+    case scan::kUp:
       if (c > f) {
         --c;
       } else if (c > 1) {
@@ -40,7 +46,7 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
         f = n - v + 1, l = n, c = n;
       }
       return true;
-    case 80:  // Down
+    case scan::kDown:
       if (c < l) {
         ++c;
       } else if (c < n) {
@@ -49,7 +55,7 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
         f = 1, l = v, c = 1;
       }
       return true;
-    case 73:  // PgUp
+    case scan::kPgUp:
       if (f > v) {
         f -= v, l -= v, c -= v;
       } else if (f > 1) {
@@ -58,7 +64,7 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
         c = 1;
       }
       return true;
-    case 81:  // PgDn
+    case scan::kPgDn:
       if (l > n - v) {
         if (l < n) {
           c = c + (n - v + 1) - f, f = n - v + 1, l = n;
@@ -69,10 +75,10 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
         f += v, l += v, c += v;
       }
       return true;
-    case 71:  // Home
+    case scan::kHome:
       f = 1, l = v, c = 1;
       return true;
-    case 79:  // End
+    case scan::kEnd:
       f = n - v + 1, l = n, c = n;
       return true;
     default:

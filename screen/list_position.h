@@ -1,5 +1,6 @@
-// Cursor movement and first-letter search of the scrolling lists (area list, file
-// list view, directory export): a page of `visible` entries out of `count`.
+// Cursor movement and first-letter search of the lists: the scrolling lists (area
+// list, file list view, directory export, drive browser) show a page of `visible`
+// entries out of `count`; a pull-down's items and a form's fields are shown whole.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ std::int64_t PageSize(std::int64_t count, std::int64_t visible);
 ListPosition StartPosition(std::int64_t count, std::int64_t visible);
 // A remembered position checked against the current count (the table may have shrunk).
 ListPosition FitPosition(ListPosition position, std::int64_t count, std::int64_t visible);
+// A list of count entries shown whole (moved with visible = count), the cursor on
+// entry cursor: Up and Down wrap around at either end, PgUp and PgDn go to the ends.
+ListPosition WholeList(std::int64_t count, std::int64_t cursor);
 
 // Applies Up, Down, PgUp, PgDn, Home or End (scan codes); false for any other key.
 bool MoveInList(ListPosition& position, int scanCode, std::int64_t count, std::int64_t visible);
