@@ -121,6 +121,8 @@ class TerminalConsole final : public Console {
     if (PresentDue()) Present(screen);
   }
 
+  void PassUnknownInput() override { decoder_.PassUnknownInput(); }
+
   bool PresentDue() const override {
     return gEndSignal || gStopRequested || gResized || NowMs() - lastPresentMs_ >= kPresentIntervalMs;
   }

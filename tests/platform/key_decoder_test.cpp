@@ -171,6 +171,20 @@ TEST(KeyDecoder, SplitsAStreamIntoKeysAndWaitsOnlyForALoneEsc) {
   EXPECT_TRUE(decoder.Empty());
 }
 
+TEST(KeyDecoder, PassesUnknownInputOnAsItsBytesWhenAsked) {
+  KeyDecoder decoder(KeyMapFor(KeyFamily::kXterm), 25);
+  decoder.PassUnknownInput();
+  decoder.Feed("\x1b[99~\x1b[A\xff\x1b[1;", 100);
+  EXPECT_EQ(decoder.Next(100).key, UnknownInput("\x1b[99~"));
+  EXPECT_EQ(decoder.Next(100).key, X(scan::kUp));
+  EXPECT_EQ(decoder.Next(100).key, UnknownInput("\xff"));
+  EXPECT_EQ(decoder.Next(110).kind, DecodedKey::kWait);  // may still become a key
+  DecodedKey broken = decoder.Next(125);
+  EXPECT_EQ(broken.kind, DecodedKey::kKey);
+  EXPECT_EQ(broken.key, UnknownInput("\x1b[1;"));
+  EXPECT_TRUE(decoder.Empty());
+}
+
 TEST(KeyDecoder, ReadsEscDelayFromTheEnvironment) {
   EXPECT_EQ(EscDelayFromEnvironment(nullptr), 25);
   EXPECT_EQ(EscDelayFromEnvironment(""), 25);
