@@ -1,6 +1,7 @@
 #include "frame/key_test.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -30,9 +31,38 @@ const std::map<int, std::string>& ScanNames() {
   return names;
 }
 
+// A byte of an unknown sequence as the operator reads it: ESC, a control as ^X,
+// anything outside ASCII as ".".
+std::string ByteName(unsigned char byte) {
+  if (byte == 0x1b) return "ESC";
+  if (byte < 0x20) return std::string("^") + static_cast<char>('@' + byte);
+  if (byte == 0x20) return "SP";
+  if (byte == 0x7f) return "DEL";
+  if (byte > 0x7f) return ".";
+  return std::string(1, static_cast<char>(byte));
+}
+
+// "unbekannt: 1b 5b 39 39 7e  (ESC [ 9 9 ~)"; a long sequence is cut to fit the row.
+std::string DescribeUnknownInput(std::string_view bytes) {
+  constexpr std::size_t kShownBytes = 12;
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string hex;
+  std::string names;
+  for (std::size_t i = 0; i < bytes.size() && i < kShownBytes; ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (i > 0) hex += ' ', names += ' ';
+    hex += kHexDigits[byte >> 4];
+    hex += kHexDigits[byte & 0xF];
+    names += ByteName(byte);
+  }
+  std::string more = bytes.size() > kShownBytes ? " .." : "";
+  return "unbekannt: " + hex + more + "  (" + names + more + ")";
+}
+
 }  // namespace
 
 std::string DescribeKey(const std::string& key) {
+  if (IsUnknownInput(key)) return DescribeUnknownInput(std::string_view(key).substr(2));
   if (IsExtendedKey(key)) {
     int code = ScanCodeOf(key);
     auto name = ScanNames().find(code);
@@ -49,6 +79,9 @@ std::string DescribeKey(const std::string& key) {
 }
 
 void RunKeyTest() {
+  // What the terminal sends for a key the maps do not know is what the operator
+  // most needs to see here.
+  TheConsole().PassUnknownInput();
   SetColour(7, 0);
   ClearScreen();
   SetColour(15, 1);

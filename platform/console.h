@@ -47,6 +47,10 @@ class Console {
   virtual void Finish(int status) = 0;
   // True when the screen is shown in monochrome.
   virtual bool Monochrome() const = 0;
+  // From now on input from the terminal that stands for no key comes back from
+  // ReadKey and WaitKey as UnknownInput of its bytes (the key test shows it). Keys
+  // from a script are always known, so by default this changes nothing.
+  virtual void PassUnknownInput() {}
 };
 
 // The console in use; set once by main().

@@ -107,6 +107,10 @@ void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
 DecodedKey KeyDecoder::Next(double nowMs) {
   if (pending_.empty()) return Dropped(0);
   DecodedKey decoded = DecodeKey(map_, pending_, nowMs - lastByteMs_, escDelayMs_);
+  if (passUnknown_ && decoded.kind == DecodedKey::kDropped && decoded.consumed > 0) {
+    decoded.kind = DecodedKey::kKey;
+    decoded.key = UnknownInput(std::string_view(pending_).substr(0, decoded.consumed));
+  }
   pending_.erase(0, decoded.consumed);
   return decoded;
 }

@@ -38,12 +38,16 @@ class KeyDecoder {
   // consumed) when nothing can be decided yet.
   DecodedKey Next(double nowMs);
   bool Empty() const { return pending_.empty(); }
+  // From now on input that stands for no key comes back as a key, UnknownInput of
+  // its bytes, instead of being dropped: the key test shows it.
+  void PassUnknownInput() { passUnknown_ = true; }
 
  private:
   std::vector<KeySequence> map_;
   double escDelayMs_;
   std::string pending_;
   double lastByteMs_ = 0;
+  bool passUnknown_ = false;
 };
 
 // ESCDELAY from the environment value (milliseconds), 25 when unset or bad.

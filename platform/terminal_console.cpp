@@ -26,6 +26,7 @@
 #include "platform/shell_banner.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminfo_keys.h"
 #include "platform/wall_clock.h"
 
 namespace {
@@ -102,8 +103,8 @@ constexpr double kLongestPollMs = 250;
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, KeyFamily family, bool catchesStop)
-      : screen_(screen), mode_(mode), catchesStop_(catchesStop), utf8_(LocaleIsUtf8()), decoder_(KeyMapFor(family), escDelayMs) {
+  TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, std::vector<KeySequence> keyMap, bool catchesStop)
+      : screen_(screen), mode_(mode), catchesStop_(catchesStop), utf8_(LocaleIsUtf8()), decoder_(std::move(keyMap), escDelayMs) {
     InitialisePairs();
     CheckSize();
   }
@@ -119,6 +120,8 @@ class TerminalConsole final : public Console {
   void PresentSoon(const CellScreen& screen) override {
     if (PresentDue()) Present(screen);
   }
+
+  void PassUnknownInput() override { decoder_.PassUnknownInput(); }
 
   bool PresentDue() const override {
     return gEndSignal || gStopRequested || gResized || NowMs() - lastPresentMs_ >= kPresentIntervalMs;
@@ -358,6 +361,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
     error = std::string("TERM=") + term + " cannot place the cursor; a full-screen terminal is needed";
     return nullptr;
   }
+  std::vector<KeySequence> keyMap = KeyMapForTerm(term);
 
   // Our handlers go in first so that curses does not install its own.
   bool catchesStop = CatchTerminalSignals();
@@ -387,5 +391,5 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   }
   ColourMode mode = ChooseColourMode(facts);
   return std::make_unique<TerminalConsole>(screen, mode, EscDelayFromEnvironment(std::getenv("ESCDELAY")),
-                                           KeyFamilyOfTerm(term), catchesStop);
+                                           std::move(keyMap), catchesStop);
 }

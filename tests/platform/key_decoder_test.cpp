@@ -64,6 +64,15 @@ const RawCase kRawCases[] = {
     {"linux", "\x1b[34~", X(scan::kShiftF1 + 9)},
     {"linux", "\x1b[1~", X(scan::kHome)},
     {"linux", "\x1b[4~", X(scan::kEnd)},
+    // rxvt, Eterm, PuTTY and the VT220 line: Shift-F1..F10 as F11-F20
+    {"rxvt-unicode-256color", "\x1b[32~", X(scan::kShiftF8)},
+    {"rxvt-unicode-256color", "\x1b[33~", X(scan::kShiftF9)},
+    {"rxvt-unicode-256color", "\x1b[7^", X(scan::kCtrlHome)},
+    {"rxvt", "\x1b[23~", X(scan::kShiftF1)},
+    {"Eterm", "\x1b[34~", X(scan::kShiftF1 + 9)},
+    {"putty", "\x1b[25~", X(scan::kShiftF1 + 2)},
+    {"vt220", "\x1b[31~", X(scan::kShiftF1 + 6)},
+    {"screen.rxvt", "\x1b[32~", X(scan::kShiftF8)},
     // plain bytes
     {"xterm", "\t", "\t"},
     {"xterm", "\x7f", "\b"},
@@ -143,6 +152,19 @@ TEST(KeyDecoder, TheLinuxConsoleKeepsItsOwnMeaningOfF11) {
   EXPECT_EQ(DecodeKey(KeyMapFor(KeyFamily::kLinux), "\x1b[23~", 0, 25).key, X(scan::kShiftF1));
 }
 
+TEST(KeyDecoder, KnowsTheFamilyOfEachTerminalName) {
+  const std::pair<const char*, KeyFamily> cases[] = {
+      {"xterm-256color", KeyFamily::kXterm}, {"tmux-256color", KeyFamily::kXterm},
+      {"mrxvt", KeyFamily::kXterm},          {"vt100", KeyFamily::kXterm},
+      {"vt52", KeyFamily::kXterm},           {"linux", KeyFamily::kLinux},
+      {"screen.linux", KeyFamily::kLinux},   {"rxvt-unicode-256color", KeyFamily::kRxvt},
+      {"Eterm-256color", KeyFamily::kRxvt},  {"putty-256color", KeyFamily::kRxvt},
+      {"vt220", KeyFamily::kRxvt},           {"vt320-nam", KeyFamily::kRxvt},
+      {"screen.rxvt", KeyFamily::kRxvt},
+  };
+  for (const auto& [term, family] : cases) EXPECT_EQ(KeyFamilyOfTerm(term), family) << term;
+}
+
 TEST(KeyDecoder, SplitsAStreamIntoKeysAndWaitsOnlyForALoneEsc) {
   KeyDecoder decoder(KeyMapFor(KeyFamily::kXterm), 25);
   decoder.Feed("\x1b[A\xc3\xa4\x1b", 100);
@@ -152,6 +174,20 @@ TEST(KeyDecoder, SplitsAStreamIntoKeysAndWaitsOnlyForALoneEsc) {
   EXPECT_EQ(waiting.kind, DecodedKey::kWait);
   EXPECT_DOUBLE_EQ(waiting.waitMs, 15);
   EXPECT_EQ(decoder.Next(125).key, "\x1b");
+  EXPECT_TRUE(decoder.Empty());
+}
+
+TEST(KeyDecoder, PassesUnknownInputOnAsItsBytesWhenAsked) {
+  KeyDecoder decoder(KeyMapFor(KeyFamily::kXterm), 25);
+  decoder.PassUnknownInput();
+  decoder.Feed("\x1b[99~\x1b[A\xff\x1b[1;", 100);
+  EXPECT_EQ(decoder.Next(100).key, UnknownInput("\x1b[99~"));
+  EXPECT_EQ(decoder.Next(100).key, X(scan::kUp));
+  EXPECT_EQ(decoder.Next(100).key, UnknownInput("\xff"));
+  EXPECT_EQ(decoder.Next(110).kind, DecodedKey::kWait);  // may still become a key
+  DecodedKey broken = decoder.Next(125);
+  EXPECT_EQ(broken.kind, DecodedKey::kKey);
+  EXPECT_EQ(broken.key, UnknownInput("\x1b[1;"));
   EXPECT_TRUE(decoder.Empty());
 }
 

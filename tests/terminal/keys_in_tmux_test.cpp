@@ -71,6 +71,29 @@ TEST_P(KeysInTerminal, EveryKeyArrivesWithItsDosValue) {
   EXPECT_EQ(session.ExitStatus(), 0);
 }
 
+TEST(KeysInTerminal, RxvtShiftF8AndF9ArriveAndUnknownSequencesShowTheirBytes) {
+  // tmux runs the program as an rxvt-unicode: these are the bytes rxvt sends.
+  TmuxSession session(KeyTestCommand("rxvt-unicode-256color"));
+  ASSERT_TRUE(session.WaitForText("Tastentest"));
+  const std::pair<std::string, std::string> typed[] = {
+      {"\x1b[32~", X(scan::kShiftF8)},
+      {"\x1b[33~", X(scan::kShiftF9)},
+      {"\x1b[99~", "unbekannt: 1b 5b 39 39 7e  (ESC [ 9 9 ~)"},
+      {"\x1b[23~", X(scan::kShiftF1)},
+      {"\x1b", K("\x1b")},
+  };
+  int row = kFirstKeyRow;
+  for (const auto& [bytes, shown] : typed) {
+    session.SendBytes(bytes);
+    EXPECT_TRUE(session.WaitForRow(row, "  " + cp437::ToUtf8(shown)))
+        << bytes.substr(1) << " should show " << shown << ", row " << row << " shows " << session.Row(row);
+    ++row;
+  }
+  session.SendKeys("Escape");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, KeysInTerminal,
                          testing::Values("tmux-256color", "screen-256color", "xterm-256color"),
                          [](const auto& info) {

@@ -55,6 +55,16 @@ class TmuxSession {
   }
   void SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
   void SendText(const std::string& text) const { Tmux("send-keys -l " + ShellQuote(text)); }
+  // Raw bytes, as a terminal of another type would send them for a key.
+  void SendBytes(const std::string& bytes) const {
+    std::string hex;
+    for (unsigned char byte : bytes) {
+      char digits[4];
+      std::snprintf(digits, sizeof digits, " %02x", byte);
+      hex += digits;
+    }
+    Tmux("send-keys -H" + hex);
+  }
   // The screen as lines of text; with escapes, with the colour escapes of each cell.
   std::string Capture(bool escapes = false) const {
     return Tmux(std::string("capture-pane -p") + (escapes ? " -e" : ""));
