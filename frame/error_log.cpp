@@ -40,6 +40,22 @@ bool AppendToLog(const std::string& entry) {
   });
 }
 
+// UTF-8 text for the CP437 log: a character the code page lacks becomes "?".
+std::string LogText(std::string_view utf8) {
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto byte = cp437::FromUnicode(cp437::DecodeUtf8(utf8, pos));
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
+  }
+  return out;
+}
+
+std::string LogPathText() {
+  const std::string dos = State.ProgramDir + "davazad.err";
+  const auto host = HostPath(dos);
+  return cp437::ToUtf8(dos) + (host ? " (" + *host + ")" : "");
+}
+
 }  // namespace
 
 std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText) {
@@ -55,16 +71,21 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 }
 
 void ReportFailure(int number, int location) {
+  // What failed, where on the host and why, for the line on standard error and a
+  // fourth line of the log entry; the entry's first three lines stay as they are.
+  const std::string detail = FailureDetailText(number, LastFailureDetail());
   if (g_log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
-    g_log.exitMessage = "davazad: failure " + std::to_string(number) + " while reporting a failure";
+    g_log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
     throw ProgramExit{1};
   }
   g_log.reporting = true;
-  if (!AppendToLog(ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()))) {
+  const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
+                            "Grund : " + LogText(detail) + "\r\n";
+  if (!AppendToLog(entry)) {
     g_log.reporting = false;
-    g_log.exitMessage = "davazad: failure " + std::to_string(number) + " at line " + std::to_string(location) +
-                    "; the error log " + cp437::ToUtf8(State.ProgramDir) + "davazad.err cannot be written";
+    g_log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
+                        "); das Fehlerprotokoll " + LogPathText() + " kann nicht geschrieben werden";
     throw ProgramExit{1};
   }
   DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
@@ -73,8 +94,8 @@ void ReportFailure(int number, int location) {
   g_log.reporting = false;
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
-  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben... (failure " + std::to_string(number) + " at line " +
-                  std::to_string(location) + ", logged in " + cp437::ToUtf8(State.ProgramDir) + "davazad.err)";
+  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
+                      "); eingetragen in " + LogPathText();
   throw ProgramExit{1};
 }
 

@@ -118,7 +118,7 @@ int FlushFolder(const std::string& folder) {
 }  // namespace
 
 bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Anlegen der Kopie", targetDosPath);
   Abandon();
   auto parsed = dos_host::Parse(targetDosPath);
   if (!parsed || parsed->components.empty()) {
@@ -142,13 +142,14 @@ bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_locatio
   }
   file_.fd_ = fd;
   file_.host_ = candidate;
+  file_.dos_ = targetDosPath;
   target_ = target;
   temporary_ = candidate;
   return true;
 }
 
 bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Kopieren", file_.DosPath());
   if (!source.IsOpen() || temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;
@@ -168,7 +169,7 @@ bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) 
 }
 
 WholeFileCopy::Placed WholeFileCopy::Place(std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Ablegen der Kopie", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return Placed::kFailed;

@@ -241,7 +241,7 @@ std::string AbsoluteDosPath(const std::string& dosPath) {
 }
 
 bool ChangeDrive(const std::string& driveText, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Laufwerkswechsel", driveText);
   if (!IsDriveText(driveText) || !dos_host::DriveRoot(DriveOf(driveText[0]))) {
     Fail(failure::kPathNotFound);
     return false;
@@ -266,7 +266,7 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
 }
 
 bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Verzeichniswechsel", dosPath);
   auto parsed = dos_host::Parse(dosPath);
   if (!parsed) {
     Fail(failure::kPathNotFound);

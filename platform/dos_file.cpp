@@ -43,13 +43,14 @@ bool Exists(const std::string& host) {
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)) {}
+    : fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)), dos_(std::move(other.dos_)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     host_ = std::move(other.host_);
+    dos_ = std::move(other.dos_);
   }
   return *this;
 }
@@ -62,10 +63,12 @@ void DosFile::Close() {
 }
 
 bool DosFile::Open(const std::string& dosPath, Mode mode, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Öffnen", dosPath);
   Close();
   std::string host;
-  return ResolveOrFail(dosPath, host) && OpenHost(host, mode);
+  if (!ResolveOrFail(dosPath, host) || !OpenHost(host, mode)) return false;
+  dos_ = dosPath;
+  return true;
 }
 
 bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
@@ -101,16 +104,17 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
   }
   fd_ = fd;
   host_ = hostPath;
+  dos_.clear();
   return true;
 }
 
 std::size_t DosFile::Read(void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Lesen", dos_);
   return ReadFrom(-1, buffer, count);
 }
 
 std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Lesen", dos_);
   return ReadFrom(static_cast<std::int64_t>(offset), buffer, count);
 }
 
@@ -137,7 +141,7 @@ std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t cou
 }
 
 bool DosFile::Write(const void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Schreiben", dos_);
   if (fd_ < 0) {
     Fail(failure::kBadFileName);
     return false;
@@ -156,7 +160,7 @@ bool DosFile::Write(const void* buffer, std::size_t count, std::source_location 
 }
 
 bool DosFile::Seek(std::uint64_t offset, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Positionieren", dos_);
   if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     Fail(fd_ < 0 ? failure::kBadFileName : failure::kBadName);
     return false;
@@ -171,7 +175,7 @@ std::uint64_t DosFile::Size() const {
 }
 
 bool DosFile::Sync(std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Sichern auf den Datenträger", dos_);
   if (fd_ < 0) return false;
   if (int error = FlushQuietly()) {
     dos_host::FailErrno(error, host_);
@@ -209,7 +213,7 @@ bool DosFile::SetTime(const DosFileTime& time) {
 }
 
 bool DeleteFile(const std::string& dosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Löschen", dosPath);
   std::string host;
   struct stat st {};
   if (!ResolveAndStat(dosPath, host, st, true)) return false;
@@ -226,7 +230,7 @@ bool DeleteFile(const std::string& dosPath, std::source_location where) {
 }
 
 bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Umbenennen", fromDosPath);
   std::string from, to;
   if (!ResolveOrFail(fromDosPath, from) || !ResolveOrFail(toDosPath, to)) return false;
   if (!Exists(from)) {
@@ -252,7 +256,7 @@ bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, st
 }
 
 bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Setzen des Schreibschutzes", dosPath);
   std::string host;
   struct stat st {};
   if (!ResolveAndStat(dosPath, host, st)) return false;
@@ -266,7 +270,7 @@ bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location
 }
 
 bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Lesen des Dateidatums", dosPath);
   std::string host;
   struct stat st {};
   if (!ResolveAndStat(dosPath, host, st)) return false;
@@ -288,11 +292,11 @@ bool SetHostTime(const std::string& dosPath, const timespec& modification) {
 }  // namespace
 
 bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Setzen des Dateidatums", dosPath);
   return SetHostTime(dosPath, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
 }
 
 bool TouchFile(const std::string& dosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Erneuern des Dateidatums", dosPath);
   return SetHostTime(dosPath, {0, UTIME_NOW});
 }

@@ -164,6 +164,8 @@ class DosFile {
   // The identity of the open file; exists false when nothing is open.
   FileIdentity Identity() const;
   const std::string& HostName() const { return host_; }
+  // The DOS path the file was opened by (for a failure's detail); may be empty.
+  const std::string& DosPath() const { return dos_; }
 
  private:
   friend class ReplacementFile;
@@ -173,6 +175,7 @@ class DosFile {
   std::size_t ReadFrom(std::int64_t offset, void* buffer, std::size_t count);
   int fd_ = -1;
   std::string host_;
+  std::string dos_;
 };
 
 // The whole of an open file in memory, for record work that would otherwise read and

@@ -14,7 +14,7 @@ constexpr char kSpecial[4] = {'\r', '\n', kEndOfText, '\0'};
 }  // namespace
 
 bool LineReader::Open(const std::string& dosPath, LineEnds ends, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Öffnen", dosPath);
   buffer_.clear();
   rest_.clear();
   pos_ = 0;

@@ -256,6 +256,7 @@ void FailErrno(int error, const std::string& hostPath, std::source_location wher
     struct stat st {};
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
   }
+  NoteHostFailure(hostPath, error);
   Fail(number, where);
 }
 

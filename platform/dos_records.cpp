@@ -19,7 +19,7 @@ constexpr std::size_t kWindow = 64 * 1024;
 
 bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
                       std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Öffnen", dosPath);
   if (recordLength == 0) {
     Fail(failure::kBadFileMode);
     return false;
@@ -78,7 +78,7 @@ std::string RecordFile::Read(std::int64_t n) {
 }
 
 bool RecordFile::Write(std::int64_t n, const std::string& record, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Schreiben", file_.DosPath());
   if (n < 1) {
     Fail(failure::kBadName);
     return false;

@@ -47,7 +47,7 @@ void TakeOverOwnerAndMode(int fd, const struct stat& old) {
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
 bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Anlegen der neuen Fassung", dosPath);
   Abandon();
   auto parsed = dos_host::Parse(dosPath);
   if (!parsed || parsed->components.empty()) {
@@ -75,6 +75,7 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
   if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
   file_.fd_ = fd;
   file_.host_ = candidate;
+  file_.dos_ = dosPath;
   target_ = target;
   temporary_ = candidate;
   expected_ = dos_host::IdentityOfHost(target);
@@ -92,12 +93,12 @@ bool ReplacementFile::RefuseWhenChanged() {
 }
 
 bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.Write(bytes.data(), bytes.size());
 }
 
 bool ReplacementFile::Flush(std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Sichern der neuen Fassung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;
@@ -106,7 +107,7 @@ bool ReplacementFile::Flush(std::source_location where) {
 }
 
 bool ReplacementFile::Commit(std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Ersetzen", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;
@@ -163,7 +164,7 @@ bool ReplacementFile::KeepBackup(const std::string& backupHost) {
 }
 
 bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Ersetzen mit Sicherung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
     return false;

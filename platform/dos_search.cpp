@@ -125,7 +125,7 @@ const FoundEntry& DirectorySearch::Entry() const {
 }
 
 bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Verzeichnissuche", pattern);
   entries_.clear();
   index_ = 0;
   auto parsed = dos_host::Parse(pattern);
@@ -181,7 +181,7 @@ bool DirectorySearch::Next() {
 }
 
 bool FileExists(const std::string& name, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Verzeichnissuche", name);
   DirectorySearch search;
   return search.First(name, 0x27);
 }

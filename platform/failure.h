@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <string>
 #include <type_traits>
 
 // Failure numbers of file and device operations.
@@ -69,22 +70,44 @@ bool WithFailureExpected(Step&& step) {
 using FailureHandler = void (*)(int number, int location);
 void SetFailureHandler(FailureHandler handler);
 
-// The marker, the handler and the call site as a value, for a test to save and
-// put back around itself.
+// What an administrator needs to act on the last failure: the operation, the
+// DOS path and the host path it worked on, and the system's reason (German).
+struct FailureDetail {
+  std::string operation;  // "Schreiben", "Öffnen", ... (UTF-8)
+  std::string dosPath;    // CP437
+  std::string hostPath;   // as on the host; empty when no drive holds the path
+  std::string reason;     // UTF-8
+};
+// The detail of the failure being reported (or the last one).
+const FailureDetail& LastFailureDetail();
+// "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
+// in UTF-8, for a line on standard error.
+std::string FailureDetailText(int number, const FailureDetail& detail);
+// Notes the host path and the errno value of the failure about to be reported.
+void NoteHostFailure(const std::string& hostPath, int error);
+
+// The marker, the handler, the call site and the detail as a value, for a test to
+// save and put back around itself.
 struct FailureState {
   std::int16_t expected = 0;
   FailureHandler handler = nullptr;
   int callSiteLine = 0;
+  std::string operation;
+  std::string dosPath;
+  std::string pendingHost;
+  int pendingError = 0;
+  FailureDetail last;
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);
 
 // Marks the program's call into the file and device operations: while it lasts, a
 // failure is reported with the source line of that call (the outermost one counts),
-// not with a line inside those operations.
+// not with a line inside those operations, and with the operation's name (UTF-8)
+// and the DOS path it works on.
 class CallSite {
  public:
-  explicit CallSite(std::source_location where);
+  explicit CallSite(std::source_location where, const char* operation = "", const std::string& dosPath = "");
   ~CallSite();
   CallSite(const CallSite&) = delete;
   CallSite& operator=(const CallSite&) = delete;

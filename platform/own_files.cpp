@@ -157,7 +157,7 @@ LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
 }
 
 bool ProbeWritable(const std::string& dosDirectory, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Schreibtest", dosDirectory);
   auto parsed = dos_host::Parse(dosDirectory.empty() ? std::string(".") : dosDirectory);
   if (!parsed) {
     Fail(failure::kPathNotFound);

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "support/headless.h"
+#include "support/scratch_mount.h"
 #include "support/test_board.h"
 
 namespace fs = std::filesystem;
@@ -143,13 +144,20 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
   std::string rest = log.substr(head.size());
   ASSERT_TRUE(std::regex_match(rest, parts,
                                std::regex("Datum : ([0-9.]{10}) Zeit: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n"
-                                          "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n")))
+                                          "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n"
+                                          // What failed, where and why, for the administrator.
+                                          "Grund : Fehler (57|70) beim (Lesen|\x99" "ffnen) von C:\\\\PROG\\\\davazad.cfg "
+                                          "\\(/[^)]*/PROG/davazad.cfg\\): [^\r\n]+\r\n")))
       << rest;
   EXPECT_TRUE(parts[1] == before || parts[1] == after) << parts[1];
   // The window goes with the terminal's screen; standard error keeps the news.
-  EXPECT_NE(run.standardError.find("davazad: Einen Fehler hat's gegeben... (failure "), std::string::npos)
+  // One line that names the operation, the DOS and host paths, the reason and the log.
+  EXPECT_TRUE(std::regex_match(run.standardError,
+                               std::regex("davazad: Einen Fehler hat's gegeben: Fehler (57|70) beim (Lesen|Öffnen) von "
+                                          "C:\\\\PROG\\\\davazad.cfg \\(/[^)]*/PROG/davazad.cfg\\): [^\n]+ "
+                                          "\\(Zeile [0-9]+\\); eingetragen in C:\\\\PROG\\\\davazad.err "
+                                          "\\(/[^)]*/PROG/davazad.err\\)\n")))
       << run.standardError;
-  EXPECT_NE(run.standardError.find("C:\\PROG\\davazad.err)"), std::string::npos) << run.standardError;
 }
 
 TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {
@@ -158,7 +166,29 @@ TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {
   fs::create_directory(board.prog + "/davazad.err");  // the log cannot be opened
   HeadlessRun run = RunHeadless("", board.Options());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.standardError.find("davazad.err"), std::string::npos) << run.standardError;
+  EXPECT_NE(run.standardError.find("; das Fehlerprotokoll C:\\PROG\\davazad.err ("), std::string::npos)
+      << run.standardError;
+  EXPECT_NE(run.standardError.find("kann nicht geschrieben werden"), std::string::npos) << run.standardError;
   ASSERT_FALSE(run.dumps.empty());
   EXPECT_FALSE(ScreenHas(run.Final(), kErrorText));
+}
+
+TEST(Program, AFailedWriteNamesTheHostPathAndTheReason) {
+  // The program directory on a full disk: saving the setup fails in the failure
+  // path, and the one line on standard error says what, where and why.
+  ScratchMount disk(ScratchMount::kTmpfs, 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TempDir root;
+  const std::string prog = disk.Path();
+  WriteFileBytes(prog + "/davazad.cfg", "F:\\\r\n\r\n1\r\n\r\n\r\n");
+  WriteFileBytes(prog + "/fill", std::string(64 * 1024, 'x'));  // as much as fits
+  HeadlessOptions options;
+  options.environment = {{"DAVAZAD_DRIVES", "C=" + root.Path() + ";D=" + prog}, {"ZEP", "D:\\"}, {"PB", "C:\\"}};
+  options.workingDirectory = root.Path();
+  HeadlessRun run = RunHeadless("dsNEU<F10>", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.standardError.find("D:\\davazad.cfg (" + prog + "/davazad.cfg): kein Platz mehr auf dem Datenträger"),
+            std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(ReadFileBytes(prog + "/davazad.cfg"), "F:\\\r\n\r\n1\r\n\r\n\r\n");
 }

@@ -12,7 +12,7 @@ import sys
 
 # Saved and put back by ProcessStateGuard.
 GUARDED = {
-    "ExpectedFailure", "(anonymous namespace)::g_handler", "(anonymous namespace)::g_callSiteLine",
+    "ExpectedFailure", "(anonymous namespace)::g_failure",
     "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::Slot()::console",
     "TheScreen()::screen", "State", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
