@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/build_info.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -62,7 +63,7 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
   const std::string line = std::string(1, '\xC4');
   std::string entry;
   for (int i = 0; i < 50; ++i) entry += line;
-  entry += "DAVazad 1.07ß"_dos;
+  entry += "DAVazad " DAVAZAD_VERSION "ß"_dos;
   for (int i = 0; i < 10; ++i) entry += line;
   entry += "\r\n";
   entry += "Datum : " + todayText + " Zeit: " + timeText + "\r\n";

@@ -16,8 +16,10 @@
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
+#include "platform/build_info.h"
 #include "platform/bus_error.h"
 #include "platform/cell_screen.h"
+#include "platform/command.h"
 #include "platform/console.h"
 #include "platform/dos_fs.h"
 #include "platform/key_script.h"
@@ -65,7 +67,7 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--version" || arg == "-V") {
-      std::cout << "davazad 1.07\n";
+      std::cout << "davazad " DAVAZAD_VERSION "\n";
       return 0;
     } else if (arg == "--keys" || arg == "--dump") {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
@@ -165,6 +167,12 @@ int main(int argc, char** argv) {
   if (!options.headless && !StandardStreamsAreTerminal()) return 2;
   // The lock is taken before the terminal starts, so that its one line is seen.
   if (!options.keyTest && !LockBoard()) return 1;
+  // Said before the screen opens, so the line is still in the terminal after the
+  // end; without the folder the imports only fall back to typed descriptions.
+  if (!options.keyTest) {
+    const std::string notice = MissingToolFolderNotice();
+    if (!notice.empty()) std::cerr << notice << "\n";
+  }
   if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
   return RunAndFinish(options);
 }

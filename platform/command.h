@@ -32,5 +32,8 @@ int RunCommandLine(const std::string& line);
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".
 void RunInteractiveShell();
 
-// The tool folder beside the binary (build tree) or under libexec (installed tree).
+// The tool folder beside the binary (build tree) or where the configured install
+// directories put it (installed tree); "" when there is none.
 std::string ToolFolder();
+// One line saying the tool folder is missing, or "" when it is there.
+std::string MissingToolFolderNotice();

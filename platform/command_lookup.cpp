@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/build_info.h"
 #include "platform/command.h"
 #include "platform/command_lookup.h"
 #include "platform/dos_host.h"
@@ -88,12 +89,33 @@ ProgramKind KindOfProgram(const std::string& hostPath) {
   return HasDosProgramEnding(name) ? ProgramKind::kDos : ProgramKind::kNone;
 }
 
-std::string ToolFolder() {
+namespace {
+
+// The tool folder of the installed layout, whether it is there or not.
+std::filesystem::path InstalledToolFolder(const std::filesystem::path& binaryFolder) {
+  return (binaryFolder / DAVAZAD_TOOL_FOLDER_FROM_BINARY).lexically_normal();
+}
+
+std::filesystem::path BinaryFolder() {
   std::error_code ec;
   std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "";
-  std::filesystem::path folder = binary.parent_path();
-  for (const auto& candidate : {folder / "davazad-tools", folder / ".." / "libexec" / "davazad"})
+  return ec ? std::filesystem::path() : binary.parent_path();
+}
+
+}  // namespace
+
+std::string ToolFolder() {
+  std::filesystem::path folder = BinaryFolder();
+  if (folder.empty()) return "";
+  std::error_code ec;
+  // The build tree keeps it beside the binary; an installation where it was configured.
+  for (const auto& candidate : {folder / "davazad-tools", InstalledToolFolder(folder)})
     if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
   return "";
+}
+
+std::string MissingToolFolderNotice() {
+  if (!ToolFolder().empty()) return "";
+  return "davazad: Werkzeugordner " + InstalledToolFolder(BinaryFolder()).string() +
+         " fehlt - pkunzip, pkzip, arj und lha laufen nicht, Beschreibungen nur getippt";
 }

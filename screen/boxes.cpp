@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/build_info.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
@@ -83,7 +84,7 @@ void DrawMainScreen() {
   DrawWindow(19, 59, 21, 75, 0, 7, 0, 2, 16, 0, "");
   SetColour(15, 7);
   MoveCursor(20, 61);
-  PutText("DAVazad 1.07ß"_dos, true);
+  PutText("DAVazad " DAVAZAD_VERSION "ß"_dos, true);
 }
 
 void ExitScreen() {

@@ -1,6 +1,7 @@
 // The demo bulletin board is complete and consistent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -23,19 +24,29 @@ TEST(DemoBoard, WritesTheWholeSystem) {
 
   std::string areas = ReadFileBytes(dir / "bbs/c/PB/filecfg.pro");
   ASSERT_EQ(areas.size() % kFileAreaSize, 0u);
-  int named = 0;
+  // The DOS path of a record field on the host: C: is bbs/c, F: the CD in bbs/cd.
+  auto hostPath = [&](const std::string& field) {
+    std::string path = field.substr(0, field.find_first_of(std::string(" \0", 2)));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return fs::path(dir / ((path.rfind("F:", 0) == 0 ? "bbs/cd" : "bbs/c") + path.substr(2)));
+  };
+  int named = 0, onTheCd = 0;
   std::set<int> groups;
   for (std::size_t at = 0; at < areas.size(); at += kFileAreaSize) {
     std::string name = areas.substr(at, 80);
     if (name.find_first_not_of(std::string(" \0", 2)) == std::string::npos) continue;
     ++named;
     groups.insert(static_cast<unsigned char>(areas[at + 253]));
-    // Every named area has its download folder and its list on drive C:.
-    std::string folder = areas.substr(at + 160 + 9, 80);
-    folder = folder.substr(0, folder.find_first_of(std::string("\\ \0", 3)));
-    EXPECT_TRUE(fs::is_directory(dir / ("bbs/c/FILES/" + folder))) << folder;
+    // Every named area has its download folder and its list on drive C:, but one
+    // whose files lie on the CD.
+    std::string list = areas.substr(at + 80, 80), download = areas.substr(at + 160, 80);
+    EXPECT_EQ(list.substr(0, 9), "C:\\FILES\\") << list;
+    EXPECT_TRUE(fs::is_directory(hostPath(list).parent_path())) << list;
+    EXPECT_TRUE(fs::is_directory(hostPath(download))) << download;
+    onTheCd += download.rfind("F:\\", 0) == 0;
   }
-  EXPECT_EQ(named, 40);
+  EXPECT_EQ(named, 41);
+  EXPECT_EQ(onTheCd, 1);
   EXPECT_EQ(groups, (std::set<int>{0, 1}));
 
   std::string calls = ReadFileBytes(dir / "bbs/c/PB/binlog.pb");
