@@ -6,6 +6,7 @@
 #include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
+#include "platform/failure.h"
 #include "probo/file_list.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
@@ -43,6 +44,13 @@ void RemoveDescriptionFiles() {
     if (!FileExists(path)) continue;
     RunCommandLine("attrib -R " + path + " >NUL");
     DeleteFile(path);
+  }
+}
+
+void RemoveDescriptionLeftovers() {
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const std::string path = State.ProgramDir + name;
+    WithFailureExpected([&] { return FileExists(path) && DeleteFile(path); });
   }
 }
 

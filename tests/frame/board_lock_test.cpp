@@ -42,3 +42,27 @@ TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   HeadlessRun third = RunHeadless("", board.Options());
   EXPECT_EQ(third.status, 3) << third.standardError;
 }
+
+TEST(BoardLock, AStartClearsWhatAKilledRunLeftBehind) {
+  TestBoard board;
+  TempDir tmp;
+  // A gone run: its work folder names a download folder where it left a copy
+  // under way; it also left a new table in the Probo directory and an extracted
+  // description in the program directory.
+  const std::string area = board.root / "DL";
+  std::filesystem::create_directory(area);
+  const std::string work = tmp / "davazad-999999999-Ab12Cd";
+  std::filesystem::create_directory(work);
+  WriteFileBytes(work + "/places", area + "\n");
+  const std::string leftovers[] = {area + "/.davazad-copy-999999999-AAAAAA", board.pb + "/.davazad-new-999999999-BBBBBB",
+                                   board.prog + "/file_id.diz"};
+  for (const auto& path : leftovers) WriteFileBytes(path, "x");
+  WriteFileBytes(area + "/SPIEL.ZIP", "spiel");
+  HeadlessOptions options = board.Options();
+  options.environment["TMPDIR"] = tmp.Path();
+  HeadlessRun run = RunHeadless("", options);
+  EXPECT_EQ(run.status, 3) << run.standardError;
+  for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  EXPECT_FALSE(std::filesystem::exists(work));
+  EXPECT_EQ(ReadFileBytes(area + "/SPIEL.ZIP"), "spiel");
+}
