@@ -31,9 +31,9 @@ TEST(ScreenInTerminal, GlyphsAndColoursFollowTheTerminal) {
       // monochrome: a bar on a coloured background reverse and underlined, a bright foreground bold
       {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1",
        {{1, "\x1b[1;4;7m" + std::string(20, ' ') + "DavAzad"}, {25, "\x1b[1;4;7m" + std::string(15, ' ') + "Zeichen"}}},
-      // no UTF-8: boxes through the terminal's line drawing, letters without accents
+      // no UTF-8: boxes through the terminal's line drawing, German letters written out
       {"tmux-256color", "LC_ALL=C",
-       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aouAOUs ??\x0e+\x0f?"}}},
+       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aeoeueAeOeUess ??\x0e+\x0f?"}}},
   };
   for (const LookCase& c : cases) {
     TmuxSession session(KeyTestCommand(c.term, c.environment));
