@@ -294,6 +294,14 @@ class TerminalConsole final : public Console {
     }
     char bytes[256];
     ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    // Keys typed while the too-small notice hides the screen were typed blind (a
+    // J would answer a question nobody can see): they are dropped. A shrink that
+    // came with them counts.
+    if (gResized) {
+      gResized = 0;
+      RefreshSize();
+    }
+    if (count > 0 && !diff_.fits) return;
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), NowMs());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {

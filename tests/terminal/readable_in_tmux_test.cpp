@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "support/headless.h"
 #include "terminal/tmux_session.h"
@@ -85,6 +86,27 @@ TEST(ReadableInTerminal, WithoutColoursCursorBarAndMarksLookDifferent) {
   EXPECT_EQ(bar, "[4;7m");
   EXPECT_EQ(moveBar, "[1;4;7m");
   EXPECT_EQ(deleteBar, "[1;7m");
+}
+
+TEST(ReadableInTerminal, KeysTypedWhileTheTerminalIsTooSmallAreNotActedOn) {
+  Demo demo;
+  TmuxSession session(demo.Command("LC_ALL=C.UTF-8"));
+  OpenFirstFileList(session);
+  session.SendKeys("DC Enter");  // delete mark on SPIELE1.ARJ, then the delete pass asks
+  ASSERT_TRUE(session.WaitForText("jetzt löschen ?")) << session.Capture();
+
+  session.Tmux("resize-window -x 60 -y 20");
+  ASSERT_TRUE(session.WaitForRow(1, "Terminal zu klein: 60x20, gebraucht 80x25")) << session.Capture();
+  session.SendText("j");
+  session.SendKeys("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.Tmux("resize-window -x 80 -y 25");
+  EXPECT_TRUE(session.WaitForText("jetzt löschen ?")) << session.Capture();
+  EXPECT_TRUE(fs::exists(demo.File("SPIELE1.ARJ")));
+
+  // The question still waits for its answer.
+  session.SendText("j");
+  EXPECT_TRUE(TmuxSession::WaitUntil([&] { return !fs::exists(demo.File("SPIELE1.ARJ")); }));
 }
 
 }  // namespace
