@@ -14,6 +14,52 @@ int CursesColour(int pcColour) {
   return table[pcColour & 7];
 }
 
+namespace {
+
+// Monochrome: the background decides the video, the foreground adds bold and
+// underline, so that the colours the program puts side by side stay apart:
+// - black (the screen, the file list): normal video; bold for a bright ink;
+//   underline for the inks without green (blue, red, magenta), which keeps
+//   delete marks (light red) apart from move marks (yellow);
+// - light grey (window paper): reverse; bold for a bright ink;
+// - cyan (cursor bars, message boxes, the status line): reverse; a bright colour
+//   is bold, but white, the cursor bar, is underlined: the bar lies on the grey
+//   paper, reverse as well, and an underline shows over the bar's blanks where
+//   bold would not;
+// - any other background (red: the chosen menu item, the move bar, the [J/N]
+//   prompt; blue: the form field being edited): reverse and underlined, for the
+//   same reason; bold for a bright ink.
+CellLook MonochromeLook(std::uint8_t attribute) {
+  int fg = attribute & 15;
+  int bg = (attribute >> 4) & 7;
+  bool bright = (fg & 8) != 0;
+  CellLook look;
+  look.blink = (attribute & 0x80) != 0;
+  look.reverse = bg != 0;
+  switch (bg) {
+    case 0: {
+      int hue = fg & 7;
+      look.bold = bright;
+      look.underline = hue == 1 || hue == 4 || hue == 5;
+      break;
+    }
+    case 7:
+      look.bold = bright;
+      break;
+    case 3:
+      look.bold = bright && fg != 15;
+      look.underline = fg == 15;
+      break;
+    default:
+      look.bold = bright;
+      look.underline = true;
+      break;
+  }
+  return look;
+}
+
+}  // namespace
+
 CellLook LookOf(std::uint8_t attribute, ColourMode mode) {
   int fg = attribute & 15;
   int bg = (attribute >> 4) & 7;
@@ -32,14 +78,7 @@ CellLook LookOf(std::uint8_t attribute, ColourMode mode) {
       look.bold = (fg & 8) != 0;
       break;
     case ColourMode::kMonochrome:
-      // A dark foreground on a background is reverse video (windows, boxes, the
-      // menu bar), a bright foreground bold and in normal video, so that cursor
-      // bars and highlights (bright on colour) stand out from the reverse window
-      // they lie on; blue on black is underlined.
-      look.pair = 0;
-      look.reverse = bg != 0 && (fg & 8) == 0;
-      look.bold = (fg & 8) != 0;
-      look.underline = bg == 0 && (fg & 7) == 1;
+      look = MonochromeLook(attribute);
       break;
   }
   return look;

@@ -24,6 +24,7 @@
 #include "platform/key_decoder.h"
 #include "platform/screen_diff.h"
 #include "platform/shell_banner.h"
+#include "platform/spelled_letters.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo_keys.h"
@@ -79,6 +80,19 @@ void PutCell(int row, int column, std::uint8_t ch, const CellLook& look, bool ut
   mvadd_wch(row, column, &cell);
 }
 
+// Which CP437 bytes PutCell shows as themselves in this locale.
+ShownGlyphs GlyphsShown(bool utf8) {
+  ShownGlyphs shown{};
+  for (int b = 0; b < 256; ++b) {
+    char multibyte[MB_LEN_MAX];
+    std::mbstate_t state{};
+    shown[b] = utf8 || AcsLetterFor(static_cast<std::uint8_t>(b)) != 0 || (b >= 0x20 && b < 0x7F) ||
+               (b >= 0x7F && std::wcrtomb(multibyte, static_cast<wchar_t>(cp437::kToUnicode[b]), &state) !=
+                                 static_cast<std::size_t>(-1));
+  }
+  return shown;
+}
+
 // The cells go into curses' screen; refresh() sends them.
 class CursesWriter final : public CellWriter {
  public:
@@ -104,7 +118,12 @@ constexpr double kLongestPollMs = 250;
 class TerminalConsole final : public Console {
  public:
   TerminalConsole(SCREEN* screen, ColourMode mode, double escDelayMs, std::vector<KeySequence> keyMap, bool catchesStop)
-      : screen_(screen), mode_(mode), catchesStop_(catchesStop), utf8_(LocaleIsUtf8()), decoder_(std::move(keyMap), escDelayMs) {
+      : screen_(screen),
+        mode_(mode),
+        catchesStop_(catchesStop),
+        utf8_(LocaleIsUtf8()),
+        glyphs_(GlyphsShown(utf8_)),
+        decoder_(std::move(keyMap), escDelayMs) {
     InitialisePairs();
     CheckSize();
   }
@@ -183,7 +202,7 @@ class TerminalConsole final : public Console {
 
   void ShowTopRows(const CellScreen& screen, int rows) override {
     if (!suspended_) return;
-    std::string out = ShellBannerBytes(screen, rows, mode_ != ColourMode::kMonochrome, utf8_);
+    std::string out = ShellBannerBytes(Spelled(screen), rows, mode_ != ColourMode::kMonochrome, utf8_);
     (void)!::write(STDOUT_FILENO, out.data(), out.size());
   }
 
@@ -247,7 +266,7 @@ class TerminalConsole final : public Console {
   void Draw(const CellScreen& screen) {
     if (restored_ || !CanSend(diff_)) return;
     CursesWriter writer(mode_, utf8_);
-    bool changed = Send(diff_, screen, writer);
+    bool changed = Send(diff_, Spelled(screen), writer);
     int visibility = CursorVisibilityFor(screen.cursorVisible, screen.cursorFirstLine, screen.cursorLastLine);
     int cursorRow = std::clamp(screen.cursorRow, 1, kScreenRows) - 1;
     int cursorColumn = std::clamp(screen.cursorColumn, 1, kScreenColumns) - 1;
@@ -259,6 +278,15 @@ class TerminalConsole final : public Console {
       cursorColumn_ = cursorColumn;
       refresh();
     }
+  }
+
+  // The screen as this terminal can show it: without UTF-8 the German letters are
+  // written out where there is room.
+  const CellScreen& Spelled(const CellScreen& screen) {
+    if (utf8_) return screen;
+    spelled_ = screen;
+    SpellOutLetters(spelled_, glyphs_);
+    return spelled_;
   }
 
   // Reads what the terminal has sent, waiting up to timeoutMs (-1: until input or a signal).
@@ -274,6 +302,14 @@ class TerminalConsole final : public Console {
     }
     char bytes[256];
     ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    // Keys typed while the too-small notice hides the screen were typed blind (a
+    // J would answer a question nobody can see): they are dropped. A shrink that
+    // came with them counts.
+    if (gResized) {
+      gResized = 0;
+      RefreshSize();
+    }
+    if (count > 0 && !diff_.fits) return;
     if (count > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), NowMs());
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -326,6 +362,8 @@ class TerminalConsole final : public Console {
   ColourMode mode_;
   bool catchesStop_;
   bool utf8_;
+  ShownGlyphs glyphs_;
+  CellScreen spelled_;
   KeyDecoder decoder_;
   ScreenDiff diff_;
   bool suspended_ = false;

@@ -28,11 +28,12 @@ TEST(ScreenInTerminal, GlyphsAndColoursFollowTheTerminal) {
        {{1, "\x1b[97m\x1b[44m"}, {25, "\x1b[96m\x1b[41m"}, {25, kGlyphLine}}},
       // 8 colours: bright foregrounds as bold
       {"xterm", "LC_ALL=C.UTF-8", {{1, "\x1b[1m\x1b[37m"}, {25, "\x1b[1m\x1b[36m"}, {25, kGlyphLine}}},
-      // monochrome: bright foregrounds bold in normal video, also on a background
-      {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1", {{1, "\x1b[1m DavAzad"}, {25, "\x1b[1m Zeichen"}}},
-      // no UTF-8: boxes through the terminal's line drawing, letters without accents
+      // monochrome: a bar on a coloured background reverse and underlined, a bright foreground bold
+      {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1",
+       {{1, "\x1b[1;4;7m" + std::string(20, ' ') + "DavAzad"}, {25, "\x1b[1;4;7m" + std::string(15, ' ') + "Zeichen"}}},
+      // no UTF-8: boxes through the terminal's line drawing, German letters written out
       {"tmux-256color", "LC_ALL=C",
-       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aouAOUs ??\x0e+\x0f?"}}},
+       {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aeoeueAeOeUess ??\x0e+\x0f?"}}},
   };
   for (const LookCase& c : cases) {
     TmuxSession session(KeyTestCommand(c.term, c.environment));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,8 +49,12 @@ TEST(TerminalCaps, EachAttributeHasItsOwnLook) {
       {0x0F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},
       {0x01, ColourMode::kMonochrome, {0, 7, 0, false, false, false, true}},
       {0x30, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},   // message box
-      {0x3F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // cursor bar on it
-      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // highlighted item
+      {0x3F, ColourMode::kMonochrome, {0, 7, 0, false, false, true, true}},    // cursor bar
+      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, true, true}},     // highlighted item
+      {0x0E, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // move mark
+      {0x0C, ColourMode::kMonochrome, {0, 7, 0, true, false, false, true}},    // delete mark
+      {0x7E, ColourMode::kMonochrome, {0, 7, 0, true, false, true, false}},    // browser bar
+      {0x82, ColourMode::kMonochrome, {0, 7, 0, false, true, false, false}},   // blinking green
   };
   for (const Case& c : cases) {
     CellLook look = LookOf(c.attribute, c.mode);
@@ -62,6 +68,55 @@ TEST(TerminalCaps, EachAttributeHasItsOwnLook) {
     EXPECT_EQ(look.blink, c.look.blink) << label;
     EXPECT_EQ(look.reverse, c.look.reverse) << label;
     EXPECT_EQ(look.underline, c.look.underline) << label;
+  }
+}
+
+std::string LookName(const CellLook& look) {
+  std::string name;
+  if (look.reverse) name += "reverse ";
+  if (look.bold) name += "bold ";
+  if (look.underline) name += "underline ";
+  return name.empty() ? "normal" : name;
+}
+
+// The attributes each screen shows side by side that tell things apart by colour
+// alone: without colours they must still look different.
+TEST(TerminalCaps, MonochromeKeepsApartWhatEachScreenTellsApartByColour) {
+  struct Screen {
+    const char* what;
+    std::vector<std::uint8_t> attributes;
+  };
+  const Screen screens[] = {
+      // plain, move, delete line; the cursor bar on each of them
+      {"file list", {0x07, 0x0E, 0x0C, 0x3F, 0x4E, 0x7C}},
+      // entry, marked entry, the cursor bar on each; the heading
+      {"export list", {0x70, 0x7E, 0x3F, 0x4E}},
+      {"area list", {0x70, 0x3F}},
+      {"drive browser", {0x70, 0x7E}},
+      // item, hot key, chosen item
+      {"menu", {0x70, 0x7F, 0x4F}},
+      // text, key
+      {"status line", {0x30, 0x3E}},
+      // box, text, [J/N], "Weiter mit Taste"
+      {"message box", {0x30, 0x3F, 0x4F}},
+      {"message box prompt", {0x30, 0x7F}},
+      // field, the field being edited
+      {"form", {0x70, 0x1F}},
+      {"import description", {0x70, 0x1F}},
+      // labels, values
+      {"statistics", {0x70, 0x7F}},
+      {"quit box", {0x70, 0x7C}},
+      {"error window", {0x70, 0x79}},
+  };
+  for (const Screen& screen : screens) {
+    std::set<std::string> looks;
+    std::string seen;
+    for (std::uint8_t attribute : screen.attributes) {
+      std::string look = LookName(LookOf(attribute, ColourMode::kMonochrome));
+      seen += std::to_string(attribute) + ": " + look + "; ";
+      looks.insert(look);
+    }
+    EXPECT_EQ(looks.size(), screen.attributes.size()) << screen.what << ": " << seen;
   }
 }
 
