@@ -12,17 +12,6 @@
 #include "platform/dos_text.h"
 #include "probo/area_table.h"
 
-namespace {
-
-std::string HostFile(const std::string& name) {
-  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFuzzFile("filecfg.pro", bytes);
@@ -41,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ExportListLine(entry).size() == 67);
     entry.marked = i % 2 == 0;
     if (!entry.marked) continue;
-    const std::string download = CleanText(record.substr(160, 80)), list = CleanText(record.substr(80, 80));
+    // A path ends at its field's terminator.
+    const std::string download = CleanText(CutAtNul(record.substr(160, 80)));
+    const std::string list = CleanText(CutAtNul(record.substr(80, 80)));
     downloads += download + "\r\n";
     lists += list + "\r\n";
     both += download + " " + list + "\r\n";
@@ -55,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(named == entries.size());
 
   WriteExportFiles(entries, "C:\\", "C:\\");
-  FUZZ_CHECK(HostFile("pb-file.dir") == downloads);
-  FUZZ_CHECK(HostFile("pb-bbs.dir") == lists);
-  FUZZ_CHECK(HostFile("Filebbs.dat") == both);
+  FUZZ_CHECK(ReadFuzzFile("pb-file.dir") == downloads);
+  FUZZ_CHECK(ReadFuzzFile("pb-bbs.dir") == lists);
+  FUZZ_CHECK(ReadFuzzFile("Filebbs.dat") == both);
   return 0;
 }

@@ -11,17 +11,6 @@
 #include "fuzz/fuzz_support.h"
 #include "sorting/file_area_sort.h"
 
-namespace {
-
-std::string HostFile(const std::string& name) {
-  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (size > 9999 * 266) return 0;  // larger tables are refused before any work
@@ -32,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string expected;
   for (const std::string& record : SortedNamed(TableRecords(bytes, 266), 0, 0, 80, 47, 253)) expected += record;
-  FUZZ_CHECK(HostFile("filecfg.pro") == expected);
-  FUZZ_CHECK(HostFile("filecfg.sik") == bytes);
+  FUZZ_CHECK(ReadFuzzFile("filecfg.pro") == expected);
+  FUZZ_CHECK(ReadFuzzFile("filecfg.sik") == bytes);
   return 0;
 }

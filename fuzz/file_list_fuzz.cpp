@@ -38,13 +38,12 @@ std::vector<std::string> ReferenceLines(const std::string& text) {
   return lines;
 }
 
-std::string HostFile(const std::string& name) {
-  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::vector<std::string> NonBlank(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines)
+    if (line.find_first_not_of(' ') != std::string::npos) kept.push_back(line);
+  return kept;
 }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RecordFile workCopy;
   FUZZ_CHECK(workCopy.Open(WorkCopyFile(), kWorkRecordLength));
   FUZZ_CHECK(workCopy.WholeCount() == count && workCopy.RoundedCount() == count);
-  std::string rewritten;
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);
     std::string line = n <= static_cast<std::int64_t>(lines.size()) ? lines[n - 1] : "";
@@ -66,13 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(record.text.size() == kListLineWidth && record.mark == mark::kNone);
     FUZZ_CHECK(record.text == line + std::string(kListLineWidth - line.size(), ' '));
     if (IsFileLine(record.text)) FUZZ_CHECK(FileNameOf(record.text).find(' ') == std::string::npos);
-    const std::string written = ListLineOf(record.text);
-    if (!written.empty()) rewritten += written + "\r\n";
   }
   workCopy.Close();
 
-  FUZZ_CHECK(RewriteList(list, [](const ListRecord&) { return true; }));
-  FUZZ_CHECK(HostFile("file.bbs") == rewritten);
+  // Keeping every line writes each one back as it was read (blank lines drop
+  // out), or leaves a list it cannot write so alone.
+  const ListWrite result = RewriteList(list, [](const ListRecord&) { return true; });
+  FUZZ_CHECK(result == ListWrite::kWritten || result == ListWrite::kRefused);
+  const std::string after = ReadFuzzFile("file.bbs");
+  if (result == ListWrite::kRefused) {
+    FUZZ_CHECK(after == text);
+  } else {
+    FUZZ_CHECK(NonBlank(ReferenceLines(after)) == NonBlank(lines));
+  }
   DeleteWorkCopy();
   return 0;
 }

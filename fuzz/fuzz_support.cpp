@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <variant>
 
@@ -57,6 +58,13 @@ std::string WriteFuzzFile(const std::string& name, std::string_view bytes) {
   std::ofstream out(FuzzFolder() + "/" + name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return "C:\\" + name;
+}
+
+std::string ReadFuzzFile(const std::string& name) {
+  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void RemoveFuzzFile(const std::string& name) {

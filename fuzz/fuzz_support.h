@@ -12,6 +12,8 @@
 const std::string& FuzzFolder();
 // Writes bytes to name inside the folder (host name) and returns its DOS path "C:\name".
 std::string WriteFuzzFile(const std::string& name, std::string_view bytes);
+// The bytes of name inside the folder (empty when it is not there).
+std::string ReadFuzzFile(const std::string& name);
 // Removes name from the folder if it is there.
 void RemoveFuzzFile(const std::string& name);
 // Installs a fresh headless console whose keys come from the key script.

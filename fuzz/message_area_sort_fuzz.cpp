@@ -11,17 +11,6 @@
 #include "fuzz/fuzz_support.h"
 #include "sorting/message_area_sort.h"
 
-namespace {
-
-std::string HostFile(const std::string& name) {
-  std::ifstream in(FuzzFolder() + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   // The first byte is the Hudson base: -1 (none), 0 (taken as 200) or 1 to 253.
@@ -46,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record[1] = static_cast<char>(((k + 1) >> 8) & 0xFF);
     expected += record;
   }
-  FUZZ_CHECK(HostFile("msgareas.pb") == expected);
-  FUZZ_CHECK(HostFile("msgareas.sik") == bytes);
+  FUZZ_CHECK(ReadFuzzFile("msgareas.pb") == expected);
+  FUZZ_CHECK(ReadFuzzFile("msgareas.sik") == bytes);
   return 0;
 }

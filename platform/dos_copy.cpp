@@ -24,11 +24,6 @@ namespace {
 constexpr std::size_t kKernelChunk = std::size_t{1} << 26;
 constexpr std::size_t kCopyBlock = std::size_t{1} << 17;
 
-std::string FolderOf(const std::string& hostPath) {
-  const std::size_t slash = hostPath.rfind('/');
-  return hostPath.substr(0, slash == 0 ? 1 : slash);
-}
-
 // The kernel declines a copy it cannot do between these two files (another file
 // system, an old kernel); then the copy goes the next way.
 bool Declined(int error) { return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
@@ -131,15 +126,8 @@ bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_locatio
     return false;
   }
   std::string candidate;
-  const int fd = CreateOwnFile(FolderOf(target), "copy", candidate);
-  if (fd < 0) {
-    if (errno == EEXIST) {
-      Fail(failure::kFileExists);
-    } else {
-      dos_host::FailErrno(errno, target);
-    }
-    return false;
-  }
+  const int fd = CreateOwnFileBeside(target, "copy", candidate);
+  if (fd < 0) return false;
   file_.fd_ = fd;
   file_.host_ = candidate;
   file_.dos_ = targetDosPath;
@@ -188,7 +176,7 @@ WholeFileCopy::Placed WholeFileCopy::Place(std::source_location where) {
   }
   temporary_.clear();
   // Only a name that is on disk counts: a copy whose name may yet vanish is taken back.
-  if (int error = FlushFolder(FolderOf(target_))) {
+  if (int error = FlushFolder(dos_host::FolderOf(target_))) {
     ::unlink(target_.c_str());
     dos_host::FailErrno(error, target_);
     return Placed::kFailed;

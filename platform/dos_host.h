@@ -27,6 +27,9 @@ std::optional<ParsedPath> Parse(const std::string& dosPath);
 // Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
 std::optional<std::string> DriveRoot(int drive);
 
+// The folder of a host path ("." for a bare name, "/" for one in the root).
+std::string FolderOf(const std::string& hostPath);
+
 // Joins a host directory and a host name.
 std::string Join(const std::string& directory, const std::string& name);
 

@@ -249,10 +249,9 @@ std::string Resolve(const ParsedPath& path) {
 void FailErrno(int error, const std::string& hostPath, std::source_location where) {
   int number = FailureNumberOfErrno(error);
   if (error == ENOENT) {
-    std::string parent = hostPath;
-    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
-    std::size_t slash = parent.rfind('/');
-    parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
+    std::string path = hostPath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string parent = FolderOf(path);
     struct stat st {};
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
   }
@@ -270,11 +269,12 @@ bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode) {
   return !(mode & S_IWUSR) || ::faccessat(folderFd, name.c_str(), W_OK, 0) != 0;
 }
 
-bool InReadOnlyFolder(const std::string& hostPath) {
-  std::size_t slash = hostPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
-  return IsReadOnlyHost(folder);
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
 }
+
+bool InReadOnlyFolder(const std::string& hostPath) { return IsReadOnlyHost(FolderOf(hostPath)); }
 
 }  // namespace dos_host
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.rfind('/');
-  return hostPath.substr(0, slash == 0 ? 1 : slash);
-}
-
 // The file a path finally names: symbolic links are followed (a link to a missing
 // file gives the missing file's path), so that the link itself stays.
 std::string FollowLinks(std::string path) {
@@ -30,7 +25,7 @@ std::string FollowLinks(std::string path) {
     ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
     if (length <= 0) return path;
     to.resize(static_cast<std::size_t>(length));
-    path = to[0] == '/' ? to : dos_host::Join(FolderOf(path), to);
+    path = to[0] == '/' ? to : dos_host::Join(dos_host::FolderOf(path), to);
   }
   return path;
 }
@@ -62,15 +57,8 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
   // The new file is one of the program's own, so that a later run can remove it
   // if this one is killed before the rename.
   std::string candidate;
-  const int fd = CreateOwnFile(FolderOf(target), "new", candidate);
-  if (fd < 0) {
-    if (errno == EEXIST) {
-      Fail(failure::kFileExists);
-    } else {
-      dos_host::FailErrno(errno, target);
-    }
-    return false;
-  }
+  const int fd = CreateOwnFileBeside(target, "new", candidate);
+  if (fd < 0) return false;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
   file_.fd_ = fd;
@@ -126,7 +114,7 @@ bool ReplacementFile::Publish() {
     return false;
   }
   temporary_.clear();
-  int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(dos_host::FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);  // the rename itself reaches the disk
     ::close(dirFd);
@@ -135,7 +123,7 @@ bool ReplacementFile::Publish() {
 }
 
 bool ReplacementFile::KeepBackup(const std::string& backupHost) {
-  std::string link = FreshOwnPath(FolderOf(backupHost), "lnk");
+  std::string link = FreshOwnPath(dos_host::FolderOf(backupHost), "lnk");
   if (::link(target_.c_str(), link.c_str()) == 0) {
     if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
     int error = errno;

@@ -136,6 +136,16 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
   return -1;
 }
 
+int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path) {
+  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path);
+  if (fd >= 0) return fd;
+  if (errno == EEXIST)
+    Fail(failure::kFileExists);
+  else
+    dos_host::FailErrno(errno, target);
+  return -1;
+}
+
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {

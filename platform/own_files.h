@@ -24,6 +24,9 @@ std::optional<long> WorkFolderOwner(std::string_view name);
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set.
 int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path);
+// CreateOwnFile beside the file target (a host path) that is to be made or
+// replaced; a failure is reported for target (exists: 58, else by its errno).
+int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path);
 // A fresh own name of this process in hostFolder (not created), the folder noted.
 std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
 

@@ -82,7 +82,7 @@ TEST(ListPosition, FirstCharacterSearchIsCyclicAndCaseSensitive) {
 
 TEST(ListPosition, OnlyLettersAndDigitsSearch) {
   for (const char* key : {"a", "Z", "0", "9"}) EXPECT_TRUE(IsSearchKey(key)) << key;
-  for (const std::string key : {std::string(" "), std::string("+"), std::string("\x84"), std::string("\0H", 2)})
+  for (const std::string& key : {std::string(" "), std::string("+"), std::string("\x84"), std::string("\0H", 2)})
     EXPECT_FALSE(IsSearchKey(key));
 }
 
