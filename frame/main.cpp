@@ -11,7 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "batch/batch_command.h"
 #include "frame/board_lock.h"
+#include "frame/board_setup.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
@@ -26,14 +28,18 @@
 namespace {
 
 const char* kUsage =
-    "Usage: davazad [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
+    "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
     "  --keys FILE   run headless: keys from FILE, no terminal\n"
     "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
     "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
     "  --help        this text\n"
     "  --version     the version\n"
+    "\n"
+    "The commands work without a screen, for cron and scripts (davazad COMMAND --help).\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
@@ -53,10 +59,15 @@ int main(int argc, char** argv) {
   std::string dumpPath;
   bool keyTest = false;
   bool headless = false;
+  std::string boardName;
   std::vector<std::string> rest;
+  std::vector<std::string> batchArguments;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (rest.empty() && IsBatchCommand(arg)) {
+      batchArguments.assign(argv + i, argv + argc);
+      break;
+    } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--version" || arg == "-V") {
@@ -66,6 +77,9 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
       (arg == "--keys" ? keysPath : dumpPath) = argv[++i];
       if (arg == "--keys") headless = true;
+    } else if (arg == "--board") {
+      if (i + 1 >= argc) return Usage(arg + " needs a board name");
+      boardName = argv[++i];
     } else if (arg == "--keytest") {
       keyTest = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -81,7 +95,8 @@ int main(int argc, char** argv) {
   // another program must end the program with the terminal given back.
   CatchBusErrors();
 
-  if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
+  if (!batchArguments.empty()) return RunBatchCommand(batchArguments, boardName);
+  if (auto error = SetUpBoard(boardName)) {
     std::cerr << "davazad: " << *error << "\n";
     return 2;
   }

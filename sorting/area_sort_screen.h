@@ -10,5 +10,7 @@ void DrawSortWindow();
 // of more records than four digits can number a notice that it is not sorted;
 // otherwise the question "Sortieren starten ?". True when the sort is to run.
 bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine);
+// True for a table of more records than the sort records can number (9999).
+bool TooManyAreasToSort(const std::string& table, std::size_t recordLength);
 // 36 blanks centred on row, then the first 36 characters of text centred on it.
 void ShowCentredName(const std::string& text, int row);

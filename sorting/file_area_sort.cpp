@@ -52,14 +52,12 @@ void RunUtility(const std::string& proboDir) {
   MessageBox(3, "", "Das war's", "");
 }
 
-bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
-
 }  // namespace
 
-void SortFileAreas(const std::string& proboDir) {
-  const std::string table = proboDir + "filecfg.pro";
-  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
+bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
 
+void SortFileAreaTable(const std::string& proboDir) {
+  const std::string table = proboDir + "filecfg.pro";
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese Fileareas ein..", 10);
@@ -77,7 +75,11 @@ void SortFileAreas(const std::string& proboDir) {
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
   RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
   areas.Close();
+}
 
+void SortFileAreas(const std::string& proboDir) {
+  if (!ConfirmAreaSort(proboDir + "filecfg.pro", kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
+  SortFileAreaTable(proboDir);
   DrawSortWindow();
   if (UtilityPresent(proboDir)) {
     if (AskYesNo("Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI aufrufen ?"))

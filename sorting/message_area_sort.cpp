@@ -40,10 +40,8 @@ bool AppendSortRecord(std::string_view area, std::int64_t number, bool hudson, s
 
 }  // namespace
 
-void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+void SortMessageAreaTable(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
   const std::string table = proboDir + "msgareas.pb";
-  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
-
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese die MsgAreas ...", 10);
@@ -71,7 +69,11 @@ void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumbe
   SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
   RebuildTable(sort, areas, work, proboDir + "msgareas.sik");
   areas.Close();
+}
 
+void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+  if (!ConfirmAreaSort(proboDir + "msgareas.pb", kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
+  SortMessageAreaTable(proboDir, hudsonBaseNumber);
   DrawSortWindow();
   MessageBox(3, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
 }

@@ -1,0 +1,2 @@
+#include "batch/batch_commands.h"
+int RunImport(const BatchArguments&, const BatchOutput&) { return 1; }
