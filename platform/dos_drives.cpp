@@ -236,12 +236,14 @@ std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   if (best < 0) return std::nullopt;
   std::string rest = bestRoot == "/" ? host.substr(1) : host.substr(bestRoot.size());
   std::vector<std::string> components;
+  std::string folder = bestRoot;
   for (const auto& part : fs::path(rest).relative_path()) {
-    if (part.empty()) continue;
-    // The host spelling is kept: names are looked up by their exact host name first.
-    auto name = cp437::FromUtf8(part.string());
-    if (!name) return std::nullopt;
-    components.push_back(*name);
+    const std::string name = part.string();
+    if (name.empty()) continue;
+    // Short names keep their spelling; others appear under their alias, as in a
+    // listing, so that no blank or long name reaches a list or a command line.
+    components.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(folder, name));
+    folder = dos_host::Join(folder, name);
   }
   return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);
 }
