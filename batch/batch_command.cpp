@@ -170,7 +170,7 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   BatchOutput out;
   bool help = false;
   if (auto problem = ParseArguments(*spec, words, arguments, boardName, out.quiet, help)) {
-    out.Error(spec->name, *problem + "\nHilfe: davazad " + spec->name + " --help");
+    out.Error(spec->name, *problem + " (Hilfe: davazad " + spec->name + " --help)");
     return kBatchUsage;
   }
   if (help) {
