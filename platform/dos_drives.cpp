@@ -240,9 +240,12 @@ std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   for (const auto& part : fs::path(rest).relative_path()) {
     const std::string name = part.string();
     if (name.empty()) continue;
-    // Short names keep their spelling; others appear under their alias, as in a
-    // listing, so that no blank or long name reaches a list or a command line.
-    components.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(folder, name));
+    // Names keep their host spelling, which resolves exactly and stays the same
+    // while the folder changes. One with a blank (which would end a path in a list
+    // or a command line) or a character CP437 lacks appears under its alias.
+    auto spelt = cp437::FromUtf8(name);
+    const bool plain = spelt && name.find(' ') == std::string::npos;
+    components.push_back(plain ? *spelt : dos_host::DosNameOf(folder, name));
     folder = dos_host::Join(folder, name);
   }
   return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);

@@ -55,8 +55,8 @@ bool DriveReady(char driveLetter);
 // caller's business).
 std::optional<std::string> HostPath(const std::string& dosPath);
 // The DOS path of an absolute host path: the mapped drive with the longest root
-// that holds it, and the DOS names (8.3, else the short alias) below that root.
-// nullopt when no drive holds it.
+// that holds it, and the host names below that root (the short alias for a name
+// with a blank or a character CP437 lacks). nullopt when no drive holds it.
 std::optional<std::string> DosPathOfHostPath(const std::string& hostPath);
 // Complete DOS path of a DOS path relative to the current drive and directory.
 std::string AbsoluteDosPath(const std::string& dosPath);
