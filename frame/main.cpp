@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "batch/batch_command.h"
 #include "frame/board_lock.h"
+#include "frame/board_setup.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
@@ -29,14 +31,23 @@
 namespace {
 
 const char* kUsage =
-    "Usage: davazad [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
+    "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
     "  --keys FILE   run headless: keys from FILE, no terminal\n"
     "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
     "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
     "  --help        this text\n"
     "  --version     the version\n"
+    "\n"
+    "Commands that work without a screen, for cron and scripts (davazad COMMAND --help):\n"
+    "  check         compare the file lists with their download folders\n"
+    "  import        import files into an area\n"
+    "  export        write the export files for areas\n"
+    "  stats         the day's statistics as text or JSON\n"
+    "  sort          sort the file or the message areas\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
@@ -55,6 +66,8 @@ struct Options {
   bool keyTest = false;
   bool headless = false;
   std::string commandLine;  // the other arguments, one blank between them
+  std::string boardName;    // --board NAME
+  std::vector<std::string> batchArguments;  // a batch command and what follows it
 };
 
 // Reads the arguments; the exit status when the program ends here (help, version,
@@ -63,7 +76,10 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (rest.empty() && IsBatchCommand(arg)) {
+      options.batchArguments.assign(argv + i, argv + argc);
+      break;
+    } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     } else if (arg == "--version" || arg == "-V") {
@@ -73,6 +89,9 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
       (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
       if (arg == "--keys") options.headless = true;
+    } else if (arg == "--board") {
+      if (i + 1 >= argc) return Usage(arg + " needs a board name");
+      options.boardName = argv[++i];
     } else if (arg == "--keytest") {
       options.keyTest = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -160,7 +179,8 @@ int main(int argc, char** argv) {
   // another program must end the program with the terminal given back.
   CatchBusErrors();
 
-  if (auto error = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) {
+  if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
+  if (auto error = SetUpBoard(options.boardName)) {
     std::cerr << "davazad: " << *error << "\n";
     return 2;
   }

@@ -25,21 +25,47 @@ std::string FromHostText(const std::string& text) {
   return converted ? *converted : text;
 }
 
+// A value that starts with "/" is a host path: it becomes the DOS path on the
+// drive that holds it. Empty when no drive holds it.
+std::string EntryValue(const std::string& value) {
+  const std::string text = CleanText(value);
+  if (text.empty() || text[0] != '/') return FromHostText(value);
+  return DosPathOfHostPath(text).value_or("");
+}
+
+// The value of the entry NAME= ("" when it is not one).
+bool EntryNamed(const std::string& entry, const std::string& name, std::string& value) {
+  if (UpperAscii(entry.substr(0, name.size() + 1)) != name + "=") return false;
+  value = entry.substr(name.size() + 1);
+  return true;
+}
+
 }  // namespace
 
 void ReadEnvironment(const std::vector<std::string>& entries) {
+  std::string value;
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    if (UpperAscii(entry.substr(0, 4)) == "ZEP=") {
-      State.ProgramDir = DirectoryValue(FromHostText(entry.substr(4)));
-    }
-    if (UpperAscii(entry.substr(0, 3)) == "PB=") {
-      State.ProboDir = DirectoryValue(FromHostText(entry.substr(3)));
-    }
+    if (EntryNamed(entry, "ZEP", value)) State.ProgramDir = DirectoryValue(EntryValue(value));
+    if (EntryNamed(entry, "PB", value)) State.ProboDir = DirectoryValue(EntryValue(value));
   }
 }
 
 void ReadEnvironment() { ReadEnvironment(EnvironmentEntries()); }
+
+std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries) {
+  std::string value;
+  for (const std::string& entry : entries) {
+    if (entry.empty()) break;
+    for (const char* name : {"PB", "ZEP"}) {
+      if (!EntryNamed(entry, name, value)) continue;
+      const std::string text = CleanText(value);
+      if (!text.empty() && text[0] == '/' && !DosPathOfHostPath(text))
+        return std::string(name) + "=" + text + " liegt auf keinem Laufwerk von DAVAZAD_DRIVES";
+    }
+  }
+  return std::nullopt;
+}
 
 std::int16_t LeadingNumber(const std::string& text) {
   std::size_t i = text.find_first_not_of(' ');

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 void ReadEnvironment(const std::vector<std::string>& entries);
 // The same over the process environment.
 void ReadEnvironment();
+// A "PB=" or "ZEP=" entry whose value is a host path (starting with "/") that no
+// mapped drive holds: the line that says so (UTF-8). Empty when both are usable.
+std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries);
 
 // Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
 // False (and nothing changed) when the file is not there.

@@ -16,21 +16,20 @@ bool BoxInfoPresent(const std::string& name) {
 
 }  // namespace
 
-void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName) {
-  if (!BoxInfoPresent(boxInfoFileName)) return;
+std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName) {
+  if (!BoxInfoPresent(boxInfoFileName)) return "";
   const std::string path = CleanText(file);
   const std::string ending = UpperAscii(path.size() >= 3 ? path.substr(path.size() - 3) : path);
+  if (ending == "ARJ") return "arj a -y -e " + file + " " + boxInfoFileName + " >NUL";
+  if (ending == "ZIP") return "pkzip -ao " + file + " " + boxInfoFileName + " >NUL";
+  if (ending == "LZH") return "lha a -m1 " + file + " " + boxInfoFileName + " >NUL";
+  return "";
+}
+
+void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName) {
+  const std::string command = BoxInfoCommand(file, boxInfoFileName);
+  if (!BoxInfoPresent(boxInfoFileName)) return;
   SetCursorVisible(0);
-
-  std::string command;
-  if (ending == "ARJ")
-    command = "arj a -y -e " + file + " " + boxInfoFileName + " >NUL";
-  else if (ending == "ZIP")
-    command = "pkzip -ao " + file + " " + boxInfoFileName + " >NUL";
-  else if (ending == "LZH")
-    command = "lha a -m1 " + file + " " + boxInfoFileName + " >NUL";
-  else
-    return;
-
+  if (command.empty()) return;
   if (AskYesNo("Soll ich die Box-Info", "dazupacken ?", "")) RunCommandLine(command);
 }

@@ -7,3 +7,7 @@
 // LZH) and packs it on J. Nothing when the box-info file is missing or the file
 // is no archive.
 void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName);
+
+// The command line that packs the box-info file into the archive file; "" when
+// the box-info file is missing or the file is no archive.
+std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName);

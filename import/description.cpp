@@ -84,16 +84,20 @@ void ExtractDescription(const std::string& file) {
   RestoreScreenRows(1, 25, screen, State.VideoSegment);
 }
 
-bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                     int& outcome) {
+int ReadExtractedDescription(std::vector<std::string>& values) {
   std::string path = State.ProgramDir + kDizName;
   if (!FileExists(path)) {
     path = State.ProgramDir + kSdiName;
-    if (!FileExists(path)) return false;
+    if (!FileExists(path)) return -1;
   }
+  values.assign(kMaxDescriptionLines + 1, std::string());
+  return ReadDescriptionLines(path, values);
+}
 
-  State.FormValues.assign(kMaxDescriptionLines + 1, std::string());
-  const int n = ReadDescriptionLines(path, State.FormValues);
+bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                     int& outcome) {
+  const int n = ReadExtractedDescription(State.FormValues);
+  if (n < 0) return false;
 
   SetColour(0, 7);
   for (int i = 1; i <= kShownLines; ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 inline constexpr int kMaxDescriptionLines = 30;
 
@@ -16,6 +17,11 @@ void RemoveDescriptionLeftovers();
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.
 void ExtractDescription(const std::string& file);
+
+// Reads the extracted description (file_id.diz before desc.sdi) into values[1]
+// to values[n] (values made to hold 30 lines, all empty first); returns n, or -1
+// when neither file is there.
+int ReadExtractedDescription(std::vector<std::string>& values);
 
 // Looks for the extracted description (file_id.diz before desc.sdi). When there is
 // one, it is read into the form value table (at most 30 lines, each cut to the

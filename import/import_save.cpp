@@ -37,6 +37,19 @@ void DeleteSource(const std::string& source) {
 
 }  // namespace
 
+std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+                               const std::string& fileListPath, const std::vector<std::string>& lines, int n,
+                               bool askDate, std::string& target) {
+  std::string directory = CleanText(downloadDirectory);
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  target = directory + "\\" + NameOf(file);
+  State.AskCopyDate = askDate ? 1 : 0;
+  const std::int16_t result = CopyFile(file, target);
+  State.AskCopyDate = 0;
+  if (result == copy_result::kCopied) AppendListText(fileListPath, ListEntry(NameOf(file), lines, n));
+  return result;
+}
+
 int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
@@ -44,12 +57,8 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   const std::string name = NameOf(file);
-  const std::string target = directory + "\\" + name;
-
-  State.AskCopyDate = 1;
-  const std::int16_t result = CopyFile(file, target);
-  State.AskCopyDate = 0;
-  switch (result) {
+  std::string target;
+  switch (StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target)) {
     case copy_result::kCopied:
       break;
     case copy_result::kTargetExists:
@@ -65,7 +74,6 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   }
 
   const std::string source = file;
-  AppendListText(fileListPath, ListEntry(name, lines, n));
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
 
   if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);

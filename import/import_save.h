@@ -1,6 +1,7 @@
 // Storing an imported file with its description (the commit of the import form).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,14 @@
 // file is saved with the form's description lines.
 int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                  int n);
+
+// The save without questions: file copied into downloadDirectory with its date
+// (asked about when askDate) and, once the copy is whole, its entry of the
+// description lines lines[1] to lines[n] appended to the list. target is the
+// copy's path; the result is CopyFile's (copy_result::kCopied when stored).
+std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+                               const std::string& fileListPath, const std::vector<std::string>& lines, int n,
+                               bool askDate, std::string& target);
 
 int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n);

@@ -218,6 +218,39 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
 
 }  // namespace dos_host
 
+std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+  const std::string host = NormalRoot(hostPath);
+  int best = -1;
+  std::size_t bestLength = 0;
+  std::string bestRoot;
+  for (int d = 0; d < 26; ++d) {
+    if (!g_drives.roots[d]) continue;
+    const std::string& root = *g_drives.roots[d];
+    const bool inside = root == "/" || host == root || host.rfind(root + "/", 0) == 0;
+    if (!inside || (best >= 0 && root.size() <= bestLength)) continue;
+    best = d;
+    bestLength = root.size();
+    bestRoot = root;
+  }
+  if (best < 0) return std::nullopt;
+  std::string rest = bestRoot == "/" ? host.substr(1) : host.substr(bestRoot.size());
+  std::vector<std::string> components;
+  std::string folder = bestRoot;
+  for (const auto& part : fs::path(rest).relative_path()) {
+    const std::string name = part.string();
+    if (name.empty()) continue;
+    // Names keep their host spelling, which resolves exactly and stays the same
+    // while the folder changes. One with a blank (which would end a path in a list
+    // or a command line) or a character CP437 lacks appears under its alias.
+    auto spelt = cp437::FromUtf8(name);
+    const bool plain = spelt && name.find(' ') == std::string::npos;
+    components.push_back(plain ? *spelt : dos_host::DosNameOf(folder, name));
+    folder = dos_host::Join(folder, name);
+  }
+  return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);
+}
+
 std::string CurrentDrive() {
   Location here = CurrentLocation();
   if (here.drive < 0) return "C:";

@@ -54,6 +54,10 @@ bool DriveReady(char driveLetter);
 // the program's spelling. nullopt: a drive that is not mapped (failure 76 is the
 // caller's business).
 std::optional<std::string> HostPath(const std::string& dosPath);
+// The DOS path of an absolute host path: the mapped drive with the longest root
+// that holds it, and the host names below that root (the short alias for a name
+// with a blank or a character CP437 lacks). nullopt when no drive holds it.
+std::optional<std::string> DosPathOfHostPath(const std::string& hostPath);
 // Complete DOS path of a DOS path relative to the current drive and directory.
 std::string AbsoluteDosPath(const std::string& dosPath);
 // True when name is one file name: no "\", "/", ":", and not "." or "..".
@@ -101,6 +105,16 @@ class DirectorySearch {
   std::vector<FoundEntry> entries_;
   std::size_t index_ = 0;
 };
+
+// An ordinary file of a folder: its host name (CP437) and the DOS name a
+// directory search shows for it (8.3 in capitals, or its short alias).
+struct FolderFile {
+  std::string hostName;
+  std::string dosName;
+};
+// The ordinary files of a folder in host-name order (folders and other entries
+// left out); nullopt when the folder does not exist or cannot be read. Reports nothing.
+std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory);
 
 // DOS wildcard matching of one 8.3 name against a pattern such as *.*, ????????.???, FILE?.BBS.
 bool MatchesDosPattern(const std::string& pattern, const std::string& name);

@@ -36,13 +36,17 @@ std::int64_t RecordCount(const std::string& table, std::size_t recordLength) {
 
 }  // namespace
 
+bool TooManyAreasToSort(const std::string& table, std::size_t recordLength) {
+  return RecordCount(table, recordLength) > kMostRecords;
+}
+
 bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine) {
   if (!FileExists(table)) {
     MessageBox(box_kind::kAnyKey, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen",
                "oder DAVAzad aus Probo-Dir starten");
     return false;
   }
-  if (RecordCount(table, recordLength) > kMostRecords) {
+  if (TooManyAreasToSort(table, recordLength)) {
     MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.",
                "Es bleibt alles, wie es ist.");
     return false;

@@ -14,5 +14,7 @@ bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const s
 inline constexpr int kSortReadings = 3;
 // The notice that the table changed during every reading and stays as it was.
 void ReportTableChangedDuringSort(const std::string& tableName);
+// True for a table of more records than the sort records can number (9999).
+bool TooManyAreasToSort(const std::string& table, std::size_t recordLength);
 // 36 blanks centred on row, then the first 36 characters of text centred on it.
 void ShowCentredName(const std::string& text, int row);

@@ -52,14 +52,12 @@ void RunUtility(const std::string& proboDir) {
   MessageBox(box_kind::kAnyKey, "", "Das war's", "");
 }
 
-bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
-
 }  // namespace
 
-void SortFileAreas(const std::string& proboDir) {
-  const std::string table = proboDir + "filecfg.pro";
-  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
+bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
 
+bool SortFileAreaTable(const std::string& proboDir) {
+  const std::string table = proboDir + "filecfg.pro";
   // A table that someone else changed while it was sorted is read again.
   bool replaced = false;
   for (int reading = 1; reading <= kSortReadings && !replaced; ++reading) {
@@ -81,11 +79,15 @@ void SortFileAreas(const std::string& proboDir) {
     replaced = RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
     areas.Close();
   }
-  if (!replaced) {
+  return replaced;
+}
+
+void SortFileAreas(const std::string& proboDir) {
+  if (!ConfirmAreaSort(proboDir + "filecfg.pro", kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
+  if (!SortFileAreaTable(proboDir)) {
     ReportTableChangedDuringSort("FileCfg.pro");
     return;
   }
-
   DrawSortWindow();
   if (UtilityPresent(proboDir)) {
     if (AskYesNo("Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI aufrufen ?"))

@@ -68,21 +68,23 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
 
 }  // namespace
 
-void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+bool SortMessageAreaTable(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
   const std::string table = proboDir + "msgareas.pb";
-  if (!ConfirmAreaSort(table, kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
-
   if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
   // A negative number means no Hudson areas at all.
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
   // A table that someone else changed while it was sorted is read again.
-  bool replaced = false;
-  for (int reading = 1; reading <= kSortReadings && !replaced; ++reading) replaced = SortOnce(table, proboDir, h);
-  if (!replaced) {
+  for (int reading = 1; reading <= kSortReadings; ++reading)
+    if (SortOnce(table, proboDir, h)) return true;
+  return false;
+}
+
+void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+  if (!ConfirmAreaSort(proboDir + "msgareas.pb", kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
+  if (!SortMessageAreaTable(proboDir, hudsonBaseNumber)) {
     ReportTableChangedDuringSort("MsgAreas.pb");
     return;
   }
-
   DrawSortWindow();
   MessageBox(box_kind::kAnyKey, "Das war's", "Die alte MsgAreas.pb wurde", "in MsgAreas.sik gerettet");
 }

@@ -1,4 +1,34 @@
 // The daily statistics of callers, use time and telephone charges.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ChargeFigures {
+  double count = 0;  // the charge units of the record
+  double lastCall = 0;
+  double today = 0;  // the day's charges when the record is of that day, else 0
+  double total = 0;
+};
+
+// What the statistics window shows; a figure whose file is missing is left out.
+struct DailyFigures {
+  bool found = false;  // the caller log binlog.pb is there
+  std::string date;    // dd.mm.yyyy
+  std::optional<std::string> lastCaller;
+  std::optional<std::int64_t> users;
+  std::optional<ChargeFigures> charges;
+  std::optional<std::int64_t> callersInTotal;
+  int callersToday = 0;
+  std::int64_t useSeconds = 0;
+  std::vector<std::string> dayLog;  // the newest call first, at least 5 lines (blank ones after the calls)
+};
+
+// The figures of the day date (dd.mm.yyyy). The caller log is read from its end
+// back to the first call of another day; with skipLaterDays calls of days after
+// date are passed over first, so an earlier day can be asked for.
+DailyFigures GatherDailyFigures(const std::string& date, bool skipLaterDays = false);
+
 void ShowDailyStatistics();

@@ -15,7 +15,7 @@ LAYERS = [
     ["screen"],
     ["probo"],
     ["areas", "import", "sorting", "export", "statistics", "setup"],
-    ["frame"],
+    ["frame", "batch"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"/]+)/[^"]+"', re.MULTILINE)

@@ -26,9 +26,9 @@ expect() {
   fi
 }
 
-expect "$binary -" "--dump --help --keys --keytest --version"
+expect "$binary -" "--board --dump --help --keys --keytest --version"
 expect "$binary --k" "--keys --keytest"
-expect "$binary " "STATI stati"
+expect "$binary " "STATI check export import sort stati stats"
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 

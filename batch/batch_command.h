@@ -1,0 +1,14 @@
+// The commands that work on a board without a screen, for cron and scripts:
+// davazad check|import|export|stats|sort ...
+#pragma once
+
+#include <string>
+#include <vector>
+
+// True for the name of a batch command.
+bool IsBatchCommand(const std::string& word);
+
+// Runs the command arguments[0] with the rest of the arguments on the board of the
+// profile boardName (or of the environment). Returns the exit status: 0 done,
+// 1 findings or a refused or failed operation, 2 bad usage.
+int RunBatchCommand(const std::vector<std::string>& arguments, std::string boardName);

@@ -1,0 +1,37 @@
+// What every batch command shares: its parsed arguments and where its lines go.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr int kBatchDone = 0;
+inline constexpr int kBatchFindings = 1;  // also: refused or failed
+inline constexpr int kBatchUsage = 2;
+
+struct BatchArguments {
+  std::string command;
+  std::vector<std::string> words;              // the arguments that are not options
+  std::map<std::string, std::string> options;  // "--move" -> "", "--date" -> "01.02.2024"
+  bool Has(const std::string& option) const { return options.count(option) != 0; }
+  std::string Value(const std::string& option) const;
+};
+
+// Lines for standard output (UTF-8). Reports are left out with --quiet; findings
+// and errors never are.
+struct BatchOutput {
+  bool quiet = false;
+  void Report(const std::string& line) const;
+  void Finding(const std::string& line) const;
+  // "davazad COMMAND: " and the line on standard error.
+  void Error(const std::string& command, const std::string& line) const;
+};
+
+// A CP437 text of the board as UTF-8 for the output.
+std::string Shown(const std::string& dosText);
+
+// Area numbers from the words, each 1 to count: the numbers, or the line that says
+// which word is no area.
+std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
+                                            std::vector<int>& areas);

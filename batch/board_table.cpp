@@ -1,0 +1,22 @@
+#include "batch/board_table.h"
+
+#include "platform/dos_fs.h"
+#include "platform/failure.h"
+#include "probo/area_table.h"
+#include "state/program_state.h"
+
+std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out) {
+  RecordFile table;
+  int count = 0;
+  const bool opened = WithFailureExpected([&] {
+    if (!FileExists(State.ProboDir + kAreaTableName)) return false;
+    if (!OpenAreaTable(State.ProboDir, table)) return false;
+    count = AreaCount(table);
+    return true;
+  });
+  if (!opened) {
+    out.Error(arguments.command, "Kann die " + kAreaTableName + " in " + Shown(State.ProboDir) + " nicht lesen");
+    return std::nullopt;
+  }
+  return count;
+}

@@ -1,0 +1,27 @@
+// The ordinary files of one folder as the host names them, for comparing a file
+// list with what is really there.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/cp437.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_host.h"
+
+std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory) {
+  auto parsed = dos_host::Parse(dosDirectory);
+  if (!parsed) return std::nullopt;
+  const std::string host = dos_host::Resolve(*parsed);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  int error = 0;
+  const auto listing = dos_host::ListDirectory(host, &error);
+  if (error) return std::nullopt;
+  std::vector<FolderFile> files;
+  files.reserve(listing.size());
+  for (const auto& entry : listing) {
+    if (::stat(dos_host::Join(host, entry.hostName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    auto name = cp437::FromUtf8(entry.hostName);
+    files.push_back({name ? *name : entry.hostName, entry.dosName});
+  }
+  return files;
+}

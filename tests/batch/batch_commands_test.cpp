@@ -1,0 +1,279 @@
+// The batch commands through the real binary, against the interactive menu
+// actions on twin boards, and the invocations they refuse.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "probo/board_files.h"
+#include "support/headless.h"
+#include "support/test_board.h"
+#include "tools/fixture/records.h"
+#include "tools/fixture/run_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A batch command: headless without keys, so a wait for a key would show as status 3.
+HeadlessRun Batch(const TestBoard& board, std::vector<std::string> arguments,
+                  std::map<std::string, std::string> environment = {}) {
+  HeadlessOptions options = board.Options(std::move(arguments));
+  for (auto& [name, value] : environment) options.environment[name] = value;
+  return RunHeadless("", options);
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// Every file under the folder with its bytes: what "changes nothing" compares.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().filename() != "davazad.lck")
+      files[entry.path().string()] = ReadFileBytes(entry.path().string());
+  return files;
+}
+
+// Areas 1..8 in C:\FILES\An with lists A1.BBS.. in the Probo directory.
+void WriteAreas(const TestBoard& board, int count = 8) {
+  std::vector<TestArea> areas;
+  for (int k = 1; k <= count; ++k) {
+    const std::string n = std::to_string(k);
+    areas.push_back({"Area " + std::string(1, static_cast<char>('Z' - k)), "C:\\PB\\A" + n + ".BBS",
+                     "C:\\FILES\\A" + n});
+    fs::create_directories(board.root / ("FILES/A" + n));
+    WriteFileBytes(board.pb + "/A" + n + ".BBS", "");
+  }
+  WriteAreaTable(board.pb + "/filecfg.pro", areas);
+}
+
+}  // namespace
+
+TEST(BatchCheck, FindsWhatWasDoneByHandAndFixesOnlyTheCase) {
+  TestBoard board;
+  WriteAreas(board, 2);
+  const std::string folder = board.root / "FILES/A1";
+  const std::string list = fixture::CrLfLines({fixture::FileLine("EINS.ZIP", "Eins"), fixture::FileLine("ZWEI.ZIP", "Zwei"),
+                                               fixture::PlusLine("mehr"), fixture::FileLine("DREI.ZIP", "Drei"),
+                                               fixture::FileLine("VIER.ZIP", std::string(170, 'x'))});
+  WriteFileBytes(board.pb + "/A1.BBS", list);
+  for (const char* name : {"EINS.ZIP", "Drei.zip", "VIER.ZIP", "NEU.ZIP", ".versteckt"}) WriteFileBytes(folder + "/" + name, "x");
+  // ZWEI.ZIP was removed by hand, NEU.ZIP copied in, DREI.ZIP renamed in small letters.
+
+  HeadlessRun run = Batch(board, {"check", "--quiet"});
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput,
+            "Area 1: ZWEI.ZIP steht in der Liste, fehlt aber im Verzeichnis\n"
+            "Area 1: DREI.ZIP heißt im Verzeichnis Drei.zip\n"
+            "Area 1: Zeile 5 ist 179 Zeichen lang (höchstens 160)\n"
+            "Area 1: NEU.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+
+  run = Batch(board, {"check", "1", "--fix-case"});
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  std::string fixed = list;
+  fixed.replace(fixed.find("DREI.ZIP"), 8, "Drei.zip");
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), fixed);
+
+  run = Batch(board, {"check", "1", "--quiet"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.standardOutput), 3) << run.standardOutput;
+  EXPECT_EQ(run.standardOutput.find("heißt"), std::string::npos);
+
+  run = Batch(board, {"check", "2"});
+  EXPECT_EQ(run.status, 0) << run.standardOutput;
+}
+
+TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
+  TestBoard interactive, batch;
+  WriteAreas(interactive);
+  WriteAreas(batch);
+  // "^Files", "^Export": mark areas 3 and 7, F10.
+  HeadlessRun menu = RunHeadless("fe<Down><Down> <Down><Down><Down> <F10>q", interactive.Options());
+  ASSERT_NE(menu.status, 1) << menu.standardError;
+  HeadlessRun run = Batch(batch, {"export", "3", "7"});
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  for (const char* name : {"pb-file.dir", "pb-bbs.dir", "Filebbs.dat"})
+    EXPECT_EQ(ReadFileBytes(batch.prog + "/" + name), ReadFileBytes(interactive.prog + "/" + name)) << name;
+  EXPECT_NE(ReadFileBytes(batch.prog + "/pb-file.dir").find("C:\\FILES\\A7"), std::string::npos);
+}
+
+TEST(BatchSort, GivesTheTableAndBackupOfTheMenuAction) {
+  TestBoard interactive, batch;
+  WriteAreas(interactive);
+  WriteAreas(batch);
+  HeadlessRun menu = RunHeadless("faj<Return>q", interactive.Options());
+  ASSERT_EQ(menu.status, 0) << menu.standardError;
+  HeadlessRun run = Batch(batch, {"sort", "files"});
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/filecfg.pro"), ReadFileBytes(interactive.pb + "/filecfg.pro"));
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/filecfg.sik"), ReadFileBytes(interactive.pb + "/filecfg.sik"));
+  EXPECT_EQ(run.standardOutput.substr(0, 26), "0001  Area R\n0002  Area S\n");
+}
+
+TEST(BatchStats, PrintsTheFiguresOfTheWindowAndParsesAsJson) {
+  TestBoard board;
+  const fixture::Date today = fixture::Today();
+  std::vector<std::string> calls;
+  for (int i = 0; i < 3; ++i) {
+    fixture::Call call;
+    call.day = today.day, call.month = today.month, call.year = today.year % 100;
+    call.loginHour = 8 + i, call.logoutHour = 8 + i, call.logoutMinute = 30;
+    call.name = "Anrufer " + std::to_string(i);
+    calls.push_back(fixture::CallRecord(call));
+  }
+  WriteFileBytes(board.pb + "/binlog.pb", fixture::Concat(calls));
+  WriteFileBytes(board.pb + "/TIMELOG.PRO", fixture::TimeLogRecord(777));
+  WriteFileBytes(board.pb + "/zeptele.dat", fixture::ChargeRecord({1.5, 4.25, 99.75, 12, fixture::DateText(today)}));
+
+  HeadlessRun window = RunHeadless("<dump><Esc>", board.Options({"stati"}));
+  ASSERT_FALSE(window.dumps.empty());
+  const ScreenDump& shown = window.dumps[0];
+  HeadlessRun run = Batch(board, {"stats"});
+  ASSERT_EQ(run.status, 0) << run.standardError;
+  for (const std::string& line : {"Letzter Anrufer : " + shown.Text(9, 25, 9), "Tagesanrufer    : " + shown.Text(11, 26, 6),
+                                  "Gesamtanrufer   : " + shown.Text(12, 26, 6), "System genutzt  : " + shown.Text(13, 24, 16),
+                                  "Gebühren heute        : " + shown.Text(12, 65, 9)})
+    EXPECT_NE(run.standardOutput.find(line + "\n"), std::string::npos) << line << "\n" << run.standardOutput;
+
+  run = Batch(board, {"stats", "--json"});
+  ASSERT_EQ(run.status, 0);
+  TempDir scratch;
+  WriteFileBytes(scratch / "stats.json", run.standardOutput);
+  fixture::ToolRun parsed = fixture::RunTool({"python3", "-m", "json.tool", scratch / "stats.json"});
+  EXPECT_EQ(parsed.status, 0) << run.standardOutput;
+  EXPECT_NE(run.standardOutput.find("\"callers_today\": 3"), std::string::npos);
+}
+
+TEST(BatchImport, ThreeArchivesAsThreeInteractiveImports) {
+  struct Kind {
+    std::string name;
+    std::vector<std::string> make;
+  } kinds[] = {{"SPIEL.ZIP", {"zip", "-q"}}, {"SCHACH.ARJ", {"/usr/bin/arj", "a", "-y"}}, {"PACMAN.LZH", {"jlha", "a"}}};
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  for (auto& kind : kinds) {
+    TempDir stage;
+    WriteFileBytes(stage / "FILE_ID.DIZ", kind.name + " beschrieben\r\nzweite Zeile\r\n");
+    WriteFileBytes(stage / "PROG.EXE", "MZ");
+    kind.make.insert(kind.make.end(), {carrier / kind.name, "FILE_ID.DIZ", "PROG.EXE"});
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool(kind.make, in).status, 0);
+  }
+  std::vector<std::string> arguments = {"import", "1"};
+  for (const auto& kind : kinds) {
+    // F: is the carrier; the browser starts there (the copy path). The file, area 1,
+    // the source's date, keep the source.
+    HeadlessOptions options = interactive.Options();
+    options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+    fs::remove(carrier / "ONLY");
+    fs::create_directory(carrier / "ONLY");
+    fs::copy_file(carrier / kind.name, carrier / ("ONLY/" + kind.name), fs::copy_options::overwrite_existing);
+    interactive.WriteSettings("F:\\ONLY\\", "", "1", "", "");
+    HeadlessRun menu = RunHeadless("<Return>f<Return><Return>NN<Esc>Q", options);
+    ASSERT_EQ(menu.status, 0) << kind.name << menu.standardError;
+    fs::remove_all(carrier / "ONLY");
+    arguments.push_back(carrier / kind.name);
+  }
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun run = Batch(batch, arguments, {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}});
+  ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/A1.BBS"), ReadFileBytes(interactive.pb + "/A1.BBS"));
+  for (const auto& kind : kinds) {
+    const std::string a = interactive.root / ("FILES/A1/" + kind.name), b = batch.root / ("FILES/A1/" + kind.name);
+    EXPECT_EQ(ReadFileBytes(b), ReadFileBytes(a)) << kind.name;
+    EXPECT_EQ(fs::last_write_time(b), fs::last_write_time(carrier / kind.name)) << kind.name;
+  }
+  // Once more: each file is in the area already and is skipped, nothing changes.
+  const auto before = Snapshot(batch.root.Path());
+  run = Batch(batch, arguments, {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Lines(run.standardOutput), 3) << run.standardOutput;
+  EXPECT_EQ(Snapshot(batch.root.Path()), before);
+}
+
+TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+    std::string line;  // the start of the one line on standard error
+    std::function<void(const TestBoard&)> prepare = [](const TestBoard&) {};
+    std::map<std::string, std::string> environment = {};
+  } cases[] = {
+      {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
+      {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
+      {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
+      {"missing table", {"sort", "files"}, 1, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+       [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
+      {"read-only Probo directory", {"sort", "files"}, 1, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
+       [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
+      {"host path on no drive", {"check"}, 2, "davazad check: PB=/nirgends/pb liegt auf keinem Laufwerk",
+       [](const TestBoard&) {}, {{"PB", "/nirgends/pb"}}},
+      {"unknown profile", {"--board", "fehlt", "check"}, 2, "davazad check: kein Board fehlt (gesucht: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestBoard board;
+    WriteAreas(board);
+    c.prepare(board);
+    const auto before = Snapshot(board.root.Path());
+    std::map<std::string, std::string> environment = c.environment;
+    if (environment.count("PB") && environment["PB"].empty()) environment.erase("PB");
+    HeadlessOptions options = board.Options(c.arguments);
+    for (auto& [name, value] : environment) options.environment[name] = value;
+    if (c.environment.count("PB") && c.environment.at("PB").empty()) {
+      options.environment.erase("PB");
+      options.unsetEnvironment.push_back("PB");
+    }
+    HeadlessRun run = RunHeadless("", options);
+    fs::permissions(board.pb, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(run.status, c.status) << run.standardError;
+    EXPECT_EQ(run.standardError.rfind(c.line, 0), 0u) << run.standardError;
+    EXPECT_EQ(Lines(run.standardError), 1) << run.standardError;
+    EXPECT_EQ(Snapshot(board.root.Path()), before);
+  }
+}
+
+TEST(BatchCommands, ASecondInstanceIsRefused) {
+  TestBoard board;
+  WriteAreas(board);
+  const int fd = ::open((board.prog + "/davazad.lck").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const auto before = Snapshot(board.root.Path());
+  HeadlessRun run = Batch(board, {"sort", "files"});
+  ::close(fd);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError.rfind("davazad: das Board wird schon von einem anderen davazad bearbeitet", 0), 0u)
+      << run.standardError;
+  EXPECT_EQ(Lines(run.standardError), 1);
+  EXPECT_EQ(Snapshot(board.root.Path()), before);
+}
+
+TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
+  TestBoard board;
+  WriteAreas(board);
+  TempDir config;
+  WriteFileBytes(config / "davazad/zwei.conf", "");
+  fs::create_directories(config / "davazad");
+  WriteFileBytes(config / "davazad/zwei.conf", "# Board zwei\nPB=" + board.pb + "\nZEP=" + board.prog +
+                                                   "\nDRIVES=C=" + board.root.Path() + "\n");
+  WriteFileBytes(config / "davazad/kaputt.conf", "PB=/srv\nFARBE=blau\n");
+  // The environment points elsewhere; the profile wins for what it names.
+  std::map<std::string, std::string> elsewhere = {
+      {"XDG_CONFIG_HOME", config.Path()}, {"PB", "C:\\NIRGENDS"}, {"DAVAZAD_DRIVES", "C=/"}};
+  HeadlessRun run = Batch(board, {"--board", "zwei", "export", "2"}, elsewhere);
+  EXPECT_EQ(run.status, 0) << run.standardError;
+  EXPECT_EQ(ReadFileBytes(board.prog + "/pb-file.dir"), "C:\\FILES\\A2\r\n");
+
+  run = Batch(board, {"export", "2", "--board", "kaputt"}, elsewhere);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.standardError, "davazad export: " + config / "davazad/kaputt.conf" +
+                                   ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
+}
