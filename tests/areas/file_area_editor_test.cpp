@@ -422,7 +422,9 @@ TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
     environment.Set("EDITOR", "listedit");
     EXPECT_EQ(Run("<Return><F10>"), 3);
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), c.list);
-    if (!c.notice.empty()) EXPECT_TRUE(ScreenHas(c.notice));
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(ScreenHas(c.notice));
+    }
   }
 }
 
