@@ -196,13 +196,13 @@ void ShowErrorText(int errorsFd) {
 }
 
 // A program whose output goes to a file and which gets no keys (its input is
-// the null device) runs while the screen stays as it is: no switch to the
-// terminal's own screen and back. Its error text is kept and shown only if
-// there is any.
+// the null device) runs while the screen stays as it was last shown: no switch
+// to the terminal's own screen and back, and nothing drawn just for its run
+// (the band cleared for an archiver's progress) is sent. Its error text is kept
+// and shown only if there is any.
 int SpawnQuietly(const std::vector<std::string>& argv, int outputFd, const std::string& workingDirectory) {
   int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   int errors = ::memfd_create("davazad-errors", MFD_CLOEXEC);
-  TheConsole().Present(TheScreen());
   int status = SpawnAndWait(argv, {input, outputFd, errors}, workingDirectory);
   if (input >= 0) ::close(input);
   if (errors >= 0) {
