@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "areas/external_editor.h"
 #include "areas/file_passes.h"
-#include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_keys.h"
 #include "probo/file_list.h"
@@ -52,14 +52,6 @@ void DrawFrame() {
   for (int row = 4; row <= 21; ++row) {
     MoveCursor(row, 1);
     PutText(std::string(80, ' '));
-  }
-}
-
-void RunExternalEditor(const std::string& listPath) {
-  if (!State.ExternalEditor.empty() && FileExists(State.ExternalEditor)) {
-    RunCommandLine(State.ExternalEditor + " " + listPath);
-  } else {
-    MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
   }
 }
 

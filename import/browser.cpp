@@ -105,9 +105,7 @@ void RenewDate(const std::string& chosen) {
 void ShowPicture(const std::string& chosen) {
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
-  const bool found =
-      !State.PictureViewer.empty() && WithFailureExpected([&] { return FileExists(State.PictureViewer); });
-  if (found)
+  if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
     RunCommandLine(State.PictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");

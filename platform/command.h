@@ -1,9 +1,12 @@
 // The command processor: runs DOS command lines on the host without a shell.
 // Words are split at blanks; >NUL, >file and >>file redirect the output; a drive
 // change ("C:"), "cd" and "attrib +R/-R" are built in; any other first word is a
-// program, looked up in the program's tool folder and then on PATH (ignoring case
-// and an .EXE/.COM/.BAT ending). Words that are DOS paths are translated to host
-// paths. The screen is suspended while an outside program runs.
+// program: a DOS path, a host path (/usr/bin/vi) when no DOS file of that name
+// exists, or a bare name looked up in the program's tool folder and then on PATH
+// (ignoring case and an .EXE/.COM/.BAT ending). Words that are DOS paths are
+// translated to host paths. The screen is suspended while an outside program
+// runs, except for a program whose output is redirected: it gets the null device
+// as its input, cannot read keys, and runs under the screen as it is.
 #pragma once
 
 #include <string>
@@ -28,6 +31,16 @@ CommandWords SplitCommandLine(const std::string& line);
 // runs as DAVAZAD_DOSRUN's words + its host path + the arguments, and without
 // DAVAZAD_DOSRUN not at all. The program runs in the current DOS directory.
 int RunCommandLine(const std::string& line);
+
+enum class CommandKind { kHost, kDos, kNotFound };
+// What RunCommandLine would start for the line's first word: a host program, a
+// DOS executable run through DAVAZAD_DOSRUN, or nothing (not found, a drive that
+// is not mapped, a DOS executable without a runner, a file that cannot run).
+// Built-ins count as not found.
+CommandKind KindOfCommand(const std::string& line);
+
+// The user's own editor command: $VISUAL, else $EDITOR, as CP437 text; "" for none.
+std::string UserEditorCommand();
 
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".
 void RunInteractiveShell();

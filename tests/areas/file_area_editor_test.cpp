@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "areas/file_list_view.h"
 #include "platform/console.h"
@@ -353,4 +355,128 @@ TEST_F(EditorTest, MovedAndRemainingLinesTravelWhole) {
   ASSERT_EQ(Run("<Return>  <Return><Down><Return>j<Esc>"), 0);
   EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + moved);
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), stays);
+}
+
+namespace {
+
+// Environment entries set for one test and put back afterwards.
+class ScopedEnvironment {
+ public:
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+  void Set(const std::string& name, const std::string& value) {
+    Save(name);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  void Unset(const std::string& name) {
+    Save(name);
+    ::unsetenv(name.c_str());
+  }
+
+ private:
+  void Save(const std::string& name) {
+    for (const auto& entry : saved_)
+      if (entry.first == name) return;
+    const char* value = std::getenv(name.c_str());
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// An umlaut line in CP437: "Größe".
+const std::string kUmlautList = "GROSS.ZIP Gr\x94\xe1" "e\r\n" + kOther;
+
+}  // namespace
+
+TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
+  ScopedEnvironment environment;
+  environment.Set("LC_ALL", "C.UTF-8");
+  environment.Unset("VISUAL");
+  TempDir bin;
+  environment.Set("PATH", bin.Path() + ":" + std::getenv("PATH"));
+  struct Case {
+    std::string setting;  // how the editor is named; "" through $EDITOR
+    std::string edit;     // what the editor does to its file, $1
+    std::string list;     // the list afterwards
+    std::string notice;   // a text on the screen afterwards, if any
+  } cases[] = {
+      // The editor sees UTF-8: its pattern with umlauts matches; the list gets CP437.
+      {"D:\\edit.sh", "sed -i 's/Größe/Maße/' \"$1\"", "GROSS.ZIP Ma\xe1" "e\r\n" + kOther, ""},
+      {dir / "edit.sh", "sed -i 's/Größe/Größe: 5/' \"$1\"", "GROSS.ZIP Gr\x94\xe1" "e: 5\r\n" + kOther, ""},
+      // A character CP437 lacks is named, and the list stays as it was.
+      {"listedit", "sed -i 's/Größe/5 €/' \"$1\"", kUmlautList, "Das Zeichen U+20AC gibt es"},
+      {"", "printf 'NEU.ZIP \\342\\230\\272 frei\\r\\n' >> \"$1\"", kUmlautList + "NEU.ZIP \x01 frei\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    for (const std::string& file : {dir / "edit.sh", bin / "listedit"}) {
+      WriteFileBytes(file, "#!/bin/sh\n" + c.edit + "\n");
+      fs::permissions(file, fs::perms::owner_all);
+    }
+    WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+    State.ExternalEditor = c.setting;
+    environment.Set("EDITOR", "listedit");
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), c.list);
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(ScreenHas(c.notice));
+    }
+  }
+}
+
+TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
+  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
+  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  State.ExternalEditor = "D:\\edit.sh";
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+}
+
+TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {
+  const std::string list = dir / "pb/SPIELE.BBS";
+  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\necho 'X.ZIP mein' >> \"$1\"\nprintf 'Y.ZIP fremd\\r\\n' > '" + list + "'\n");
+  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+  State.ExternalEditor = "D:\\edit.sh";
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "Y.ZIP fremd\r\n");
+  EXPECT_TRUE(ScreenHas("Die Liste wurde inzwischen"));
+}
+
+TEST_F(EditorTest, ADosEditorGetsTheCp437ListItself) {
+  ScopedEnvironment environment;
+  TempDir bin;
+  WriteFileBytes(bin / "dosrun", "#!/bin/sh\necho \"$2\" > '" + dir / "args.txt" + "'\ncp \"$2\" '" + dir / "seen.bin" +
+                                     "'\nprintf 'NEU.ZIP dos\\r\\n' >> \"$2\"\n");
+  fs::permissions(bin / "dosrun", fs::perms::owner_all);
+  environment.Set("DAVAZAD_DOSRUN", bin / "dosrun");
+  WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+  State.ExternalEditor = "D:\\EDIT.EXE";
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(Bytes("seen.bin"), kUmlautList);
+  EXPECT_EQ(Bytes("args.txt"), dir / "pb/SPIELE.BBS\n");
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kUmlautList + "NEU.ZIP dos\r\n");
+}
+
+TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
+  ScopedEnvironment environment;
+  environment.Unset("VISUAL");
+  environment.Unset("EDITOR");
+  environment.Unset("DAVAZAD_DOSRUN");
+  WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
+  // Empty with no editor in the environment, a drive that is not mapped, a name
+  // found nowhere, a DOS program without a runner.
+  for (const char* setting : {"", "Q:\\EDIT.EXE", "keineditor", "D:\\EDIT.EXE"}) {
+    SCOPED_TRACE(setting);
+    State.ExternalEditor = setting;
+    EXPECT_EQ(Run("<Return><F10><dump>"), 3);
+    EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
+  }
 }

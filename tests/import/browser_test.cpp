@@ -6,6 +6,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -455,15 +456,26 @@ TEST(Browser, DateRenewalOnAReadOnlyMediumIsANotice) {
 }
 
 TEST(Browser, PictureViewerRunsWithTheChosenFile) {
+  // The viewer named by a DOS path, by its host path and by a bare name on PATH.
   Board board;
-  const std::string viewer = board.c / "viewer.sh";
-  WriteFileBytes(viewer, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/shown.txt\"\n");
-  chmod(viewer.c_str(), 0755);
-  State.PictureViewer = "C:\\viewer.sh";
-  Browse b = RunBrowser("F:\\", "r<S-F8><Esc>");
-  EXPECT_EQ(b.lastListKey, 2);
-  ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
-  EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
+  TempDir bin;
+  const std::string script = "#!/bin/sh\necho \"$1\" > " + ShellWord(board.c / "shown.txt") + "\n";
+  for (const std::string& file : {board.c / "viewer.sh", bin / "zeigbild"}) {
+    WriteFileBytes(file, script);
+    chmod(file.c_str(), 0755);
+  }
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.Path() + ":" + savedPath).c_str(), 1);
+  for (const std::string& setting : {std::string("C:\\viewer.sh"), board.c / "viewer.sh", std::string("zeigbild")}) {
+    SCOPED_TRACE(setting);
+    fs::remove(board.c / "shown.txt");
+    State.PictureViewer = setting;
+    Browse b = RunBrowser("F:\\", "r<S-F8><Esc>");
+    EXPECT_EQ(b.lastListKey, 2);
+    ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
+    EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
+  }
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
@@ -480,11 +492,15 @@ TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
 }
 
 TEST(Browser, MissingPictureViewerShowsTheNotice) {
-  Board board;
-  State.PictureViewer = "C:\\NOVIEWER.EXE";
-  std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>");
-  EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
+  // Empty, a missing file, a drive that is not mapped, a name found nowhere.
+  for (const char* setting : {"", "C:\\NOVIEWER.EXE", "Q:\\VIEW.EXE", "keinbetrachter %1"}) {
+    SCOPED_TRACE(setting);
+    Board board;
+    State.PictureViewer = setting;
+    std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>");
+    EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
+  }
 }
 
 TEST(Browser, ListsEveryFileOfALargeDirectory) {

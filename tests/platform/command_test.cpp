@@ -125,3 +125,30 @@ TEST_F(Command, DosExecutablesRunOnlyThroughTheConfiguredRunner) {
   EXPECT_EQ(RunCommandLine("C:\\game arg"), 0);
   EXPECT_EQ(ReadFileBytes(Host("ran.txt")), "-q " + Host("GAME.EXE") + " arg\n");
 }
+
+TEST_F(Command, KindOfCommandTellsWhatWouldRun) {
+  Tool("zeigen", "true\n");
+  Make("GAME.EXE", "MZ\x90\x00");
+  Make("NOTES.TXT", "text");
+  const std::string hostSh = "/bin/sh";  // not on drive C:, which is the temporary folder
+  struct Case {
+    std::string line;
+    CommandKind kind;
+  } cases[] = {
+      {"zeigen", CommandKind::kHost},           {"ZEIGEN.EXE %1", CommandKind::kHost},
+      {hostSh + " -c", CommandKind::kHost},     {"C:\\GAME.EXE", CommandKind::kNotFound},
+      {"C:\\NOTES.TXT", CommandKind::kNotFound}, {"Q:\\EDIT.EXE", CommandKind::kNotFound},
+      {"/no/such/editor", CommandKind::kNotFound}, {"fehlt-ueberall", CommandKind::kNotFound},
+      {"", CommandKind::kNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KindOfCommand(c.line), c.kind) << c.line;
+  ::setenv("DAVAZAD_DOSRUN", "zeigen", 1);
+  EXPECT_EQ(KindOfCommand("C:\\GAME.EXE"), CommandKind::kDos);
+}
+
+TEST_F(Command, ARedirectedProgramGetsNoKeys) {
+  // Its input is the null device, so it cannot wait for a key under the screen.
+  Tool("input", "readlink /proc/self/fd/0\n");
+  EXPECT_EQ(RunCommandLine("input >C:\\IN.TXT"), 0);
+  EXPECT_EQ(ReadFileBytes(Host("IN.TXT")), "/dev/null\n");
+}
