@@ -27,7 +27,7 @@ std::string LastName(const std::string& dosPath) {
 void MissingCharacterNotice(char32_t missing) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
-  MessageBox(3, "Das Zeichen " + std::string(code) + " gibt es", "im DOS-Zeichensatz nicht:",
+  MessageBox(box_kind::kAnyKey, "Das Zeichen " + std::string(code) + " gibt es", "im DOS-Zeichensatz nicht:",
              "Die Liste bleibt unverändert."_dos);
 }
 
@@ -39,7 +39,8 @@ void ReplaceList(const std::string& listPath, const FileIdentity& readVersion, c
   replacement.KeepUnchangedSince(readVersion);
   replacement.Write(bytes);
   if (!replacement.Commit() && replacement.Changed())
-    MessageBox(3, "Die Liste wurde inzwischen", "anderweitig geändert:"_dos, "Die Änderung bleibt ungespeichert."_dos);
+    MessageBox(box_kind::kAnyKey, "Die Liste wurde inzwischen", "anderweitig geändert:"_dos,
+               "Die Änderung bleibt ungespeichert."_dos);
 }
 
 // A host editor gets the list in the user's locale, in a private copy.
@@ -80,6 +81,8 @@ void RunExternalEditor(const std::string& listPath) {
   switch (KindOfCommand(command)) {
     case CommandKind::kHost: EditInLocale(command, listPath); break;
     case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
-    case CommandKind::kNotFound: MessageBox(1, "Kann den externen Editor", "nicht finden !", ""); break;
+    case CommandKind::kNotFound:
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      break;
   }
 }
