@@ -27,6 +27,12 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
 // A fresh own name of this process in hostFolder (not created), the folder noted.
 std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
 
+// Notes in this run's journal a file that another program makes for the run
+// under a fixed name (an archiver extracting into the program directory), before
+// it is made, so that the next start removes it (in any case of its letters)
+// should the run die first.
+void NoteFixedNameFile(const std::string& hostPath);
+
 // True when a process of that number runs (or cannot be asked about).
 bool ProcessAlive(long pid);
 
@@ -35,5 +41,6 @@ struct LeftoversRemoved {
   int workFolders = 0;
 };
 // Removes the own files of runs that are no longer alive from the folders named
-// and from every folder that a gone run noted, then that run's work folder.
+// and from every folder that a gone run noted, and the fixed-name files it
+// noted, then that run's work folder.
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders);
