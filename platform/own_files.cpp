@@ -174,6 +174,12 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
 
 void NoteFixedNameFile(const std::string& hostPath) { NoteOnce(kFixedFilesName, hostPath); }
 
+int RemoveFixedNameFilesNotedIn(const std::string& workFolder) {
+  int removed = 0;
+  for (const std::string& file : JournalLines(workFolder, kFixedFilesName)) removed += RemoveInAnyCase(file);
+  return removed;
+}
+
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
@@ -183,9 +189,7 @@ LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
   for (const std::string& work : dead)
     for (const std::string& folder : JournalLines(work, kPlacesName)) folders.insert(folder);
   for (const std::string& folder : folders) removed.files += RemoveDeadOwnFiles(folder);
-  for (const std::string& work : dead)
-    for (const std::string& file : JournalLines(work, kFixedFilesName))
-      removed.files += RemoveInAnyCase(file);
+  for (const std::string& work : dead) removed.files += RemoveFixedNameFilesNotedIn(work);
   for (const std::string& work : dead) {
     std::error_code ec;
     std::filesystem::remove_all(work, ec);

@@ -32,6 +32,9 @@ std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
 // it is made, so that the next start removes it (in any case of its letters)
 // should the run die first.
 void NoteFixedNameFile(const std::string& hostPath);
+// Removes the fixed-name files noted in the journal of a work folder (at the
+// end of its run, or after it died); returns how many.
+int RemoveFixedNameFilesNotedIn(const std::string& workFolder);
 
 // True when a process of that number runs (or cannot be asked about).
 bool ProcessAlive(long pid);
