@@ -93,20 +93,22 @@ HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::stri
 
 Snapshot FaultBoard::Files(bool withErrorLog) const {
   Snapshot files;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    if (!it->is_regular_file()) continue;
-    const std::string name = it->path().filename();
-    if (name == "davazad.lck" || OwnFileOwner(name)) continue;
-    if (name == "davazad.err" && !withErrorLog) continue;
-    files[fs::relative(it->path(), root)] = ReadFileBytes(it->path());
-  }
+  for (const std::string& drive : {c, cd})
+    for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it) {
+      if (!it->is_regular_file()) continue;
+      const std::string name = it->path().filename();
+      if (name == "davazad.lck" || OwnFileOwner(name)) continue;
+      if (name == "davazad.err" && !withErrorLog) continue;
+      files[fs::relative(it->path(), root)] = ReadFileBytes(it->path());
+    }
   return files;
 }
 
 std::vector<std::string> FaultBoard::Leftovers() const {
   std::vector<std::string> found;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-    if (OwnFileOwner(it->path().filename().string())) found.push_back(it->path());
+  for (const std::string& drive : {c, cd})
+    for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it)
+      if (OwnFileOwner(it->path().filename().string())) found.push_back(it->path());
   for (const auto& entry : fs::directory_iterator(work))
     if (WorkFolderOwner(entry.path().filename().string())) found.push_back(entry.path());
   return found;

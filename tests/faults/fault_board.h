@@ -16,8 +16,8 @@ namespace faults {
 using Snapshot = std::map<std::string, std::string>;
 
 struct FaultBoard {
-  // Lays the board out in root (which must exist and be empty); work is the
-  // TMPDIR of the runs.
+  // Lays the board out in root/c and root/cd (root must exist; nothing else in
+  // it counts); work is the TMPDIR of the runs.
   FaultBoard(const std::string& root, const std::string& work);
 
   std::string root;

@@ -25,11 +25,17 @@ std::vector<std::string> InjectCommand(const CallPoint& point, const std::string
 
 namespace {
 
-bool NamesFolder(const std::string& line, const std::vector<std::string>& folders) {
+// Whether the call names a path below one of the folders; the working folder
+// strace shows beside AT_FDCWD does not count.
+bool NamesFolder(std::string line, const std::vector<std::string>& folders) {
+  for (std::size_t at; (at = line.find("AT_FDCWD<")) != std::string::npos;)
+    line.erase(at, line.find('>', at) + 1 - at);
   for (const std::string& folder : folders)
     if (line.find(folder + "/") != std::string::npos || line.find(folder + ">") != std::string::npos) return true;
   return false;
 }
+
+}  // namespace
 
 bool ChangesAFile(const std::string& syscall, const std::string& line) {
   if (syscall == "openat" || syscall == "open") {
@@ -40,6 +46,8 @@ bool ChangesAFile(const std::string& syscall, const std::string& line) {
   if (syscall == "ioctl") return line.find("FICLONE") != std::string::npos;
   return true;
 }
+
+namespace {
 
 // Every call of the log with its ordinal among the calls of its syscall.
 std::vector<CallPoint> AllCalls(const std::string& logText) {

@@ -27,6 +27,8 @@ std::vector<std::string> InjectCommand(const CallPoint& point, const std::string
 // The calls in an strace log (made by TraceCommand) that change a file below
 // one of the folders; openat only when it opens for writing, ioctl only FICLONE.
 std::vector<CallPoint> ChangingCalls(const std::string& logText, const std::vector<std::string>& folders);
+// Whether the logged call changes a file (openat: opens for writing; ioctl: FICLONE).
+bool ChangesAFile(const std::string& syscall, const std::string& line);
 // All calls of the log named in syscalls that name a path below one of the folders.
 std::vector<CallPoint> CallsOf(const std::string& logText, const std::vector<std::string>& syscalls,
                                const std::vector<std::string>& folders);
