@@ -91,9 +91,11 @@ HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::stri
   return RunHeadless(keys, options);
 }
 
-Snapshot FaultBoard::Files(bool withErrorLog) const {
+Snapshot FaultBoard::Files(bool withErrorLog) const { return Read(root, withErrorLog); }
+
+Snapshot FaultBoard::Read(const std::string& root, bool withErrorLog) {
   Snapshot files;
-  for (const std::string& drive : {c, cd})
+  for (const std::string& drive : {root + "/c", root + "/cd"})
     for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it) {
       if (!it->is_regular_file()) continue;
       const std::string name = it->path().filename();

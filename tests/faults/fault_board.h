@@ -30,6 +30,8 @@ struct FaultBoard {
   // Every file of the board but the lock file, the error log (kept when
   // withErrorLog) and the program's own temporary files.
   Snapshot Files(bool withErrorLog = false) const;
+  // The same of a board laid out under root (a copy of one, say).
+  static Snapshot Read(const std::string& root, bool withErrorLog = false);
   // Own files (".davazad-...") anywhere on the board, and work folders
   // ("davazad-PID-UNIQUE") in the TMPDIR, as paths.
   std::vector<std::string> Leftovers() const;
