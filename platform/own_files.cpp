@@ -87,13 +87,15 @@ std::vector<std::string> JournalLines(const std::string& work, const char* journ
   return lines;
 }
 
-int RemoveDeadOwnFiles(const std::string& hostFolder) {
+// Removes the own files in hostFolder of runs that are gone, or with only the
+// number of this process when ofThisRun.
+int RemoveDeadOwnFiles(const std::string& hostFolder, bool ofThisRun = false) {
   int removed = 0;
   DIR* dir = ::opendir(hostFolder.c_str());
   if (!dir) return 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::optional<long> owner = OwnFileOwner(entry->d_name);
-    if (!owner || ProcessAlive(*owner)) continue;
+    if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) continue;
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
   }
   ::closedir(dir);
@@ -178,6 +180,11 @@ int RemoveFixedNameFilesNotedIn(const std::string& workFolder) {
   int removed = 0;
   for (const std::string& file : JournalLines(workFolder, kFixedFilesName)) removed += RemoveInAnyCase(file);
   return removed;
+}
+
+void RemoveWhatThisRunLeft(const std::string& workFolder) {
+  for (const std::string& folder : JournalLines(workFolder, kPlacesName)) RemoveDeadOwnFiles(folder, true);
+  RemoveFixedNameFilesNotedIn(workFolder);
 }
 
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }

@@ -35,6 +35,10 @@ void NoteFixedNameFile(const std::string& hostPath);
 // Removes the fixed-name files noted in the journal of a work folder (at the
 // end of its run, or after it died); returns how many.
 int RemoveFixedNameFilesNotedIn(const std::string& workFolder);
+// At the end of a run: removes its own files that are still in the places its
+// journal in workFolder names (one whose removal failed on the way, a failure
+// that ended the run between making and removing one), and its fixed-name files.
+void RemoveWhatThisRunLeft(const std::string& workFolder);
 
 // True when a process of that number runs (or cannot be asked about).
 bool ProcessAlive(long pid);
