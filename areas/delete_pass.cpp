@@ -32,11 +32,16 @@ void DeleteMarkedFiles(const std::string& sourceDirectory) {
     if (record.mark != mark::kDelete || !IsFileLine(record.text)) continue;
     const std::string name = FileNameOf(record.text);
     const std::string path = sourceDirectory + name;
-    if (!IsListFileName(name) || !FileExists(path) || !AskYesNo(name + " ", "jetzt löschen ?"_dos, "") ||
-        !FileExists(path))
+    if (!IsListFileName(name)) continue;
+    if (!FileExists(path)) {
+      // Only a file that is surely gone loses its line unasked: a folder that
+      // cannot be read says nothing about it.
+      if (!FileSurelyAbsent(path)) KeepEntry(workCopy, n, count);
       continue;
-    WithFailureExpected([&] { return DeleteFile(path); });
-    if (!FileExists(path)) continue;
+    }
+    if (!AskYesNo(name + " ", "jetzt löschen ?"_dos, "")) continue;
+    if (FileExists(path)) WithFailureExpected([&] { return DeleteFile(path); });
+    if (FileSurelyAbsent(path)) continue;
     KeepEntry(workCopy, n, count);
     MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "läßt sich nicht löschen,"_dos,
                "es bleibt in der file.bbs.");

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "frame/settings.h"
-#include "import/description.h"
 #include "platform/dos_fs.h"
 #include "platform/instance_lock.h"
 #include "platform/own_files.h"
@@ -14,14 +13,13 @@
 namespace {
 
 // With the board to itself, the program clears what killed runs left behind: in
-// the program and Probo directories and wherever such a run noted it worked, and
-// the description files a killed import extracted.
+// the program and Probo directories and wherever such a run noted it worked (the
+// description files a killed import extracted among them).
 void RemoveLeftoversOfGoneRuns() {
   std::vector<std::string> folders;
   for (const std::string& dir : {State.ProgramDir, State.ProboDir})
     if (auto host = HostPath(dir.empty() ? std::string(".") : dir)) folders.push_back(*host);
   RemoveLeftovers(folders);
-  RemoveDescriptionLeftovers();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/command.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_text.h"
-#include "platform/failure.h"
+#include "platform/own_files.h"
 #include "probo/file_list.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
@@ -47,13 +47,6 @@ void RemoveDescriptionFiles() {
   }
 }
 
-void RemoveDescriptionLeftovers() {
-  for (const std::string& name : {kDizName, kSdiName}) {
-    const std::string path = State.ProgramDir + name;
-    WithFailureExpected([&] { return FileExists(path) && DeleteFile(path); });
-  }
-}
-
 void ExtractDescription(const std::string& file) {
   const std::string upper = UpperAscii(file);
   std::string command;
@@ -68,6 +61,11 @@ void ExtractDescription(const std::string& file) {
   } else {
     return;
   }
+
+  // The archiver makes both under fixed names; should this run die before it
+  // removes them, the next start does.
+  for (const std::string& name : {kDizName, kSdiName})
+    if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);

@@ -10,9 +10,6 @@ inline constexpr int kMaxDescriptionLines = 30;
 
 // Deletes leftover description files in the program directory (made writable first).
 void RemoveDescriptionFiles();
-// The same at the start, for what a killed import left: quietly, without a
-// command, and a file that cannot go stays (the next import removes it).
-void RemoveDescriptionLeftovers();
 
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.

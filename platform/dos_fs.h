@@ -121,6 +121,9 @@ bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 
 // True when a directory search for name (wildcards allowed, attributes 0x27) finds an entry.
 bool FileExists(const std::string& name, std::source_location where = std::source_location::current());
+// True when no search finds the file and the host has nothing under its name
+// either (a folder that cannot be read hides a file from the search).
+bool FileSurelyAbsent(const std::string& name);
 bool DirectoryExists(const std::string& dosPath);
 
 // ---- files ---------------------------------------------------------------

@@ -186,6 +186,13 @@ bool FileExists(const std::string& name, std::source_location where) {
   return search.First(name, 0x27);
 }
 
+bool FileSurelyAbsent(const std::string& name) {
+  if (FileExists(name)) return false;
+  const auto host = HostPath(name);
+  struct stat st {};
+  return host && ::lstat(host->c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool DirectoryExists(const std::string& dosPath) {
   auto host = HostPath(dosPath);
   struct stat st {};

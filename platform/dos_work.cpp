@@ -41,6 +41,9 @@ std::string WorkFilePath(const std::string& name) {
 
 void RemoveWorkFolder() {
   if (g_work.folder.empty() || g_work.owner != ::getpid()) return;
+  // What the run made for a moment goes with it, also when a failure ended it
+  // before it could remove that, or a removal on the way failed.
+  RemoveWhatThisRunLeft(g_work.folder);
   std::error_code ec;
   std::filesystem::remove_all(g_work.folder, ec);
   g_work.folder.clear();

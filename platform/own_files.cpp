@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ constexpr std::string_view kPrefix = ".davazad-";
 constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
 constexpr char kPlacesName[] = "places";
+constexpr char kFixedFilesName[] = "files";
 
 std::string UniqueLetters() {
   static std::random_device random;
@@ -43,11 +45,26 @@ std::optional<long> PidAndUnique(std::string_view rest) {
   return pid;
 }
 
-// Notes hostFolder in this run's journal once; the write reaches the file before
-// anything is created there, so a kill right after leaves it noted.
-void NotePlace(const std::string& hostFolder) {
-  // The folders noted in the journal of the work folder notedIn (a new work
-  // folder, as in a forked child, starts a new journal).
+// Appends a line to one of this run's journals in its work folder; the write
+// reaches the file before the caller goes on.
+void AppendToJournal(const char* journal, const std::string& line) {
+  const std::string work = dos_host::WorkFolder();
+  if (work.empty()) return;
+  const int fd = ::open(dos_host::Join(work, journal).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  if (::write(fd, text.data(), text.size()) < 0) {
+    // Without the note the folder is still searched when it is the board's own.
+  }
+  ::close(fd);
+}
+
+// Notes line in one of this run's journals once: places (folders, before
+// anything is created there) or fixed-name files (before they are made), so
+// that a kill right after leaves them noted.
+void NoteOnce(const char* journal, const std::string& line) {
+  // The lines noted in the journals of the work folder notedIn (a new work
+  // folder, as in a forked child, starts new journals).
   static std::string notedIn;
   static std::set<std::string> noted;
   const std::string work = dos_host::WorkFolder();
@@ -56,25 +73,46 @@ void NotePlace(const std::string& hostFolder) {
     noted.clear();
     notedIn = work;
   }
-  if (!noted.insert(hostFolder).second) return;
-  const int fd = ::open(dos_host::Join(work, kPlacesName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const std::string line = hostFolder + "\n";
-  if (::write(fd, line.data(), line.size()) < 0) {
-    // Without the note the folder is still searched when it is the board's own.
-  }
-  ::close(fd);
+  if (noted.insert(std::string(journal) + "\n" + line).second) AppendToJournal(journal, line);
 }
 
-int RemoveDeadOwnFiles(const std::string& hostFolder) {
+void NotePlace(const std::string& hostFolder) { NoteOnce(kPlacesName, hostFolder); }
+
+// The absolute paths a journal of a work folder holds, one a line.
+std::vector<std::string> JournalLines(const std::string& work, const char* journal) {
+  std::vector<std::string> lines;
+  std::ifstream in(dos_host::Join(work, journal));
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line.front() == '/') lines.push_back(line);
+  return lines;
+}
+
+// Removes the own files in hostFolder of runs that are gone, or with only the
+// number of this process when ofThisRun.
+int RemoveDeadOwnFiles(const std::string& hostFolder, bool ofThisRun = false) {
   int removed = 0;
   DIR* dir = ::opendir(hostFolder.c_str());
   if (!dir) return 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::optional<long> owner = OwnFileOwner(entry->d_name);
-    if (!owner || ProcessAlive(*owner)) continue;
+    if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) continue;
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
   }
+  ::closedir(dir);
+  return removed;
+}
+
+// Removes the files of the folder of path whose names equal its name but for
+// case: an archiver keeps the case of the member it extracts.
+int RemoveInAnyCase(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = path.substr(slash + 1);
+  int removed = 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  while (const dirent* entry = ::readdir(dir))
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0 && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
   ::closedir(dir);
   return removed;
 }
@@ -146,18 +184,29 @@ int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::s
   return -1;
 }
 
+void NoteFixedNameFile(const std::string& hostPath) { NoteOnce(kFixedFilesName, hostPath); }
+
+int RemoveFixedNameFilesNotedIn(const std::string& workFolder) {
+  int removed = 0;
+  for (const std::string& file : JournalLines(workFolder, kFixedFilesName)) removed += RemoveInAnyCase(file);
+  return removed;
+}
+
+void RemoveWhatThisRunLeft(const std::string& workFolder) {
+  for (const std::string& folder : JournalLines(workFolder, kPlacesName)) RemoveDeadOwnFiles(folder, true);
+  RemoveFixedNameFilesNotedIn(workFolder);
+}
+
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
   LeftoversRemoved removed;
   std::set<std::string> folders(hostFolders.begin(), hostFolders.end());
   const std::vector<std::string> dead = DeadWorkFolders();
-  for (const std::string& work : dead) {
-    std::ifstream places(dos_host::Join(work, kPlacesName));
-    for (std::string line; std::getline(places, line);)
-      if (!line.empty() && line.front() == '/') folders.insert(line);
-  }
+  for (const std::string& work : dead)
+    for (const std::string& folder : JournalLines(work, kPlacesName)) folders.insert(folder);
   for (const std::string& folder : folders) removed.files += RemoveDeadOwnFiles(folder);
+  for (const std::string& work : dead) removed.files += RemoveFixedNameFilesNotedIn(work);
   for (const std::string& work : dead) {
     std::error_code ec;
     std::filesystem::remove_all(work, ec);

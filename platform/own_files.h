@@ -30,6 +30,19 @@ int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::s
 // A fresh own name of this process in hostFolder (not created), the folder noted.
 std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
 
+// Notes in this run's journal a file that another program makes for the run
+// under a fixed name (an archiver extracting into the program directory), before
+// it is made, so that the next start removes it (in any case of its letters)
+// should the run die first.
+void NoteFixedNameFile(const std::string& hostPath);
+// Removes the fixed-name files noted in the journal of a work folder (at the
+// end of its run, or after it died); returns how many.
+int RemoveFixedNameFilesNotedIn(const std::string& workFolder);
+// At the end of a run: removes its own files that are still in the places its
+// journal in workFolder names (one whose removal failed on the way, a failure
+// that ended the run between making and removing one), and its fixed-name files.
+void RemoveWhatThisRunLeft(const std::string& workFolder);
+
 // True when a process of that number runs (or cannot be asked about).
 bool ProcessAlive(long pid);
 
@@ -38,5 +51,6 @@ struct LeftoversRemoved {
   int workFolders = 0;
 };
 // Removes the own files of runs that are no longer alive from the folders named
-// and from every folder that a gone run noted, then that run's work folder.
+// and from every folder that a gone run noted, and the fixed-name files it
+// noted, then that run's work folder.
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders);

@@ -54,6 +54,7 @@ TEST(BoardLock, AStartClearsWhatAKilledRunLeftBehind) {
   const std::string work = tmp / "davazad-999999999-Ab12Cd";
   std::filesystem::create_directory(work);
   WriteFileBytes(work + "/places", area + "\n");
+  WriteFileBytes(work + "/files", board.prog + "/file_id.diz\n");
   const std::string leftovers[] = {area + "/.davazad-copy-999999999-AAAAAA", board.pb + "/.davazad-new-999999999-BBBBBB",
                                    board.prog + "/file_id.diz"};
   for (const auto& path : leftovers) WriteFileBytes(path, "x");

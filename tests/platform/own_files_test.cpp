@@ -43,17 +43,21 @@ TEST(OwnFiles, LeftoversOfGoneRunsAreRemovedAndNothingElse) {
   const std::string work = base / ("davazad-" + std::to_string(gone) + "-Ab12Cd");
   fs::create_directory(work);
   WriteFileBytes(work + "/places", area.Path() + "\n");
+  // and a file an archiver made for it under a fixed name; a live run's stays.
+  WriteFileBytes(work + "/files", board / "file_id.diz" + "\n");
   const std::string liveWork = base / ("davazad-" + std::to_string(alive) + "-Zz99Yy");
   fs::create_directory(liveWork);
+  WriteFileBytes(liveWork + "/files", board / "desc.sdi" + "\n");
   const std::string keep[] = {board / "filecfg.pro", board / OwnFileName("new", alive, "AAAAAA"),
-                              area / "FILE.BBS", area / ".davazad-copy-x-AAAAAA"};
+                              area / "FILE.BBS", area / ".davazad-copy-x-AAAAAA", board / "desc.sdi"};
   const std::string drop[] = {board / OwnFileName("new", gone, "BBBBBB"), board / OwnFileName("lnk", gone, "CCCCCC"),
-                              area / OwnFileName("copy", gone, "DDDDDD"), area / OwnFileName("probe", gone, "EEEEEE")};
+                              area / OwnFileName("copy", gone, "DDDDDD"), area / OwnFileName("probe", gone, "EEEEEE"),
+                              board / "FILE_ID.DIZ"};
   for (const auto& path : keep) WriteFileBytes(path, "x");
   for (const auto& path : drop) WriteFileBytes(path, "x");
 
   const LeftoversRemoved removed = RemoveLeftovers({board.Path()});
-  EXPECT_EQ(removed.files, 4);
+  EXPECT_EQ(removed.files, 5);
   EXPECT_EQ(removed.workFolders, 1);
   for (const auto& path : keep) EXPECT_TRUE(fs::exists(path)) << path;
   for (const auto& path : drop) EXPECT_FALSE(fs::exists(path)) << path;

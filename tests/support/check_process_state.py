@@ -23,10 +23,10 @@ GUARDED = {
 KEPT = {"(anonymous namespace)::gCaught"}
 # Tables built on first use that never change afterwards, and caches that check
 # themselves at every use: the DOS names of the last folders read (used only while
-# a folder holds the same names) and the folders noted in a work folder's journal
+# a folder holds the same names) and the lines noted in a work folder's journals
 # (kept together with that folder's name).
 CONSTANT_CACHES = re.compile(
-    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$|NotePlace\(.*\)::noted(In)?$"
+    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$|NoteOnce\(.*\)::noted(In)?$"
     # the system's random source, which holds no state of the program
     r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.

@@ -13,7 +13,7 @@
 // Kept on purpose: the SIGBUS handler, installed once per process as in the
 // program, caches of constant tables built on first use, and the DOS names of
 // the last folders read (used only while a folder holds the same names), and the
-// folders noted in the work folder's journal (kept with that folder's name).
+// lines noted in the work folder's journals (kept with that folder's name).
 // tests/support/check_process_state.py compares this list with the program's
 // writable data, so a new file-scope variable cannot be forgotten.
 #pragma once

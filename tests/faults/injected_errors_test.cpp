@@ -1,0 +1,102 @@
+// Each writing operation with an error injected at a sampled call on the board:
+// a full or failing disk on write, fsync, fdatasync and close, a refusal on
+// openat, rename and unlink. The program does not crash, ends normally or
+// through its failure path with a notice, and every file is old or new.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "faults/harness.h"
+
+namespace faults {
+namespace {
+
+struct ErrorKind {
+  std::vector<std::string> syscalls;
+  std::vector<std::string> errors;
+};
+const ErrorKind kErrorKinds[] = {
+    {{"write", "pwrite64", "fsync", "fdatasync", "close"}, {"ENOSPC", "EIO"}},
+    {{"openat", "rename", "renameat", "renameat2", "unlink", "unlinkat"}, {"EACCES", "EPERM"}},
+};
+
+// Every call on the board that an error kind applies to, with each of its errors.
+// Opens only for writing: a refused read changes what the run works from (a
+// settings file it cannot read gives other settings to save), not how it writes.
+std::vector<CallPoint> Candidates(const UncutRun& uncut, std::vector<std::string>& errors) {
+  std::vector<CallPoint> points;
+  for (const ErrorKind& kind : kErrorKinds)
+    for (const CallPoint& call : CallsOf(uncut.log, kind.syscalls, uncut.folders))
+      for (const std::string& error : kind.errors) {
+        if (!ChangesAFile(call.syscall, call.line)) continue;
+        points.push_back(call);
+        errors.push_back(error);
+      }
+  return points;
+}
+
+class InjectedErrors : public ::testing::TestWithParam<Operation> {};
+
+TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
+  if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
+  const Operation& operation = GetParam();
+  const UncutRun uncut = RunUncut(operation, "write,pwrite64,fsync,fdatasync,close,openat,rename,renameat,"
+                                             "renameat2,unlink,unlinkat");
+  ASSERT_TRUE(uncut.run.status == 0 || uncut.run.status == 3) << uncut.run.standardError;
+  std::vector<std::string> errors;
+  std::vector<CallPoint> candidates = Candidates(uncut, errors);
+  ASSERT_FALSE(candidates.empty()) << uncut.log;
+  // Each candidate once, with its error in its line so that the sample keeps it.
+  for (std::size_t k = 0; k < candidates.size(); ++k) candidates[k].line = errors[k] + " " + candidates[k].line;
+  const std::uint64_t seed = SeedFor("errors " + operation.name);
+  std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu candidates\n", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(FaultSeed()), candidates.size());
+  Tally tally;
+  for (const CallPoint& point : Sample(candidates, PointBudget(24), seed)) {
+    const std::string error = point.line.substr(0, point.line.find(' '));
+    const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " " + point.line;
+    TempDir root, work;
+    FaultBoard board(root.Path(), work.Path());
+    const HeadlessRun run = board.Run(operation.keys, InjectCommand(point, "error=" + error));
+    ++tally.tried;
+    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 3) << label << ": status " << run.status;
+    EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << ": " << run.standardError;
+    if (run.status == 1) {
+      EXPECT_NE(run.standardError, "") << label << ": a failure without its notice";
+    }
+    CheckAfterCut(board, uncut, false, label, tally);
+  }
+  Print("injected errors", operation.name, tally);
+  EXPECT_EQ(tally.torn, 0);
+}
+
+TEST(InjectedErrors, ADeletePassThatCannotReadTheFolderKeepsTheEntry) {
+  // The folder's listing is refused when the pass looks for SPIEL.ZIP: the file
+  // may be there, so its line stays.
+  if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
+  const Operation& pass = WritingOperations()[3];
+  ASSERT_EQ(pass.name, "DeletePass");
+  const UncutRun uncut = RunUncut(pass, "openat");
+  std::vector<CallPoint> listings;
+  for (const CallPoint& call : CallsOf(uncut.log, {"openat"}, uncut.folders))
+    if (call.line.find("/c/DL/SPIELE\", O_RDONLY") != std::string::npos) listings.push_back(call);
+  ASSERT_FALSE(listings.empty()) << uncut.log;
+  int kept = 0;
+  for (const CallPoint& listing : listings) {
+    TempDir root, work;
+    FaultBoard board(root.Path(), work.Path());
+    const HeadlessRun run = board.Run(pass.keys, InjectCommand(listing, "error=EACCES"));
+    EXPECT_TRUE(run.status == 0 || run.status == 3) << listing.line << run.standardError;
+    const Snapshot files = board.Files();
+    if (!files.contains("c/DL/SPIELE/SPIEL.ZIP")) continue;  // refused after the deletion
+    ++kept;
+    const std::vector<std::string> listed = ListedNames(files.at("c/PB/SPIELE.BBS"));
+    EXPECT_EQ(listed, (std::vector<std::string>{"SPIEL.ZIP", "ANDERE.ZIP"})) << listing.line;
+  }
+  EXPECT_GT(kept, 0) << "no refusal came before the deletion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, InjectedErrors, ::testing::ValuesIn(WritingOperations()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace faults

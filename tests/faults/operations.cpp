@@ -1,0 +1,24 @@
+#include "faults/operations.h"
+
+namespace faults {
+
+const std::vector<Operation>& WritingOperations() {
+  // The editor opens on the first area (Spiele: SPIEL.ZIP, ANDERE.ZIP); the
+  // browser of the import starts on the carrier F:\ (NEU.ZIP, README.TXT).
+  static const std::vector<Operation> operations = {
+      {"FileAreaSort", "faj<Return>q", {"c/PB/filecfg.pro", "c/PB/filecfg.sik"}},
+      {"MessageAreaSort", "maj<Return>q", {"c/PB/msgareas.pb", "c/PB/msgareas.sik"}},
+      {"Move", "fb<Return> <Return><Down><Return>j<Esc>Q",  // SPIEL.ZIP to Tools
+       {"c/PB/SPIELE.BBS", "c/PB/TOOLS.BBS", "c/DL/SPIELE/SPIEL.ZIP", "c/DL/TOOLS/SPIEL.ZIP"}},
+      {"DeletePass", "fb<Return><Del><Return>j<Esc>Q", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP"}},
+      {"Export", "fe <F10>q", {"c/PROG/pb-file.dir", "c/PROG/pb-bbs.dir", "c/PROG/Filebbs.dat"}},  // the first area
+      {"SetupSave", "ds<Down><Down><Del>2<F10>Q", {"c/PROG/davazad.cfg"}},                    // Hudson base 2
+      {"Import", "<Return>f<Return><Return>NJN<Esc>Q",  // NEU.ZIP into Spiele, the source deleted
+       {"c/PB/SPIELE.BBS", "c/DL/SPIELE/NEU.ZIP", "cd/NEU.ZIP"}},
+      {"CopyToCopyPath", "fb<Return><F9><Return><Esc><Esc>Q", {"cd/SPIEL.ZIP"}},  // SPIEL.ZIP onto F:\ .
+      {"DateRenewal", "<Return>fr<S-F9><Esc>Q", {}, false},                       // README.TXT
+  };
+  return operations;
+}
+
+}  // namespace faults

@@ -1,0 +1,22 @@
+// The writing operations of the program, each as the keys that run it once on
+// a fresh FaultBoard from the main menu to the end of the keys.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace faults {
+
+struct Operation {
+  std::string name;  // a test name: letters and digits
+  std::string keys;
+  std::vector<std::string> changes;  // files (below the board's root) the whole run changes, makes or removes
+  bool needsSpace = true;  // false: changes only times, so a full disk cannot stop it
+};
+
+const std::vector<Operation>& WritingOperations();
+
+inline std::ostream& operator<<(std::ostream& out, const Operation& operation) { return out << operation.name; }
+
+}  // namespace faults

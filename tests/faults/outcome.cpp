@@ -1,0 +1,103 @@
+#include "faults/outcome.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace faults {
+
+namespace {
+
+const std::string* Find(const Snapshot& files, const std::string& path) {
+  const auto found = files.find(path);
+  return found == files.end() ? nullptr : &found->second;
+}
+
+bool Same(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
+
+std::string Describe(const std::string* bytes) {
+  return bytes ? std::to_string(bytes->size()) + " bytes" : std::string("absent");
+}
+
+bool Listed(const Snapshot& files, const std::string& list, const std::string& name) {
+  const std::string* bytes = Find(files, list);
+  if (!bytes) return false;
+  for (const std::string& listed : ListedNames(*bytes))
+    if (listed == name) return true;
+  return false;
+}
+
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path(); }
+std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename(); }
+
+// The list of the area whose download folder holds path, or "" off the areas.
+std::string ListFor(const std::string& path) {
+  for (const AreaPlace& place : AreaPlaces())
+    if (FolderOf(path) == place.folder) return place.list;
+  return "";
+}
+
+bool OnAnArea(const std::string& path) { return !ListFor(path).empty() || FolderOf(path) == kCarrier; }
+
+bool KeptSomewhere(const Snapshot& files, const std::string& name) {
+  for (const auto& [path, bytes] : files)
+    if (OnAnArea(path) && NameOf(path) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> ListedNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::istringstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == ' ' || line[0] == '+' || line[0] == '\r') continue;
+    names.push_back(line.substr(0, line.find_first_of(" \r")));
+  }
+  return names;
+}
+
+std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut) {
+  std::set<std::string> paths;
+  for (const Snapshot* files : {&old, &fresh, &cut})
+    for (const auto& [path, bytes] : *files) paths.insert(path);
+  std::vector<std::string> torn;
+  for (const std::string& path : paths) {
+    const std::string *was = Find(old, path), *will = Find(fresh, path), *is = Find(cut, path);
+    if (!Same(is, was) && !Same(is, will))
+      torn.push_back(path + ": " + Describe(is) + ", old " + Describe(was) + ", new " + Describe(will));
+  }
+  return torn;
+}
+
+std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut) {
+  std::vector<std::string> lost;
+  for (const AreaPlace& place : AreaPlaces()) {
+    const std::string* list = Find(old, place.list);
+    if (!list) continue;
+    for (const std::string& name : ListedNames(*list))
+      if (Find(cut, place.folder + "/" + name) && !Listed(cut, place.list, name))
+        lost.push_back(place.list + " no longer names " + name + ", which stays in " + place.folder);
+  }
+  for (const auto& [path, bytes] : old) {
+    if (!OnAnArea(path) || Same(Find(cut, path), &bytes)) continue;
+    const std::string name = NameOf(path);
+    if (!KeptSomewhere(fresh, name)) continue;  // the run deletes it
+    bool whole = false;
+    for (const auto& [other, otherBytes] : cut)
+      if (OnAnArea(other) && NameOf(other) == name && otherBytes == bytes &&
+          (ListFor(other).empty() || Listed(cut, ListFor(other), name)))
+        whole = true;
+    if (!whole) lost.push_back(path + " is gone and not whole and listed anywhere else");
+  }
+  return lost;
+}
+
+void Print(const std::string& what, const std::string& operation, const Tally& tally) {
+  std::printf("%s %s: %d points tried, %d outcomes checked, %d torn or lost\n", what.c_str(), operation.c_str(),
+              tally.tried, tally.checked, tally.torn);
+  std::fflush(stdout);
+}
+
+}  // namespace faults

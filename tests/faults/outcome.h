@@ -1,0 +1,32 @@
+// What a cut run may leave: each file as it was or as the whole run leaves it,
+// and nothing lost on the way.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "faults/fault_board.h"
+
+namespace faults {
+
+// The files that are neither their old nor their new bytes (or absence), each
+// with a short account.
+std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut);
+
+// What is lost: a list entry gone while its file stays; a file of an area or of
+// the carrier gone from its place that the whole run keeps somewhere, and which
+// is not whole (and listed, in an area) anywhere else.
+std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut);
+
+// The file names a file list names (its file lines' first words).
+std::vector<std::string> ListedNames(const std::string& list);
+
+// Counts per operation, printed at the end of a test.
+struct Tally {
+  int tried = 0;    // runs cut
+  int checked = 0;  // outcomes checked
+  int torn = 0;     // torn or lost files found
+};
+void Print(const std::string& what, const std::string& operation, const Tally& tally);
+
+}  // namespace faults
