@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
@@ -24,4 +26,14 @@ std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirec
     files.push_back({name ? *name : entry.hostName, entry.dosName});
   }
   return files;
+}
+
+std::string ResolvedHostFolder(const std::string& dosDirectory) {
+  const auto host = HostPath(dosDirectory);
+  if (!host) return "";
+  std::error_code ec;
+  std::string resolved = std::filesystem::weakly_canonical(*host, ec).string();
+  if (ec) resolved = std::filesystem::path(*host).lexically_normal().string();
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  return resolved;
 }
