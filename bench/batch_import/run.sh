@@ -2,7 +2,10 @@
 # "davazad import AREA FILE..." of 100 ZIP archives (256 KiB each, FILE_ID.DIZ
 # after the data) in one call: each copied into the area with its date and listed
 # with its description. The peer does the same work with the archiver and cp:
-# unzip -p of each description plus cp of each archive.
+# unzip -p of each description plus cp of each archive. The floor is what the
+# program cannot do with less: the same extraction and each copy flushed to disk.
+# Every run starts with the page cache written back, so that no side pays for
+# the writes of the one before.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 bench_init
@@ -30,20 +33,22 @@ while read -r place; do
   cd "$work/c/PROG"
   export DAVAZAD_DRIVES="C=$work/c;F=$work/cd" PB='C:\PB' ZEP='C:\PROG' TMPDIR=$work
   archives=("$work"/cd/*.ZIP)
-  peer=()
+  peer=() floor=()
   for archive in "${archives[@]}"; do
-    [ ${#peer[@]} -gt 0 ] && peer+=(--then)
+    [ ${#peer[@]} -gt 0 ] && peer+=(--then) && floor+=(--then)
     peer+=(unzip -p "$archive" FILE_ID.DIZ --then cp "$archive" "$work/peer/")
+    floor+=(unzip -p "$archive" FILE_ID.DIZ --then dd if="$archive" of="$work/peer/${archive##*/}" bs=1M conv=fsync status=none)
   done
-  reset="rm -f '$work/c/DL/ZIEL/'* '$work/c/PB/ZIEL.BBS' '$work/peer/'*"
+  reset="rm -f '$work/c/DL/ZIEL/'* '$work/c/PB/ZIEL.BBS' '$work/peer/'*; sync"
   eval "$reset"
   "$BENCH_DAVAZAD" import 1 "${archives[@]}" >/dev/null
   [ "$(grep -c $'^SPIEL[0-9]*\\.ZIP Spiel [0-9]*\r$' "$work/c/PB/ZIEL.BBS")" = 100 ] &&
     cmp -s "$work/cd/SPIEL100.ZIP" "$work/c/DL/ZIEL/SPIEL100.ZIP" ||
     { echo "bench: the import did not list or copy the 100 archives" >&2; exit 1; }
-  BENCH_BEFORE=$reset \
+  BENCH_BEFORE=$reset BENCH_FLOOR_LABEL="unzip -p and dd conv=fsync" \
     bench_pair "import of 100 ZIP archives in one call" "<= 2" \
     "$(bench_place_label "$place"), 256 KiB each, FILE_ID.DIZ last" \
     -- "$BENCH_DAVAZAD" import 1 "${archives[@]}" \
-    -- "${peer[@]}"
+    -- "${peer[@]}" \
+    -- "${floor[@]}"
 done < <(bench_places)
