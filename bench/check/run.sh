@@ -4,7 +4,8 @@
 # continuation lines, four findings in every hundredth area) against ls -lR of the
 # same download folders: the peer reads the same folders and stats every file,
 # which the check cannot do with less. The last row is the growth from 100 to
-# 1,000 areas, with the run over an empty table subtracted.
+# 1,000 areas, with the run over an empty table subtracted, beside the growth of
+# ls -lR on the same folders (what the page and inode caches add at that size).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
@@ -28,13 +29,16 @@ while read -r place; do
   # The empty table: the part of the time that does not depend on the areas.
   # shellcheck disable=SC2046
   bench_pair "check, empty table" "-" "$label" -- $(check 0) -- ls -lR "$work/0/DL" >/dev/null
-  base=$BENCH_PROGRAM_MS
+  base=$BENCH_PROGRAM_MS peer_base=$BENCH_PEER_MS
   for areas in 100 1000; do
     # shellcheck disable=SC2046
     bench_pair "check, $(bench_thousands "$areas") areas of 100 files" "<= 2" \
       "$label, $((areas / 100 * 4)) findings, peer ls -lR of the download folders" \
       -- --status=$((areas >= 100 ? 1 : 0)) $(check "$areas") -- ls -lR "$work/$areas/DL"
-    eval "ms_$areas=\$BENCH_PROGRAM_MS"
+    eval "ms_$areas=\$BENCH_PROGRAM_MS peer_$areas=\$BENCH_PEER_MS"
   done
-  bench_growth "check, growth from 100 to 1,000 areas" "$ms_100" "$ms_1000" "$base" 10 "$label"
+  # The peer's own growth on the same folders tells what the machine adds.
+  peer_growth=$(awk -v s="$peer_100" -v l="$peer_1000" -v b="$peer_base" 'BEGIN { printf "%.2f", (l - b) / (s - b) }')
+  bench_growth "check, growth from 100 to 1,000 areas" "$ms_100" "$ms_1000" "$base" 10 \
+    "$label, ls -lR grows $peer_growth"
 done < <(bench_places)
