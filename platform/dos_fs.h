@@ -115,6 +115,10 @@ struct FolderFile {
 // The ordinary files of a folder in host-name order (folders and other entries
 // left out); nullopt when the folder does not exist or cannot be read. Reports nothing.
 std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory);
+// The host path of a folder with its links, "." and ".." resolved: the same text for
+// every DOS path that names that folder (another drive letter, case or alias).
+// "" when the path lies on no drive.
+std::string ResolvedHostFolder(const std::string& dosDirectory);
 
 // DOS wildcard matching of one 8.3 name against a pattern such as *.*, ????????.???, FILE?.BBS.
 bool MatchesDosPattern(const std::string& pattern, const std::string& name);

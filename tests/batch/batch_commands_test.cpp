@@ -86,6 +86,36 @@ TEST(BatchCheck, FindsWhatWasDoneByHandAndFixesOnlyTheCase) {
   EXPECT_EQ(run.status, 0) << run.standardOutput;
 }
 
+// Two areas on one folder, the second through another drive letter and other case:
+// a file counts as listed when either list names it, and neither list is unlisted.
+TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
+  TestBoard board;
+  const std::string folder = board.root / "FILES/GEMEINSAM";
+  fs::create_directories(folder);
+  WriteAreaTable(board.pb + "/filecfg.pro", {{"Eins", "C:\\FILES\\GEMEINSAM\\EINS.BBS", "C:\\FILES\\GEMEINSAM"},
+                                             {"Zwei", "C:\\PB\\ZWEI.BBS", "D:\\gemeinsam"},
+                                             {"Andere", "C:\\PB\\ANDERE.BBS", "C:\\FILES\\ANDERE"}});
+  fs::create_directories(board.root / "FILES/ANDERE");
+  WriteFileBytes(folder + "/EINS.BBS", fixture::CrLfLines({fixture::FileLine("EINS.ZIP", "Eins")}));
+  WriteFileBytes(board.pb + "/ZWEI.BBS", fixture::CrLfLines({fixture::FileLine("ZWEI.ZIP", "Zwei")}));
+  WriteFileBytes(board.pb + "/ANDERE.BBS", fixture::CrLfLines({fixture::FileLine("ANDERE.ZIP", "Andere")}));
+  for (const char* name : {"EINS.ZIP", "ZWEI.ZIP", "DREI.ZIP"}) WriteFileBytes(folder + "/" + name, "x");
+  WriteFileBytes(board.root / "FILES/ANDERE/ANDERE.ZIP", "x");
+  WriteFileBytes(board.root / "FILES/ANDERE/EINS.ZIP", "x");
+
+  const std::map<std::string, std::string> drives{
+      {"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + (board.root / "FILES")}};
+  HeadlessRun run = Batch(board, {"check", "--quiet"}, drives);
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput,
+            "Area 1: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n"
+            "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n"
+            "Area 3: EINS.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+  // Asked for alone, an area still counts what the other list of its folder names.
+  run = Batch(board, {"check", "--quiet", "2"}, drives);
+  EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+}
+
 TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   TestBoard interactive, batch;
   WriteAreas(interactive);
