@@ -30,9 +30,29 @@ struct ListRecord {
 // The DOS path of the work copy in the program's private work folder.
 std::string WorkCopyFile();
 
-// Builds the work copy afresh from the list (a leftover copy is deleted first):
-// one record per line, a blank record after the last line, at least 19 records.
-// Returns the record count.
+// A list indexed once, what the view shows and marks: the list stays open and the
+// index holds where each line begins, so that nothing is copied to be looked at;
+// a page reads its lines from the open file. The records are the work copy's: one
+// per line, a blank one after the last line, at least 19, each with a mark.
+struct ListLines {
+  DosFile file;                        // the version of the list that was indexed
+  std::vector<std::uint64_t> starts;   // where each line begins
+  std::uint64_t textEnd = 0;           // where the text ends (a Ctrl-Z or the end)
+  std::vector<char> marks;             // one per record
+  // The bytes last read from the file, for lines read one after another.
+  std::string window;
+  std::uint64_t windowStart = 0;
+};
+ListLines ReadListLines(const std::string& listPath);
+inline std::int64_t RecordCount(const ListLines& lines) { return static_cast<std::int64_t>(lines.marks.size()); }
+// Record n (from 1): the line's first 160 characters (zero bytes dropped) padded
+// with blanks, and its mark.
+ListRecord RecordOf(ListLines& lines, std::int64_t n);
+// Writes the work copy afresh from the records (a leftover copy is deleted first)
+// and returns the count of records written.
+std::int64_t WriteWorkCopy(ListLines& lines);
+
+// Builds the work copy afresh from the list; returns the record count.
 std::int64_t LoadWorkCopy(const std::string& listPath);
 // Deletes the work copy when it exists.
 void DeleteWorkCopy();

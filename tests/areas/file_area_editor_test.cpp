@@ -263,6 +263,10 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
     EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
     EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
   }
+  // Looking and marking write nothing: the work copy comes with Return.
+  DeleteWorkCopy();
+  EXPECT_EQ(Run("<Return>  <Del><PgDn><End>"), 3);
+  EXPECT_FALSE(FileExists(WorkCopyFile()));
 }
 
 TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
