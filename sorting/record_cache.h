@@ -28,6 +28,8 @@ class RecordCache {
   void Close();
   ~RecordCache() { Close(); }
 
+  // True when the views it gives stay valid until it closes: the file is mapped whole.
+  bool ViewsLast() const { return whole_ != nullptr; }
   // Whole records in the file; an incomplete last record is not counted.
   std::int64_t WholeCount() const { return static_cast<std::int64_t>(size_ / length_); }
   // Records counted as the bulletin board counts them: an incomplete last one rounds.
