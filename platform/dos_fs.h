@@ -390,4 +390,5 @@ class LineReader {
   std::size_t pos_ = 0;
   bool ended_ = false;
   bool lineFeedEnds_ = false;
+  std::size_t block_ = 0;  // the size of the next read
 };
