@@ -87,3 +87,6 @@ class RecordCache {
   std::list<Block> blocks_;  // most recently used first
   std::unordered_map<std::uint64_t, std::list<Block>::iterator> byIndex_;
 };
+
+// Exchanges count bytes at a and b, two places that do not overlap.
+void SwapBytes(char* a, char* b, std::size_t count);

@@ -69,10 +69,7 @@ struct RecordsInMemory {
     std::memcpy(out, At(n) + offset, count);
   }
   void SwapRecords(std::int64_t i, std::int64_t j) const {
-    if (i == j) return;
-    char* a = At(i);
-    char* b = At(j);
-    for (std::size_t k = 0; k < length; ++k) std::swap(a[k], b[k]);
+    if (i != j) SwapBytes(At(i), At(j), length);
   }
 };
 
