@@ -1,5 +1,5 @@
 // The view's index of a list: where its lines begin, found in one pass over the
-// list mapped into memory, and the lines of a page read from the open list.
+// list read block by block, and the lines of a page read from the open list.
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kWindow = 64 * 1024;
+// The list is read for its index in blocks that stay in the processor's cache.
+constexpr std::size_t kIndexBlock = 128 * 1024;
 
 // Calls found(i) for every CR in data[0, end), in order: sixteen bytes compared at
 // a time, so that a list of short lines costs no call per line.
@@ -32,26 +34,40 @@ void ForEachCarriageReturn(const char* data, std::size_t end, Found found) {
     if (data[i] == '\r') found(i);
 }
 
-// Where each line of text begins, by the rules the list is read by everywhere: a
-// line ends at CR, a LF directly after the CR belongs to the line end, Ctrl-Z ends
-// the text, and a last line without an end is a line when it holds more than zero
-// bytes. Returns where the text ends.
-std::uint64_t IndexLines(std::string_view bytes, std::vector<std::uint64_t>& starts) {
-  const char* data = bytes.data();
-  const void* stop = std::memchr(data, kEndOfText, bytes.size());
-  const std::size_t end = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - data) : bytes.size();
-  std::size_t ends = 0;  // counted first, so that the index is allocated once
-  ForEachCarriageReturn(data, end, [&](std::size_t) { ++ends; });
-  starts.reserve(ends + 1);
-  std::size_t next = 0;  // where the line after the last CR begins
-  ForEachCarriageReturn(data, end, [&](std::size_t at) {
-    starts.push_back(next);
-    next = at + 1 + (at + 1 < end && data[at + 1] == '\n' ? 1 : 0);
-  });
-  if (next < end && bytes.substr(next, end - next).find_first_not_of('\0') != std::string_view::npos)
-    starts.push_back(next);
-  return end;
-}
+// Finds where each line of a text begins, fed the text block by block, by the
+// rules the list is read by everywhere: a line ends at CR, a LF directly after the
+// CR belongs to the line end, Ctrl-Z ends the text, and a last line without an end
+// is a line when it holds more than zero bytes.
+struct LineIndexer {
+  std::vector<std::uint64_t>& starts;
+  std::uint64_t next = 0;        // where the line after the last CR begins
+  bool lineFeedDue = false;      // the last block ended with a CR
+  bool textSinceNext = false;    // a byte other than zero since next
+  bool ended = false;            // a Ctrl-Z was found
+  std::uint64_t end = 0;         // where the text ends, once ended or finished
+
+  void Feed(std::string_view block, std::uint64_t base) {
+    const void* stop = std::memchr(block.data(), kEndOfText, block.size());
+    const std::size_t used = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block.data()) : block.size();
+    if (lineFeedDue && used > 0 && block[0] == '\n') next = base + 1;
+    lineFeedDue = false;
+    ForEachCarriageReturn(block.data(), used, [&](std::size_t at) {
+      starts.push_back(next);
+      textSinceNext = false;
+      next = base + at + 1;
+      if (at + 1 == used && !stop) lineFeedDue = true;
+      else if (at + 1 < used && block[at + 1] == '\n') ++next;
+    });
+    const std::size_t from = static_cast<std::size_t>(std::max(next, base) - base);
+    if (from < used && block.substr(from, used - from).find_first_not_of('\0') != std::string_view::npos)
+      textSinceNext = true;
+    end = base + used;
+    ended = stop != nullptr;
+  }
+  void Finish() {
+    if (textSinceNext && next < end) starts.push_back(next);
+  }
+};
 
 // count bytes of the list from offset (fewer at its end), through the window.
 std::string_view ReadBytes(ListLines& lines, std::uint64_t offset, std::size_t count) {
@@ -69,16 +85,18 @@ std::string_view ReadBytes(ListLines& lines, std::uint64_t offset, std::size_t c
 ListLines ReadListLines(const std::string& listPath) {
   ListLines lines;
   if (lines.file.Open(listPath, DosFile::kRead)) {
-    const std::uint64_t size = lines.file.Size();
-    FileMapping mapping;
-    if (mapping.Map(lines.file, size, false)) {
-      lines.textEnd = IndexLines(std::string_view(mapping.Data(), size), lines.starts);
-    } else if (size > 0) {
-      // A file system that cannot map: the list is read whole instead.
-      std::string bytes(size, '\0');
-      bytes.resize(lines.file.ReadAt(0, bytes.data(), bytes.size()));
-      lines.textEnd = IndexLines(bytes, lines.starts);
+    // Room for lines of 32 bytes on average: memory reserved but not used costs nothing.
+    lines.starts.reserve(static_cast<std::size_t>(lines.file.Size() / 32 + 1));
+    LineIndexer indexer{lines.starts};
+    std::string block(kIndexBlock, '\0');
+    for (std::uint64_t base = 0; !indexer.ended;) {
+      const std::size_t got = lines.file.ReadAt(base, block.data(), block.size());
+      if (got == 0) break;
+      indexer.Feed(std::string_view(block.data(), got), base);
+      base += got;
     }
+    indexer.Finish();
+    lines.textEnd = indexer.end;
   }
   lines.marks.assign(std::max<std::size_t>(lines.starts.size() + 1, kMinimumWorkRecords), mark::kNone);
   return lines;

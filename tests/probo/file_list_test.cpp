@@ -64,6 +64,10 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
       {"a line of zero bytes with an end is a line", std::string("\0\rA.ZIP a", 9), {"", "A.ZIP a", ""}},
       {"zero bytes beyond a block before the text", std::string(10000, '\0') + "A.ZIP a\r\nB.ZIP b",
        {"A.ZIP a", "B.ZIP b", ""}},
+      {"a CR LF split between two reads of the list", std::string(131071, 'x') + "\r\nB.ZIP b",
+       {std::string(160, 'x'), "B.ZIP b", ""}},
+      {"zero bytes filling a read and a last line after them", std::string(131072, '\0') + "A.ZIP a",
+       {"A.ZIP a", ""}},
       {"a line longer than a block is cut, the next follows",
        "A.ZIP " + std::string(200000, 'a') + "\r\nB.ZIP b\r\n", {"A.ZIP " + std::string(154, 'a'), "B.ZIP b", ""}},
   };
