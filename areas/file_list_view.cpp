@@ -15,6 +15,9 @@
 
 namespace {
 
+// The first page is full whatever the list holds.
+static_assert(kMinimumWorkRecords >= kFileListRows);
+
 struct Colours {
   int foreground;
   int background;
@@ -83,12 +86,12 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 void ShowFileList(const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
-    // The view works on the list in memory; the passes get the work copy at Return.
+    // The view reads the list as far as it shows it; the passes get the work copy
+    // at Return. Every list has a page of records at least.
     ListLines list = ReadListLines(listPath);
-    const std::int64_t n = RecordCount(list);
     std::int64_t moveCount = 0;
     std::int64_t deleteCount = 0;
-    ListPosition p = StartPosition(n, kFileListRows);
+    ListPosition p = StartPosition(kMinimumWorkRecords, kFileListRows);
     SetCursorVisible(0);
     DrawPage(list, p);
 
@@ -97,11 +100,11 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
       const std::string key = GetKey();
       const int code = ScanCodeOf(key);
       if (key == " " || code == scan::kDel) {
-        char& markByte = list.marks[static_cast<std::size_t>(p.cursor - 1)];
+        char& markByte = MarkOf(list, p.cursor);
         const bool changed = key == " " ? ToggleMark(markByte, mark::kMove, moveCount)
                                         : ToggleMark(markByte, mark::kDelete, deleteCount);
         if (changed) {
-          MoveInList(p, scan::kDown, n, kFileListRows);
+          MoveInList(p, scan::kDown, RecordCount(list), kFileListRows);
           DrawPage(list, p);
         }
       } else if (code == scan::kF9) {
@@ -125,7 +128,7 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
           State.LastListKey = list_key::kEscape;
         }
         return;
-      } else if (IsExtendedKey(key) && MoveInList(p, code, n, kFileListRows)) {
+      } else if (IsExtendedKey(key) && MoveInList(p, code, RecordCount(list), kFileListRows)) {
         DrawPage(list, p);
       } else {
         PlayTones(kRefusedTone);

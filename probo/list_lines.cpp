@@ -1,5 +1,6 @@
 // The view's index of a list: where its lines begin, found in one pass over the
-// list read block by block, and the lines of a page read from the open list.
+// list read block by block as far as the lines asked for, and the lines of a page
+// read from the open list.
 #include <algorithm>
 #include <cstring>
 
@@ -13,9 +14,8 @@
 namespace {
 
 constexpr char kEndOfText = 0x1A;
-constexpr std::size_t kWindow = 64 * 1024;
-// The list is read for its index in blocks that stay in the processor's cache.
-constexpr std::size_t kIndexBlock = 128 * 1024;
+// The list is read in blocks that stay in the processor's cache.
+constexpr std::size_t kWindow = 128 * 1024;
 
 // Calls found(i) for every CR in data[0, end), in order: sixteen bytes compared at
 // a time, so that a list of short lines costs no call per line.
@@ -34,40 +34,51 @@ void ForEachCarriageReturn(const char* data, std::size_t end, Found found) {
     if (data[i] == '\r') found(i);
 }
 
-// Finds where each line of a text begins, fed the text block by block, by the
-// rules the list is read by everywhere: a line ends at CR, a LF directly after the
-// CR belongs to the line end, Ctrl-Z ends the text, and a last line without an end
-// is a line when it holds more than zero bytes.
-struct LineIndexer {
-  std::vector<std::uint64_t>& starts;
-  std::uint64_t next = 0;        // where the line after the last CR begins
-  bool lineFeedDue = false;      // the last block ended with a CR
-  bool textSinceNext = false;    // a byte other than zero since next
-  bool ended = false;            // a Ctrl-Z was found
-  std::uint64_t end = 0;         // where the text ends, once ended or finished
+// Takes the next block of the text into the index, by the rules the list is read
+// by everywhere: a line ends at CR, a LF directly after the CR belongs to the line
+// end, Ctrl-Z ends the text, and a last line without an end is a line when it
+// holds more than zero bytes.
+void Feed(LineIndex& index, std::string_view block) {
+  const std::uint64_t base = index.readTo;
+  const void* stop = std::memchr(block.data(), kEndOfText, block.size());
+  const std::size_t used = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block.data()) : block.size();
+  if (index.lineFeedDue && used > 0 && block[0] == '\n') index.next = base + 1;
+  index.lineFeedDue = false;
+  ForEachCarriageReturn(block.data(), used, [&](std::size_t at) {
+    index.starts.push_back(index.next);
+    index.textSinceNext = false;
+    index.next = base + at + 1;
+    if (at + 1 == used && !stop) index.lineFeedDue = true;
+    else if (at + 1 < used && block[at + 1] == '\n') ++index.next;
+  });
+  const std::size_t from = static_cast<std::size_t>(std::max(index.next, base) - base);
+  if (from < used && block.substr(from, used - from).find_first_not_of('\0') != std::string_view::npos)
+    index.textSinceNext = true;
+  index.readTo = base + used;
+  if (stop) index.whole = true;
+}
 
-  void Feed(std::string_view block, std::uint64_t base) {
-    const void* stop = std::memchr(block.data(), kEndOfText, block.size());
-    const std::size_t used = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - block.data()) : block.size();
-    if (lineFeedDue && used > 0 && block[0] == '\n') next = base + 1;
-    lineFeedDue = false;
-    ForEachCarriageReturn(block.data(), used, [&](std::size_t at) {
-      starts.push_back(next);
-      textSinceNext = false;
-      next = base + at + 1;
-      if (at + 1 == used && !stop) lineFeedDue = true;
-      else if (at + 1 < used && block[at + 1] == '\n') ++next;
-    });
-    const std::size_t from = static_cast<std::size_t>(std::max(next, base) - base);
-    if (from < used && block.substr(from, used - from).find_first_not_of('\0') != std::string_view::npos)
-      textSinceNext = true;
-    end = base + used;
-    ended = stop != nullptr;
+// Indexes the next block of the list; false once the index is whole.
+bool IndexMore(ListLines& lines) {
+  LineIndex& index = lines.index;
+  if (index.whole) return false;
+  if (index.readTo == 0 && lines.file.IsOpen())
+    // Room for lines of 32 bytes on average: memory reserved but not used costs nothing.
+    index.starts.reserve(static_cast<std::size_t>(lines.file.Size() / 32 + 1));
+  // Read through the window, so that the lines of this block are there when shown.
+  lines.window.resize(kWindow);
+  lines.window.resize(lines.file.IsOpen() ? lines.file.ReadAt(index.readTo, lines.window.data(), kWindow) : 0);
+  lines.windowStart = index.readTo;
+  const std::size_t got = lines.window.size();
+  if (got > 0) Feed(index, lines.window);
+  if (got == 0 || index.whole) {
+    index.whole = true;
+    index.textEnd = index.readTo;
+    if (index.textSinceNext && index.next < index.textEnd) index.starts.push_back(index.next);
+    lines.marks.assign(std::max<std::size_t>(index.starts.size() + 1, kMinimumWorkRecords), mark::kNone);
   }
-  void Finish() {
-    if (textSinceNext && next < end) starts.push_back(next);
-  }
-};
+  return true;
+}
 
 // count bytes of the list from offset (fewer at its end), through the window.
 std::string_view ReadBytes(ListLines& lines, std::uint64_t offset, std::size_t count) {
@@ -84,35 +95,36 @@ std::string_view ReadBytes(ListLines& lines, std::uint64_t offset, std::size_t c
 
 ListLines ReadListLines(const std::string& listPath) {
   ListLines lines;
-  if (lines.file.Open(listPath, DosFile::kRead)) {
-    // Room for lines of 32 bytes on average: memory reserved but not used costs nothing.
-    lines.starts.reserve(static_cast<std::size_t>(lines.file.Size() / 32 + 1));
-    LineIndexer indexer{lines.starts};
-    std::string block(kIndexBlock, '\0');
-    for (std::uint64_t base = 0; !indexer.ended;) {
-      const std::size_t got = lines.file.ReadAt(base, block.data(), block.size());
-      if (got == 0) break;
-      indexer.Feed(std::string_view(block.data(), got), base);
-      base += got;
-    }
-    indexer.Finish();
-    lines.textEnd = indexer.end;
-  }
-  lines.marks.assign(std::max<std::size_t>(lines.starts.size() + 1, kMinimumWorkRecords), mark::kNone);
+  lines.file.Open(listPath, DosFile::kRead);
   return lines;
+}
+
+std::int64_t RecordCount(ListLines& lines) {
+  while (IndexMore(lines)) {
+  }
+  return static_cast<std::int64_t>(lines.marks.size());
+}
+
+char& MarkOf(ListLines& lines, std::int64_t n) {
+  RecordCount(lines);
+  return lines.marks[static_cast<std::size_t>(n - 1)];
 }
 
 ListRecord RecordOf(ListLines& lines, std::int64_t n) {
   ListRecord record;
-  if (n < 1 || n > RecordCount(lines)) return record;
+  if (n < 1) return record;
   const std::size_t k = static_cast<std::size_t>(n - 1);
-  record.mark = lines.marks[k];
-  if (k >= lines.starts.size()) return record;
+  // The line is read when the next one has begun or the index is whole.
+  const LineIndex& index = lines.index;
+  while (index.starts.size() <= k + 1 && IndexMore(lines)) {
+  }
+  if (k < lines.marks.size()) record.mark = lines.marks[k];
+  if (k >= index.starts.size()) return record;
   // The text runs to the CR, at most to where the next line begins; zero bytes are
   // dropped, so a line may have to be read on for its first 160 characters.
-  const std::uint64_t limit = k + 1 < lines.starts.size() ? lines.starts[k + 1] : lines.textEnd;
+  const std::uint64_t limit = k + 1 < index.starts.size() ? index.starts[k + 1] : index.textEnd;
   std::size_t used = 0;
-  for (std::uint64_t at = lines.starts[k]; at < limit && used < kListLineWidth;) {
+  for (std::uint64_t at = index.starts[k]; at < limit && used < kListLineWidth;) {
     const std::string_view bytes = ReadBytes(lines, at, static_cast<std::size_t>(std::min<std::uint64_t>(limit - at, 4096)));
     if (bytes.empty()) break;  // cut short since it was indexed
     for (char c : bytes) {

@@ -358,3 +358,17 @@ TEST_F(EditorTest, MovedAndRemainingLinesTravelWhole) {
   EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + moved);
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), stays);
 }
+
+TEST_F(EditorTest, ALongListShowsItsEndAndDeletesThereThroughTheWorkCopy) {
+  // Lines over several reads of the list; the last file is deleted from the end.
+  std::string list;
+  for (int i = 1; i <= 6000; ++i) list += "+ Beschreibung " + std::to_string(i) + std::string(40, '.') + "\r\n";
+  WriteFileBytes(dir / "pb/SPIELE.BBS", list + "LETZTE.ZIP am Ende\r\n");
+  WriteFileBytes(dir / "dl/spiele/LETZTE.ZIP", "x");
+  EXPECT_EQ(Run("<Return><End><Up><dump><Del><Return>J"), 3);
+  EXPECT_TRUE(ScreenHas("LETZTE.ZIP am Ende"));
+  EXPECT_TRUE(ScreenHas("+ Beschreibung 5984."));
+  EXPECT_FALSE(ScreenHas("+ Beschreibung 5983."));
+  EXPECT_FALSE(fs::exists(dir / "dl/spiele/LETZTE.ZIP"));
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), list);
+}
