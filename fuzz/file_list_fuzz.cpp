@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   workCopy.Close();
 
-  FUZZ_CHECK(RewriteList(list, [](const ListRecord&) { return true; }));
+  FUZZ_CHECK(RewriteList(list, [](const ListRecord&) { return true; }) == ListWrite::kWritten);
   FUZZ_CHECK(HostFile("file.bbs") == rewritten);
   DeleteWorkCopy();
   return 0;
