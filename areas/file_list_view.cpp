@@ -15,6 +15,9 @@
 
 namespace {
 
+// The first page is full whatever the list holds.
+static_assert(kMinimumWorkRecords >= kFileListRows);
+
 struct Colours {
   int foreground;
   int background;
@@ -35,10 +38,10 @@ void DrawLine(int row, const ListRecord& record, bool cursorBar) {
   PutText(record.text.substr(0, 80));
 }
 
-void DrawPage(RecordFile& workCopy, const ListPosition& p) {
+void DrawPage(ListLines& list, const ListPosition& p) {
   for (std::int64_t r = p.first; r <= p.last; ++r)
-    DrawLine(kFileListTop + static_cast<int>(r - p.first), ReadListRecord(workCopy, r), false);
-  DrawLine(kFileListTop + static_cast<int>(p.cursor - p.first), ReadListRecord(workCopy, p.cursor), true);
+    DrawLine(kFileListTop + static_cast<int>(r - p.first), RecordOf(list, r), false);
+  DrawLine(kFileListTop + static_cast<int>(p.cursor - p.first), RecordOf(list, p.cursor), true);
 }
 
 void DrawFrame() {
@@ -56,14 +59,14 @@ void DrawFrame() {
 }
 
 // Toggles between the zero byte and on; a line carrying the other mark stays.
-bool ToggleMark(ListRecord& record, char on, std::int64_t& count) {
-  if (record.mark == on) {
-    record.mark = mark::kNone;
+bool ToggleMark(char& markByte, char on, std::int64_t& count) {
+  if (markByte == on) {
+    markByte = mark::kNone;
     --count;
     return true;
   }
-  if (record.mark == mark::kNone) {
-    record.mark = on;
+  if (markByte == mark::kNone) {
+    markByte = on;
     ++count;
     return true;
   }
@@ -75,41 +78,38 @@ bool ToggleMark(ListRecord& record, char on, std::int64_t& count) {
 void ShowFileList(const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
-    const std::int64_t n = LoadWorkCopy(listPath);
-    RecordFile workCopy;
-    workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+    // The view reads the list as far as it shows it; the passes get the work copy
+    // at Return. Every list has a page of records at least.
+    ListLines list = ReadListLines(listPath);
     std::int64_t moveCount = 0;
     std::int64_t deleteCount = 0;
-    ListPosition p = StartPosition(n, kFileListRows);
+    ListPosition p = StartPosition(kMinimumWorkRecords, kFileListRows);
     SetCursorVisible(0);
-    DrawPage(workCopy, p);
+    DrawPage(list, p);
 
     bool reload = false;
     while (!reload) {
       const std::string key = GetKey();
       const int code = ScanCodeOf(key);
       if (key == " " || code == scan::kDel) {
-        ListRecord record = ReadListRecord(workCopy, p.cursor);
-        const bool changed = key == " " ? ToggleMark(record, mark::kMove, moveCount)
-                                        : ToggleMark(record, mark::kDelete, deleteCount);
+        char& markByte = MarkOf(list, p.cursor);
+        const bool changed = key == " " ? ToggleMark(markByte, mark::kMove, moveCount)
+                                        : ToggleMark(markByte, mark::kDelete, deleteCount);
         if (changed) {
-          WriteListRecord(workCopy, p.cursor, record);
-          MoveInList(p, scan::kDown, n, kFileListRows);
-          DrawPage(workCopy, p);
+          MoveInList(p, scan::kDown, RecordCount(list), kFileListRows);
+          DrawPage(list, p);
         }
       } else if (code == scan::kF9) {
-        CopyToCopyPath(ReadListRecord(workCopy, p.cursor).text, directory);
+        CopyToCopyPath(RecordOf(list, p.cursor).text, directory);
       } else if (code == scan::kF10) {
-        workCopy.Close();
         RunExternalEditor(listPath);
         reload = true;
       } else if (key == kKeyEsc) {
-        workCopy.Close();
-        DeleteWorkCopy();
+        DeleteWorkCopy();  // one a move pass left
         State.LastListKey = list_key::kEscape;
         return;
       } else if (key == kKeyReturn) {
-        workCopy.Close();
+        WriteWorkCopy(list);
         if (moveCount > 0 && deleteCount > 0) {
           State.LastListKey = list_key::kMarkedToMoveAndDelete;
         } else if (moveCount > 0) {
@@ -120,8 +120,8 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
           State.LastListKey = list_key::kEscape;
         }
         return;
-      } else if (IsExtendedKey(key) && MoveInList(p, code, n, kFileListRows)) {
-        DrawPage(workCopy, p);
+      } else if (IsExtendedKey(key) && MoveInList(p, code, RecordCount(list), kFileListRows)) {
+        DrawPage(list, p);
       } else {
         PlayTones(kRefusedTone);
       }

@@ -1,4 +1,4 @@
-// The file list view: an area's list line by line from the work copy, with marks
+// The file list view: an area's list line by line, read into memory, with marks
 // for moving ("*", Space) and deleting ("#", Del), F9 copy and F10 external editor.
 #pragma once
 

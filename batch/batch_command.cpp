@@ -1,7 +1,7 @@
 #include "batch/batch_command.h"
 
 #include <exception>
-#include <iostream>
+#include <cstdio>
 
 #include "batch/batch_commands.h"
 #include "frame/board_lock.h"
@@ -113,9 +113,9 @@ std::optional<std::string> ParseArguments(const BatchCommandSpec& spec, const st
 
 // In place of the error window: one line, and the run ends with status 1.
 [[noreturn]] void ReportBatchFailure(int number, int location) {
-  std::cout.flush();
-  std::cerr << "davazad: " << FailureDetailText(number, LastFailureDetail()) << " (Zeile " << location
-            << "); abgebrochen\n";
+  std::fflush(stdout);
+  std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, LastFailureDetail()).c_str(),
+               location);
   throw ProgramExit{1};
 }
 
@@ -157,7 +157,8 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
     return kBatchUsage;
   }
   if (help) {
-    std::cout << spec->help << kCommonHelp;
+    std::fputs(spec->help, stdout);
+    std::fputs(kCommonHelp, stdout);
     return kBatchDone;
   }
   if (auto problem = SetUpBoard(boardName)) {

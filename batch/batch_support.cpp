@@ -1,6 +1,6 @@
 #include "batch/batch_support.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "platform/cp437.h"
 
@@ -10,14 +10,14 @@ std::string BatchArguments::Value(const std::string& option) const {
 }
 
 void BatchOutput::Report(const std::string& line) const {
-  if (!quiet) std::cout << line << "\n";
+  if (!quiet) std::printf("%s\n", line.c_str());
 }
 
-void BatchOutput::Finding(const std::string& line) const { std::cout << line << "\n"; }
+void BatchOutput::Finding(const std::string& line) const { std::printf("%s\n", line.c_str()); }
 
 void BatchOutput::Error(const std::string& command, const std::string& line) const {
-  std::cout.flush();
-  std::cerr << "davazad " << command << ": " << line << "\n";
+  std::fflush(stdout);
+  std::fprintf(stderr, "davazad %s: %s\n", command.c_str(), line.c_str());
 }
 
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }

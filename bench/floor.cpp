@@ -1,6 +1,5 @@
-// The least the program can cost here: a process that loads the same shared
-// libraries (ncursesw, tinfo, the C library) and the same static C++ runtime,
-// touches the terminal library once and, when asked, does the one piece of file
+// The least the program can cost here: a process linked the way the program is
+// (ncursesw, tinfo, the C and C++ runtimes), touches the terminal library once and, when asked, does the one piece of file
 // work a row needs and nothing else.
 // Usage: bench_floor                 start and end
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO

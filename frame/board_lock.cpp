@@ -1,6 +1,6 @@
 #include "frame/board_lock.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,8 @@ bool LockBoard() {
   if (lock.held) RemoveLeftoversOfGoneRuns();
   State = ProgramState{};
   if (lock.held) return true;
-  std::cerr << "davazad: das Board wird schon von einem anderen davazad bearbeitet";
-  if (lock.holderPid > 0) std::cerr << " (Prozess " << lock.holderPid << ")";
-  std::cerr << "; Sperrdatei " << lock.hostPath << "\n";
+  std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
+  if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);
+  std::fprintf(stderr, "; Sperrdatei %s\n", lock.hostPath.c_str());
   return false;
 }

@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,9 +52,24 @@ const char* kUsage =
     "Exit status: 0 normal end, 1 failure, 2 bad command line or environment,\n"
     "3 key script used up.\n";
 
+// One line on standard error. The program writes through stdio only: the C++
+// streams would set up their locale machinery at every start.
+void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 int Usage(const std::string& problem) {
-  std::cerr << "davazad: " << problem << "\nTry 'davazad --help'.\n";
+  Say("davazad: " + problem + "\nTry 'davazad --help'.");
   return 2;
+}
+
+// The whole of a file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  char block[8192];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+  const bool read = !std::ferror(in);
+  std::fclose(in);
+  return read;
 }
 
 struct Options {
@@ -80,10 +92,10 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       options.batchArguments.assign(argv + i, argv + argc);
       break;
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--version" || arg == "-V") {
-      std::cout << "davazad " DAVAZAD_VERSION "\n";
+      std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);
       return 0;
     } else if (arg == "--keys" || arg == "--dump") {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
@@ -106,16 +118,14 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
 
 // The headless console with the keys of the script; false after the message.
 bool InstallScriptConsole(const Options& options) {
-  std::ifstream in(options.keysPath, std::ios::binary);
-  if (!in) {
-    std::cerr << "davazad: cannot read the key script " << options.keysPath << "\n";
+  std::string text;
+  if (!ReadWholeFile(options.keysPath, text)) {
+    Say("davazad: cannot read the key script " + options.keysPath);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto parsed = ParseKeyScript(text.str());
+  auto parsed = ParseKeyScript(text);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    std::cerr << "davazad: " << options.keysPath << ": " << error->message << "\n";
+    Say("davazad: " + options.keysPath + ": " + error->message);
     return false;
   }
   InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath));
@@ -125,7 +135,7 @@ bool InstallScriptConsole(const Options& options) {
 // A run without a key script needs a terminal; false after the message.
 bool StandardStreamsAreTerminal() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
-  std::cerr << "davazad: standard input and output must be a terminal (or use --keys FILE)\n";
+  Say("davazad: standard input and output must be a terminal (or use --keys FILE)");
   return false;
 }
 
@@ -137,7 +147,7 @@ bool InstallTerminalConsole() {
   std::string error;
   auto console = MakeTerminalConsole(options, error);
   if (!console) {
-    std::cerr << "davazad: " << error << "\n";
+    Say("davazad: " + error);
     return false;
   }
   InstallConsole(std::move(console));
@@ -158,13 +168,13 @@ int RunAndFinish(const Options& options) {
   } catch (const std::exception& problem) {
     // Whatever escapes, the terminal is given back before the message shows.
     TheConsole().Finish(1);
-    std::cerr << "davazad: " << problem.what() << "\n";
+    Say(std::string("davazad: ") + problem.what());
     RemoveWorkFolder();
     return 1;
   }
   TheConsole().Finish(status);
   // A failure path that could not write its log says so once the terminal is back.
-  if (!FailureExitMessage().empty()) std::cerr << FailureExitMessage() << "\n";
+  if (!FailureExitMessage().empty()) Say(FailureExitMessage());
   RemoveWorkFolder();
   return status;
 }
@@ -181,7 +191,7 @@ int main(int argc, char** argv) {
 
   if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
   if (auto error = SetUpBoard(options.boardName)) {
-    std::cerr << "davazad: " << *error << "\n";
+    Say("davazad: " + *error);
     return 2;
   }
   if (!options.headless && !StandardStreamsAreTerminal()) return 2;
@@ -191,7 +201,7 @@ int main(int argc, char** argv) {
   // end; without the folder the imports only fall back to typed descriptions.
   if (!options.keyTest) {
     const std::string notice = MissingToolFolderNotice();
-    if (!notice.empty()) std::cerr << notice << "\n";
+    if (!notice.empty()) Say(notice);
   }
   if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
   return RunAndFinish(options);

@@ -3,9 +3,11 @@
 // DOS: it is not opened for writing, not deleted and not replaced, whoever runs.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -155,6 +157,43 @@ bool DosFile::Write(const void* buffer, std::size_t count, std::source_location 
       return false;
     }
     done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DosFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
+  CallSite site(where);
+  if (fd_ < 0) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  std::vector<iovec> batch;
+  std::size_t piece = 0;
+  std::size_t offset = 0;  // bytes of pieces[piece] already written
+  while (piece < pieces.size()) {
+    batch.clear();
+    for (std::size_t k = piece; k < pieces.size() && batch.size() < IOV_MAX; ++k) {
+      const std::string_view rest = pieces[k].substr(k == piece ? offset : 0);
+      if (!rest.empty()) batch.push_back({const_cast<char*>(rest.data()), rest.size()});
+    }
+    if (batch.empty()) break;
+    ssize_t n = ::writev(fd_, batch.data(), static_cast<int>(batch.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      dos_host::FailErrno(n < 0 ? errno : ENOSPC, host_);
+      return false;
+    }
+    // Past the pieces written whole, into the one written in part.
+    for (std::size_t left = static_cast<std::size_t>(n); piece < pieces.size();) {
+      const std::size_t rest = pieces[piece].size() - offset;
+      if (left < rest) {
+        offset += left;
+        break;
+      }
+      left -= rest;
+      ++piece;
+      offset = 0;
+    }
   }
   return true;
 }

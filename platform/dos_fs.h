@@ -174,6 +174,9 @@ class DosFile {
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current()) {
     return Write(bytes.data(), bytes.size(), where);
   }
+  // Writes the pieces one after another with as few calls as the system allows.
+  bool WriteGathered(const std::vector<std::string_view>& pieces,
+                     std::source_location where = std::source_location::current());
   bool Seek(std::uint64_t offset, std::source_location where = std::source_location::current());
   std::uint64_t Size() const;
   bool Sync(std::source_location where = std::source_location::current());
@@ -258,6 +261,8 @@ class ReplacementFile {
   // True when the last Commit left the file alone because it had changed.
   bool Changed() const { return changed_; }
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current());
+  bool WriteGathered(const std::vector<std::string_view>& pieces,
+                     std::source_location where = std::source_location::current());
   // Flushes the new file to disk without replacing anything yet: a set of files is
   // written and flushed whole before the first of them replaces its old file.
   bool Flush(std::source_location where = std::source_location::current());
@@ -316,7 +321,7 @@ class WholeFileCopy {
   std::string temporary_;
 };
 
-// The program's private folder for work files (files.tmp, Zeptmp.tmp, ...): a DOS
+// The program's private folder for work files (files.tmp, ...): a DOS
 // path for name inside a folder that only this run uses, created exclusively with
 // mode 0700 under $TMPDIR (else /tmp) on first use and removed at the end.
 // Its DOS paths start with the reserved prefix "\\DAVAZAD\" (for example
@@ -409,4 +414,5 @@ class LineReader {
   std::size_t pos_ = 0;
   bool ended_ = false;
   bool lineFeedEnds_ = false;
+  std::size_t block_ = 0;  // the size of the next read
 };

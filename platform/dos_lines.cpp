@@ -7,6 +7,9 @@
 
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;
+// The first read is one page: most texts read this way are a few lines long, and
+// memory that is never filled is never touched. Every further read is larger.
+constexpr std::size_t kFirstBlock = 4096;
 constexpr char kEndOfText = 0x1A;
 // Carriage return, Ctrl-Z and the zero byte: the bytes a line scan stops at.
 // (and the line feed where it ends lines too).
@@ -20,14 +23,16 @@ bool LineReader::Open(const std::string& dosPath, LineEnds ends, std::source_loc
   pos_ = 0;
   ended_ = false;
   lineFeedEnds_ = ends == LineEnds::kCarriageReturnOrLineFeed;
+  block_ = kFirstBlock;
   return file_.Open(dosPath, DosFile::kRead);
 }
 
 bool LineReader::Fill() {
   if (ended_ || !file_.IsOpen()) return false;
-  buffer_.resize(kBlock);
-  std::size_t got = file_.Read(buffer_.data(), kBlock);
+  buffer_.resize(block_);
+  std::size_t got = file_.Read(buffer_.data(), block_);
   buffer_.resize(got);
+  block_ = std::min(block_ * 4, kBlock);
   pos_ = 0;
   if (got == 0) ended_ = true;
   return got > 0;

@@ -85,6 +85,11 @@ bool ReplacementFile::Write(std::string_view bytes, std::source_location where) 
   return file_.Write(bytes.data(), bytes.size());
 }
 
+bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
+  CallSite site(where);
+  return file_.WriteGathered(pieces);
+}
+
 bool ReplacementFile::Flush(std::source_location where) {
   CallSite site(where, "Sichern der neuen Fassung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {

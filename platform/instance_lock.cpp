@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,8 +45,13 @@ InstanceLock LockInstance(const std::string& dosPath) {
     lock.held = !taken;
     return lock;
   }
+  // The number goes over the old one and a longer rest is cut off after it: a cut
+  // to zero length first would make some file systems flush the file when it closes.
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+  struct stat before {};
+  const bool longer = ::fstat(fd, &before) != 0 || before.st_size > static_cast<off_t>(pid.size());
+  if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) && longer &&
+      ::ftruncate(fd, static_cast<off_t>(pid.size())) != 0) {
     // A lock file that cannot take the number still locks.
   }
   lock.held = true;

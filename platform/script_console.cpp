@@ -3,8 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
 
 #include "platform/cell_screen.h"
 #include "platform/wall_clock.h"
@@ -80,12 +79,16 @@ void WriteScreenDump(const std::string& path, int tones, int beeps) {
   const CellScreen& screen = TheScreen();
   std::string text = ScreenCharacterLines(screen) + "--\n" + ScreenAttributeLines(screen) +
                      "== tones=" + std::to_string(tones) + " beeps=" + std::to_string(beeps) + "\n";
+  // Through stdio: the C++ streams would set up their locale machinery at every start.
   if (path.empty()) {
-    std::cout << text << std::flush;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
     return;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << text;
+  if (std::FILE* out = std::fopen(path.c_str(), "ab")) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
 }
 
 std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath) {

@@ -22,36 +22,30 @@ void DeleteWorkCopy() {
   if (FileExists(path)) DeleteFile(path);
 }
 
-std::int64_t LoadWorkCopy(const std::string& listPath) {
+std::int64_t WriteWorkCopy(ListLines& lines) {
   DeleteWorkCopy();
   DosFile out;
   if (!out.Open(WorkCopyFile(), DosFile::kCreateNew)) return 0;
-  LineReader list;
-  std::int64_t records = 0;
   std::string buffer;
   buffer.reserve(kBlock + kWorkRecordLength);
-  auto add = [&](const std::string& line) {
-    const std::size_t used = std::min(line.size(), kListLineWidth);
-    buffer.append(line, 0, used);
-    buffer.append(kListLineWidth - used, ' ');
-    buffer += mark::kNone;
-    ++records;
+  for (std::int64_t n = 1; n <= RecordCount(lines); ++n) {
+    const ListRecord record = RecordOf(lines, n);
+    buffer += record.text;
+    buffer += record.mark;
     if (buffer.size() >= kBlock) {
       out.Write(buffer);
       buffer.clear();
     }
-  };
-  if (list.Open(listPath)) {
-    std::string line;
-    while (list.Next(line)) add(line);
-    list.Close();
   }
-  do add("");
-  while (records < kMinimumWorkRecords);
   out.Write(buffer);
   const std::int64_t count = static_cast<std::int64_t>(out.Size() / kWorkRecordLength);
   out.Close();
   return count;
+}
+
+std::int64_t LoadWorkCopy(const std::string& listPath) {
+  ListLines lines = ReadListLines(listPath);
+  return WriteWorkCopy(lines);
 }
 
 ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n) {

@@ -30,9 +30,44 @@ struct ListRecord {
 // The DOS path of the work copy in the program's private work folder.
 std::string WorkCopyFile();
 
-// Builds the work copy afresh from the list (a leftover copy is deleted first):
-// one record per line, a blank record after the last line, at least 19 records.
-// Returns the record count.
+// How far the index of a list has come: it is read block by block, as far as the
+// lines asked for, and whole once the record count is asked for.
+struct LineIndex {
+  std::vector<std::uint64_t> starts;  // where each line found so far begins
+  std::uint64_t readTo = 0;           // the bytes of the list indexed so far
+  std::uint64_t next = 0;             // where the line after the last CR begins
+  bool lineFeedDue = false;           // the last block ended with a CR
+  bool textSinceNext = false;         // a byte other than zero since next
+  bool whole = false;                 // the whole text is indexed
+  std::uint64_t textEnd = 0;          // where the text ends (a Ctrl-Z or the end), once whole
+};
+
+// A list as the view shows and marks it: the list stays open and the index holds
+// where each line begins, so that nothing is copied to be looked at; a page reads
+// its lines from the open file. The records are the work copy's: one per line, a
+// blank one after the last line, at least 19, each with a mark.
+struct ListLines {
+  DosFile file;            // the version of the list that is shown
+  LineIndex index;
+  std::vector<char> marks;  // one per record, once the index is whole
+  // The bytes last read from the file, for lines read one after another.
+  std::string window;
+  std::uint64_t windowStart = 0;
+};
+// Opens the list; nothing is read yet.
+ListLines ReadListLines(const std::string& listPath);
+// The count of records; indexes the whole list.
+std::int64_t RecordCount(ListLines& lines);
+// Record n (from 1): the line's first 160 characters (zero bytes dropped) padded
+// with blanks, and its mark.
+ListRecord RecordOf(ListLines& lines, std::int64_t n);
+// The mark of record n (within the count).
+char& MarkOf(ListLines& lines, std::int64_t n);
+// Writes the work copy afresh from the records (a leftover copy is deleted first)
+// and returns the count of records written.
+std::int64_t WriteWorkCopy(ListLines& lines);
+
+// Builds the work copy afresh from the list; returns the record count.
 std::int64_t LoadWorkCopy(const std::string& listPath);
 // Deletes the work copy when it exists.
 void DeleteWorkCopy();

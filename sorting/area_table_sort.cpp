@@ -33,49 +33,49 @@ bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
   return table.Open(sort.table, sort.recordLength, false);
 }
 
-void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::string& work) {
-  DosFile sortFile;
-  sortFile.Open(work, DosFile::kWrite);
-  std::int64_t n = table.RoundedCount();
+std::string MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
+  const std::int64_t n = table.RoundedCount();
+  std::string records;
+  records.reserve(static_cast<std::size_t>(n) * sort.sortRecordLength);
   Deferred<std::int64_t> nameLine(NameShower(sort, table));
-  std::string scratch, pending;
+  std::string scratch;
   for (std::int64_t a = 1; a <= n; ++a) {
-    if (!sort.appendSortRecord(table.RecordView(a, scratch), a, pending)) continue;
-    WriteWholeBlocks(sortFile, pending);
+    if (!sort.appendSortRecord(table.RecordView(a, scratch), a, records)) continue;
     nameLine.Show(a);
   }
   nameLine.Finish();
-  sortFile.Write(pending);
+  return records;
 }
 
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
+bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& sorted,
                   const std::string& backup) {
   TableReplacement replacement;
   replacement.Begin(sort.table, table.Identity());
-  {
-    RecordCache sorted;
-    sorted.Open(work, sort.sortRecordLength, false);
-    std::int64_t m = sorted.RoundedCount();
-    Deferred<std::int64_t> nameLine(NameShower(sort, table));
-    PrintCentered(std::string(36, ' '), 12);
-    PrintCentered(std::string(36, ' '), 14);
-    std::string keyScratch, areaScratch, renumbered;
-    for (std::int64_t k = 1; k <= m; ++k) {
-      std::int64_t a = OldNumber(sorted.RecordView(k, keyScratch));
-      // The old records are wanted all over the table: one a few steps ahead is
-      // loaded while this one is copied.
-      if (k + kAhead <= m) table.Prefetch(OldNumber(sorted.RecordView(k + kAhead, keyScratch)));
-      std::string_view area = table.RecordView(a, areaScratch);
-      nameLine.Show(a);
-      if (sort.renumber) {
-        renumbered.assign(area);
-        sort.renumber(renumbered, k);
-        area = renumbered;
-      }
+  const std::size_t length = sort.sortRecordLength;
+  const std::int64_t m = static_cast<std::int64_t>(sorted.size() / length);
+  auto sortRecord = [&](std::int64_t k) { return std::string_view(sorted).substr(static_cast<std::size_t>(k - 1) * length, length); };
+  replacement.Expect(static_cast<std::size_t>(m));
+  Deferred<std::int64_t> nameLine(NameShower(sort, table));
+  PrintCentered(std::string(36, ' '), 12);
+  PrintCentered(std::string(36, ' '), 14);
+  std::string areaScratch, renumbered;
+  for (std::int64_t k = 1; k <= m; ++k) {
+    std::int64_t a = OldNumber(sortRecord(k));
+    // The old records are wanted all over the table: one a few steps ahead is
+    // loaded while this one is copied.
+    if (k + kAhead <= m) table.Prefetch(OldNumber(sortRecord(k + kAhead)));
+    std::string_view area = table.RecordView(a, areaScratch);
+    nameLine.Show(a);
+    if (sort.renumber) {
+      renumbered.assign(area);
+      sort.renumber(renumbered, k);
+      replacement.Write(renumbered);
+    } else if (table.ViewsLast() && area.data() != areaScratch.data()) {
+      replacement.WriteLasting(area);
+    } else {
       replacement.Write(area);
     }
-    nameLine.Finish();
   }
-  DeleteFile(work);
+  nameLine.Finish();
   return replacement.Finish(backup) || !replacement.TableChanged();
 }

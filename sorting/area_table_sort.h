@@ -1,5 +1,5 @@
-// The steps both area sorts share: a work file of sort records made from the
-// table, and the table rebuilt in the order of the sorted work file.
+// The steps both area sorts share: the sort records made from the table, and the
+// table rebuilt in the order of the sorted records.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,12 @@ struct AreaTableSort {
 // from the same reading of it.
 bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table);
 
-// Writes the sort records of the table to the work file, showing each name on row 13.
-void WriteSortRecords(const AreaTableSort& sort, RecordCache& table, const std::string& work);
+// The sort records of the table, in memory, showing each name on row 13.
+std::string MakeSortRecords(const AreaTableSort& sort, RecordCache& table);
 
-// Writes the records named by the sorted work file (their old numbers end each sort
-// record) as the new table, puts the old table in backup and the new one in place.
-// False when someone else changed the table since it was opened: then it stays as
-// it is (no backup made) and the sort can be run again.
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& work,
+// Writes the records named by the sorted sort records (their old numbers end each
+// sort record) as the new table, puts the old table in backup and the new one in
+// place. False when someone else changed the table since it was opened: then it
+// stays as it is (no backup made) and the sort can be run again.
+bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& sorted,
                   const std::string& backup);

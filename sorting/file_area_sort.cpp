@@ -68,15 +68,14 @@ bool SortFileAreaTable(const std::string& proboDir) {
     const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, AppendSortRecord, {}};
     RecordCache areas;
     OpenAreaTable(sort, areas);
-    const std::string work = WorkFilePath("Zeptmp.tmp");
     SetColour(0, 3);
-    WriteSortRecords(sort, areas, work);
+    std::string sortRecords = MakeSortRecords(sort, areas);
 
     DrawSortWindow();
     PrintCentered("Sortiere Fileareas ...", 10);
     std::int16_t first = 1;
-    SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-    replaced = RebuildTable(sort, areas, work, proboDir + "filecfg.sik");
+    SortRecordsInMemory(sortRecords, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
+    replaced = RebuildTable(sort, areas, sortRecords, proboDir + "filecfg.sik");
     areas.Close();
   }
   return replaced;

@@ -54,14 +54,13 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
                            }};
   RecordCache areas;
   OpenAreaTable(sort, areas);
-  const std::string work = WorkFilePath("Zeptmp.tmp");
-  WriteSortRecords(sort, areas, work);
+  std::string sortRecords = MakeSortRecords(sort, areas);
 
   DrawSortWindow();
   // The Hudson areas keep their places: the sort starts behind them.
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
-  SORTDAT(work, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  const bool replaced = RebuildTable(sort, areas, work, proboDir + "msgareas.sik");
+  SortRecordsInMemory(sortRecords, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
+  const bool replaced = RebuildTable(sort, areas, sortRecords, proboDir + "msgareas.sik");
   areas.Close();
   return replaced;
 }

@@ -131,8 +131,6 @@ char* RecordCache::WritableRecord(std::int64_t n) {
   return block.data.get() + static_cast<std::size_t>((static_cast<std::uint64_t>(n - 1) * length_) % blockBytes_);
 }
 
-namespace {
-
 // Exchanges count bytes at a and b (separate records) sixteen bytes at a time: a
 // copy of a length known only at run time would start a string instruction,
 // which costs more than the swap of a short record. A piece that is not a
@@ -165,8 +163,6 @@ void SwapBytes(char* a, char* b, std::size_t count) {
     }
   }
 }
-
-}  // namespace
 
 void RecordCache::SwapRecords(std::int64_t i, std::int64_t j) {
   if (i == j) return;

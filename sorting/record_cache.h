@@ -28,6 +28,8 @@ class RecordCache {
   void Close();
   ~RecordCache() { Close(); }
 
+  // True when the views it gives stay valid until it closes: the file is mapped whole.
+  bool ViewsLast() const { return whole_ != nullptr; }
   // Whole records in the file; an incomplete last record is not counted.
   std::int64_t WholeCount() const { return static_cast<std::int64_t>(size_ / length_); }
   // Records counted as the bulletin board counts them: an incomplete last one rounds.
@@ -85,3 +87,6 @@ class RecordCache {
   std::list<Block> blocks_;  // most recently used first
   std::unordered_map<std::uint64_t, std::list<Block>::iterator> byIndex_;
 };
+
+// Exchanges count bytes at a and b, two places that do not overlap.
+void SwapBytes(char* a, char* b, std::size_t count);

@@ -57,8 +57,25 @@ int CompareBytes(const char* a, const char* b, std::size_t count) {
   return 0;
 }
 
+// Records held in memory, with the calls of the record cache the sort uses.
+struct RecordsInMemory {
+  char* data;
+  std::size_t length;
+  std::int64_t count;
+
+  char* At(std::int64_t n) const { return data + static_cast<std::size_t>(n - 1) * length; }
+  const char* BytesInPlace(std::int64_t n, std::size_t offset, std::size_t) const { return At(n) + offset; }
+  void CopyBytes(std::int64_t n, std::size_t offset, std::size_t count, char* out) const {
+    if (count > 0) std::memcpy(out, At(n) + offset, count);
+  }
+  void SwapRecords(std::int64_t i, std::int64_t j) const {
+    if (i != j) SwapBytes(At(i), At(j), length);
+  }
+};
+
+template <typename Records>
 struct Sorter {
-  RecordCache& file;
+  Records& file;
   std::size_t keyOffset;
   std::size_t keyLength;
   bool numeric;
@@ -143,21 +160,45 @@ double LeadingKeyValue(const std::string& text) {
   return end == rest.c_str() ? 0 : value;
 }
 
+namespace {
+
+// The key's place within the record, cut to the record.
+std::pair<std::size_t, std::size_t> KeyPlace(int keyStart, int keyLength, int recordLength) {
+  std::size_t offset = keyStart < 1 ? 0 : static_cast<std::size_t>(keyStart - 1);
+  std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
+  if (offset + length > static_cast<std::size_t>(recordLength))
+    length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
+  return {offset, length};
+}
+
+template <typename Records>
+void SortWithProgress(Records& records, std::int64_t count, int keyStart, int keyLength, int recordLength,
+                      int numeric, int descending, std::int16_t& firstRecord) {
+  if (firstRecord == 0) firstRecord = 1;
+  std::int64_t low = firstRecord < 1 ? 1 : firstRecord;
+  const auto [offset, length] = KeyPlace(keyStart, keyLength, recordLength);
+  ProgressLine progress(DrawProgress);
+  Sorter<Records> sorter{records, offset, length, numeric != 0, descending != 0 ? -1 : 1, progress};
+  sorter.Sort(low, count);
+  progress.Finish();
+}
+
+}  // namespace
+
 void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
              int descending, std::int16_t& firstRecord) {
   DrawProgressBox();
   RecordCache file;
   if (!file.Open(fileName, static_cast<std::size_t>(recordLength))) return;
-  if (firstRecord == 0) firstRecord = 1;
-  std::int64_t low = firstRecord < 1 ? 1 : firstRecord;
-  std::int64_t high = file.WholeCount();
-  std::size_t offset = keyStart < 1 ? 0 : static_cast<std::size_t>(keyStart - 1);
-  std::size_t length = keyLength < 0 ? 0 : static_cast<std::size_t>(keyLength);
-  if (offset + length > static_cast<std::size_t>(recordLength))
-    length = offset >= static_cast<std::size_t>(recordLength) ? 0 : recordLength - offset;
-  ProgressLine progress(DrawProgress);
-  Sorter sorter{file, offset, length, numeric != 0, descending != 0 ? -1 : 1, progress};
-  sorter.Sort(low, high);
-  progress.Finish();
+  SortWithProgress(file, file.WholeCount(), keyStart, keyLength, recordLength, numeric, descending, firstRecord);
   file.Close();
+}
+
+void SortRecordsInMemory(std::string& records, int keyStart, int keyLength, int recordLength, int numeric,
+                         int descending, std::int16_t& firstRecord) {
+  DrawProgressBox();
+  if (recordLength < 1) return;
+  const auto length = static_cast<std::size_t>(recordLength);
+  RecordsInMemory memory{records.data(), length, static_cast<std::int64_t>(records.size() / length)};
+  SortWithProgress(memory, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
 }

@@ -10,5 +10,10 @@
 void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
              int descending, std::int16_t& firstRecord);
 
+// The same sort, with the same swaps and progress box, on whole records held in
+// memory (a part of a record at the end is left where it is).
+void SortRecordsInMemory(std::string& records, int keyStart, int keyLength, int recordLength, int numeric,
+                         int descending, std::int16_t& firstRecord);
+
 // The leading number of a key text: blanks skipped, no number gives 0.
 double LeadingKeyValue(const std::string& text);

@@ -7,14 +7,24 @@ bool TableReplacement::Begin(const std::string& table, const FileIdentity& read)
   return true;
 }
 
-bool TableReplacement::Write(std::string_view record) {
-  pending_.append(record);
-  return WriteWholeBlocks(next_, pending_);
+void TableReplacement::Write(std::string_view record) {
+  copies_.emplace_back(record);
+  WriteLasting(copies_.back());
+}
+
+void TableReplacement::WriteLasting(std::string_view record) {
+  // A record that follows the last one in memory joins it.
+  if (!pieces_.empty() && pieces_.back().data() + pieces_.back().size() == record.data()) {
+    pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + record.size());
+    return;
+  }
+  pieces_.push_back(record);
 }
 
 bool TableReplacement::Finish(const std::string& backup) {
-  bool written = next_.Write(pending_);
-  pending_.clear();
+  const bool written = next_.WriteGathered(pieces_);
+  pieces_.clear();
+  copies_.clear();
   if (!written) return false;
   return next_.CommitWithBackup(backup);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Opening the file list view of a list of 100,000 lines and leaving it, the whole
-# process (menu, area list, the work copy of the list, the first page, back, quit),
-# against cp of the list. The floor is a process with the program's libraries
-# that reads the list and writes it once: the work copy cannot cost less.
+# process (menu, area list, the first page of the list, back, quit), against cp of
+# the list. The floor is a process with the program's libraries that reads the
+# list and writes it once, as a view that made a copy of the list to show would.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 bench_init

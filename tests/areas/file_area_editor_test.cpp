@@ -265,6 +265,10 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
     EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
     EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
   }
+  // Looking and marking write nothing: the work copy comes with Return.
+  DeleteWorkCopy();
+  EXPECT_EQ(Run("<Return>  <Del><PgDn><End>"), 3);
+  EXPECT_FALSE(FileExists(WorkCopyFile()));
 }
 
 TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
@@ -479,4 +483,18 @@ TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
     EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
   }
+}
+
+TEST_F(EditorTest, ALongListShowsItsEndAndDeletesThereThroughTheWorkCopy) {
+  // Lines over several reads of the list; the last file is deleted from the end.
+  std::string list;
+  for (int i = 1; i <= 6000; ++i) list += "+ Beschreibung " + std::to_string(i) + std::string(40, '.') + "\r\n";
+  WriteFileBytes(dir / "pb/SPIELE.BBS", list + "LETZTE.ZIP am Ende\r\n");
+  WriteFileBytes(dir / "dl/spiele/LETZTE.ZIP", "x");
+  EXPECT_EQ(Run("<Return><End><Up><dump><Del><Return>J"), 3);
+  EXPECT_TRUE(ScreenHas("LETZTE.ZIP am Ende"));
+  EXPECT_TRUE(ScreenHas("+ Beschreibung 5984."));
+  EXPECT_FALSE(ScreenHas("+ Beschreibung 5983."));
+  EXPECT_FALSE(fs::exists(dir / "dl/spiele/LETZTE.ZIP"));
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), list);
 }

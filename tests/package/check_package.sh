@@ -20,7 +20,11 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 deb=$(echo "$work"/out/davazad_"$version"_*.deb)
 [[ -f $deb ]] || fail "no package davazad_${version}_*.deb"
 field() { dpkg-deb -f "$deb" "$1"; }
-[[ $(field Depends) == *libncursesw6* && $(field Depends) == *libtinfo6* ]] || fail "Depends: $(field Depends)"
+# The terminal database always; the terminal library itself where the build links it shared.
+[[ $(field Depends) == *ncurses-base* ]] || fail "Depends: $(field Depends)"
+if readelf -d "$build/davazad" 2>/dev/null | grep -q 'NEEDED.*libncursesw'; then
+  [[ $(field Depends) == *libncursesw6* ]] || fail "Depends: $(field Depends)"
+fi
 [[ $(field Recommends) == "zip, unzip, arj, lhasa" ]] || fail "Recommends: $(field Recommends)"
 [[ $(field Suggests) == "jlha-utils" ]] || fail "Suggests: $(field Suggests)"
 

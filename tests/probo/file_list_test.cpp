@@ -59,6 +59,17 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
       {"a lone LF belongs to the line", "A.ZIP a\nx\r\n", {"A.ZIP a\nx", ""}},
       {"zero bytes are dropped", std::string("A.Z\0IP a\r\n", 10), {"A.ZIP a", ""}},
       {"Ctrl-Z ends the text", "A.ZIP a\r\n\x1a" "B.ZIP b\r\n", {"A.ZIP a", ""}},
+      {"Ctrl-Z inside a line ends it", "A.ZIP a\r\nB.ZIP\x1a b\r\n", {"A.ZIP a", "B.ZIP", ""}},
+      {"a last line of zero bytes is no line", std::string("A.ZIP a\r\n\0\0", 11), {"A.ZIP a", ""}},
+      {"a line of zero bytes with an end is a line", std::string("\0\rA.ZIP a", 9), {"", "A.ZIP a", ""}},
+      {"zero bytes beyond a block before the text", std::string(10000, '\0') + "A.ZIP a\r\nB.ZIP b",
+       {"A.ZIP a", "B.ZIP b", ""}},
+      {"a CR LF split between two reads of the list", std::string(131071, 'x') + "\r\nB.ZIP b",
+       {std::string(160, 'x'), "B.ZIP b", ""}},
+      {"zero bytes filling a read and a last line after them", std::string(131072, '\0') + "A.ZIP a",
+       {"A.ZIP a", ""}},
+      {"a line longer than a block is cut, the next follows",
+       "A.ZIP " + std::string(200000, 'a') + "\r\nB.ZIP b\r\n", {"A.ZIP " + std::string(154, 'a'), "B.ZIP b", ""}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Load(c.text);
