@@ -20,3 +20,19 @@ std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOu
   }
   return count;
 }
+
+std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
+                                           const std::vector<std::string>& words, int& status) {
+  const auto count = BatchAreaCount(arguments, out);
+  if (!count) {
+    status = kBatchFindings;
+    return std::nullopt;
+  }
+  std::vector<int> areas;
+  if (auto problem = ParseAreaNumbers(words, *count, areas)) {
+    out.Error(arguments.command, *problem);
+    status = kBatchUsage;
+    return std::nullopt;
+  }
+  return areas;
+}

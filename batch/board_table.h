@@ -3,9 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/batch_support.h"
 
 // The number of areas in ProboDir's filecfg.pro; nullopt, after the error line,
 // when the table is missing or cannot be read.
 std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out);
+
+// The area numbers among words, checked against the table; nullopt, after the error
+// line, with status set to the command's exit status (no table: 1, a bad number: 2).
+std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
+                                           const std::vector<std::string>& words, int& status);

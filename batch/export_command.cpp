@@ -10,15 +10,11 @@ int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
     out.Error(arguments.command, "welche Areas? Hilfe: davazad export --help");
     return kBatchUsage;
   }
-  auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
-  std::vector<int> areas;
-  if (auto problem = ParseAreaNumbers(arguments.words, *count, areas)) {
-    out.Error(arguments.command, *problem);
-    return kBatchUsage;
-  }
+  int status = 0;
+  const auto areas = BatchAreas(arguments, out, arguments.words, status);
+  if (!areas) return status;
   std::vector<ExportEntry> entries = ReadExportEntries(State.ProboDir);
-  for (int area : areas) {
+  for (int area : *areas) {
     bool found = false;
     for (ExportEntry& entry : entries)
       if (entry.area == area) found = entry.marked = true;

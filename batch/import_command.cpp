@@ -94,16 +94,12 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
     out.Error(arguments.command, "Area und Dateien? Hilfe: davazad import --help");
     return kBatchUsage;
   }
-  auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
-  std::vector<int> areas;
-  if (auto problem = ParseAreaNumbers({arguments.words[0]}, *count, areas)) {
-    out.Error(arguments.command, *problem);
-    return kBatchUsage;
-  }
+  int status = 0;
+  const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
+  if (!areas) return status;
   RecordFile table;
   OpenAreaTable(State.ProboDir, table);
-  const AreaRecord record = ReadArea(table, areas[0]);
+  const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
   if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
