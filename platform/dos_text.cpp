@@ -114,13 +114,9 @@ void AppendLeadingZeros(std::string& out, long long value, int digits) {
   for (int i = 0; i < digits && i < 18; ++i) modulus *= 10;
   // Most values fit already; the division is only paid for the others.
   long long v = value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus;
-  // The digits are made in a small buffer and appended in one piece: growing the
-  // string and writing into it digit by digit costs several times as much.
-  char digitsText[20];
-  const int width = digits < 18 ? digits : 18;
-  for (int at = width; at > 0; v /= 10) digitsText[--at] = static_cast<char>('0' + v % 10);
-  if (digits > width) out.append(static_cast<std::size_t>(digits - width), '0');
-  out.append(digitsText, static_cast<std::size_t>(width));
+  std::size_t end = out.size() + static_cast<std::size_t>(digits);
+  out.resize(end, '0');
+  for (std::size_t at = end; v > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
 }
 
 std::string LastCharacters(const std::string& text, std::size_t n) {
