@@ -1,5 +1,6 @@
 #include "sorting/sortdat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -171,6 +172,69 @@ std::pair<std::size_t, std::size_t> KeyPlace(int keyStart, int keyLength, int re
   return {offset, length};
 }
 
+// Records in memory sorted through an index: each entry holds the first eight key
+// bytes in an order that compares as a number, so most comparisons touch neither
+// the records nor the bytes after them, and a swap moves sixteen bytes instead of a
+// record. The swaps are those of the records themselves; Gather puts the records
+// in the order the entries end in.
+struct KeyIndex {
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint64_t record;  // 0-based
+  };
+  const RecordsInMemory& memory;
+  std::pair<std::size_t, std::size_t> key;  // offset and length
+  std::vector<Entry> entries = MakeEntries();
+
+  std::vector<Entry> MakeEntries() const {
+    std::vector<Entry> made(static_cast<std::size_t>(memory.count));
+    const std::size_t take = std::min<std::size_t>(key.second, 8);
+    for (std::size_t r = 0; r < made.size(); ++r) {
+      unsigned char bytes[8] = {};
+      std::memcpy(bytes, memory.data + r * memory.length + key.first, take);
+      std::uint64_t prefix;
+      std::memcpy(&prefix, bytes, 8);
+      made[r] = {__builtin_bswap64(prefix), r};
+    }
+    return made;
+  }
+  const Entry& At(std::int64_t n) const { return entries[static_cast<std::size_t>(n - 1)]; }
+  const char* Rest(const Entry& entry) const { return memory.data + entry.record * memory.length + key.first + 8; }
+  // Byte order of the keys of a and b, as CompareBytes gives it on the whole keys.
+  int Compare(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    return key.second <= 8 ? 0 : CompareBytes(Rest(a), Rest(b), key.second - 8);
+  }
+  void SwapRecords(std::int64_t i, std::int64_t j) { std::swap(entries[static_cast<std::size_t>(i - 1)], entries[static_cast<std::size_t>(j - 1)]); }
+
+  void Gather(std::string& records) const {
+    std::string sorted(records.size(), '\0');
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      std::memcpy(sorted.data() + k * memory.length, memory.data + entries[k].record * memory.length, memory.length);
+    const std::size_t whole = entries.size() * memory.length;
+    std::memcpy(sorted.data() + whole, records.data() + whole, records.size() - whole);
+    records.swap(sorted);
+  }
+};
+
+// The partitioning of Sorter on the index: the same pivots, scans and swaps.
+template <>
+std::pair<std::int64_t, std::int64_t> Sorter<KeyIndex>::Partition(std::int64_t low, std::int64_t high) {
+  std::int64_t i = low;
+  std::int64_t j = high;
+  const KeyIndex::Entry pivotEntry = file.At((i + j) / 2);
+  while (i <= j) {
+    while (i < high && order * file.Compare(file.At(i), pivotEntry) < 0) ++i;
+    while (j > low && order * file.Compare(file.At(j), pivotEntry) > 0) --j;
+    if (i > j) break;
+    file.SwapRecords(i, j);
+    progress.Show(std::pair{i, j});
+    ++i;
+    --j;
+  }
+  return {i, j};
+}
+
 template <typename Records>
 void SortWithProgress(Records& records, std::int64_t count, int keyStart, int keyLength, int recordLength,
                       int numeric, int descending, std::int16_t& firstRecord) {
@@ -200,5 +264,11 @@ void SortRecordsInMemory(std::string& records, int keyStart, int keyLength, int 
   if (recordLength < 1) return;
   const auto length = static_cast<std::size_t>(recordLength);
   RecordsInMemory memory{records.data(), length, static_cast<std::int64_t>(records.size() / length)};
-  SortWithProgress(memory, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
+  if (numeric) {
+    SortWithProgress(memory, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
+    return;
+  }
+  KeyIndex index{memory, KeyPlace(keyStart, keyLength, recordLength)};
+  SortWithProgress(index, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
+  index.Gather(records);
 }

@@ -181,3 +181,36 @@ TEST_F(Sortdat, AMappedFileCutShortByAnotherProgramEndsTheProgramClearly) {
       },
       ::testing::ExitedWithCode(128 + SIGBUS), "a file was cut short by another program");
 }
+
+// The sort in memory goes through an index of key prefixes; it must end in the
+// same records and show the same last swap as the sort of the file.
+TEST_F(Sortdat, InMemoryMatchesTheFileSortRecordsAndLastSwap) {
+  struct Case {
+    int keyStart, keyLength, recordLength, descending, firstRecord, tail;
+  };
+  const Case cases[] = {
+      {1, 12, 12, 0, 1, 0},  // a key longer than the prefix
+      {3, 5, 9, 0, 1, 4},    // a short key inside the record, a partial record after
+      {2, 20, 20, 1, 4, 0},  // descending, from record 4, the key cut to the record
+      {1, 2, 6, 0, 1, 0},    // many equal keys
+  };
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    std::string bytes;
+    for (int n = 0; n < 3000 * c.recordLength + c.tail; ++n)
+      bytes += static_cast<char>(c.keyLength == 2 ? 'a' + random() % 3 : random() % 256);
+    std::string path = dir / "file";
+    WriteFileBytes(path, bytes);
+    UseScriptKeys("");
+    std::int16_t first = static_cast<std::int16_t>(c.firstRecord);
+    SORTDAT(Dos(path), c.keyStart, c.keyLength, c.recordLength, 0, c.descending, first);
+    const std::string fileRow = ScreenText(13, 29, 23);
+
+    UseScriptKeys("");
+    std::string memory = bytes;
+    first = static_cast<std::int16_t>(c.firstRecord);
+    SortRecordsInMemory(memory, c.keyStart, c.keyLength, c.recordLength, 0, c.descending, first);
+    EXPECT_EQ(memory, ReadFileBytes(path)) << c.keyStart << " " << c.keyLength;
+    EXPECT_EQ(ScreenText(13, 29, 23), fileRow) << c.keyStart << " " << c.keyLength;
+  }
+}
