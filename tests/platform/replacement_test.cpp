@@ -53,6 +53,7 @@ TEST_F(Replacement, AGroupMemberWhoIsNotTheOwnerKeepsTheGroup) {
     const gid_t board = 5678;
     bool ok = ::setgroups(1, &board) == 0 && ::setgid(4321) == 0 && ::setuid(1234) == 0;
     ok = ok && Replace("C:\\FILECFG.PRO", "new");
+    RemoveWorkFolder();  // the child's own, made for its journal
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;
