@@ -12,8 +12,6 @@ std::string ExtractedPath(std::size_t index, const char* ending) {
   return WorkFilePath(std::to_string(index + 1) + ending);
 }
 
-std::size_t g_extracted = 0;  // archives of the last extraction
-
 void RemoveExtracted(std::size_t index) {
   for (const char* ending : {".diz", ".sdi"}) {
     const std::string path = ExtractedPath(index, ending);
@@ -24,8 +22,6 @@ void RemoveExtracted(std::size_t index) {
 }  // namespace
 
 void ExtractDescriptionsOf(const std::vector<std::string>& files) {
-  for (std::size_t i = 0; i < g_extracted; ++i) RemoveExtracted(i);
-  g_extracted = files.size();
   std::string command = "davazad-archiver descriptions " + WorkFilePath("");
   bool any = false;
   for (const std::string& file : files) {

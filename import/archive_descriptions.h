@@ -7,7 +7,8 @@
 #include <vector>
 
 // Extracts the descriptions of the files (DOS paths); files of no archive kind
-// get none. Replaces what an earlier call extracted.
+// get none. Each is to be taken before the next call (what is not taken goes
+// with the work folder).
 void ExtractDescriptionsOf(const std::vector<std::string>& files);
 
 // The description of files[index] of the last extraction (file_id.diz before
