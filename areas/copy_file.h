@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_fs.h"
+
 namespace copy_result {
 inline constexpr std::int16_t kCopied = 0;
 inline constexpr std::int16_t kSourceMissing = 1;
@@ -13,5 +15,7 @@ inline constexpr std::int16_t kDateFailed = 3;
 }  // namespace copy_result
 
 // Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
-// asked whether the copy keeps today's date. Results 0 to 3 as above.
-std::int16_t CopyFile(const std::string& source, const std::string& target);
+// asked whether the copy keeps today's date. Results 0 to 3 as above. With
+// kLater the target's folder is left for the caller to flush (FlushFolderOf).
+std::int16_t CopyFile(const std::string& source, const std::string& target,
+                      WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);

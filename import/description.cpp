@@ -47,20 +47,25 @@ void RemoveDescriptionFiles() {
   }
 }
 
-void ExtractDescription(const std::string& file) {
+std::string ArchiveKindOf(const std::string& file) {
   const std::string upper = UpperAscii(file);
+  for (const char* kind : {"arj", "zip", "lzh"})
+    if (upper.find("." + UpperAscii(kind)) != std::string::npos) return kind;
+  return "";
+}
+
+void ExtractDescription(const std::string& file) {
+  const std::string kind = ArchiveKindOf(file);
+  const bool lzh = kind == "lzh";
   std::string command;
-  bool lzh = false;
-  if (upper.find(".ARJ") != std::string::npos)
+  if (kind == "arj")
     command = "arj e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
-  else if (upper.find(".ZIP") != std::string::npos)
+  else if (kind == "zip")
     command = "pkunzip " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
-  else if (upper.find(".LZH") != std::string::npos) {
+  else if (lzh)
     command = "lha e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
-    lzh = true;
-  } else {
+  else
     return;
-  }
 
   // The archiver makes both under fixed names; should this run die before it
   // removes them, the next start does.
@@ -82,14 +87,15 @@ void ExtractDescription(const std::string& file) {
   RestoreScreenRows(1, 25, screen, State.VideoSegment);
 }
 
-int ReadExtractedDescription(std::vector<std::string>& values) {
-  std::string path = State.ProgramDir + kDizName;
-  if (!FileExists(path)) {
-    path = State.ProgramDir + kSdiName;
-    if (!FileExists(path)) return -1;
-  }
+int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
+  if (!FileExists(path)) return -1;
   values.assign(kMaxDescriptionLines + 1, std::string());
   return ReadDescriptionLines(path, values);
+}
+
+int ReadExtractedDescription(std::vector<std::string>& values) {
+  const std::string dizPath = State.ProgramDir + kDizName;
+  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
 }
 
 bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,

@@ -11,6 +11,15 @@ inline constexpr int kMaxDescriptionLines = 30;
 // Deletes leftover description files in the program directory (made writable first).
 void RemoveDescriptionFiles();
 
+// The archive kind of file for the archiver wrappers: "arj", "zip" or "lzh" for
+// the first of ".ARJ", ".ZIP", ".LZH" found anywhere in the upper-cased path (in
+// that order); "" for other files.
+std::string ArchiveKindOf(const std::string& file);
+
+// Reads a description file (a DOS path) into values[1] to values[n] as
+// ReadExtractedDescription does; -1 when there is no such file.
+int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values);
+
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.
 void ExtractDescription(const std::string& file);

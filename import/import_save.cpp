@@ -37,15 +37,25 @@ void DeleteSource(const std::string& source) {
 
 }  // namespace
 
-std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
-                               const std::string& fileListPath, const std::vector<std::string>& lines, int n,
-                               bool askDate, std::string& target) {
+std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+                              std::string& target, WholeFileCopy::FolderFlush flush) {
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   target = directory + "\\" + NameOf(file);
   State.AskCopyDate = askDate ? 1 : 0;
-  const std::int16_t result = CopyFile(file, target);
+  const std::int16_t result = CopyFile(file, target, flush);
   State.AskCopyDate = 0;
+  return result;
+}
+
+std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {
+  return ListEntry(NameOf(file), lines, n);
+}
+
+std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+                               const std::string& fileListPath, const std::vector<std::string>& lines, int n,
+                               bool askDate, std::string& target) {
+  const std::int16_t result = CopyImportedFile(file, downloadDirectory, askDate, target);
   if (result == copy_result::kCopied) AppendListText(fileListPath, ListEntry(NameOf(file), lines, n));
   return result;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_fs.h"
+
 // Copies file into downloadDirectory and appends it with the description lines
 // lines[1] to lines[n] (index 0 unused, as in the form value table) to the file
 // list fileListPath. Returns 4 when stored, 2 when not.
@@ -20,6 +22,15 @@ int CommitImport(std::string& file, const std::string& downloadDirectory, const 
 std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target);
+
+// The copy of that save alone, without the list entry; with kLater the copy's
+// folder is left for the caller to flush before the entry is written.
+std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+                              std::string& target,
+                              WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);
+// The file-list entry of that save: the name line, then a "+" line for every
+// further description line that is not blank.
+std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n);
 
 int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n);

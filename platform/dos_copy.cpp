@@ -156,7 +156,7 @@ bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) 
   return false;
 }
 
-WholeFileCopy::Placed WholeFileCopy::Place(std::source_location where) {
+WholeFileCopy::Placed WholeFileCopy::Place(FolderFlush flush, std::source_location where) {
   CallSite site(where, "Ablegen der Kopie", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
     Fail(failure::kBadFileName);
@@ -175,6 +175,7 @@ WholeFileCopy::Placed WholeFileCopy::Place(std::source_location where) {
     return Placed::kFailed;
   }
   temporary_.clear();
+  if (flush == FolderFlush::kLater) return Placed::kPlaced;
   // Only a name that is on disk counts: a copy whose name may yet vanish is taken back.
   if (int error = FlushFolder(dos_host::FolderOf(target_))) {
     ::unlink(target_.c_str());
@@ -182,6 +183,21 @@ WholeFileCopy::Placed WholeFileCopy::Place(std::source_location where) {
     return Placed::kFailed;
   }
   return Placed::kPlaced;
+}
+
+bool FlushFolderOf(const std::string& dosPath, std::source_location where) {
+  CallSite site(where, "Schreiben des Verzeichnisses", dosPath);
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  const std::string folder = dos_host::FolderOf(dos_host::Resolve(*parsed));
+  if (int error = FlushFolder(folder)) {
+    dos_host::FailErrno(error, folder);
+    return false;
+  }
+  return true;
 }
 
 void WholeFileCopy::Abandon() {

@@ -312,7 +312,10 @@ class WholeFileCopy {
   DosFile& File() { return file_; }
   // Flushes the file, gives it the target's name and flushes the folder.
   // kNameTaken: something has the name now; it is left alone. kFailed: reported.
-  Placed Place(std::source_location where = std::source_location::current());
+  // With kLater the folder is not flushed: a caller placing many copies in one
+  // folder flushes it once (FlushFolderOf) before anything names them.
+  enum class FolderFlush { kNow, kLater };
+  Placed Place(FolderFlush flush = FolderFlush::kNow, std::source_location where = std::source_location::current());
   void Abandon();
 
  private:
@@ -320,6 +323,9 @@ class WholeFileCopy {
   std::string target_;
   std::string temporary_;
 };
+
+// Flushes the folder that holds dosPath, so that the names made in it are on disk.
+bool FlushFolderOf(const std::string& dosPath, std::source_location where = std::source_location::current());
 
 // The program's private folder for work files (files.tmp, ...): a DOS
 // path for name inside a folder that only this run uses, created exclusively with

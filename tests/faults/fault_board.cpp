@@ -82,12 +82,14 @@ FaultBoard::FaultBoard(const std::string& root, const std::string& work) : root(
   File(cd + "/README.TXT", "Lies mich\r\n");
 }
 
-HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::string>& wrapper) const {
+HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::string>& wrapper,
+                            const std::vector<std::string>& arguments) const {
   HeadlessOptions options;
   options.environment = {{"DAVAZAD_DRIVES", "C=" + c + ";F=" + cd}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"},
                          {"TMPDIR", work}};
   options.workingDirectory = c + "/PROG";
   options.wrapper = wrapper;
+  options.arguments = arguments;
   return RunHeadless(keys, options);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/operations.h"
 #include "support/headless.h"
 
 namespace faults {
@@ -26,7 +27,12 @@ struct FaultBoard {
   std::string cd = root + "/cd";
 
   // A headless run on this board, under wrapper (strace ...) when given.
-  HeadlessRun Run(const std::string& keys, const std::vector<std::string>& wrapper = {}) const;
+  HeadlessRun Run(const std::string& keys, const std::vector<std::string>& wrapper = {},
+                  const std::vector<std::string>& arguments = {}) const;
+  // The operation's run: its keys, or its command without a screen.
+  HeadlessRun Run(const Operation& operation, const std::vector<std::string>& wrapper = {}) const {
+    return Run(operation.keys, wrapper, operation.arguments);
+  }
   // Every file of the board but the lock file, the error log (kept when
   // withErrorLog) and the program's own temporary files.
   Snapshot Files(bool withErrorLog = false) const;

@@ -40,7 +40,7 @@ TEST_P(FullDisk, NothingTornOldFilesIntactNothingLeft) {
     TempDir work;
     FaultBoard board(disk.Path(), work.Path());
     Fill(disk / "filler", slack);
-    const HeadlessRun run = board.Run(operation.keys);
+    const HeadlessRun run = board.Run(operation);
     ++tally.tried;
     EXPECT_LT(run.status, 128) << label << run.standardError;
     EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << run.standardError;

@@ -21,7 +21,7 @@ UncutRun RunUncut(const Operation& operation, const std::string& tracedCalls) {
   FaultBoard board(root.Path(), work.Path());
   uncut.old = board.Files(true);
   const std::string log = logs / "trace.log";
-  uncut.run = board.Run(operation.keys, TraceCommand(tracedCalls, log));
+  uncut.run = board.Run(operation, TraceCommand(tracedCalls, log));
   uncut.fresh = board.Files(true);
   uncut.log = ReadFileBytes(log);
   uncut.folders = {root.Path(), work.Path()};

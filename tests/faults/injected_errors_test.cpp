@@ -56,12 +56,14 @@ TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
     const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " " + point.line;
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
-    const HeadlessRun run = board.Run(operation.keys, InjectCommand(point, "error=" + error));
+    const HeadlessRun run = board.Run(operation, InjectCommand(point, "error=" + error));
     ++tally.tried;
     EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 3) << label << ": status " << run.status;
     EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << ": " << run.standardError;
     if (run.status == 1) {
-      EXPECT_NE(run.standardError, "") << label << ": a failure without its notice";
+      // A command without a screen says a refusal as a finding on its output.
+      const std::string notice = run.standardError + (operation.arguments.empty() ? "" : run.standardOutput);
+      EXPECT_NE(notice, "") << label << ": a failure without its notice";
     }
     CheckAfterCut(board, uncut, false, label, tally);
   }

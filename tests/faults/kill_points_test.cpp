@@ -31,7 +31,7 @@ TEST_P(KillPoints, EveryFileIsOldOrNewAndTheNextStartClearsUp) {
     const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
-    const HeadlessRun cut = board.Run(operation.keys, InjectCommand(point, "signal=KILL"));
+    const HeadlessRun cut = board.Run(operation, InjectCommand(point, "signal=KILL"));
     ++tally.tried;
     EXPECT_EQ(cut.status, 128 + SIGKILL) << label << " was not reached: " << cut.standardError;
     CheckAfterCut(board, uncut, true, label, tally);

@@ -17,6 +17,10 @@ const std::vector<Operation>& WritingOperations() {
        {"c/PB/SPIELE.BBS", "c/DL/SPIELE/NEU.ZIP", "cd/NEU.ZIP"}},
       {"CopyToCopyPath", "fb<Return><F9><Return><Esc><Esc>Q", {"cd/SPIEL.ZIP"}},  // SPIEL.ZIP onto F:\ .
       {"DateRenewal", "<Return>fr<S-F9><Esc>Q", {}, false},                       // README.TXT
+      // README.TXT moved into Spiele by the command without a screen, with the
+      // description given (a file of no archive kind gets no box info).
+      {"BatchImport", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/README.TXT", "cd/README.TXT"}, true,
+       {"import", "--move", "--description", "Lies mich", "1", "F:\\README.TXT"}},
   };
   return operations;
 }

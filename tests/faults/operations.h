@@ -13,6 +13,7 @@ struct Operation {
   std::string keys;
   std::vector<std::string> changes;  // files (below the board's root) the whole run changes, makes or removes
   bool needsSpace = true;  // false: changes only times, so a full disk cannot stop it
+  std::vector<std::string> arguments;  // a command without a screen in place of the menu: its words
 };
 
 const std::vector<Operation>& WritingOperations();
