@@ -18,7 +18,7 @@
 
 namespace {
 
-struct BatchCommandSpec {
+struct BatchCommandEntry {
   const char* name;
   const char* help;
   std::vector<std::string> flags;   // options without a value
@@ -33,8 +33,8 @@ const char* kCommonHelp =
     "  --help        this text\n"
     "Exit status: 0 done, 1 findings or the work refused or failed, 2 bad usage.\n";
 
-const std::vector<BatchCommandSpec>& Commands() {
-  static const std::vector<BatchCommandSpec> kCommands = {
+const std::vector<BatchCommandEntry>& Commands() {
+  static const std::vector<BatchCommandEntry> kCommands = {
       {"check",
        "Usage: davazad check [--fix-case] [AREA...]\n"
        "Compares the file list of every area (or of the areas named) with its download folder:\n"
@@ -71,9 +71,9 @@ const std::vector<BatchCommandSpec>& Commands() {
   return kCommands;
 }
 
-const BatchCommandSpec* FindCommand(const std::string& name) {
-  for (const BatchCommandSpec& spec : Commands())
-    if (name == spec.name) return &spec;
+const BatchCommandEntry* FindCommand(const std::string& name) {
+  for (const BatchCommandEntry& entry : Commands())
+    if (name == entry.name) return &entry;
   return nullptr;
 }
 
@@ -84,10 +84,10 @@ bool Listed(const std::vector<std::string>& list, const std::string& word) {
 }
 
 // The options and words after the command; the line that says what is wrong.
-std::optional<std::string> ParseArguments(const BatchCommandSpec& spec, const std::vector<std::string>& words,
+std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const std::vector<std::string>& words,
                                           BatchArguments& parsed, std::string& boardName, bool& quiet,
                                           bool& help) {
-  parsed.command = spec.name;
+  parsed.command = entry.name;
   bool onlyWords = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -99,9 +99,9 @@ std::optional<std::string> ParseArguments(const BatchCommandSpec& spec, const st
       help = true;
     } else if (word == "--quiet") {
       quiet = true;
-    } else if (Listed(spec.flags, word)) {
+    } else if (Listed(entry.flags, word)) {
       parsed.options[word] = "";
-    } else if (word == "--board" || Listed(spec.valued, word)) {
+    } else if (word == "--board" || Listed(entry.valued, word)) {
       if (i + 1 >= words.size()) return word + " braucht einen Wert";
       (word == "--board" ? boardName : parsed.options[word]) = words[++i];
     } else {
@@ -126,19 +126,19 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(const BatchCommandSpec& spec, const BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
   try {
     if (!LockBoard()) return kBatchFindings;
     State = ProgramState{};
     BuildTodayText();
     ReadEnvironment();
     LoadSettings();
-    return spec.run(arguments, out);
+    return entry.run(arguments, out);
   } catch (const ProgramExit& exit) {
     // A wait for a key that no one can press also ends here.
     return exit.status == 0 ? kBatchDone : kBatchFindings;
   } catch (const std::exception& problem) {
-    out.Error(spec.name, problem.what());
+    out.Error(entry.name, problem.what());
     return kBatchFindings;
   }
 }
@@ -148,32 +148,32 @@ int RunLocked(const BatchCommandSpec& spec, const BatchArguments& arguments, con
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
 
 int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
-  const BatchCommandSpec* spec = FindCommand(words.at(0));
+  const BatchCommandEntry* entry = FindCommand(words.at(0));
   BatchArguments arguments;
   BatchOutput out;
   bool help = false;
-  if (auto problem = ParseArguments(*spec, words, arguments, boardName, out.quiet, help)) {
-    out.Error(spec->name, *problem + " (Hilfe: davazad " + spec->name + " --help)");
+  if (auto problem = ParseArguments(*entry, words, arguments, boardName, out.quiet, help)) {
+    out.Error(entry->name, *problem + " (Hilfe: davazad " + entry->name + " --help)");
     return kBatchUsage;
   }
   if (help) {
-    std::fputs(spec->help, stdout);
+    std::fputs(entry->help, stdout);
     std::fputs(kCommonHelp, stdout);
     return kBatchDone;
   }
   if (auto problem = SetUpBoard(boardName)) {
-    out.Error(spec->name, *problem);
+    out.Error(entry->name, *problem);
     return kBatchUsage;
   }
   if (!BoardNamed()) {
-    out.Error(spec->name, "kein Board: PB= ist nicht gesetzt (oder --board NAME angeben)");
+    out.Error(entry->name, "kein Board: PB= ist nicht gesetzt (oder --board NAME angeben)");
     return kBatchUsage;
   }
   // The features draw on a screen that no one sees; nothing waits for a key.
   InstallConsole(MakeScriptConsole({}, "/dev/null"));
   const FailureState savedFailure = SaveFailureState();
   SetFailureHandler(ReportBatchFailure);
-  const int status = RunLocked(*spec, arguments, out);
+  const int status = RunLocked(*entry, arguments, out);
   RestoreFailureState(savedFailure);
   TheConsole().Finish(status);
   RemoveWorkFolder();
