@@ -103,6 +103,7 @@ std::string MakeArchiveOf(const TempDir& dir, const Kind& kind, const std::strin
   const std::string archive = dir / (name + "." + kind.name);
   argv.push_back(archive);
   for (const auto& [member, bytes] : members) {
+    fs::create_directories(fs::path(stage + "/" + member).parent_path());
     WriteFileBytes(stage + "/" + member, bytes);
     argv.push_back(member);
   }
@@ -340,4 +341,68 @@ TEST(ArchiverWrappers, LinkMembersAreNotTaken) {
     RunTool(Words(c.extract, {dir / ("LINK." + c.ending), dir / "out/", "file_id.diz"}));
     EXPECT_TRUE(Listing(dir / "out").empty());
   }
+}
+
+TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
+  // Each archive's descriptions as N.diz / N.sdi must be what pkunzip, arj or lha
+  // take from that archive alone: the same member choice, checks and cut.
+  TempDir dir;
+  const Kind& zip = kKinds[0];
+  const Kind& arj = kKinds[1];
+  std::vector<std::pair<std::string, std::string>> archives;  // (kind, path)
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "NR" + std::to_string(i);
+    std::vector<std::pair<std::string, std::string>> members{{"DATA.BIN", Incompressible(3000, i)}};
+    if (i % 3 == 0) members.push_back({"FILE_ID.DIZ", "Nummer " + std::to_string(i) + "\r\n"});
+    if (i % 3 == 1) members.push_back({"file_id.diz", "nummer " + std::to_string(i) + "\r\n"});
+    if (i % 5 == 0) members.push_back({"Desc.Sdi", "Sdi " + std::to_string(i) + "\r\n"});
+    archives.push_back({"zip", MakeArchiveOf(dir, zip, name, members)});
+  }
+  WriteFileBytes(dir / "KAPUTT.ZIP", Incompressible(5000, 99));
+  archives.push_back({"zip", dir / "KAPUTT.ZIP"});
+  archives.push_back({"zip", MakeArchiveOf(dir, zip, "ORDNER", {{"SUB/FILE_ID.DIZ", "innen\r\n"},
+                                                              {"File_Id.Diz", "aussen\r\n"},
+                                                              {"sub/desc.sdi", "nur innen\r\n"}})});
+  archives.push_back({"zip", MakeArchiveOf(dir, zip, "GROSS[1]", {{"FILE_ID.DIZ", Incompressible(40000, 7)}})});
+  archives.push_back({"zip", dir / "FEHLT.ZIP"});
+  archives.push_back({"arj", MakeArchiveOf(dir, arj, "ALT", {{"FILE_ID.DIZ", "arj\r\n"}})});
+  fs::create_directories(dir / "geheim");
+  WriteFileBytes(dir / "geheim/FILE_ID.DIZ", "geheim\r\n");
+  fixture::ToolOptions inSecret;
+  inSecret.workingDirectory = dir / "geheim";
+  ASSERT_EQ(RunTool({"zip", "-q", "-P", "pw", dir / "GEHEIM.ZIP", "FILE_ID.DIZ"}, inSecret).status, 0);
+  archives.push_back({"zip", dir / "GEHEIM.ZIP"});
+
+  std::vector<std::string> argv{Tool("davazad-archiver"), "descriptions", dir / "out"};
+  for (const auto& [kind, path] : archives) argv.insert(argv.end(), {kind, path});
+  fs::create_directories(dir / "out");
+  ToolRun run = RunTool(argv);
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  std::set<std::string> expected;
+  for (std::size_t n = 1; n <= archives.size(); ++n) {
+    const auto& [kind, path] = archives[n - 1];
+    SCOPED_TRACE(path);
+    const std::string alone = dir / ("alone" + std::to_string(n));
+    fs::create_directories(alone);
+    if (fs::exists(path)) RunTool(Words(kind == "zip" ? zip.extract : arj.extract, {path, alone + "/", "file_id.diz", "desc.sdi"}));
+    for (const std::string ending : {"diz", "sdi"}) {
+      const std::string single = ReadIgnoringCase(alone, ending == "diz" ? "file_id.diz" : "desc.sdi");
+      const std::string batch = dir / ("out/" + std::to_string(n) + "." + ending);
+      EXPECT_EQ(fs::exists(batch) ? ReadFileBytes(batch) : "(missing)", single) << ending;
+      if (single != "(missing)") expected.insert(std::to_string(n) + "." + ending);
+    }
+  }
+  EXPECT_EQ(Listing(dir / "out"), expected);
+  // The oracle itself: the cases the table is made of.
+  EXPECT_EQ(ReadFileBytes(dir / "out/1.diz"), "Nummer 0\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/1.sdi"), "Sdi 0\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/2.diz"), "nummer 1\r\n");
+  EXPECT_FALSE(fs::exists(dir / "out/3.diz"));
+  EXPECT_FALSE(fs::exists(dir / "out/31.diz"));
+  EXPECT_EQ(ReadFileBytes(dir / "out/32.diz"), "aussen\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/32.sdi"), "nur innen\r\n");
+  EXPECT_EQ(fs::file_size(dir / "out/33.diz"), 16u * 1024);
+  EXPECT_EQ(ReadFileBytes(dir / "out/35.diz"), "arj\r\n");
+  EXPECT_FALSE(fs::exists(dir / "out/36.diz"));
 }
