@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -97,9 +98,11 @@ std::filesystem::path InstalledToolFolder(const std::filesystem::path& binaryFol
 }
 
 std::filesystem::path BinaryFolder() {
-  std::error_code ec;
-  std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : binary.parent_path();
+  // readlink alone: the link needs no status of its own first.
+  char binary[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", binary, sizeof binary);
+  if (length <= 0 || length == static_cast<ssize_t>(sizeof binary)) return {};
+  return std::filesystem::path(std::string(binary, static_cast<std::size_t>(length))).parent_path();
 }
 
 }  // namespace

@@ -30,10 +30,17 @@ std::string NormalRoot(const std::string& path) {
   return normal;
 }
 
+bool IsWithin(const std::string& path, const std::string& root) {
+  return root == "/" || path == root || path.rfind(root + "/", 0) == 0;
+}
+
 // Canonical form of drive d's root for comparing with the working directory. It
 // is looked up once: the working directory is placed on a drive at every step.
-const std::string& CanonicalRoot(int d) {
+// A root the physical working directory lies in is canonical as it is written
+// (no component of that directory is a link), so only other roots are resolved.
+const std::string& CanonicalRoot(int d, const std::string& physicalCwd) {
   std::string& canonical = g_drives.canonicalRoots[d];
+  if (canonical.empty() && IsWithin(physicalCwd, *g_drives.roots[d])) canonical = *g_drives.roots[d];
   if (canonical.empty()) {
     std::error_code ec;
     fs::path found = fs::weakly_canonical(*g_drives.roots[d], ec);
@@ -62,9 +69,8 @@ Location CurrentLocation() {
     std::string here = cwd.string();
     for (int d = 0; d < 26; ++d) {
       if (!g_drives.roots[d]) continue;
-      const std::string& root = CanonicalRoot(d);
-      bool inside = root == "/" || here == root || here.rfind(root + "/", 0) == 0;
-      if (!inside || (best.drive >= 0 && root.size() <= bestLength)) continue;
+      const std::string& root = CanonicalRoot(d, here);
+      if (!IsWithin(here, root) || (best.drive >= 0 && root.size() <= bestLength)) continue;
       best.drive = d;
       bestLength = root.size();
       best.hostComponents.clear();

@@ -11,6 +11,8 @@ std::string DateText(int day, int month, int year) {
 
 void BuildTodayText() {
   std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  State.TodayText = DateText(local->tm_mday, local->tm_mon + 1, local->tm_year + 1900);
+  // localtime_r reads the zone once per run; localtime would look at it again.
+  std::tm local{};
+  localtime_r(&now, &local);
+  State.TodayText = DateText(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
 }

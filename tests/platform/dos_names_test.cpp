@@ -54,6 +54,21 @@ TEST_F(DosNames, DrivesKeepTheirOwnDirectory) {
   EXPECT_EQ(FailureOf([] { ChangeDrive("Q:"); }), failure::kPathNotFound);
 }
 
+// The working directory is placed on the drive whose root, links resolved, holds
+// it most closely: a drive mapped through a link to a folder inside another wins.
+TEST_F(DosNames, WorkingDirectoryFindsDrivesMappedThroughLinks) {
+  MakeDir("BBS/Files");
+  TempDir links;
+  std::filesystem::create_directory_symlink(Host("BBS"), links / "bbs");
+  Map("C=" + root.Path() + ";D=" + (links / "bbs"));
+  ASSERT_TRUE(ChangeDirectory("C:\\BBS\\Files"));
+  EXPECT_EQ(CurrentDrive(), "D:");
+  EXPECT_EQ(CurrentDirectory(), "\\Files");
+  Map("D=" + (links / "bbs") + ";E=" + root.Path());
+  EXPECT_EQ(CurrentDrive(), "D:");
+  EXPECT_EQ(AbsoluteDosPath("x.txt"), "D:\\Files\\x.txt");
+}
+
 TEST_F(DosNames, OutsideEveryDriveIsTheRootOfTheLowestDrive) {
   TempDir elsewhere;
   std::filesystem::current_path(elsewhere.Path());
