@@ -5,10 +5,18 @@
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
 //        bench_floor clone FROM TO   the same, the cheapest way the host offers:
 //                                    a reflink, else a copy inside the kernel
+//        bench_floor replace TABLE BACKUP
+//                                    the safe replacement of a table by a new
+//                                    one of its size: the new file written from
+//                                    the mapped old one and flushed, the old one
+//                                    kept as BACKUP (a link), the new one renamed
+//                                    into place and the folder flushed
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <ncurses.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -48,6 +56,28 @@ bool Clone(const char* from, const char* to) {
   return close(in) == 0 && close(out) == 0;
 }
 
+// What a sort of a table must do at least to replace it without risk, less the
+// sorting itself: the bytes of the old table go to a new file in one call.
+bool Replace(const char* table, const char* backup) {
+  const std::string path = table;
+  const std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+  const std::string fresh = folder + "/.floor-new", link = folder + "/.floor-link";
+  const int in = open(table, O_RDONLY);
+  struct stat st {};
+  if (in < 0 || fstat(in, &st) != 0 || st.st_size == 0) return false;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* old = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, in, 0);
+  if (old == MAP_FAILED) return false;
+  const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (out < 0 || write(out, old, size) != static_cast<ssize_t>(size) || fsync(out) != 0) return false;
+  if (::link(table, link.c_str()) != 0 || rename(link.c_str(), backup) != 0) return false;
+  if (close(out) != 0 || rename(fresh.c_str(), table) != 0) return false;
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0 || fsync(dir) != 0) return false;
+  munmap(old, size);
+  return close(dir) == 0 && close(in) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,5 +85,6 @@ int main(int argc, char** argv) {
   if (version.empty()) return 1;
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "replace") == 0) return Replace(argv[2], argv[3]) ? 0 : 1;
   return argc == 1 ? 0 : 2;
 }

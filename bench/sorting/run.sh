@@ -2,7 +2,10 @@
 # File-area sort of 9,999 areas through the whole menu action (the real binary,
 # headless: menu, question, sort, the flushed new table and its backup, quit)
 # against GNU sort of the same 9,999 sort keys plus writing and flushing a file of
-# the table's size. The floor is that flush alone: the sort cannot be safe with less.
+# the table's size. The floor is the least a safe replacement of the table costs,
+# without the sorting: the old table written to a new file and flushed, the old one
+# kept as the backup by a link, the new one renamed into place, the folder flushed
+# (bench_floor replace, on a copy of the table of its own).
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 bench_init
@@ -35,6 +38,8 @@ with open(os.path.join(work, "keys.lst"), "wb") as f:
     f.write(b"\n".join(keys) + b"\n")
 PY
   printf 'faj<Return>q' >"$work/keys"
+  mkdir "$work/floor"
+  cp "$work/table.pro" "$work/floor/filecfg.pro"
   size=$(stat -c %s "$work/table.pro")
   cd "$work/c"
   # The program's own work folder lies there too.
@@ -42,13 +47,13 @@ PY
   # The unsorted table goes back before every sort, settled on disk first so that
   # writing it does not compete with the run for the disk.
   BENCH_BEFORE_PROGRAM="dd if='$work/table.pro' of='$work/c/PB/filecfg.pro' conv=fdatasync status=none" \
-  BENCH_FLOOR_LABEL="dd conv=fdatasync of the table's size" \
+  BENCH_FLOOR_LABEL="the same safe replacement, unsorted" \
     bench_pair "file-area sort, 9,999 areas" "<= 0.65" \
     "$(bench_place_label "$place"), table $size bytes" \
     -- "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \
     -- sort -o "$work/sorted.lst" "$work/keys.lst" \
     --then dd if=/dev/zero of="$work/flushed" bs="$size" count=1 conv=fdatasync status=none \
-    -- dd if=/dev/zero of="$work/flushed" bs="$size" count=1 conv=fdatasync status=none
+    -- "$BENCH_FLOOR" replace "$work/floor/filecfg.pro" "$work/floor/filecfg.sik"
   # The last run really sorted: same size, other order.
   [ "$(stat -c %s "$work/c/PB/filecfg.pro")" = "$size" ] && ! cmp -s "$work/table.pro" "$work/c/PB/filecfg.pro" ||
     { echo "bench: the table was not sorted" >&2; exit 1; }
