@@ -372,6 +372,11 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
   inSecret.workingDirectory = dir / "geheim";
   ASSERT_EQ(RunTool({"zip", "-q", "-P", "pw", dir / "GEHEIM.ZIP", "FILE_ID.DIZ"}, inSecret).status, 0);
   archives.push_back({"zip", dir / "GEHEIM.ZIP"});
+  // A name met twice (one archive given again, another folder's archive of the
+  // same name) is told apart.
+  archives.push_back({"zip", archives[0].second});
+  fs::create_directories(dir / "zwei");
+  archives.push_back({"zip", MakeArchiveOf(dir, zip, "zwei/NR1", {{"FILE_ID.DIZ", "zweiter Ordner\r\n"}})});
 
   std::vector<std::string> argv{Tool("davazad-archiver"), "descriptions", dir / "out"};
   for (const auto& [kind, path] : archives) argv.insert(argv.end(), {kind, path});
@@ -405,4 +410,6 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
   EXPECT_EQ(fs::file_size(dir / "out/33.diz"), 16u * 1024);
   EXPECT_EQ(ReadFileBytes(dir / "out/35.diz"), "arj\r\n");
   EXPECT_FALSE(fs::exists(dir / "out/36.diz"));
+  EXPECT_EQ(ReadFileBytes(dir / "out/37.diz"), "Nummer 0\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/38.diz"), "zweiter Ordner\r\n");
 }
