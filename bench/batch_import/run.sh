@@ -2,8 +2,9 @@
 # "davazad import AREA FILE..." of 100 ZIP archives (256 KiB each, FILE_ID.DIZ
 # after the data) in one call: each copied into the area with its date and listed
 # with its description. The peer does the same work with the archiver and cp:
-# unzip -p of each description plus cp of each archive. The floor is what the
-# program cannot do with less: the same extraction and each copy flushed to disk.
+# unzip -p of each description plus cp of each archive, flushed with sync (the
+# program flushes its copies before it lists them). The floor is what the program
+# cannot do with less: the same extraction and each copy written and flushed by dd.
 # Every run starts with the page cache written back, so that no side pays for
 # the writes of the one before.
 set -euo pipefail
@@ -36,7 +37,7 @@ while read -r place; do
   peer=() floor=()
   for archive in "${archives[@]}"; do
     [ ${#peer[@]} -gt 0 ] && peer+=(--then) && floor+=(--then)
-    peer+=(unzip -p "$archive" FILE_ID.DIZ --then cp "$archive" "$work/peer/")
+    peer+=(unzip -p "$archive" FILE_ID.DIZ --then cp "$archive" "$work/peer/" --then sync "$work/peer/${archive##*/}")
     floor+=(unzip -p "$archive" FILE_ID.DIZ --then dd if="$archive" of="$work/peer/${archive##*/}" bs=1M conv=fsync status=none)
   done
   reset="rm -f '$work/c/DL/ZIEL/'* '$work/c/PB/ZIEL.BBS' '$work/peer/'*; sync"

@@ -3,7 +3,10 @@
 # member: the whole process (import, browser, the archive, area 1, the questions,
 # back, quit) copies the archive into the area and lists it with its description.
 # The peer is the archiver itself extracting that one member plus cp of the
-# archive; no program doing the same work can do less, so the peer is the floor.
+# archive and its flush (the program flushes its copy before it lists it, so the
+# peer does too); no program doing the same work can do less, so the peer is the
+# floor. Every run starts with the page cache written back, so that no side pays
+# for the writes of the one before.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 bench_init
@@ -45,16 +48,17 @@ while read -r place; do
     archive=$work/cd/SPIEL.$kind
     cp "$stage/SPIEL.$kind" "$archive"
     copy=$work/c/DL/ZIEL/SPIEL.$kind
-    reset="rm -f '$copy' '$work/c/PB/ZIEL.BBS' '$work/peer/'*"
+    reset="rm -f '$copy' '$work/c/PB/ZIEL.BBS' '$work/peer/'*; sync"
     eval "$reset"
     "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null
     grep -q "^SPIEL.$kind Ein Spiel" "$work/c/PB/ZIEL.BBS" && cmp -s "$archive" "$copy" ||
       { echo "bench: the import of SPIEL.$kind did not list it or copy it" >&2; exit 1; }
     # shellcheck disable=SC2046
-    BENCH_BEFORE=$reset BENCH_FLOOR_NOTE="= peer (the archiver and cp)" \
+    BENCH_BEFORE=$reset BENCH_FLOOR_NOTE="= peer (the archiver, cp and sync)" \
       bench_pair "import from a 50 MB $kind with FILE_ID.DIZ" "<= 2" \
       "$(bench_place_label "$place"), archive $(stat -c %s "$archive") bytes, description last" \
       -- "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \
-      -- $(extract "$kind" "$archive" "$work/peer") --then cp "$archive" "$work/peer/SPIEL.$kind"
+      -- $(extract "$kind" "$archive" "$work/peer") --then cp "$archive" "$work/peer/SPIEL.$kind" \
+      --then sync "$work/peer/SPIEL.$kind"
   done
 done < <(bench_places)
