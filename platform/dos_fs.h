@@ -102,6 +102,8 @@ class DirectorySearch {
   const FoundEntry& Entry() const;
 
  private:
+  // true when name is one that needs no listing; entries_ then holds what it found.
+  bool FindPlainName(const std::string& directory, const std::string& name, int attributeMask);
   std::vector<FoundEntry> entries_;
   std::size_t index_ = 0;
 };

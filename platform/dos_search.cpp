@@ -124,6 +124,20 @@ const FoundEntry& DirectorySearch::Entry() const {
   return index_ < entries_.size() ? entries_[index_] : kNone;
 }
 
+// A plain 8.3 name in capital ASCII letters that the folder holds as it is: no
+// other name of the folder folds to it before it, so it is its own DOS name and
+// the folder need not be read (a big folder would cost more than the one status).
+bool DirectorySearch::FindPlainName(const std::string& directory, const std::string& name, int attributeMask) {
+  if (HasWildcard(name) || !dos_host::IsShortName(name)) return false;
+  for (unsigned char c : name)
+    if (c >= 0x80 || std::islower(c)) return false;
+  SearchedFolder folder(directory);
+  FoundEntry entry;
+  if (!MakeEntry(folder, name, name, entry)) return false;
+  if (PassesMask(entry.attribute, attributeMask)) entries_.push_back(entry);
+  return true;
+}
+
 bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::source_location where) {
   CallSite site(where, "Verzeichnissuche", pattern);
   entries_.clear();
@@ -142,6 +156,8 @@ bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::
   parsed->components.pop_back();
   bool atRoot = parsed->components.empty();
   std::string directory = dos_host::Resolve(*parsed);
+
+  if (FindPlainName(directory, name, attributeMask)) return !entries_.empty();
 
   int error = 0;
   auto listing = dos_host::ListDirectory(directory, &error);

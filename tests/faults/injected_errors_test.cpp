@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "faults/harness.h"
 
 namespace faults {
@@ -72,24 +74,34 @@ TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
 }
 
 TEST(InjectedErrors, ADeletePassThatCannotReadTheFolderKeepsTheEntry) {
-  // The folder's listing is refused when the pass looks for SPIEL.ZIP: the file
-  // may be there, so its line stays.
+  // The folder holds SPIEL.ZIP in small letters, so the pass must read the folder
+  // to find it. That listing is refused: the file may be there, so its line stays.
   if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
   const Operation& pass = WritingOperations()[3];
   ASSERT_EQ(pass.name, "DeletePass");
-  const UncutRun uncut = RunUncut(pass, "openat");
+  const auto inSmallLetters = [](const FaultBoard& board) {
+    std::filesystem::rename(board.c + "/DL/SPIELE/SPIEL.ZIP", board.c + "/DL/SPIELE/spiel.zip");
+  };
+  TempDir tracedRoot, tracedWork, logs;
+  FaultBoard traced(tracedRoot.Path(), tracedWork.Path());
+  inSmallLetters(traced);
+  const std::string log = logs / "trace.log";
+  const HeadlessRun uncut = traced.Run(pass, TraceCommand("openat", log));
+  ASSERT_TRUE(uncut.status == 0 || uncut.status == 3) << uncut.standardError;
+  ASSERT_FALSE(traced.Files().contains("c/DL/SPIELE/spiel.zip")) << "the pass did not find the file";
   std::vector<CallPoint> listings;
-  for (const CallPoint& call : CallsOf(uncut.log, {"openat"}, uncut.folders))
+  for (const CallPoint& call : CallsOf(ReadFileBytes(log), {"openat"}, {tracedRoot.Path(), tracedWork.Path()}))
     if (call.line.find("/c/DL/SPIELE\", O_RDONLY") != std::string::npos) listings.push_back(call);
-  ASSERT_FALSE(listings.empty()) << uncut.log;
+  ASSERT_FALSE(listings.empty()) << ReadFileBytes(log);
   int kept = 0;
   for (const CallPoint& listing : listings) {
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
+    inSmallLetters(board);
     const HeadlessRun run = board.Run(pass.keys, InjectCommand(listing, "error=EACCES"));
     EXPECT_TRUE(run.status == 0 || run.status == 3) << listing.line << run.standardError;
     const Snapshot files = board.Files();
-    if (!files.contains("c/DL/SPIELE/SPIEL.ZIP")) continue;  // refused after the deletion
+    if (!files.contains("c/DL/SPIELE/spiel.zip")) continue;  // refused after the deletion
     ++kept;
     const std::vector<std::string> listed = ListedNames(files.at("c/PB/SPIELE.BBS"));
     EXPECT_EQ(listed, (std::vector<std::string>{"SPIEL.ZIP", "ANDERE.ZIP"})) << listing.line;
