@@ -195,12 +195,17 @@ bench_timed_out() {
   echo "ROW|$name|> $BENCH_TIMEOUT_MS|$(bench_ms "$peer")|$BENCH_RATIO|$target|${conditions/%, $BENCH_PAIRS pairs/, one run killed at the timeout}|$note"
 }
 
-# bench_growth NAME SMALL_MS LARGE_MS BASE_MS FACTOR CONDITIONS
+# bench_growth NAME SMALL_MS LARGE_MS BASE_MS FACTOR CONDITIONS [PEER_GROWTH]
 # A scaling row: the program's times at two sizes FACTOR apart. The ratio is the
 # growth of the part that depends on the size, (LARGE - BASE) / (SMALL - BASE),
 # where BASE is the same run at size zero; more than FACTOR is worse than linear.
+# Where the peer, doing the same file work at both sizes, grew by more than FACTOR
+# (the caches of the machine at the larger size), the program may grow as much.
 bench_growth() {
-  local name=$1 small=$2 large=$3 base=$4 factor=$5 conditions=$6
+  local name=$1 small=$2 large=$3 base=$4 factor=$5 conditions=$6 peer_growth=${7:-}
+  if [ -n "$peer_growth" ] && awk -v p="$peer_growth" -v f="$factor" 'BEGIN { exit !(p > f) }'; then
+    factor=$peer_growth
+  fi
   # A large run killed at the timeout gives a growth of at least this much.
   local at_least=""
   if [[ $large == ">"* ]]; then

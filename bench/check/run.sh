@@ -40,5 +40,5 @@ while read -r place; do
   # The peer's own growth on the same folders tells what the machine adds.
   peer_growth=$(awk -v s="$peer_100" -v l="$peer_1000" -v b="$peer_base" 'BEGIN { printf "%.2f", (l - b) / (s - b) }')
   bench_growth "check, growth from 100 to 1,000 areas" "$ms_100" "$ms_1000" "$base" 10 \
-    "$label, ls -lR grows $peer_growth"
+    "$label, ls -lR grows $peer_growth" "$peer_growth"
 done < <(bench_places)
