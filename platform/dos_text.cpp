@@ -21,7 +21,10 @@ std::size_t EndWithoutBlanks(std::string_view text) {
   while (last >= 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + last - 8, 8);
-    if (word & ~0x2020202020202020ull) break;
+    if (const std::uint64_t marks = word & ~0x2020202020202020ull) {
+      // The highest byte that is neither: the last one before the blanks.
+      return last - 8 + static_cast<std::size_t>(63 - __builtin_clzll(marks)) / 8 + 1;
+    }
     last -= 8;
   }
   while (last > 0 && Blank(text[last - 1])) --last;
@@ -36,19 +39,26 @@ std::string_view CleanPart(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// Copies count bytes with each NUL made a blank, eight bytes at a time.
-void CopyNulsAsBlanks(char* to, const char* from, std::size_t count) {
+// Eight bytes with each NUL made a blank.
+void CopyWordNulsAsBlanks(char* to, const char* from) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  std::size_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + k, 8);
-    // The top bit of a byte is set here exactly when the byte is zero.
-    std::uint64_t zero = ~(((word & kLow7) + kLow7) | word | kLow7);
-    word |= zero >> 2;  // 0x80 becomes 0x20, a blank, in the same byte
-    std::memcpy(to + k, &word, 8);
+  std::uint64_t word;
+  std::memcpy(&word, from, 8);
+  // The top bit of a byte is set here exactly when the byte is zero.
+  const std::uint64_t zero = ~(((word & kLow7) + kLow7) | word | kLow7);
+  word |= zero >> 2;  // 0x80 becomes 0x20, a blank, in the same byte
+  std::memcpy(to, &word, 8);
+}
+
+// Copies count bytes with each NUL made a blank, eight bytes at a time; the last
+// word may overlap the one before, which writes the same bytes again.
+void CopyNulsAsBlanks(char* to, const char* from, std::size_t count) {
+  if (count < 8) {
+    for (std::size_t k = 0; k < count; ++k) to[k] = from[k] == '\0' ? ' ' : from[k];
+    return;
   }
-  for (; k < count; ++k) to[k] = from[k] == '\0' ? ' ' : from[k];
+  for (std::size_t k = 0; k + 8 < count; k += 8) CopyWordNulsAsBlanks(to + k, from + k);
+  CopyWordNulsAsBlanks(to + count - 8, from + count - 8);
 }
 
 constexpr auto kPowersOfTen = [] {
@@ -56,6 +66,16 @@ constexpr auto kPowersOfTen = [] {
   powers[0] = 1;
   for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
   return powers;
+}();
+
+// "00" to "99", one after the other.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
 }();
 }  // namespace
 
@@ -165,7 +185,10 @@ void PutLeadingZeros(char* out, long long value, int digits) {
   // Most values fit already; the division is only paid for the others.
   unsigned long long v = static_cast<unsigned long long>(
       value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus);
-  for (int at = digits; at > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
+  // Two digits at a time, from the end.
+  int at = digits;
+  for (; at >= 2; at -= 2, v /= 100) std::memcpy(out + at - 2, kDigitPairs.data() + 2 * (v % 100), 2);
+  if (at == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
 std::string LastCharacters(const std::string& text, std::size_t n) {

@@ -10,16 +10,6 @@ namespace {
 
 constexpr std::int64_t kAhead = 8;
 
-// The old area number at the end of a sort record: its last four characters.
-std::int64_t OldNumber(const char* sortRecord, std::size_t length) {
-  std::int64_t number = 0;
-  for (std::size_t k = length < 4 ? 0 : length - 4; k < length; ++k) {
-    const char c = sortRecord[k];
-    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
 // Shows the name of record a on row 13; the name is cleaned only when it is drawn.
 auto NameShower(const AreaTableSort& sort, RecordCache& table) {
   return [&sort, &table](std::int64_t a) {
@@ -38,12 +28,17 @@ bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
 SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
   const std::int64_t n = table.RoundedCount();
   const std::size_t length = sort.sortRecordLength;
-  SortRecords records{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(n) * length + 1]), 0};
+  SortRecords records{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(n) * length + 1]), 0, {}};
+  records.numbers.reserve(static_cast<std::size_t>(n));
   Deferred<std::int64_t> nameLine(NameShower(sort, table));
   std::string scratch;
   for (std::int64_t a = 1; a <= n; ++a) {
+    // The table has just been written by someone else, so its records are rarely in
+    // this processor's cache: the one a few steps ahead is loaded while this one is read.
+    if (a + kAhead <= n) table.Prefetch(a + kAhead);
     if (!sort.makeSortRecord(table.RecordView(a, scratch), a, records.bytes.get() + records.count * length)) continue;
     ++records.count;
+    records.numbers.push_back(static_cast<std::uint32_t>(a));
     nameLine.Show(a);
   }
   nameLine.Finish();
@@ -54,11 +49,8 @@ bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecor
                   const std::vector<std::uint32_t>& order, const std::string& backup) {
   TableReplacement replacement;
   replacement.Begin(sort.table, table.Identity());
-  const std::size_t length = sort.sortRecordLength;
   const std::int64_t m = static_cast<std::int64_t>(order.size());
-  auto oldNumber = [&](std::int64_t k) {
-    return OldNumber(records.bytes.get() + order[static_cast<std::size_t>(k - 1)] * length, length);
-  };
+  auto oldNumber = [&](std::int64_t k) { return records.numbers[order[static_cast<std::size_t>(k - 1)]]; };
   replacement.Expect(static_cast<std::size_t>(m));
   Deferred<std::int64_t> nameLine(NameShower(sort, table));
   PrintCentered(std::string(36, ' '), 12);

@@ -32,13 +32,16 @@ bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table);
 struct SortRecords {
   std::unique_ptr<char[]> bytes;  // not zeroed first: every record is written
   std::size_t count = 0;
+  // The area number of each, as its last four characters give it: the rebuild
+  // looks them up in this small table, not in the sort records all over memory.
+  std::vector<std::uint32_t> numbers;
 };
 
 // The sort records of the table, in memory, showing each name on row 13.
 SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table);
 
 // Writes the records named by the sort records in the given order (0-based places
-// among the sort records, whose old numbers end each one) as the new table, puts
+// among the sort records) as the new table, puts
 // the old table in backup and the new one in place. False when someone else
 // changed the table since it was opened: then it stays as it is (no backup made)
 // and the sort can be run again.

@@ -200,6 +200,7 @@ struct KeyIndex {
   int Compare(const Entry& a, const Entry& b) const {
     if (a.high != b.high) return a.high < b.high ? -1 : 1;
     if (a.low != b.low) return a.low < b.low ? -1 : 1;
+    if (a.record == b.record) return 0;  // the pivot against itself, in every scan
     return CompareBytes(Key(a.record) + restStart, Key(b.record) + restStart, keyLength - restStart);
   }
   void SwapRecords(std::int64_t i, std::int64_t j) {
