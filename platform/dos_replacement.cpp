@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cerrno>
-#include <thread>
 
 #include "platform/dos_fs.h"
 #include "platform/dos_host.h"
@@ -169,14 +168,13 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
   }
   if (RefuseWhenChanged()) return false;
   // Flushing the new file and renaming the old one into the backup (which frees
-  // the older backup) both wait on the disk and do not depend on each other, so the
-  // flush runs beside the backup. A failure is reported here, in this thread.
-  int flushError = 0;
-  {
-    std::jthread flush([this, &flushError] { flushError = file_.FlushQuietly(); });
-    if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
-  }
-  if (flushError) {
+  // the older backup) both wait on the disk and do not depend on each other: the
+  // disk starts writing the new file before the backup is made, and the flush
+  // afterwards waits for what is still under way. A second thread would cost more
+  // than the flush itself where the folder lies in memory.
+  ::sync_file_range(file_.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the flush reports errors
+  if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  if (const int flushError = file_.FlushQuietly()) {
     dos_host::FailErrno(flushError, file_.HostName());
     return false;
   }

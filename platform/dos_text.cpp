@@ -1,6 +1,7 @@
 #include "platform/dos_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -20,32 +21,89 @@ std::size_t EndWithoutBlanks(std::string_view text) {
   while (last >= 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + last - 8, 8);
-    if (word & ~0x2020202020202020ull) break;
+    if (const std::uint64_t marks = word & ~0x2020202020202020ull) {
+      // The highest byte that is neither: the last one before the blanks.
+      return last - 8 + static_cast<std::size_t>(63 - __builtin_clzll(marks)) / 8 + 1;
+    }
     last -= 8;
   }
   while (last > 0 && Blank(text[last - 1])) --last;
   return last;
 }
-}  // namespace
 
-void CleanTextInto(std::string_view text, std::string& out) {
-  out.clear();
-  AppendCleanText(out, text, std::string::npos);
-}
-
-std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t width) {
+// The cleaned part of text: without the blanks and NULs at both ends.
+std::string_view CleanPart(std::string_view text) {
   std::size_t last = EndWithoutBlanks(text);
   std::size_t first = 0;
   while (first < last && Blank(text[first])) ++first;
-  std::size_t length = last - first;
-  std::size_t take = std::min(length, width);
-  std::size_t pad = width == std::string::npos ? 0 : width - take;
+  return text.substr(first, last - first);
+}
+
+// Eight bytes with each NUL made a blank.
+void CopyWordNulsAsBlanks(char* to, const char* from) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t word;
+  std::memcpy(&word, from, 8);
+  // The top bit of a byte is set here exactly when the byte is zero.
+  const std::uint64_t zero = ~(((word & kLow7) + kLow7) | word | kLow7);
+  word |= zero >> 2;  // 0x80 becomes 0x20, a blank, in the same byte
+  std::memcpy(to, &word, 8);
+}
+
+// Copies count bytes with each NUL made a blank, eight bytes at a time; the last
+// word may overlap the one before, which writes the same bytes again.
+void CopyNulsAsBlanks(char* to, const char* from, std::size_t count) {
+  if (count < 8) {
+    for (std::size_t k = 0; k < count; ++k) to[k] = from[k] == '\0' ? ' ' : from[k];
+    return;
+  }
+  for (std::size_t k = 0; k + 8 < count; k += 8) CopyWordNulsAsBlanks(to + k, from + k);
+  CopyWordNulsAsBlanks(to + count - 8, from + count - 8);
+}
+
+constexpr auto kPowersOfTen = [] {
+  std::array<long long, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// "00" to "99", one after the other.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+}  // namespace
+
+void CleanTextInto(std::string_view text, std::string& out) {
+  std::string_view part = CleanPart(text);
+  out.resize(part.size());
+  CopyNulsAsBlanks(out.data(), part.data(), part.size());
+}
+
+std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t width) {
+  if (width == std::string::npos) {
+    std::string_view part = CleanPart(text);
+    std::size_t start = out.size();
+    out.resize(start + part.size());
+    CopyNulsAsBlanks(out.data() + start, part.data(), part.size());
+    return part.size();
+  }
   std::size_t start = out.size();
-  out.resize(start + take + pad, ' ');
-  char* to = out.data() + start;
-  const char* from = text.data() + first;
-  for (std::size_t k = 0; k < take; ++k) to[k] = from[k] == '\0' ? ' ' : from[k];
-  return length;
+  out.resize(start + width);
+  return PutCleanText(out.data() + start, text, width);
+}
+
+std::size_t PutCleanText(char* out, std::string_view text, std::size_t width) {
+  std::string_view part = CleanPart(text);
+  std::size_t take = std::min(part.size(), width);
+  CopyNulsAsBlanks(out, part.data(), take);
+  std::memset(out + take, ' ', width - take);
+  return part.size();
 }
 
 std::string& CleanTextInPlace(std::string& text) {
@@ -97,9 +155,15 @@ std::string PadOrCut(const std::string& text, std::size_t width) {
 }
 
 void AppendPadOrCut(std::string& out, std::string_view text, std::size_t width) {
+  std::size_t start = out.size();
+  out.resize(start + width);
+  PutPadOrCut(out.data() + start, text, width);
+}
+
+void PutPadOrCut(char* out, std::string_view text, std::size_t width) {
   std::size_t take = std::min(width, text.size());
-  out.append(text.substr(0, take));
-  out.append(width - take, ' ');
+  std::memcpy(out, text.data(), take);
+  std::memset(out + take, ' ', width - take);
 }
 
 std::string LeadingZeros(long long value, int digits) {
@@ -110,13 +174,21 @@ std::string LeadingZeros(long long value, int digits) {
 
 void AppendLeadingZeros(std::string& out, long long value, int digits) {
   if (digits <= 0) return;
-  long long modulus = 1;
-  for (int i = 0; i < digits && i < 18; ++i) modulus *= 10;
+  std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(digits));
+  PutLeadingZeros(out.data() + start, value, digits);
+}
+
+void PutLeadingZeros(char* out, long long value, int digits) {
+  if (digits <= 0) return;
+  const long long modulus = kPowersOfTen[static_cast<std::size_t>(std::min(digits, 18))];
   // Most values fit already; the division is only paid for the others.
-  long long v = value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus;
-  std::size_t end = out.size() + static_cast<std::size_t>(digits);
-  out.resize(end, '0');
-  for (std::size_t at = end; v > 0; v /= 10) out[--at] = static_cast<char>('0' + v % 10);
+  unsigned long long v = static_cast<unsigned long long>(
+      value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus);
+  // Two digits at a time, from the end.
+  int at = digits;
+  for (; at >= 2; at -= 2, v /= 100) std::memcpy(out + at - 2, kDigitPairs.data() + 2 * (v % 100), 2);
+  if (at == 1) out[0] = static_cast<char>('0' + v % 10);
 }
 
 std::string LastCharacters(const std::string& text, std::size_t n) {

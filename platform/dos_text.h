@@ -29,3 +29,8 @@ void AppendPadOrCut(std::string& out, std::string_view text, std::size_t width);
 // Appends PadOrCut(CleanText(text), width); returns the length of the cleaned text.
 std::size_t AppendCleanText(std::string& out, std::string_view text, std::size_t width);
 void AppendLeadingZeros(std::string& out, long long value, int digits);
+// The same written to out, which has room for exactly width (digits) bytes: for
+// records of a fixed size, filled without growing a string.
+std::size_t PutCleanText(char* out, std::string_view text, std::size_t width);
+void PutPadOrCut(char* out, std::string_view text, std::size_t width);
+void PutLeadingZeros(char* out, long long value, int digits);

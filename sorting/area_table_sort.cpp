@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::int64_t kAhead = 8;
 
-// The old area number at the end of a sort record: its last four characters.
-std::int64_t OldNumber(std::string_view sortRecord) {
-  std::int64_t number = 0;
-  for (char c : sortRecord.substr(sortRecord.size() < 4 ? 0 : sortRecord.size() - 4))
-    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
-  return number;
-}
-
 // Shows the name of record a on row 13; the name is cleaned only when it is drawn.
 auto NameShower(const AreaTableSort& sort, RecordCache& table) {
   return [&sort, &table](std::int64_t a) {
@@ -33,44 +25,51 @@ bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
   return table.Open(sort.table, sort.recordLength, false);
 }
 
-std::string MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
+SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
   const std::int64_t n = table.RoundedCount();
-  std::string records;
-  records.reserve(static_cast<std::size_t>(n) * sort.sortRecordLength);
+  const std::size_t length = sort.sortRecordLength;
+  SortRecords records{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(n) * length + 1]), 0, {}};
+  records.numbers.reserve(static_cast<std::size_t>(n));
   Deferred<std::int64_t> nameLine(NameShower(sort, table));
   std::string scratch;
   for (std::int64_t a = 1; a <= n; ++a) {
-    if (!sort.appendSortRecord(table.RecordView(a, scratch), a, records)) continue;
+    // The table has just been written by someone else, so its records are rarely in
+    // this processor's cache: the one a few steps ahead is loaded while this one is read.
+    if (a + kAhead <= n) table.Prefetch(a + kAhead);
+    if (!sort.makeSortRecord(table.RecordView(a, scratch), a, records.bytes.get() + records.count * length)) continue;
+    ++records.count;
+    records.numbers.push_back(static_cast<std::uint32_t>(a));
     nameLine.Show(a);
   }
   nameLine.Finish();
   return records;
 }
 
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const std::string& sorted,
-                  const std::string& backup) {
+bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
+                  const std::vector<std::uint32_t>& order, const std::string& backup) {
   TableReplacement replacement;
   replacement.Begin(sort.table, table.Identity());
-  const std::size_t length = sort.sortRecordLength;
-  const std::int64_t m = static_cast<std::int64_t>(sorted.size() / length);
-  auto sortRecord = [&](std::int64_t k) { return std::string_view(sorted).substr(static_cast<std::size_t>(k - 1) * length, length); };
+  const std::int64_t m = static_cast<std::int64_t>(order.size());
+  auto oldNumber = [&](std::int64_t k) { return records.numbers[order[static_cast<std::size_t>(k - 1)]]; };
   replacement.Expect(static_cast<std::size_t>(m));
   Deferred<std::int64_t> nameLine(NameShower(sort, table));
   PrintCentered(std::string(36, ' '), 12);
   PrintCentered(std::string(36, ' '), 14);
+  // A mapped table's records go to the new table as they lie, not read here.
+  const bool copies = sort.renumber || !table.ViewsLast();
   std::string areaScratch, renumbered;
   for (std::int64_t k = 1; k <= m; ++k) {
-    std::int64_t a = OldNumber(sortRecord(k));
+    std::int64_t a = oldNumber(k);
     // The old records are wanted all over the table: one a few steps ahead is
     // loaded while this one is copied.
-    if (k + kAhead <= m) table.Prefetch(OldNumber(sortRecord(k + kAhead)));
+    if (copies && k + kAhead <= m) table.Prefetch(oldNumber(k + kAhead));
     std::string_view area = table.RecordView(a, areaScratch);
     nameLine.Show(a);
     if (sort.renumber) {
       renumbered.assign(area);
       sort.renumber(renumbered, k);
       replacement.Write(renumbered);
-    } else if (table.ViewsLast() && area.data() != areaScratch.data()) {
+    } else if (!copies && area.data() != areaScratch.data()) {
       replacement.WriteLasting(area);
     } else {
       replacement.Write(area);

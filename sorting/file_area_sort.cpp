@@ -22,14 +22,11 @@ constexpr std::size_t kGroupingByte = 253;
 
 void CleanName(std::string_view record, std::string& name) { CleanTextInto(record.substr(0, 80), name); }
 
-bool AppendSortRecord(std::string_view area, std::int64_t number, std::string& out) {
-  std::size_t start = out.size();
-  AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
-  if (AppendCleanText(out, area.substr(0, 80), 47) == 0) {
-    out.resize(start);  // no name: the area is dropped
-    return false;
-  }
-  AppendLeadingZeros(out, number, 4);
+// The group in three digits, the cleaned name in 47 places, the number in four.
+bool MakeSortRecord(std::string_view area, std::int64_t number, char* out) {
+  PutLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
+  if (PutCleanText(out + 3, area.substr(0, 80), 47) == 0) return false;  // no name: the area is dropped
+  PutLeadingZeros(out + 50, number, 4);
   return true;
 }
 
@@ -65,17 +62,18 @@ bool SortFileAreaTable(const std::string& proboDir) {
     SetColour(15, 3);
     PrintCentered("Lese Fileareas ein..", 10);
 
-    const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, AppendSortRecord, {}};
+    const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, MakeSortRecord, {}};
     RecordCache areas;
     OpenAreaTable(sort, areas);
     SetColour(0, 3);
-    std::string sortRecords = MakeSortRecords(sort, areas);
+    const SortRecords sortRecords = MakeSortRecords(sort, areas);
 
     DrawSortWindow();
     PrintCentered("Sortiere Fileareas ...", 10);
     std::int16_t first = 1;
-    SortRecordsInMemory(sortRecords, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-    replaced = RebuildTable(sort, areas, sortRecords, proboDir + "filecfg.sik");
+    const std::vector<std::uint32_t> order = SortOrderInMemory(
+        sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
+    replaced = RebuildTable(sort, areas, sortRecords, order, proboDir + "filecfg.sik");
     areas.Close();
   }
   return replaced;

@@ -25,16 +25,15 @@ void CleanName(std::string_view record, std::string& name) {
 
 // A Hudson area keeps its name field as stored and its place whatever the name;
 // the others sort by the cleaned name, and one without a name is dropped.
-bool AppendSortRecord(std::string_view area, std::int64_t number, bool hudson, std::string& out) {
-  std::size_t start = out.size();
-  AppendLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
+// The group in three digits, the name in 28 places, the number in four.
+bool MakeSortRecord(std::string_view area, std::int64_t number, bool hudson, char* out) {
+  PutLeadingZeros(out, static_cast<unsigned char>(area[kGroupingByte]), 3);
   if (hudson) {
-    AppendPadOrCut(out, area.substr(kNameOffset, 28), 28);
-  } else if (AppendCleanText(out, area.substr(kNameOffset, kNameLength), 28) == 0) {
-    out.resize(start);
+    PutPadOrCut(out + 3, area.substr(kNameOffset, 28), 28);
+  } else if (PutCleanText(out + 3, area.substr(kNameOffset, kNameLength), 28) == 0) {
     return false;
   }
-  AppendLeadingZeros(out, number, 4);
+  PutLeadingZeros(out + 31, number, 4);
   return true;
 }
 
@@ -45,8 +44,8 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
   PrintCentered("Lese die MsgAreas ...", 10);
   SetColour(0, 3);
   const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [h](std::string_view area, std::int64_t a, std::string& out) {
-                             return AppendSortRecord(area, a, a <= h, out);
+                           [h](std::string_view area, std::int64_t a, char* out) {
+                             return MakeSortRecord(area, a, a <= h, out);
                            },
                            [](std::string& area, std::int64_t k) {
                              area[0] = static_cast<char>(k & 0xFF);
@@ -54,13 +53,14 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
                            }};
   RecordCache areas;
   OpenAreaTable(sort, areas);
-  std::string sortRecords = MakeSortRecords(sort, areas);
+  const SortRecords sortRecords = MakeSortRecords(sort, areas);
 
   DrawSortWindow();
   // The Hudson areas keep their places: the sort starts behind them.
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
-  SortRecordsInMemory(sortRecords, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, 0, first);
-  const bool replaced = RebuildTable(sort, areas, sortRecords, proboDir + "msgareas.sik");
+  const std::vector<std::uint32_t> order = SortOrderInMemory(
+      sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
+  const bool replaced = RebuildTable(sort, areas, sortRecords, order, proboDir + "msgareas.sik");
   areas.Close();
   return replaced;
 }

@@ -172,50 +172,99 @@ std::pair<std::size_t, std::size_t> KeyPlace(int keyStart, int keyLength, int re
   return {offset, length};
 }
 
-// Records in memory sorted through an index: each entry holds the first eight key
-// bytes in an order that compares as a number, so most comparisons touch neither
-// the records nor the bytes after them, and a swap moves sixteen bytes instead of a
-// record. The swaps are those of the records themselves; Gather puts the records
-// in the order the entries end in.
+// Records in memory sorted through an index: each entry holds twelve key bytes in
+// an order that compares as two numbers, so most comparisons touch neither the
+// records nor the bytes after them, and a swap moves sixteen bytes instead of a
+// record. Key positions where every record to be sorted holds the same byte
+// cannot decide an order, so the twelve bytes are taken from the positions that
+// vary: names with a long common start are still told apart by the entries.
+// The swaps are those of the records themselves.
 struct KeyIndex {
   struct Entry {
-    std::uint64_t prefix;
-    std::uint64_t record;  // 0-based
+    std::uint64_t high;
+    std::uint32_t low;
+    std::uint32_t record;  // 0-based
   };
-  const RecordsInMemory& memory;
-  std::pair<std::size_t, std::size_t> key;  // offset and length
-  std::vector<Entry> entries = MakeEntries();
+  static constexpr std::size_t kPrefixBytes = 12;
 
-  std::vector<Entry> MakeEntries() const {
-    std::vector<Entry> made(static_cast<std::size_t>(memory.count));
-    const std::size_t take = std::min<std::size_t>(key.second, 8);
-    for (std::size_t r = 0; r < made.size(); ++r) {
-      unsigned char bytes[8] = {};
-      std::memcpy(bytes, memory.data + r * memory.length + key.first, take);
-      std::uint64_t prefix;
-      std::memcpy(&prefix, bytes, 8);
-      made[r] = {__builtin_bswap64(prefix), r};
-    }
-    return made;
-  }
+  const char* keys;    // the key of record 0
+  std::size_t stride;  // the record length
+  std::size_t keyLength;
+  std::size_t restStart = 0;  // after equal prefixes the keys are compared from here
+  std::vector<Entry> entries;
+
+  const char* Key(std::size_t record) const { return keys + record * stride; }
   const Entry& At(std::int64_t n) const { return entries[static_cast<std::size_t>(n - 1)]; }
-  const char* Rest(const Entry& entry) const { return memory.data + entry.record * memory.length + key.first + 8; }
-  // Byte order of the keys of a and b, as CompareBytes gives it on the whole keys.
+  // Byte order of the keys of a and b, as CompareBytes gives it on the whole keys:
+  // the bytes between the prefix positions are the same in every key.
   int Compare(const Entry& a, const Entry& b) const {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    return key.second <= 8 ? 0 : CompareBytes(Rest(a), Rest(b), key.second - 8);
+    if (a.high != b.high) return a.high < b.high ? -1 : 1;
+    if (a.low != b.low) return a.low < b.low ? -1 : 1;
+    if (a.record == b.record) return 0;  // the pivot against itself, in every scan
+    return CompareBytes(Key(a.record) + restStart, Key(b.record) + restStart, keyLength - restStart);
   }
-  void SwapRecords(std::int64_t i, std::int64_t j) { std::swap(entries[static_cast<std::size_t>(i - 1)], entries[static_cast<std::size_t>(j - 1)]); }
-
-  void Gather(std::string& records) const {
-    std::string sorted(records.size(), '\0');
-    for (std::size_t k = 0; k < entries.size(); ++k)
-      std::memcpy(sorted.data() + k * memory.length, memory.data + entries[k].record * memory.length, memory.length);
-    const std::size_t whole = entries.size() * memory.length;
-    std::memcpy(sorted.data() + whole, records.data() + whole, records.size() - whole);
-    records.swap(sorted);
+  void SwapRecords(std::int64_t i, std::int64_t j) {
+    std::swap(entries[static_cast<std::size_t>(i - 1)], entries[static_cast<std::size_t>(j - 1)]);
   }
 };
+
+// The key positions where the keys of records first..count-1 differ from the
+// first one's, at most KeyIndex::kPrefixBytes of them.
+std::vector<std::size_t> VaryingPositions(const KeyIndex& index, std::size_t first, std::size_t count) {
+  if (first >= count) return {};
+  const std::size_t length = index.keyLength;
+  // Eight bytes at a time; the last word may overlap the one before it.
+  const std::size_t words = (length + 7) / 8;
+  auto wordAt = [length](std::size_t w) { return length < 8 ? 0 : std::min(8 * w, length - 8); };
+  std::vector<std::uint64_t> differs(words, 0);  // bits 8j..8j+7 of word w: byte wordAt(w) + j
+  const char* base = index.Key(first);
+  for (std::size_t r = first + 1; r < count; ++r) {
+    const char* key = index.Key(r);
+    if (length < 8) {
+      for (std::size_t p = 0; p < length; ++p)
+        differs[0] |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[p] ^ base[p])) << (8 * p);
+      continue;
+    }
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t x, y;
+      std::memcpy(&x, key + wordAt(w), 8);
+      std::memcpy(&y, base + wordAt(w), 8);
+      differs[w] |= x ^ y;
+    }
+  }
+  std::vector<std::size_t> positions;
+  for (std::size_t p = 0; p < length && positions.size() < KeyIndex::kPrefixBytes; ++p) {
+    const std::size_t w = std::min(p / 8, words - 1);
+    if ((differs[w] >> (8 * (p - wordAt(w)))) & 0xFF) positions.push_back(p);
+  }
+  return positions;
+}
+
+KeyIndex MakeKeyIndex(const char* records, std::size_t count, std::size_t recordLength,
+                      std::pair<std::size_t, std::size_t> key, std::int64_t firstRecord) {
+  KeyIndex index{records + key.first, recordLength, key.second, 0, {}};
+  const std::size_t first = std::min(static_cast<std::size_t>(firstRecord - 1), count);
+  const std::vector<std::size_t> positions = VaryingPositions(index, first, count);
+  // With fewer varying positions than prefix bytes, equal prefixes mean equal keys.
+  index.restStart = positions.size() < KeyIndex::kPrefixBytes ? key.second : positions.back() + 1;
+  const bool together = !positions.empty() && positions.back() - positions.front() + 1 == positions.size();
+  index.entries.reserve(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    const char* at = index.Key(r);
+    unsigned char bytes[KeyIndex::kPrefixBytes] = {};
+    if (together) {
+      std::memcpy(bytes, at + positions.front(), positions.size());
+    } else {
+      for (std::size_t k = 0; k < positions.size(); ++k) bytes[k] = static_cast<unsigned char>(at[positions[k]]);
+    }
+    std::uint64_t high;
+    std::uint32_t low;
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 4);
+    index.entries.push_back({__builtin_bswap64(high), __builtin_bswap32(low), static_cast<std::uint32_t>(r)});
+  }
+  return index;
+}
 
 // The partitioning of Sorter on the index: the same pivots, scans and swaps.
 template <>
@@ -260,15 +309,40 @@ void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recor
 
 void SortRecordsInMemory(std::string& records, int keyStart, int keyLength, int recordLength, int numeric,
                          int descending, std::int16_t& firstRecord) {
-  DrawProgressBox();
-  if (recordLength < 1) return;
+  if (recordLength < 1) {
+    DrawProgressBox();
+    return;
+  }
   const auto length = static_cast<std::size_t>(recordLength);
-  RecordsInMemory memory{records.data(), length, static_cast<std::int64_t>(records.size() / length)};
+  const std::size_t count = records.size() / length;
   if (numeric) {
+    DrawProgressBox();
+    RecordsInMemory memory{records.data(), length, static_cast<std::int64_t>(count)};
     SortWithProgress(memory, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
     return;
   }
-  KeyIndex index{memory, KeyPlace(keyStart, keyLength, recordLength)};
-  SortWithProgress(index, memory.count, keyStart, keyLength, recordLength, numeric, descending, firstRecord);
-  index.Gather(records);
+  const std::vector<std::uint32_t> order =
+      SortOrderInMemory(records.data(), count, keyStart, keyLength, recordLength, descending, firstRecord);
+  std::string sorted(records.size(), '\0');
+  for (std::size_t k = 0; k < count; ++k)
+    std::memcpy(sorted.data() + k * length, records.data() + order[k] * length, length);
+  const std::size_t whole = count * length;
+  std::memcpy(sorted.data() + whole, records.data() + whole, records.size() - whole);
+  records.swap(sorted);
+}
+
+std::vector<std::uint32_t> SortOrderInMemory(const char* records, std::size_t count, int keyStart, int keyLength,
+                                             int recordLength, int descending, std::int16_t& firstRecord) {
+  DrawProgressBox();
+  if (recordLength < 1) return {};
+  if (firstRecord == 0) firstRecord = 1;
+  const std::int64_t low = firstRecord < 1 ? 1 : firstRecord;
+  const auto key = KeyPlace(keyStart, keyLength, recordLength);
+  KeyIndex index = MakeKeyIndex(records, count, static_cast<std::size_t>(recordLength), key, low);
+  SortWithProgress(index, static_cast<std::int64_t>(count), keyStart, keyLength, recordLength, 0, descending,
+                   firstRecord);
+  std::vector<std::uint32_t> order;
+  order.reserve(count);
+  for (const KeyIndex::Entry& entry : index.entries) order.push_back(entry.record);
+  return order;
 }

@@ -12,15 +12,6 @@ void TableReplacement::Write(std::string_view record) {
   WriteLasting(copies_.back());
 }
 
-void TableReplacement::WriteLasting(std::string_view record) {
-  // A record that follows the last one in memory joins it.
-  if (!pieces_.empty() && pieces_.back().data() + pieces_.back().size() == record.data()) {
-    pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + record.size());
-    return;
-  }
-  pieces_.push_back(record);
-}
-
 bool TableReplacement::Finish(const std::string& backup) {
   const bool written = next_.WriteGathered(pieces_);
   pieces_.clear();

@@ -19,8 +19,14 @@ class TableReplacement {
   void Expect(std::size_t records) { pieces_.reserve(records); }
   // A record that may change after the call: it is copied.
   void Write(std::string_view record);
-  // A record whose bytes stay as they are until Finish: it is not copied.
-  void WriteLasting(std::string_view record);
+  // A record whose bytes stay as they are until Finish: it is not copied. One that
+  // follows the last one in memory joins it.
+  void WriteLasting(std::string_view record) {
+    if (!pieces_.empty() && pieces_.back().data() + pieces_.back().size() == record.data())
+      pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + record.size());
+    else
+      pieces_.push_back(record);
+  }
   // Keeps the old table as backup (byte for byte), then puts the new table in place.
   // False also when someone else changed the table since it was read: then it is
   // not replaced and TableChanged() is true.
