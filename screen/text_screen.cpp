@@ -38,9 +38,10 @@ void SetCursorShape(int firstLine, int lastLine) {
 }
 
 void ClearScreen() {
-  std::uint8_t attribute = S().CurrentAttribute();
+  CellScreen& s = S();
+  std::uint8_t attribute = s.CurrentAttribute();
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) S().SetCell(row, column, ' ', attribute);
+    for (int column = 1; column <= kScreenColumns; ++column) s.SetCell(row, column, ' ', attribute);
   MoveCursor(1, 1);
   Touched();
 }
@@ -91,14 +92,16 @@ void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
   if (buffer.size() < static_cast<std::size_t>(start + count)) buffer.resize(start + count);
-  for (int i = 0; i < count; ++i) buffer[start + i] = S().Byte(start + i);
+  const CellScreen& s = S();
+  for (int i = 0; i < count; ++i) buffer[start + i] = s.Byte(start + i);
 }
 
 void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer, std::uint16_t) {
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
+  CellScreen& s = S();
   for (int i = 0; i < count && start + i < static_cast<int>(buffer.size()); ++i)
-    S().SetByte(start + i, static_cast<std::uint8_t>(buffer[start + i]));
+    s.SetByte(start + i, static_cast<std::uint8_t>(buffer[start + i]));
   Touched();
 }
 
@@ -109,18 +112,20 @@ int ScreenRectSize(int left, int right, int top, int bottom) {
 void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array, std::uint16_t) {
   std::size_t needed = static_cast<std::size_t>(ScreenRectSize(left, right, top, bottom)) + 1;
   if (array.size() < needed) array.resize(needed);
+  const CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)
     for (int j = 0; j <= (right - left) * 2 + 1; ++j)
-      array[k++] = S().Byte((row - 1) * 160 + (left - 1) * 2 + j);
+      array[k++] = s.Byte((row - 1) * 160 + (left - 1) * 2 + j);
 }
 
 void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array,
                        std::uint16_t) {
+  CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)
     for (int j = 0; j <= (right - left) * 2 + 1 && k < static_cast<int>(array.size()); ++j)
-      S().SetByte((row - 1) * 160 + (left - 1) * 2 + j, static_cast<std::uint8_t>(array[k++]));
+      s.SetByte((row - 1) * 160 + (left - 1) * 2 + j, static_cast<std::uint8_t>(array[k++]));
   Touched();
 }
 
