@@ -1,6 +1,7 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cell_screen.h"
 #include "platform/console.h"
@@ -62,9 +63,12 @@ void PutText(const std::string& text, bool lineEnd) {
     std::size_t run = std::min(text.size() - next, static_cast<std::size_t>(kScreenColumns - s.cursorColumn + 1));
     if (s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1) {
       std::uint8_t* cell = s.bytes.data() + (s.cursorRow - 1) * 160 + (s.cursorColumn - 1) * 2;
+      // A cell is two bytes, character then attribute: written as one. The text is
+      // read through its own pointer, which the writes to the cells cannot change.
+      const char* from = text.data() + next;
       for (std::size_t k = 0; k < run; ++k) {
-        cell[2 * k] = static_cast<std::uint8_t>(text[next + k]);
-        cell[2 * k + 1] = attribute;
+        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(from[k]), attribute};
+        std::memcpy(cell + 2 * k, pair, 2);
       }
       s.dirtyRows |= 1u << (s.cursorRow - 1);
     }
