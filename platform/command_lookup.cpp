@@ -125,7 +125,7 @@ bool IsDirectory(const std::string& path) {
 
 // The folder of the running binary, read once: it stays where it is.
 const std::string& BinaryFolder() {
-  static const std::string folder = [] {
+  static const std::string kFolder = [] {
     // readlink alone: the link needs no status of its own first.
     char binary[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", binary, sizeof binary);
@@ -135,7 +135,7 @@ const std::string& BinaryFolder() {
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
   }();
-  return folder;
+  return kFolder;
 }
 
 }  // namespace
