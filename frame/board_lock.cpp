@@ -8,27 +8,31 @@
 #include "platform/dos_fs.h"
 #include "platform/instance_lock.h"
 #include "platform/own_files.h"
-#include "state/program_state.h"
 
 namespace {
 
 // With the board to itself, the program clears what killed runs left behind: in
 // the program and Probo directories and wherever such a run noted it worked (the
 // description files a killed import extracted among them).
-void RemoveLeftoversOfGoneRuns() {
+// The program directory is the folder the lock file was just found in.
+void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& programDir, const std::string& proboDir) {
   std::vector<std::string> folders;
-  for (const std::string& dir : {State.ProgramDir, State.ProboDir})
-    if (auto host = HostPath(dir.empty() ? std::string(".") : dir)) folders.push_back(*host);
+  if (!lock.hostFolder.empty())
+    folders.push_back(lock.hostFolder);
+  else if (auto host = HostPath(programDir.empty() ? std::string(".") : programDir))
+    folders.push_back(*host);
+  if (auto host = HostPath(proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
   RemoveLeftovers(folders);
 }
 
 }  // namespace
 
 bool LockBoard() {
-  ReadEnvironment();
-  const InstanceLock lock = LockInstance(State.ProgramDir + "davazad.lck");
-  if (lock.held) RemoveLeftoversOfGoneRuns();
-  State = ProgramState{};
+  // The directories are read for the lock alone: the State stays as it is.
+  std::string programDir, proboDir;
+  ReadEnvironmentInto(programDir, proboDir);
+  const InstanceLock lock = LockInstance(programDir + "davazad.lck");
+  if (lock.held) RemoveLeftoversOfGoneRuns(lock, programDir, proboDir);
   if (lock.held) return true;
   std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
   if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);

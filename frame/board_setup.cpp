@@ -5,11 +5,10 @@
 #include "frame/settings.h"
 #include "platform/board_profile.h"
 #include "platform/dos_fs.h"
-#include "platform/environment_entries.h"
 
 std::optional<std::string> SetUpBoard(const std::string& boardName) {
   if (!boardName.empty())
     if (auto problem = ApplyBoardProfile(boardName)) return problem;
   if (auto problem = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) return problem;
-  return EnvironmentPathProblem(EnvironmentEntries());
+  return EnvironmentPathProblem();
 }

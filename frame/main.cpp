@@ -65,6 +65,8 @@ int Usage(const std::string& problem) {
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
+  // Read straight into the block: a stream buffer would cost a status of the file first.
+  std::setvbuf(in, nullptr, _IONBF, 0);
   char block[8192];
   for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
   const bool read = !std::ferror(in);

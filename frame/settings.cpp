@@ -1,6 +1,9 @@
 #include "frame/settings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/dos_fs.h"
@@ -33,38 +36,74 @@ std::string EntryValue(const std::string& value) {
   return DosPathOfHostPath(text).value_or("");
 }
 
-// The value of the entry NAME= ("" when it is not one).
-bool EntryNamed(const std::string& entry, const std::string& name, std::string& value) {
-  if (UpperAscii(entry.substr(0, name.size() + 1)) != name + "=") return false;
+// The value of the entry NAME= (the name in any ASCII case); false when it is another entry.
+bool EntryNamed(std::string_view entry, std::string_view name, std::string_view& value) {
+  if (entry.size() <= name.size() || entry[name.size()] != '=') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = entry[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != name[i]) return false;
+  }
   value = entry.substr(name.size() + 1);
   return true;
+}
+
+// The directories of one entry, when it is "ZEP=" or "PB=".
+void ReadDirectoryEntry(std::string_view entry, std::string& programDir, std::string& proboDir) {
+  std::string_view value;
+  if (EntryNamed(entry, "ZEP", value)) programDir = DirectoryValue(EntryValue(std::string(value)));
+  if (EntryNamed(entry, "PB", value)) proboDir = DirectoryValue(EntryValue(std::string(value)));
+}
+
+std::optional<std::string> EntryPathProblem(std::string_view entry) {
+  std::string_view value;
+  for (const char* name : {"PB", "ZEP"}) {
+    if (!EntryNamed(entry, name, value)) continue;
+    const std::string text = CleanText(value);
+    if (!text.empty() && text[0] == '/' && !DosPathOfHostPath(text))
+      return std::string(name) + "=" + text + " liegt auf keinem Laufwerk von DAVAZAD_DRIVES";
+  }
+  return std::nullopt;
+}
+
+// The process environment is walked in place: a copy of every entry would cost
+// more than the whole look-up. The walk ends at the first empty entry, as the DOS
+// environment block does.
+template <typename Visit>
+void ForEachEnvironmentEntry(Visit visit) {
+  for (char** entry = environ; entry && *entry && **entry; ++entry)
+    if (!visit(std::string_view(*entry))) return;
 }
 
 }  // namespace
 
 void ReadEnvironment(const std::vector<std::string>& entries) {
-  std::string value;
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    if (EntryNamed(entry, "ZEP", value)) State.ProgramDir = DirectoryValue(EntryValue(value));
-    if (EntryNamed(entry, "PB", value)) State.ProboDir = DirectoryValue(EntryValue(value));
+    ReadDirectoryEntry(entry, State.ProgramDir, State.ProboDir);
   }
 }
 
-void ReadEnvironment() { ReadEnvironment(EnvironmentEntries()); }
+void ReadEnvironment() { ReadEnvironmentInto(State.ProgramDir, State.ProboDir); }
+
+void ReadEnvironmentInto(std::string& programDir, std::string& proboDir) {
+  ForEachEnvironmentEntry([&](std::string_view entry) {
+    ReadDirectoryEntry(entry, programDir, proboDir);
+    return true;
+  });
+}
 
 std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries) {
-  std::string value;
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    for (const char* name : {"PB", "ZEP"}) {
-      if (!EntryNamed(entry, name, value)) continue;
-      const std::string text = CleanText(value);
-      if (!text.empty() && text[0] == '/' && !DosPathOfHostPath(text))
-        return std::string(name) + "=" + text + " liegt auf keinem Laufwerk von DAVAZAD_DRIVES";
-    }
+    if (auto problem = EntryPathProblem(entry)) return problem;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> EnvironmentPathProblem() {
+  std::optional<std::string> problem;
+  ForEachEnvironmentEntry([&](std::string_view entry) { return !(problem = EntryPathProblem(entry)); });
+  return problem;
 }
 
 std::int16_t LeadingNumber(const std::string& text) {
@@ -103,7 +142,8 @@ std::int16_t LeadingNumber(const std::string& text) {
 
 bool LoadSettings() {
   std::string path = State.ProgramDir + kConfigFileName;
-  if (!FileExists(path)) return false;
+  // The search (with its failure reports) only where the file is not plainly there.
+  if (!OrdinaryFileExists(path) && !FileExists(path)) return false;
 
   // Only the form table's seven lines are kept; further lines are not read.
   LineReader reader;

@@ -11,9 +11,13 @@
 void ReadEnvironment(const std::vector<std::string>& entries);
 // The same over the process environment.
 void ReadEnvironment();
+// The same into the two strings instead of the State.
+void ReadEnvironmentInto(std::string& programDir, std::string& proboDir);
 // A "PB=" or "ZEP=" entry whose value is a host path (starting with "/") that no
 // mapped drive holds: the line that says so (UTF-8). Empty when both are usable.
 std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries);
+// The same over the process environment.
+std::optional<std::string> EnvironmentPathProblem();
 
 // Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
 // False (and nothing changed) when the file is not there.

@@ -1,6 +1,7 @@
 #include "platform/cell_screen.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -12,6 +13,7 @@ struct Glyph {
   char bytes[3] = {};
   std::uint8_t length = 0;
 };
+static_assert(sizeof(Glyph) == 4);
 
 constexpr std::array<Glyph, 256> MakeGlyphs() {
   std::array<Glyph, 256> glyphs{};
@@ -38,6 +40,16 @@ constexpr std::array<Glyph, 256> MakeGlyphs() {
 constexpr std::array<Glyph, 256> kGlyphs = MakeGlyphs();
 static_assert(kGlyphs[0x84].length == 2 && kGlyphs[0xC4].length == 3, "CP437 glyphs lie in the BMP");
 
+// The two hexadecimal digits of every attribute byte.
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return pairs;
+}
+
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = MakeHexPairs();
+
 }  // namespace
 
 CellScreen& TheScreen() {
@@ -50,8 +62,11 @@ std::string ScreenCharacterLines(const CellScreen& screen) {
   char* at = out.data();
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
+      // All three bytes go, the length says how many count: the next glyph or the
+      // line end writes over the rest.
       const Glyph& g = kGlyphs[screen.CharAt(row, column)];
-      for (int i = 0; i < g.length; ++i) *at++ = g.bytes[i];
+      std::memcpy(at, g.bytes, sizeof g.bytes);
+      at += g.length;
     }
     *at++ = '\n';
   }
@@ -60,14 +75,12 @@ std::string ScreenCharacterLines(const CellScreen& screen) {
 }
 
 std::string ScreenAttributeLines(const CellScreen& screen) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out(kScreenRows * (kScreenColumns * 2 + 1), '\0');
   char* at = out.data();
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const std::uint8_t a = screen.AttributeAt(row, column);
-      *at++ = kDigits[a >> 4];
-      *at++ = kDigits[a & 15];
+      std::memcpy(at, kHexPairs[screen.AttributeAt(row, column)].data(), 2);
+      at += 2;
     }
     *at++ = '\n';
   }

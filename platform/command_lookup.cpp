@@ -6,7 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
+#include <string_view>
 
 #include "platform/build_info.h"
 #include "platform/command.h"
@@ -92,33 +92,65 @@ ProgramKind KindOfProgram(const std::string& hostPath) {
 
 namespace {
 
-// The tool folder of the installed layout, whether it is there or not.
-std::filesystem::path InstalledToolFolder(const std::filesystem::path& binaryFolder) {
-  return (binaryFolder / DAVAZAD_TOOL_FOLDER_FROM_BINARY).lexically_normal();
+// An absolute folder with a relative path after it, "." and ".." taken away as
+// they stand (the folder comes from the system without either).
+std::string JoinedAndNormal(const std::string& folder, std::string_view relative) {
+  if (folder.empty()) return std::string(relative);
+  std::string path = folder;
+  while (!relative.empty()) {
+    const std::size_t slash = relative.find('/');
+    const std::string_view part = relative.substr(0, slash);
+    relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      const std::size_t last = path.rfind('/');
+      path.resize(last == 0 ? 1 : last);
+      continue;
+    }
+    if (path.empty() || path.back() != '/') path += '/';
+    path += part;
+  }
+  return path;
 }
 
-std::filesystem::path BinaryFolder() {
-  // readlink alone: the link needs no status of its own first.
-  char binary[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", binary, sizeof binary);
-  if (length <= 0 || length == static_cast<ssize_t>(sizeof binary)) return {};
-  return std::filesystem::path(std::string(binary, static_cast<std::size_t>(length))).parent_path();
+// The tool folder of the installed layout, whether it is there or not.
+std::string InstalledToolFolder(const std::string& binaryFolder) {
+  return JoinedAndNormal(binaryFolder, DAVAZAD_TOOL_FOLDER_FROM_BINARY);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder of the running binary, read once: it stays where it is.
+const std::string& BinaryFolder() {
+  static const std::string kFolder = [] {
+    // readlink alone: the link needs no status of its own first.
+    char binary[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", binary, sizeof binary);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof binary)) return std::string();
+    const std::string path(binary, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+  }();
+  return kFolder;
 }
 
 }  // namespace
 
 std::string ToolFolder() {
-  std::filesystem::path folder = BinaryFolder();
+  const std::string& folder = BinaryFolder();
   if (folder.empty()) return "";
-  std::error_code ec;
   // The build tree keeps it beside the binary; an installation where it was configured.
-  for (const auto& candidate : {folder / "davazad-tools", InstalledToolFolder(folder)})
-    if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+  for (const std::string& candidate : {JoinedAndNormal(folder, "davazad-tools"), InstalledToolFolder(folder)})
+    if (IsDirectory(candidate)) return candidate;
   return "";
 }
 
 std::string MissingToolFolderNotice() {
   if (!ToolFolder().empty()) return "";
-  return "davazad: Werkzeugordner " + InstalledToolFolder(BinaryFolder()).string() +
+  return "davazad: Werkzeugordner " + InstalledToolFolder(BinaryFolder()) +
          " fehlt - pkunzip, pkzip, arj und lha laufen nicht, Beschreibungen nur getippt";
 }

@@ -131,6 +131,9 @@ bool FileExists(const std::string& name, std::source_location where = std::sourc
 // either (a folder that cannot be read hides a file from the search).
 bool FileSurelyAbsent(const std::string& name);
 bool DirectoryExists(const std::string& dosPath);
+// True when the path (no wildcards) names an ordinary file. Reports nothing: a
+// quick yes for a file that is usually there, where FileExists would list its folder.
+bool OrdinaryFileExists(const std::string& dosPath);
 
 // ---- files ---------------------------------------------------------------
 

@@ -32,9 +32,11 @@ bool LineReader::Fill() {
   buffer_.resize(block_);
   std::size_t got = file_.Read(buffer_.data(), block_);
   buffer_.resize(got);
+  // A read stops short only at the end of the file (or at a failure): a further
+  // read would find nothing.
+  if (got < block_) ended_ = true;
   block_ = std::min(block_ * 4, kBlock);
   pos_ = 0;
-  if (got == 0) ended_ = true;
   return got > 0;
 }
 

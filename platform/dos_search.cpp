@@ -214,3 +214,9 @@ bool DirectoryExists(const std::string& dosPath) {
   struct stat st {};
   return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+bool OrdinaryFileExists(const std::string& dosPath) {
+  auto host = HostPath(dosPath);
+  struct stat st {};
+  return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

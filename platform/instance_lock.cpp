@@ -29,6 +29,7 @@ InstanceLock LockInstance(const std::string& dosPath) {
     return lock;
   }
   lock.hostPath = dos_host::Resolve(*parsed);
+  lock.hostFolder = dos_host::FolderOf(lock.hostPath);
   // Kept open (and so locked) for the life of the process; not inherited by
   // outside programs.
   int fd = ::open(lock.hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -8,6 +8,7 @@ struct InstanceLock {
   bool held = false;       // the lock is ours (or the folder cannot hold one)
   int holderPid = 0;       // when not held: the process that has it, 0 unknown
   std::string hostPath;    // the lock file on the host
+  std::string hostFolder;  // the folder it lies in (empty with hostPath)
 };
 
 // Locks dosPath, writing our process number into it. A folder that is missing or

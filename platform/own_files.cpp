@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -87,18 +88,33 @@ std::vector<std::string> JournalLines(const std::string& work, const char* journ
   return lines;
 }
 
+// Calls visit(folderFd, name) for every entry of the folder but "." and "..".
+// The entries come straight from the system: a directory stream would first ask
+// for the folder's status and take its buffer from the heap, at every start.
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(dirent64) char buffer[32768];
+  for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(fd, entry->d_name);
+    }
+  }
+  ::close(fd);
+}
+
 // Removes the own files in hostFolder of runs that are gone, or with only the
 // number of this process when ofThisRun.
 int RemoveDeadOwnFiles(const std::string& hostFolder, bool ofThisRun = false) {
   int removed = 0;
-  DIR* dir = ::opendir(hostFolder.c_str());
-  if (!dir) return 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::optional<long> owner = OwnFileOwner(entry->d_name);
-    if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) continue;
-    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(dir);
+  ForEachEntry(hostFolder, [&](int folderFd, const char* name) {
+    const std::optional<long> owner = OwnFileOwner(name);
+    if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) return;
+    if (::unlinkat(folderFd, name, 0) == 0) ++removed;
+  });
   return removed;
 }
 
@@ -109,11 +125,9 @@ int RemoveInAnyCase(const std::string& path) {
   const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = path.substr(slash + 1);
   int removed = 0;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  while (const dirent* entry = ::readdir(dir))
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0 && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-  ::closedir(dir);
+  ForEachEntry(folder, [&](int folderFd, const char* entry) {
+    if (::strcasecmp(entry, name.c_str()) == 0 && ::unlinkat(folderFd, entry, 0) == 0) ++removed;
+  });
   return removed;
 }
 
@@ -121,19 +135,14 @@ int RemoveInAnyCase(const std::string& path) {
 std::vector<std::string> DeadWorkFolders() {
   std::vector<std::string> folders;
   const std::string base = dos_host::WorkFolderBase();
-  DIR* dir = ::opendir(base.c_str());
-  if (!dir) return folders;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name(entry->d_name);
+  ForEachEntry(base, [&](int folderFd, const char* name) {
     const std::optional<long> owner = WorkFolderOwner(name);
-    if (!owner || ProcessAlive(*owner)) continue;
+    if (!owner || ProcessAlive(*owner)) return;
     struct stat st {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid())
-      continue;
-    folders.push_back(dos_host::Join(base, std::string(name)));
-  }
-  ::closedir(dir);
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+      return;
+    folders.push_back(dos_host::Join(base, name));
+  });
   return folders;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/script_console.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <cstdio>
 
 #include "platform/cell_screen.h"
 #include "platform/wall_clock.h"
@@ -85,10 +88,17 @@ void WriteScreenDump(const std::string& path, int tones, int beeps) {
     std::fflush(stdout);
     return;
   }
-  if (std::FILE* out = std::fopen(path.c_str(), "ab")) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
+  // One write to the end of the file: a stream would first ask the file for its
+  // position, its status and whether it is a terminal.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
+  ::close(fd);
 }
 
 std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath) {

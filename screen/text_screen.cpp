@@ -1,6 +1,7 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cell_screen.h"
 #include "platform/console.h"
@@ -38,9 +39,10 @@ void SetCursorShape(int firstLine, int lastLine) {
 }
 
 void ClearScreen() {
-  std::uint8_t attribute = S().CurrentAttribute();
+  CellScreen& s = S();
+  std::uint8_t attribute = s.CurrentAttribute();
   for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) S().SetCell(row, column, ' ', attribute);
+    for (int column = 1; column <= kScreenColumns; ++column) s.SetCell(row, column, ' ', attribute);
   MoveCursor(1, 1);
   Touched();
 }
@@ -61,9 +63,12 @@ void PutText(const std::string& text, bool lineEnd) {
     std::size_t run = std::min(text.size() - next, static_cast<std::size_t>(kScreenColumns - s.cursorColumn + 1));
     if (s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1) {
       std::uint8_t* cell = s.bytes.data() + (s.cursorRow - 1) * 160 + (s.cursorColumn - 1) * 2;
+      // A cell is two bytes, character then attribute: written as one. The text is
+      // read through its own pointer, which the writes to the cells cannot change.
+      const char* from = text.data() + next;
       for (std::size_t k = 0; k < run; ++k) {
-        cell[2 * k] = static_cast<std::uint8_t>(text[next + k]);
-        cell[2 * k + 1] = attribute;
+        const std::uint8_t pair[2] = {static_cast<std::uint8_t>(from[k]), attribute};
+        std::memcpy(cell + 2 * k, pair, 2);
       }
       s.dirtyRows |= 1u << (s.cursorRow - 1);
     }
@@ -91,14 +96,16 @@ void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
   if (buffer.size() < static_cast<std::size_t>(start + count)) buffer.resize(start + count);
-  for (int i = 0; i < count; ++i) buffer[start + i] = S().Byte(start + i);
+  const CellScreen& s = S();
+  for (int i = 0; i < count; ++i) buffer[start + i] = s.Byte(start + i);
 }
 
 void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer, std::uint16_t) {
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
+  CellScreen& s = S();
   for (int i = 0; i < count && start + i < static_cast<int>(buffer.size()); ++i)
-    S().SetByte(start + i, static_cast<std::uint8_t>(buffer[start + i]));
+    s.SetByte(start + i, static_cast<std::uint8_t>(buffer[start + i]));
   Touched();
 }
 
@@ -109,18 +116,20 @@ int ScreenRectSize(int left, int right, int top, int bottom) {
 void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array, std::uint16_t) {
   std::size_t needed = static_cast<std::size_t>(ScreenRectSize(left, right, top, bottom)) + 1;
   if (array.size() < needed) array.resize(needed);
+  const CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)
     for (int j = 0; j <= (right - left) * 2 + 1; ++j)
-      array[k++] = S().Byte((row - 1) * 160 + (left - 1) * 2 + j);
+      array[k++] = s.Byte((row - 1) * 160 + (left - 1) * 2 + j);
 }
 
 void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array,
                        std::uint16_t) {
+  CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)
     for (int j = 0; j <= (right - left) * 2 + 1 && k < static_cast<int>(array.size()); ++j)
-      S().SetByte((row - 1) * 160 + (left - 1) * 2 + j, static_cast<std::uint8_t>(array[k++]));
+      s.SetByte((row - 1) * 160 + (left - 1) * 2 + j, static_cast<std::uint8_t>(array[k++]));
   Touched();
 }
 
