@@ -11,15 +11,23 @@
 //                                    the mapped old one and flushed, the old one
 //                                    kept as BACKUP (a link), the new one renamed
 //                                    into place and the folder flushed
+//        bench_floor sort-areas TABLE BACKUP
+//                                    the same with the records sorted by the
+//                                    file-area sort's keys (the library's sort)
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <ncurses.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,26 +64,94 @@ bool Clone(const char* from, const char* to) {
   return close(in) == 0 && close(out) == 0;
 }
 
-// What a sort of a table must do at least to replace it without risk, less the
-// sorting itself: the bytes of the old table go to a new file in one call.
-bool Replace(const char* table, const char* backup) {
-  const std::string path = table;
-  const std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+// The safe replacement of a table by the pieces given: written to a new file and
+// flushed, the old one kept as BACKUP by a link, the new one renamed into place,
+// the folder flushed.
+bool ReplaceWith(const std::string& table, const char* backup, const std::vector<iovec>& pieces) {
+  const std::string folder = table.find('/') == std::string::npos ? "." : table.substr(0, table.rfind('/'));
   const std::string fresh = folder + "/.floor-new", link = folder + "/.floor-link";
-  const int in = open(table, O_RDONLY);
-  struct stat st {};
-  if (in < 0 || fstat(in, &st) != 0 || st.st_size == 0) return false;
-  const auto size = static_cast<std::size_t>(st.st_size);
-  void* old = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, in, 0);
-  if (old == MAP_FAILED) return false;
   const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (out < 0 || write(out, old, size) != static_cast<ssize_t>(size) || fsync(out) != 0) return false;
-  if (::link(table, link.c_str()) != 0 || rename(link.c_str(), backup) != 0) return false;
-  if (close(out) != 0 || rename(fresh.c_str(), table) != 0) return false;
+  if (out < 0) return false;
+  for (std::size_t done = 0; done < pieces.size();) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - done, IOV_MAX));
+    if (writev(out, pieces.data() + done, count) < 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  if (fsync(out) != 0) return false;
+  if (::link(table.c_str(), link.c_str()) != 0 || rename(link.c_str(), backup) != 0) return false;
+  if (close(out) != 0 || rename(fresh.c_str(), table.c_str()) != 0) return false;
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir < 0 || fsync(dir) != 0) return false;
-  munmap(old, size);
-  return close(dir) == 0 && close(in) == 0;
+  return close(dir) == 0;
+}
+
+// The table mapped whole, or nullptr.
+const char* MapTable(const char* table, std::size_t& size) {
+  const int in = open(table, O_RDONLY);
+  struct stat st {};
+  if (in < 0 || fstat(in, &st) != 0 || st.st_size == 0) return nullptr;
+  size = static_cast<std::size_t>(st.st_size);
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, in, 0);
+  close(in);
+  return mapped == MAP_FAILED ? nullptr : static_cast<const char*>(mapped);
+}
+
+// What a sort of a table must do at least to replace it without risk, less the
+// sorting itself: the bytes of the old table go to the new file in one piece.
+bool Replace(const char* table, const char* backup) {
+  std::size_t size = 0;
+  const char* old = MapTable(table, size);
+  return old && ReplaceWith(table, backup, {iovec{const_cast<char*>(old), size}});
+}
+
+// The same with the sorting of the file areas: each 266-byte record gets the key
+// of the program's file-area sort (its group as three digits, its name without
+// the blanks and zero bytes around it, cut or padded to 47, its number as four
+// digits), the keys are sorted by the library's sort, and the records are
+// written in that order.
+bool SortAreas(const char* table, const char* backup) {
+  constexpr std::size_t kRecord = 266, kKey = 54;
+  std::size_t size = 0;
+  const char* old = MapTable(table, size);
+  if (!old) return false;
+  const std::size_t count = size / kRecord;
+  std::unique_ptr<char[]> keyBytes(new char[count * kKey]);  // every byte is written below
+  const char* const keys = keyBytes.get();
+  for (std::size_t r = 0; r < count; ++r) {
+    const char* record = old + r * kRecord;
+    char* key = keyBytes.get() + r * kKey;
+    const unsigned group = static_cast<unsigned char>(record[253]);
+    key[0] = static_cast<char>('0' + group / 100);
+    key[1] = static_cast<char>('0' + group / 10 % 10);
+    key[2] = static_cast<char>('0' + group % 10);
+    std::size_t first = 0, last = 80;
+    while (first < last && (record[first] == ' ' || record[first] == '\0')) ++first;
+    while (last > first && (record[last - 1] == ' ' || record[last - 1] == '\0')) --last;
+    const std::size_t take = std::min<std::size_t>(last - first, 47);
+    for (std::size_t k = 0; k < 47; ++k) key[3 + k] = k < take && record[first + k] != '\0' ? record[first + k] : ' ';
+    for (std::size_t k = 0, number = (r + 1) % 10000; k < 4; ++k, number /= 10)
+      key[53 - k] = static_cast<char>('0' + number % 10);
+  }
+  // The first eight key bytes as a number decide most comparisons.
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint64_t record;
+  };
+  std::vector<Entry> order(count);
+  for (std::size_t r = 0; r < count; ++r) {
+    std::uint64_t prefix;
+    std::memcpy(&prefix, keys + r * kKey, 8);
+    order[r] = {__builtin_bswap64(prefix), r};
+  }
+  std::sort(order.begin(), order.end(), [keys](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return std::memcmp(keys + a.record * kKey + 8, keys + b.record * kKey + 8, kKey - 8) < 0;
+  });
+  std::vector<iovec> pieces;
+  pieces.reserve(count + 1);
+  for (const Entry& e : order) pieces.push_back({const_cast<char*>(old + e.record * kRecord), kRecord});
+  if (size > count * kRecord) pieces.push_back({const_cast<char*>(old + count * kRecord), size - count * kRecord});
+  return ReplaceWith(table, backup, pieces);
 }
 
 }  // namespace
@@ -86,5 +162,6 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "replace") == 0) return Replace(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "sort-areas") == 0) return SortAreas(argv[2], argv[3]) ? 0 : 1;
   return argc == 1 ? 0 : 2;
 }

@@ -203,6 +203,13 @@ struct KeyIndex {
     if (a.record == b.record) return 0;  // the pivot against itself, in every scan
     return CompareBytes(Key(a.record) + restStart, Key(b.record) + restStart, keyLength - restStart);
   }
+  // Compare(a, b) < 0, without working out the other two answers.
+  bool Less(const Entry& a, const Entry& b) const {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.record != b.record &&
+           CompareBytes(Key(a.record) + restStart, Key(b.record) + restStart, keyLength - restStart) < 0;
+  }
   void SwapRecords(std::int64_t i, std::int64_t j) {
     std::swap(entries[static_cast<std::size_t>(i - 1)], entries[static_cast<std::size_t>(j - 1)]);
   }
@@ -266,22 +273,34 @@ KeyIndex MakeKeyIndex(const char* records, std::size_t count, std::size_t record
   return index;
 }
 
-// The partitioning of Sorter on the index: the same pivots, scans and swaps.
-template <>
-std::pair<std::int64_t, std::int64_t> Sorter<KeyIndex>::Partition(std::int64_t low, std::int64_t high) {
+// The partitioning of Sorter on the index: the same pivots, scans and swaps, with
+// the order fixed when it is compiled, so that each step of a scan is one
+// comparison of two numbers.
+template <bool kAscending>
+std::pair<std::int64_t, std::int64_t> PartitionIndex(KeyIndex& index, std::int64_t low, std::int64_t high,
+                                                     ProgressLine& progress) {
+  KeyIndex::Entry* const entries = index.entries.data();
+  auto at = [entries](std::int64_t n) -> KeyIndex::Entry& { return entries[n - 1]; };
+  const KeyIndex::Entry pivot = at((low + high) / 2);
+  auto before = [&](const KeyIndex::Entry& e) { return kAscending ? index.Less(e, pivot) : index.Less(pivot, e); };
+  auto after = [&](const KeyIndex::Entry& e) { return kAscending ? index.Less(pivot, e) : index.Less(e, pivot); };
   std::int64_t i = low;
   std::int64_t j = high;
-  const KeyIndex::Entry pivotEntry = file.At((i + j) / 2);
   while (i <= j) {
-    while (i < high && order * file.Compare(file.At(i), pivotEntry) < 0) ++i;
-    while (j > low && order * file.Compare(file.At(j), pivotEntry) > 0) --j;
+    while (i < high && before(at(i))) ++i;
+    while (j > low && after(at(j))) --j;
     if (i > j) break;
-    file.SwapRecords(i, j);
+    std::swap(at(i), at(j));
     progress.Show(std::pair{i, j});
     ++i;
     --j;
   }
   return {i, j};
+}
+
+template <>
+std::pair<std::int64_t, std::int64_t> Sorter<KeyIndex>::Partition(std::int64_t low, std::int64_t high) {
+  return order > 0 ? PartitionIndex<true>(file, low, high, progress) : PartitionIndex<false>(file, low, high, progress);
 }
 
 template <typename Records>

@@ -2,10 +2,11 @@
 # File-area sort of 9,999 areas through the whole menu action (the real binary,
 # headless: menu, question, sort, the flushed new table and its backup, quit)
 # against GNU sort of the same 9,999 sort keys plus writing and flushing a file of
-# the table's size. The floor is the least a safe replacement of the table costs,
-# without the sorting: the old table written to a new file and flushed, the old one
-# kept as the backup by a link, the new one renamed into place, the folder flushed
-# (bench_floor replace, on a copy of the table of its own).
+# the table's size. The floor is the same work done the fastest way, without a
+# screen: the keys made and sorted by the C++ library's sort, the records written
+# in that order to a new file and flushed, the old table kept as the backup by a
+# link, the new one renamed into place, the folder flushed (bench_floor
+# sort-areas, on a copy of the table of its own; it gives the program's order).
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 bench_init
@@ -47,13 +48,13 @@ PY
   # The unsorted table goes back before every sort, settled on disk first so that
   # writing it does not compete with the run for the disk.
   BENCH_BEFORE_PROGRAM="dd if='$work/table.pro' of='$work/c/PB/filecfg.pro' conv=fdatasync status=none" \
-  BENCH_FLOOR_LABEL="the same safe replacement, unsorted" \
+  BENCH_FLOOR_LABEL="the same sort and safe replacement, no screen" \
     bench_pair "file-area sort, 9,999 areas" "<= 0.65" \
     "$(bench_place_label "$place"), table $size bytes" \
     -- "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \
     -- sort -o "$work/sorted.lst" "$work/keys.lst" \
     --then dd if=/dev/zero of="$work/flushed" bs="$size" count=1 conv=fdatasync status=none \
-    -- "$BENCH_FLOOR" replace "$work/floor/filecfg.pro" "$work/floor/filecfg.sik"
+    -- "$BENCH_FLOOR" sort-areas "$work/floor/filecfg.pro" "$work/floor/filecfg.sik"
   # The last run really sorted: same size, other order.
   [ "$(stat -c %s "$work/c/PB/filecfg.pro")" = "$size" ] && ! cmp -s "$work/table.pro" "$work/c/PB/filecfg.pro" ||
     { echo "bench: the table was not sorted" >&2; exit 1; }
