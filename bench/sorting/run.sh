@@ -45,9 +45,10 @@ PY
   cd "$work/c"
   # The program's own work folder lies there too.
   export DAVAZAD_DRIVES="C=$work/c" PB='C:\PB' ZEP='C:\PROG' LC_ALL=C TMPDIR=$work
-  # The unsorted table goes back before every sort, settled on disk first so that
-  # writing it does not compete with the run for the disk.
+  # The unsorted table goes back before every sort (the program's and the floor's),
+  # settled on disk first so that writing it does not compete with the run for the disk.
   BENCH_BEFORE_PROGRAM="dd if='$work/table.pro' of='$work/c/PB/filecfg.pro' conv=fdatasync status=none" \
+  BENCH_BEFORE_FLOOR="dd if='$work/table.pro' of='$work/floor/filecfg.pro' conv=fdatasync status=none" \
   BENCH_FLOOR_LABEL="the same sort and safe replacement, no screen" \
     bench_pair "file-area sort, 9,999 areas" "<= 0.65" \
     "$(bench_place_label "$place"), table $size bytes" \
@@ -58,4 +59,7 @@ PY
   # The last run really sorted: same size, other order.
   [ "$(stat -c %s "$work/c/PB/filecfg.pro")" = "$size" ] && ! cmp -s "$work/table.pro" "$work/c/PB/filecfg.pro" ||
     { echo "bench: the table was not sorted" >&2; exit 1; }
+  # The floor did the same work: its table came out the same.
+  cmp -s "$work/floor/filecfg.pro" "$work/c/PB/filecfg.pro" ||
+    { echo "bench: the floor's sort gave another order" >&2; exit 1; }
 done < <(bench_places)
