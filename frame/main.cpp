@@ -118,6 +118,24 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+// The end of every run: the console given back (a last dump, headless), the
+// message of a failure path that could not write its log, the run's own files
+// removed.
+void FinishRun(int status) {
+  TheConsole().Finish(status);
+  if (!FailureExitMessage().empty()) Say(FailureExitMessage());
+  RemoveWorkFolder();
+}
+
+// A key script used up at a wait for a key ends the run right there, as a quit
+// ends it after unwinding: nothing a wait for a key leaves on the stack holds work
+// beyond the run's own files, which FinishRun removes, and unwinding a dozen
+// frames would cost a tenth of a headless start.
+[[noreturn]] void EndWithTheScript() {
+  FinishRun(3);
+  std::exit(3);
+}
+
 // The headless console with the keys of the script; false after the message.
 bool InstallScriptConsole(const Options& options) {
   std::string text;
@@ -130,7 +148,8 @@ bool InstallScriptConsole(const Options& options) {
     Say("davazad: " + options.keysPath + ": " + error->message);
     return false;
   }
-  InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath));
+  InstallConsole(
+      MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath, EndWithTheScript));
   return true;
 }
 
@@ -174,10 +193,7 @@ int RunAndFinish(const Options& options) {
     RemoveWorkFolder();
     return 1;
   }
-  TheConsole().Finish(status);
-  // A failure path that could not write its log says so once the terminal is back.
-  if (!FailureExitMessage().empty()) Say(FailureExitMessage());
-  RemoveWorkFolder();
+  FinishRun(status);
   return status;
 }
 

@@ -15,8 +15,11 @@ namespace {
 
 class ScriptConsole final : public Console {
  public:
-  ScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath)
-      : steps_(std::move(steps)), dumpPath_(std::move(dumpPath)), start_(SecondsSinceMidnight()) {}
+  ScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath, std::function<void()> atEnd)
+      : steps_(std::move(steps)),
+        dumpPath_(std::move(dumpPath)),
+        atEnd_(std::move(atEnd)),
+        start_(SecondsSinceMidnight()) {}
 
   void Present(const CellScreen&) override {}
   void PresentSoon(const CellScreen&) override {}
@@ -24,7 +27,7 @@ class ScriptConsole final : public Console {
   bool PresentDue() const override { return false; }
 
   std::string ReadKey() override {
-    if (UsedUp()) throw ProgramExit{3};
+    if (UsedUp()) End();
     const ScriptStep& step = steps_[next_++];
     if (step.kind == ScriptStep::kWait) {
       elapsed_ += step.seconds;
@@ -38,7 +41,7 @@ class ScriptConsole final : public Console {
     for (;;) {
       if (seconds >= 0 && elapsed_ >= deadline) return {};
       if (UsedUp()) {
-        if (seconds < 0) throw ProgramExit{3};
+        if (seconds < 0) End();
         elapsed_ = deadline;  // the time passes
         return {};
       }
@@ -66,10 +69,15 @@ class ScriptConsole final : public Console {
     return next_ >= steps_.size();
   }
   void Dump() { WriteScreenDump(dumpPath_, tones_, beeps_); }
+  [[noreturn]] void End() {
+    if (atEnd_) atEnd_();
+    throw ProgramExit{3};
+  }
 
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   std::string dumpPath_;
+  std::function<void()> atEnd_;
   double start_;
   double elapsed_ = 0;
   int tones_ = 0;
@@ -101,6 +109,7 @@ void WriteScreenDump(const std::string& path, int tones, int beeps) {
   ::close(fd);
 }
 
-std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath) {
-  return std::make_unique<ScriptConsole>(std::move(steps), std::move(dumpPath));
+std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath,
+                                           std::function<void()> atEnd) {
+  return std::make_unique<ScriptConsole>(std::move(steps), std::move(dumpPath), std::move(atEnd));
 }

@@ -2,6 +2,7 @@
 // on script time, sounds counted.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,11 @@
 #include "platform/console.h"
 #include "platform/key_script.h"
 
-std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath);
+// When the script is used up where the program waits for a key, atEnd runs (the
+// program may end there, without unwinding); if it returns or is empty, the wait
+// throws ProgramExit{3}.
+std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath,
+                                           std::function<void()> atEnd = {});
 
 // Appends one dump of the screen to path ("" = standard output).
 void WriteScreenDump(const std::string& path, int tones, int beeps);
