@@ -1,7 +1,5 @@
 #include "frame/settings.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <string_view>
 
@@ -65,15 +63,6 @@ std::optional<std::string> EntryPathProblem(std::string_view entry) {
   return std::nullopt;
 }
 
-// The process environment is walked in place: a copy of every entry would cost
-// more than the whole look-up. The walk ends at the first empty entry, as the DOS
-// environment block does.
-template <typename Visit>
-void ForEachEnvironmentEntry(Visit visit) {
-  for (char** entry = environ; entry && *entry && **entry; ++entry)
-    if (!visit(std::string_view(*entry))) return;
-}
-
 }  // namespace
 
 void ReadEnvironment(const std::vector<std::string>& entries) {
@@ -86,7 +75,7 @@ void ReadEnvironment(const std::vector<std::string>& entries) {
 void ReadEnvironment() { ReadEnvironmentInto(State.ProgramDir, State.ProboDir); }
 
 void ReadEnvironmentInto(std::string& programDir, std::string& proboDir) {
-  ForEachEnvironmentEntry([&](std::string_view entry) {
+  VisitEnvironmentEntries([&](std::string_view entry) {
     ReadDirectoryEntry(entry, programDir, proboDir);
     return true;
   });
@@ -102,7 +91,7 @@ std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>
 
 std::optional<std::string> EnvironmentPathProblem() {
   std::optional<std::string> problem;
-  ForEachEnvironmentEntry([&](std::string_view entry) { return !(problem = EntryPathProblem(entry)); });
+  VisitEnvironmentEntries([&](std::string_view entry) { return !(problem = EntryPathProblem(entry)); });
   return problem;
 }
 

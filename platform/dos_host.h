@@ -2,6 +2,7 @@
 // tied to the host. Not for use outside platform/.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -32,6 +33,12 @@ std::string FolderOf(const std::string& hostPath);
 
 // Joins a host directory and a host name.
 std::string Join(const std::string& directory, const std::string& name);
+
+// Calls visit(folderFd, name) for every entry of the host folder but "." and "..",
+// in the order the system gives them; 0, or the errno when the folder cannot be
+// opened. The entries come straight from the system: a directory stream would ask
+// for the folder's status first and take its buffer from the heap.
+int ForEachEntry(const std::string& hostFolder, const std::function<void(int folderFd, const char* name)>& visit);
 
 // Host name within hostDirectory for one DOS component: exact, then ignoring
 // ASCII case, then the short alias; nullopt when none exists.

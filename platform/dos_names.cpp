@@ -95,15 +95,8 @@ std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
 // be read (errno in error).
 std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* error) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(hostDirectory.c_str());
-  if (!dir) {
-    if (error) *error = errno;
-    return names;
-  }
-  while (dirent* entry = ::readdir(dir))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
-  ::closedir(dir);
-  if (error) *error = 0;
+  const int failed = dos_host::ForEachEntry(hostDirectory, [&names](int, const char* name) { names.emplace_back(name); });
+  if (error) *error = failed;
   return names;
 }
 
@@ -157,6 +150,21 @@ std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& director
 }  // namespace
 
 namespace dos_host {
+
+int ForEachEntry(const std::string& hostFolder, const std::function<void(int folderFd, const char* name)>& visit) {
+  const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  alignas(dirent64) char buffer[32768];
+  for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(fd, entry->d_name);
+    }
+  }
+  ::close(fd);
+  return 0;
+}
 
 std::string Join(const std::string& directory, const std::string& name) {
   if (directory.empty() || directory.back() == '/') return directory + name;

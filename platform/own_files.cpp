@@ -1,6 +1,5 @@
 #include "platform/own_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
@@ -88,29 +87,11 @@ std::vector<std::string> JournalLines(const std::string& work, const char* journ
   return lines;
 }
 
-// Calls visit(folderFd, name) for every entry of the folder but "." and "..".
-// The entries come straight from the system: a directory stream would first ask
-// for the folder's status and take its buffer from the heap, at every start.
-template <typename Visit>
-void ForEachEntry(const std::string& folder, Visit visit) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  alignas(dirent64) char buffer[32768];
-  for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
-    for (ssize_t at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(fd, entry->d_name);
-    }
-  }
-  ::close(fd);
-}
-
 // Removes the own files in hostFolder of runs that are gone, or with only the
 // number of this process when ofThisRun.
 int RemoveDeadOwnFiles(const std::string& hostFolder, bool ofThisRun = false) {
   int removed = 0;
-  ForEachEntry(hostFolder, [&](int folderFd, const char* name) {
+  dos_host::ForEachEntry(hostFolder, [&](int folderFd, const char* name) {
     const std::optional<long> owner = OwnFileOwner(name);
     if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) return;
     if (::unlinkat(folderFd, name, 0) == 0) ++removed;
@@ -125,7 +106,7 @@ int RemoveInAnyCase(const std::string& path) {
   const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = path.substr(slash + 1);
   int removed = 0;
-  ForEachEntry(folder, [&](int folderFd, const char* entry) {
+  dos_host::ForEachEntry(folder, [&](int folderFd, const char* entry) {
     if (::strcasecmp(entry, name.c_str()) == 0 && ::unlinkat(folderFd, entry, 0) == 0) ++removed;
   });
   return removed;
@@ -135,7 +116,7 @@ int RemoveInAnyCase(const std::string& path) {
 std::vector<std::string> DeadWorkFolders() {
   std::vector<std::string> folders;
   const std::string base = dos_host::WorkFolderBase();
-  ForEachEntry(base, [&](int folderFd, const char* name) {
+  dos_host::ForEachEntry(base, [&](int folderFd, const char* name) {
     const std::optional<long> owner = WorkFolderOwner(name);
     if (!owner || ProcessAlive(*owner)) return;
     struct stat st {};
