@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_text.h"
+#include "dos/dos_text.h"
 
 // The records of a table file: length / size rounded, a half to even; a partial
 // last record padded with zero bytes.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/dos_fs.h"
+#include "dos/dos_fs.h"
 
 namespace {
 

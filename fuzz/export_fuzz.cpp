@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "export/export_entries.h"
+#include "features/export/export_entries.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/dos_text.h"
+#include "dos/dos_text.h"
 #include "probo/area_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

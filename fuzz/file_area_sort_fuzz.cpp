@@ -9,7 +9,7 @@
 
 #include "fuzz/area_sort_check.h"
 #include "fuzz/fuzz_support.h"
-#include "sorting/file_area_sort.h"
+#include "features/sorting/file_area_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

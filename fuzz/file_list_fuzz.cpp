@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/dos_fs.h"
+#include "dos/dos_fs.h"
 #include "probo/file_list.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <variant>
 
-#include "platform/cell_screen.h"
-#include "platform/console.h"
-#include "platform/dos_fs.h"
-#include "platform/failure.h"
-#include "platform/key_script.h"
-#include "platform/script_console.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "dos/failure.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 
 namespace {
 

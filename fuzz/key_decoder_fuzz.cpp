@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/key_maps.h"
+#include "dos/cp437.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_maps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cp437.h"
-#include "platform/key_script.h"
+#include "dos/cp437.h"
+#include "terminal/key_script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzz/area_sort_check.h"
 #include "fuzz/fuzz_support.h"
-#include "sorting/message_area_sort.h"
+#include "features/sorting/message_area_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

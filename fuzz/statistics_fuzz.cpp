@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cell_screen.h"
+#include "terminal/cell_screen.h"
 #include "state/program_state.h"
-#include "statistics/caller_log.h"
-#include "statistics/daily_statistics.h"
+#include "features/statistics/caller_log.h"
+#include "features/statistics/daily_statistics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "probo/board_files.h"
+#include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/test_board.h"
 #include "tools/fixture/records.h"

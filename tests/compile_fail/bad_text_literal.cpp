@@ -1,4 +1,4 @@
 // Must not compile: the arrow has no code page 437 byte.
-#include "platform/cp437.h"
+#include "dos/cp437.h"
 
 int main() { return static_cast<int>(("Weiter \u21D2"_dos).size()); }

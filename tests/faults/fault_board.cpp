@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/own_files.h"
-#include "probo/board_files.h"
+#include "dos/own_files.h"
+#include "tests/probo/board_files.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/key_test.h"
-#include "platform/dos_keys.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "support/headless.h"
-#include "terminal/tmux_session.h"
+#include "tests/terminal/tmux_session.h"
 
 namespace fs = std::filesystem;
 

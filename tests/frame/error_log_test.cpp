@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "dos/cp437.h"
 
 TEST(ErrorLog, EntryBytes) {
   std::string rule50(50, '\xC4'), rule10(10, '\xC4');

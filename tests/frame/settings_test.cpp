@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/dos_fs.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
 #include "state/program_state.h"
 #include "support/headless.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/dos_fs.h"
-#include "probo/board_files.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "tests/probo/board_files.h"
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"

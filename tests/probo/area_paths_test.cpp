@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "probo/board_files.h"
+#include "tests/probo/board_files.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;

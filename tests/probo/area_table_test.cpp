@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_fs.h"
-#include "platform/dos_text.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
 #include "probo/area_list.h"
-#include "probo/board_files.h"
+#include "tests/probo/board_files.h"
 #include "support/headless.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/dos_fs.h"
+#include "dos/dos_fs.h"
 #include "support/headless.h"
 
 namespace {

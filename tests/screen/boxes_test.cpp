@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "support/in_process.h"

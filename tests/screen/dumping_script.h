@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/cell_screen.h"
-#include "platform/console.h"
-#include "platform/key_script.h"
-#include "platform/script_console.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 #include "support/headless.h"
 
 class DumpingScript {

@@ -6,14 +6,14 @@
 #include <optional>
 #include <variant>
 
-#include "import/import_save.h"
-#include "platform/cell_screen.h"
-#include "platform/console.h"
-#include "platform/dos_fs.h"
-#include "platform/key_script.h"
-#include "platform/script_console.h"
+#include "features/import/import_save.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 #include "screen/text_screen.h"
-#include "setup/setup_form.h"
+#include "features/setup/setup_form.h"
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"

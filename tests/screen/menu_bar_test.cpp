@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/command.h"
-#include "platform/console.h"
+#include "command/command.h"
+#include "terminal/console.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cell_screen.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "dos/cp437.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_keys.h"
+#include "terminal/dos_keys.h"
 #include "support/in_process.h"
 
 TEST(TextScreen, PrintCenteredColumns) {

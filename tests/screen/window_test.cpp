@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/cell_screen.h"
+#include "terminal/cell_screen.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "dos/cp437.h"
 
 namespace fs = std::filesystem;
 

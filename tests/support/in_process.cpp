@@ -2,10 +2,10 @@
 
 #include <variant>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/key_script.h"
-#include "platform/script_console.h"
+#include "terminal/console.h"
+#include "dos/cp437.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 
 void UseScriptKeys(const std::string& script) {
   auto parsed = ParseKeyScript(script);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/cell_screen.h"
-#include "platform/console.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
 
 // Installs a script console reading keys from script (key-script syntax) and clears
 // the screen to blanks in 7 on 0. Dumps go nowhere.

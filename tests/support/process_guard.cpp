@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "areas/find_file.h"
+#include "features/areas/find_file.h"
 #include "frame/error_log.h"
-#include "platform/bus_error.h"
-#include "platform/cell_screen.h"
-#include "platform/console.h"
-#include "platform/dos_fs.h"
-#include "platform/failure.h"
-#include "platform/terminal_signals.h"
+#include "dos/bus_error.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "dos/failure.h"
+#include "terminal/terminal_signals.h"
 #include "state/program_state.h"
 
 extern char** environ;

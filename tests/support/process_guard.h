@@ -1,7 +1,7 @@
 // Every test runs inside a guard that puts back all process-wide state when the
 // test ends, so tests hold in any order and in one process. What it covers:
 //   the process:  working directory, environment
-//   platform:     failure marker, failure handler and call site (FailureState),
+//   dos, terminal: failure marker, failure handler and call site (FailureState),
 //                 drive map with each drive's directory and canonical root
 //                 (DriveMapState), work folder and its owner (WorkFolderState; a
 //                 folder a test made is removed), the console (TakeConsole), the

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_keys.h"
-#include "platform/key_decoder.h"
-#include "platform/key_maps.h"
-#include "platform/terminfo_keys.h"
+#include "terminal/dos_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_maps.h"
+#include "terminal/terminfo_keys.h"
 #include "support/headless.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/key_test.h"
-#include "platform/cp437.h"
-#include "platform/dos_keys.h"
-#include "terminal/tmux_session.h"
+#include "dos/cp437.h"
+#include "terminal/dos_keys.h"
+#include "tests/terminal/tmux_session.h"
 
 namespace {
 

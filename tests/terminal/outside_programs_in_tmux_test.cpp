@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "probo/board_files.h"
+#include "tests/probo/board_files.h"
 #include "support/headless.h"
-#include "terminal/tmux_session.h"
+#include "tests/terminal/tmux_session.h"
 #include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "support/headless.h"
-#include "terminal/tmux_session.h"
+#include "tests/terminal/tmux_session.h"
 #include "tools/fixture/demo_board.h"
 
 namespace fs = std::filesystem;

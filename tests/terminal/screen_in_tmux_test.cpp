@@ -4,7 +4,7 @@
 
 #include <sys/wait.h>
 
-#include "terminal/tmux_session.h"
+#include "tests/terminal/tmux_session.h"
 
 namespace {
 

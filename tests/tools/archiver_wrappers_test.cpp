@@ -9,7 +9,7 @@
 #include <set>
 
 #include "support/headless.h"
-#include "terminal/tmux_session.h"
+#include "tests/terminal/tmux_session.h"
 #include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;

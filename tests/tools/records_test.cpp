@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "dos/cp437.h"
 #include "tools/fixture/records.h"
 
 using namespace fixture;

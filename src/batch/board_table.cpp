@@ -1,0 +1,38 @@
+#include "batch/board_table.h"
+
+#include "dos/dos_fs.h"
+#include "dos/failure.h"
+#include "probo/area_table.h"
+#include "state/program_state.h"
+
+std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out) {
+  RecordFile table;
+  int count = 0;
+  const bool opened = WithFailureExpected([&] {
+    if (!FileExists(State.ProboDir + kAreaTableName)) return false;
+    if (!OpenAreaTable(State.ProboDir, table)) return false;
+    count = AreaCount(table);
+    return true;
+  });
+  if (!opened) {
+    out.Error(arguments.command, "Kann die " + kAreaTableName + " in " + Shown(State.ProboDir) + " nicht lesen");
+    return std::nullopt;
+  }
+  return count;
+}
+
+std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
+                                           const std::vector<std::string>& words, int& status) {
+  const auto count = BatchAreaCount(arguments, out);
+  if (!count) {
+    status = kBatchFindings;
+    return std::nullopt;
+  }
+  std::vector<int> areas;
+  if (auto problem = ParseAreaNumbers(words, *count, areas)) {
+    out.Error(arguments.command, *problem);
+    status = kBatchUsage;
+    return std::nullopt;
+  }
+  return areas;
+}

@@ -1,0 +1,31 @@
+// davazad export AREA...: the three export files for the areas named, as the
+// export menu writes them with those areas marked.
+#include "batch/batch_commands.h"
+#include "batch/board_table.h"
+#include "features/export/export_entries.h"
+#include "state/program_state.h"
+
+int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
+  if (arguments.words.empty()) {
+    out.Error(arguments.command, "welche Areas? Hilfe: davazad export --help");
+    return kBatchUsage;
+  }
+  int status = 0;
+  const auto areas = BatchAreas(arguments, out, arguments.words, status);
+  if (!areas) return status;
+  std::vector<ExportEntry> entries = ReadExportEntries(State.ProboDir);
+  for (int area : *areas) {
+    bool found = false;
+    for (ExportEntry& entry : entries)
+      if (entry.area == area) found = entry.marked = true;
+    if (!found) {
+      out.Error(arguments.command, "Area " + std::to_string(area) + " ist leer (ohne Namen)");
+      return kBatchUsage;
+    }
+  }
+  WriteExportFiles(entries, State.ProboDir, State.ProgramDir);
+  for (const ExportEntry& entry : entries)
+    if (entry.marked) out.Report("exportiert: " + Shown(ExportListLine(entry)));
+  out.Report("geschrieben: " + Shown(State.ProgramDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");
+  return kBatchDone;
+}

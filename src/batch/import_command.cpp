@@ -1,0 +1,182 @@
+// davazad import [--move] [--description TEXT] AREA FILE...: the import of the
+// menu without its questions: copy with the file's date, the list entry with the
+// archive's description, the box-info packing when it is set.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "batch/batch_commands.h"
+#include "batch/board_table.h"
+#include "features/import/archive_descriptions.h"
+#include "features/import/box_info.h"
+#include "features/import/description.h"
+#include "features/import/import_save.h"
+#include "features/areas/copy_file.h"
+#include "command/command.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "probo/area_paths.h"
+#include "probo/area_table.h"
+#include "probo/file_list.h"
+#include "state/program_state.h"
+
+namespace {
+
+struct ImportTarget {
+  std::string fileListPath;
+  std::string downloadDirectory;
+};
+
+// FILE as a DOS path: a host path (absolute or from the working directory) on a
+// mapped drive, or a DOS path with its drive letter.
+std::optional<std::string> DosPathOfFile(const std::string& file) {
+  if (file.size() >= 2 && file[1] == ':') return cp437::FromUtf8(file);
+  std::error_code ec;
+  const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
+  if (ec) return std::nullopt;
+  return DosPathOfHostPath(host);
+}
+
+// The files go in rounds: the descriptions of a round are extracted in one run
+// of the archiver, its copies are placed one by one, and then their folder is
+// flushed once and their entries are added with one rewrite of the list. A copy
+// is whole and on disk before its name is; no entry is written before its
+// copy's name is on disk, and no source is deleted before its entry is.
+constexpr std::size_t kRoundFiles = 128;
+
+// One file of a round: its output lines in order (true: a finding) and where it got to.
+struct FileOutcome {
+  std::string word;
+  std::vector<std::pair<bool, std::string>> lines;
+  bool refused = false;
+  bool pending = false;  // copied, entry not yet written
+  std::string source;
+  std::string copy;
+  std::vector<std::string> entry;
+};
+
+void Refuse(FileOutcome& outcome, const std::string& line) {
+  outcome.lines.emplace_back(true, outcome.word + line);
+  outcome.refused = true;
+}
+
+// The description lines of the round's file index, else the one from
+// --description; n = 0 when there is none.
+int Describe(std::size_t index, const BatchArguments& arguments, std::vector<std::string>& lines) {
+  int n = TakeDescriptionOf(index, lines);
+  if (n < 0 && arguments.Has("--description")) {
+    lines.assign(2, std::string());
+    lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
+    n = 1;
+  }
+  return n < 0 ? 0 : n;
+}
+
+// Copies one file into the area (its entry pending) and packs the box info in.
+void CopyOne(const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
+             const BatchArguments& arguments, FileOutcome& outcome) {
+  if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
+  std::vector<std::string> lines;
+  const int n = Describe(index, arguments, lines);
+  if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
+  switch (CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater)) {
+    case copy_result::kCopied: break;
+    case copy_result::kTargetExists:
+      return Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
+    case copy_result::kDateFailed:
+      return Refuse(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
+    default: return Refuse(outcome, ": nicht gefunden");
+  }
+  outcome.source = *file;
+  outcome.entry = ImportListEntry(*file, lines, n);
+  outcome.pending = true;
+  const std::string command = BoxInfoCommand(outcome.copy, State.BoxInfoFileName);
+  if (!command.empty()) RunCommandLine(command);
+}
+
+// Writes the pending entries of the round: the copies' folder flushed, then one
+// rewrite of the list; then, with --move, the sources of the listed files go.
+void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
+  std::vector<FileOutcome*> pending;
+  std::vector<std::string> lines;
+  for (FileOutcome& outcome : outcomes) {
+    if (!outcome.pending) continue;
+    // Never written twice, also when the writing fails halfway.
+    outcome.pending = false;
+    pending.push_back(&outcome);
+    lines.insert(lines.end(), outcome.entry.begin(), outcome.entry.end());
+  }
+  if (pending.empty()) return;
+  // Every copy lies in the area's one folder.
+  if (!FlushFolderOf(pending.front()->copy) || !AppendListText(target.fileListPath, lines)) return;
+  for (FileOutcome* outcome : pending) {
+    outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
+    if (arguments.Has("--move") && !WithFailureExpected(11, [&] { return DeleteFile(outcome->source); }))
+      Refuse(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
+  }
+}
+
+void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
+  for (const FileOutcome& outcome : outcomes)
+    for (const auto& [finding, line] : outcome.lines) finding ? out.Finding(line) : out.Report(line);
+}
+
+// One round of files; the number refused. A failure that ends the run still
+// lists what was copied before it (when it can) and says what was done.
+int ImportRound(const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
+                const BatchOutput& out) {
+  std::vector<std::optional<std::string>> files;
+  std::vector<std::string> extracted;
+  std::vector<FileOutcome> outcomes(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    outcomes[i].word = words[i];
+    files.push_back(DosPathOfFile(words[i]));
+    extracted.push_back(files.back().value_or(""));
+  }
+  ExtractDescriptionsOf(extracted);
+  try {
+    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(files[i], i, target, arguments, outcomes[i]);
+  } catch (...) {
+    WithFailureExpected([&] { ListRound(outcomes, target, arguments); });
+    Print(outcomes, out);
+    throw;
+  }
+  ListRound(outcomes, target, arguments);
+  Print(outcomes, out);
+  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.refused; }));
+}
+
+}  // namespace
+
+int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
+  if (arguments.words.size() < 2) {
+    out.Error(arguments.command, "Area und Dateien? Hilfe: davazad import --help");
+    return kBatchUsage;
+  }
+  int status = 0;
+  const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
+  if (!areas) return status;
+  RecordFile table;
+  OpenAreaTable(State.ProboDir, table);
+  const AreaRecord record = ReadArea(table, (*areas)[0]);
+  table.Close();
+  const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
+  if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+    return kBatchFindings;
+  }
+  if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
+    out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
+    return kBatchFindings;
+  }
+  int refused = 0;
+  const auto& words = arguments.words;
+  for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
+    const std::size_t last = std::min(words.size(), first + kRoundFiles);
+    refused += ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out);
+  }
+  return refused ? kBatchFindings : kBatchDone;
+}

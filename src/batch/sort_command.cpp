@@ -1,0 +1,88 @@
+// davazad sort files|messages [--utility]: the two area sorts of the menu with
+// their backups, without the questions, and the new order printed.
+#include "batch/batch_commands.h"
+#include "command/command.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "features/sorting/area_sort_screen.h"
+#include "features/sorting/file_area_sort.h"
+#include "features/sorting/message_area_sort.h"
+#include "state/program_state.h"
+
+namespace {
+
+struct SortedTable {
+  const char* file;
+  std::size_t recordLength;
+  std::size_t nameOffset;
+  std::size_t nameLength;
+};
+constexpr SortedTable kFileAreas{"filecfg.pro", 266, 0, 80};
+constexpr SortedTable kMessageAreas{"msgareas.pb", 300, 2, 31};
+
+// The new order: one line per area, its number and its name.
+void ReportOrder(const SortedTable& sorted, const BatchOutput& out) {
+  if (out.quiet) return;
+  RecordFile table;
+  if (!table.Open(State.ProboDir + sorted.file, sorted.recordLength)) return;
+  const std::int64_t count = table.RoundedCount();
+  for (std::int64_t n = 1; n <= count; ++n) {
+    const std::string name = CleanText(table.Read(n).substr(sorted.nameOffset, sorted.nameLength));
+    out.Report(LeadingZeros(n, 4) + "  " + Shown(name));
+  }
+}
+
+int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
+  if (!UtilityPresent(State.ProboDir)) {
+    out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(State.ProboDir) + "PBUTIL.exe)");
+    return kBatchFindings;
+  }
+  const int status = RunCommandLine(State.ProboDir + "PBUTIL FI");
+  if (status == -1) {
+    out.Error(arguments.command, "PBUTIL FI lief nicht: DOS-Programme brauchen DAVAZAD_DOSRUN");
+    return kBatchFindings;
+  }
+  if (status != 0) {
+    out.Error(arguments.command, "PBUTIL FI endete mit Status " + std::to_string(status));
+    return kBatchFindings;
+  }
+  out.Report("PBUTIL FI gelaufen");
+  return kBatchDone;
+}
+
+}  // namespace
+
+int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
+  const std::string what = arguments.words.size() == 1 ? arguments.words[0] : "";
+  if (what != "files" && what != "messages") {
+    out.Error(arguments.command, "files oder messages? Hilfe: davazad sort --help");
+    return kBatchUsage;
+  }
+  const bool files = what == "files";
+  if (!files && arguments.Has("--utility")) {
+    out.Error(arguments.command, "--utility gehört zu sort files");
+    return kBatchUsage;
+  }
+  const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
+  const std::string table = State.ProboDir + sorted.file;
+  if (!WithFailureExpected([&] { return FileExists(table); })) {
+    out.Error(arguments.command, "Kann die " + std::string(sorted.file) + " in " + Shown(State.ProboDir) +
+                                     " nicht finden (PB= setzen)");
+    return kBatchFindings;
+  }
+  if (TooManyAreasToSort(table, sorted.recordLength)) {
+    out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
+    return kBatchFindings;
+  }
+  const bool sortedNow =
+      files ? SortFileAreaTable(State.ProboDir) : SortMessageAreaTable(State.ProboDir, State.HudsonBaseNumber);
+  if (!sortedNow) {
+    out.Error(arguments.command, "die " + std::string(sorted.file) +
+                                     " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist");
+    return kBatchFindings;
+  }
+  ReportOrder(sorted, out);
+  out.Report(files ? "alte FileCfg in FileCfg.sik gerettet" : "Die alte MsgAreas.pb wurde in MsgAreas.sik gerettet");
+  return arguments.Has("--utility") ? RunUtility(arguments, out) : kBatchDone;
+}

@@ -1,0 +1,338 @@
+// The drive map and the working place: which host directory a drive letter
+// stands for, and where the current drive and directory are. The current drive
+// and directory of the current drive are the process's working directory; the
+// other drives remember their current directory here (their root at first).
+// A working directory outside every mapped drive counts as the root of the
+// lowest mapped drive (relative DOS paths then start there, and outside
+// programs are started there).
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_host.h"
+#include "dos/failure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DriveMapState g_drives;
+
+std::string NormalRoot(const std::string& path) {
+  std::string normal = fs::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+bool IsWithin(const std::string& path, const std::string& root) {
+  return root == "/" || path == root || path.rfind(root + "/", 0) == 0;
+}
+
+// Canonical form of drive d's root for comparing with the working directory. It
+// is looked up once: the working directory is placed on a drive at every step.
+// A root the physical working directory lies in is canonical as it is written
+// (no component of that directory is a link), so only other roots are resolved.
+const std::string& CanonicalRoot(int d, const std::string& physicalCwd) {
+  std::string& canonical = g_drives.canonicalRoots[d];
+  if (canonical.empty() && IsWithin(physicalCwd, *g_drives.roots[d])) canonical = *g_drives.roots[d];
+  if (canonical.empty()) {
+    std::error_code ec;
+    fs::path found = fs::weakly_canonical(*g_drives.roots[d], ec);
+    canonical = ec ? *g_drives.roots[d] : NormalRoot(found.string());
+  }
+  return canonical;
+}
+
+struct Location {
+  int drive = -1;
+  std::vector<std::string> hostComponents;  // below the drive root
+};
+
+int LowestDrive() {
+  for (int d = 0; d < 26; ++d)
+    if (g_drives.roots[d]) return d;
+  return -1;
+}
+
+Location CurrentLocation() {
+  Location best;
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  std::size_t bestLength = 0;
+  if (!ec) {
+    std::string here = cwd.string();
+    for (int d = 0; d < 26; ++d) {
+      if (!g_drives.roots[d]) continue;
+      const std::string& root = CanonicalRoot(d, here);
+      if (!IsWithin(here, root) || (best.drive >= 0 && root.size() <= bestLength)) continue;
+      best.drive = d;
+      bestLength = root.size();
+      best.hostComponents.clear();
+      std::string rest = root == "/" ? here.substr(1) : here.substr(root.size());
+      for (const auto& part : fs::path(rest).relative_path())
+        if (!part.empty()) best.hostComponents.push_back(part.string());
+    }
+  }
+  if (best.drive < 0) {
+    best.drive = LowestDrive();
+    best.hostComponents.clear();
+  }
+  return best;
+}
+
+std::vector<std::string> SplitDos(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == '\\') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+void Apply(std::vector<std::string>& components, const std::string& text) {
+  for (const auto& part : SplitDos(text)) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    components.push_back(part);
+  }
+}
+
+std::string DosDirectoryText(const std::vector<std::string>& components) {
+  std::string text;
+  for (const auto& c : components) text += "\\" + c;
+  return text.empty() ? "\\" : text;
+}
+
+// DOS names of the working directory's components below the drive root.
+std::vector<std::string> CurrentDosComponents(const Location& here) {
+  std::vector<std::string> names;
+  if (here.drive < 0) return names;
+  std::string host = *g_drives.roots[here.drive];
+  for (const auto& name : here.hostComponents) {
+    // Short names keep their spelling; others appear under their alias, as in a listing.
+    names.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(host, name));
+    host = dos_host::Join(host, name);
+  }
+  return names;
+}
+
+bool IsDriveText(const std::string& text) {
+  return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
+}
+
+int DriveOf(char letter) { return std::toupper(static_cast<unsigned char>(letter)) - 'A'; }
+
+bool IsUsableDirectory(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host.c_str(), R_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+DriveMapState SaveDriveMapState() { return g_drives; }
+void RestoreDriveMapState(const DriveMapState& state) { g_drives = state; }
+
+std::optional<std::string> InitDriveMap(const char* drivesValue) {
+  g_drives.roots.fill(std::nullopt);
+  g_drives.canonicalRoots.fill("");
+  g_drives.directories.fill("\\");
+  std::string value = drivesValue ? drivesValue : "";
+  if (value.find_first_not_of(" ;") == std::string::npos) {
+    g_drives.roots[2].emplace(1, '/');  // the whole host as C:
+    return std::nullopt;
+  }
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    std::size_t end = value.find(';', start);
+    if (end == std::string::npos) end = value.size();
+    std::string entry = value.substr(start, end - start);
+    start = end + 1;
+    std::size_t first = entry.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    entry = entry.substr(first, entry.find_last_not_of(' ') - first + 1);
+    bool good = entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' &&
+                entry[2] == '/';
+    int drive = good ? DriveOf(entry[0]) : -1;
+    if (!good || drive < 0 || drive >= 26 || g_drives.roots[drive]) {
+      g_drives.roots.fill(std::nullopt);
+      return "DAVAZAD_DRIVES: bad entry \"" + entry + "\" (expected LETTER=/absolute/path, each letter once)";
+    }
+    g_drives.roots[drive] = NormalRoot(entry.substr(2));
+  }
+  return std::nullopt;
+}
+
+namespace dos_host {
+
+std::optional<std::string> DriveRoot(int drive) {
+  if (drive < 0 || drive >= 26) return std::nullopt;
+  return g_drives.roots[drive];
+}
+
+std::optional<ParsedPath> Parse(const std::string& dosPath) {
+  std::string text = dosPath;
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  ParsedPath parsed;
+  std::string workPrefix = kWorkPrefix;
+  std::string head = text.substr(0, workPrefix.size());
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (head == workPrefix || head + "\\" == workPrefix) {
+    parsed.rootHost = WorkFolder();
+    if (parsed.rootHost.empty()) return std::nullopt;
+    std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
+    Apply(parsed.components, rest);
+    parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
+    return parsed;
+  }
+  Location here = CurrentLocation();
+  std::string rest = text;
+  if (IsDriveText(text)) {
+    parsed.drive = DriveOf(text[0]);
+    rest = text.substr(2);
+  } else {
+    parsed.drive = here.drive;
+  }
+  auto root = DriveRoot(parsed.drive);
+  if (!root) return std::nullopt;
+  parsed.rootHost = *root;
+  if (rest.empty() || rest[0] != '\\') {
+    if (parsed.drive == here.drive)
+      parsed.components = CurrentDosComponents(here);
+    else
+      Apply(parsed.components, g_drives.directories[parsed.drive]);
+  }
+  Apply(parsed.components, rest);
+  parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
+  return parsed;
+}
+
+}  // namespace dos_host
+
+std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+  const std::string host = NormalRoot(hostPath);
+  int best = -1;
+  std::size_t bestLength = 0;
+  std::string bestRoot;
+  for (int d = 0; d < 26; ++d) {
+    if (!g_drives.roots[d]) continue;
+    const std::string& root = *g_drives.roots[d];
+    const bool inside = root == "/" || host == root || host.rfind(root + "/", 0) == 0;
+    if (!inside || (best >= 0 && root.size() <= bestLength)) continue;
+    best = d;
+    bestLength = root.size();
+    bestRoot = root;
+  }
+  if (best < 0) return std::nullopt;
+  std::string rest = bestRoot == "/" ? host.substr(1) : host.substr(bestRoot.size());
+  std::vector<std::string> components;
+  std::string folder = bestRoot;
+  for (const auto& part : fs::path(rest).relative_path()) {
+    const std::string name = part.string();
+    if (name.empty()) continue;
+    // Names keep their host spelling, which resolves exactly and stays the same
+    // while the folder changes. One with a blank (which would end a path in a list
+    // or a command line) or a character CP437 lacks appears under its alias.
+    auto spelt = cp437::FromUtf8(name);
+    const bool plain = spelt && name.find(' ') == std::string::npos;
+    components.push_back(plain ? *spelt : dos_host::DosNameOf(folder, name));
+    folder = dos_host::Join(folder, name);
+  }
+  return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);
+}
+
+std::string CurrentDrive() {
+  Location here = CurrentLocation();
+  if (here.drive < 0) return "C:";
+  return std::string(1, static_cast<char>('A' + here.drive)) + ":";
+}
+
+std::string CurrentDirectory() { return DosDirectoryText(CurrentDosComponents(CurrentLocation())); }
+
+std::string AbsoluteDosPath(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) return dosPath;
+  if (parsed->drive < 0) {
+    std::string text = std::string(dos_host::kWorkPrefix);
+    for (std::size_t i = 0; i < parsed->components.size(); ++i) text += (i ? "\\" : "") + parsed->components[i];
+    return text;
+  }
+  std::string text = std::string(1, static_cast<char>('A' + parsed->drive)) + ":" +
+                     DosDirectoryText(parsed->components);
+  if (parsed->trailingSeparator) text += "\\";
+  return text;
+}
+
+bool ChangeDrive(const std::string& driveText, std::source_location where) {
+  CallSite site(where, "Laufwerkswechsel", driveText);
+  if (!IsDriveText(driveText) || !dos_host::DriveRoot(DriveOf(driveText[0]))) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  int drive = DriveOf(driveText[0]);
+  Location here = CurrentLocation();
+  if (drive == here.drive) return true;
+  std::string root = *g_drives.roots[drive];
+  if (!IsUsableDirectory(root)) {
+    Fail(failure::kDriveNotReady);
+    return false;
+  }
+  std::string leaving = CurrentDirectory();
+  auto target = dos_host::Parse(std::string(1, static_cast<char>('A' + drive)) + ":" + g_drives.directories[drive]);
+  std::string host = target ? dos_host::Resolve(*target) : root;
+  if (::chdir(host.c_str()) != 0 && ::chdir(root.c_str()) != 0) {
+    dos_host::FailErrno(errno, root);
+    return false;
+  }
+  if (here.drive >= 0) g_drives.directories[here.drive] = leaving;
+  return true;
+}
+
+bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
+  CallSite site(where, "Verzeichniswechsel", dosPath);
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  std::string host = dos_host::Resolve(*parsed);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  Location here = CurrentLocation();
+  if (parsed->drive >= 0 && parsed->drive != here.drive) {
+    // Another drive's current directory changes; the current drive stays.
+    g_drives.directories[parsed->drive] = DosDirectoryText(parsed->components);
+    return true;
+  }
+  if (::chdir(host.c_str()) != 0) {
+    dos_host::FailErrno(errno == ENOENT ? ENOTDIR : errno, host);
+    return false;
+  }
+  return true;
+}
+
+bool DriveExists(int driveNumber) { return dos_host::DriveRoot(driveNumber - 1).has_value(); }
+
+bool DriveReady(char driveLetter) {
+  auto root = dos_host::DriveRoot(DriveOf(driveLetter));
+  return root && IsUsableDirectory(*root);
+}

@@ -1,0 +1,44 @@
+// The ordinary files of one folder as the host names them, for comparing a file
+// list with what is really there.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_host.h"
+
+std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory) {
+  auto parsed = dos_host::Parse(dosDirectory);
+  if (!parsed) return std::nullopt;
+  const std::string host = dos_host::Resolve(*parsed);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  int error = 0;
+  const auto listing = dos_host::ListDirectory(host, &error);
+  if (error) return std::nullopt;
+  // Each entry is looked up from the open folder, not by its whole path again.
+  const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return std::nullopt;
+  std::vector<FolderFile> files;
+  files.reserve(listing.size());
+  for (const auto& entry : listing) {
+    if (::fstatat(folder, entry.hostName.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    auto name = cp437::FromUtf8(entry.hostName);
+    files.push_back({name ? *name : entry.hostName, entry.dosName});
+  }
+  ::close(folder);
+  return files;
+}
+
+std::string ResolvedHostFolder(const std::string& dosDirectory) {
+  const auto host = HostPath(dosDirectory);
+  if (!host) return "";
+  std::error_code ec;
+  std::string resolved = std::filesystem::weakly_canonical(*host, ec).string();
+  if (ec) resolved = std::filesystem::path(*host).lexically_normal().string();
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  return resolved;
+}

@@ -1,0 +1,93 @@
+// Internals shared by the dos_*.cpp files: how a DOS path is taken apart and
+// tied to the host. Not for use outside dos/.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+struct FileIdentity;
+
+namespace dos_host {
+
+// A DOS path taken apart: the host directory its root stands for and the
+// components below it (CP437), with "." and ".." already applied.
+struct ParsedPath {
+  int drive = -1;                       // 0 = A:, -1 for the work folder
+  std::string rootHost;                 // host directory of the drive root (no trailing "/" but "/")
+  std::vector<std::string> components;  // CP437 names below the root
+  bool trailingSeparator = false;       // the DOS text ended in "\"
+};
+
+// Parses a DOS path against the current drive and directory. nullopt when its
+// drive is not mapped (or the work folder cannot be made).
+std::optional<ParsedPath> Parse(const std::string& dosPath);
+
+// Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
+std::optional<std::string> DriveRoot(int drive);
+
+// The folder of a host path ("." for a bare name, "/" for one in the root).
+std::string FolderOf(const std::string& hostPath);
+
+// Joins a host directory and a host name.
+std::string Join(const std::string& directory, const std::string& name);
+
+// Calls visit(folderFd, name) for every entry of the host folder but "." and "..",
+// in the order the system gives them; 0, or the errno when the folder cannot be
+// opened. The entries come straight from the system: a directory stream would ask
+// for the folder's status first and take its buffer from the heap.
+int ForEachEntry(const std::string& hostFolder, const std::function<void(int folderFd, const char* name)>& visit);
+
+// Host name within hostDirectory for one DOS component: exact, then ignoring
+// ASCII case, then the short alias; nullopt when none exists.
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName);
+struct NamedEntry;
+// The same with the directory's listing (ListDirectory) already at hand.
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
+                                        const std::vector<NamedEntry>& listing);
+
+// Host path of the parsed path (existing components resolved, the rest spelt as given).
+std::string Resolve(const ParsedPath& path);
+
+// One host directory entry with the DOS name it is listed under.
+struct NamedEntry {
+  std::string hostName;
+  std::string dosName;  // capitals 8.3 name or short alias
+};
+// All entries of a host directory (not "." or "..") in host-name order with
+// their DOS names; empty when it cannot be read (errno tells why).
+std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error = nullptr);
+// The DOS name of one host name in its directory.
+std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName);
+
+// True when the host name, in CP437, is a valid 8.3 name (any case).
+bool IsShortName(const std::string& hostName);
+
+// Reports the failure for a host errno of an operation on hostPath
+// (ENOENT with a missing parent becomes "path not found").
+void FailErrno(int error, const std::string& hostPath,
+               std::source_location where = std::source_location::current());
+
+// The host folder of the work files, made on first use; "" when it cannot be made.
+std::string WorkFolder();
+// Where work folders are made: $TMPDIR when it is an absolute path, else /tmp. A
+// work folder is named "davazad-PID-UNIQUE" after the process that made it.
+std::string WorkFolderBase();
+// Prefix of DOS paths that lie in the work folder.
+inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
+
+// True when the file's owner may not write it (the DOS read-only attribute).
+bool IsReadOnlyHost(const std::string& hostPath);
+// The same for an entry whose status is at hand: name is relative to the open
+// folder folderFd (or a whole path with AT_FDCWD), mode its st_mode.
+bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode);
+// True when the folder that holds hostPath is read-only in that sense: like a CD or
+// a write-protected diskette, no file can be created in it or deleted from it.
+bool InReadOnlyFolder(const std::string& hostPath);
+
+// The identity of the file at hostPath (links followed).
+FileIdentity IdentityOfHost(const std::string& hostPath);
+
+}  // namespace dos_host

@@ -1,0 +1,39 @@
+// File identities: what tells whether a file is still the version that was read.
+#include <sys/stat.h>
+
+#include "dos/dos_fs.h"
+#include "dos/dos_host.h"
+
+namespace {
+
+FileIdentity IdentityOfStat(const struct stat& st) {
+  FileIdentity identity;
+  identity.exists = true;
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.size = static_cast<std::uint64_t>(st.st_size);
+  identity.seconds = st.st_mtim.tv_sec;
+  identity.nanoseconds = st.st_mtim.tv_nsec;
+  return identity;
+}
+
+}  // namespace
+
+FileIdentity DosFile::Identity() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
+  return IdentityOfStat(st);
+}
+
+FileIdentity IdentityOf(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  struct stat st {};
+  if (!parsed || ::stat(dos_host::Resolve(*parsed).c_str(), &st) != 0) return {};
+  return IdentityOfStat(st);
+}
+
+FileIdentity dos_host::IdentityOfHost(const std::string& hostPath) {
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) != 0) return {};
+  return IdentityOfStat(st);
+}

@@ -1,0 +1,298 @@
+// Names: DOS components to host names and back. A host name that is a valid 8.3
+// name is listed in capitals; every other one gets a short alias: up to six
+// letters of its name, "~", a number and up to three letters of its extension
+// (LONGFI~1.TXT). The names of a directory are taken in host-name order and the
+// numbers counted up from 1 past every name already taken, so an alias always
+// leads back to the same file while the directory stays as it is.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_host.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+
+namespace {
+
+bool IsNameByte(unsigned char c) {
+  return c > 0x20 && c != 0x7F && !std::strchr("\"*+,/:;<=>?[\\]|.", c);
+}
+
+std::string FoldAscii(const std::string& text) { return UpperAscii(text); }
+
+// Capitals as DOS makes them in CP437 names: a-z and the accented small letters
+// that have a capital in the code page (ü, é, ä, å, ç, æ, ö, ñ).
+std::string FoldDos(const std::string& cp437Text) {
+  std::string folded = FoldAscii(cp437Text);
+  for (char& c : folded) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x81: c = static_cast<char>(0x9A); break;
+      case 0x82: c = static_cast<char>(0x90); break;
+      case 0x84: c = static_cast<char>(0x8E); break;
+      case 0x86: c = static_cast<char>(0x8F); break;
+      case 0x87: c = static_cast<char>(0x80); break;
+      case 0x91: c = static_cast<char>(0x92); break;
+      case 0x94: c = static_cast<char>(0x99); break;
+      case 0xA4: c = static_cast<char>(0xA5); break;
+      default: break;
+    }
+  }
+  return folded;
+}
+
+// CP437 name bytes for an alias: invalid or unknown characters become "_",
+// blanks and dots are dropped.
+std::string AliasLetters(std::string_view utf8) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t c = cp437::DecodeUtf8(utf8, pos);
+    if (c == U' ' || c == U'.') continue;
+    auto byte = cp437::FromUnicode(c);
+    out += byte && IsNameByte(*byte) ? static_cast<char>(*byte) : '_';
+  }
+  return FoldDos(out);
+}
+
+// The names a directory listing has handed out so far, and for every alias stem
+// (the first six letters and the extension) the next number worth trying: names
+// are only ever added, so every number below it is taken already, and a folder
+// of names with one prefix costs one look-up per name instead of one per name
+// taken before it.
+struct AliasNumbers {
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, int> nextNumber;
+};
+
+std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
+  std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
+  std::size_t dot = name.rfind('.');
+  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
+  std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
+  if (base.empty()) base = "_";
+  // Dots never occur in alias letters, so the stem key is unambiguous.
+  int& number = numbers.nextNumber.try_emplace(base.substr(0, 6) + "." + extension, 1).first->second;
+  for (;; ++number) {
+    std::string tail = "~" + std::to_string(number);
+    std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
+    if (numbers.taken.insert(alias).second) {
+      ++number;
+      return alias;
+    }
+  }
+}
+
+// The host names of a directory (not "." or ".."), unsorted; empty when it cannot
+// be read (errno in error).
+std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* error) {
+  std::vector<std::string> names;
+  const int failed = dos_host::ForEachEntry(hostDirectory, [&names](int, const char* name) { names.emplace_back(name); });
+  if (error) *error = failed;
+  return names;
+}
+
+// The names in host-name order with their DOS names: valid 8.3 names in
+// capitals (the first of several that fold alike), aliases for the rest.
+std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<dos_host::NamedEntry> entries;
+  entries.reserve(names.size());
+  for (auto& name : names) entries.push_back({std::move(name), ""});
+  AliasNumbers numbers;
+  numbers.taken.reserve(entries.size());
+  for (auto& entry : entries) {
+    if (!dos_host::IsShortName(entry.hostName)) continue;
+    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
+    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
+  }
+  for (auto& entry : entries)
+    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
+  return entries;
+}
+
+// The DOS names depend on nothing but the set of names in the folder, and a path
+// is often resolved several times in a row (checked, searched, opened), each time
+// through the same few folders. A folder is read again every time; the DOS names
+// of the last few folders are reused only while a folder holds exactly the same
+// names in the same order, so a change to it is never missed.
+struct NamedFolder {
+  std::string directory;
+  std::vector<std::string> names;  // as the folder gave them
+  std::vector<dos_host::NamedEntry> entries;
+};
+constexpr std::size_t kNamedFoldersKept = 4;
+
+std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& directory, std::vector<std::string> names) {
+  static std::vector<NamedFolder> kept;  // the most recent first
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
+  if (found == kept.end()) {
+    if (kept.size() == kNamedFoldersKept) kept.pop_back();
+    kept.insert(kept.begin(), NamedFolder{directory, {}, {}});
+    found = kept.begin();
+    found->entries = WithDosNames(names);
+  } else if (found->names != names) {
+    found->entries = WithDosNames(names);
+  }
+  found->names = std::move(names);
+  std::rotate(kept.begin(), found, found + 1);
+  return kept.front().entries;
+}
+
+}  // namespace
+
+namespace dos_host {
+
+int ForEachEntry(const std::string& hostFolder, const std::function<void(int folderFd, const char* name)>& visit) {
+  const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  alignas(dirent64) char buffer[32768];
+  for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) visit(fd, entry->d_name);
+    }
+  }
+  ::close(fd);
+  return 0;
+}
+
+std::string Join(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+bool IsShortName(const std::string& hostName) {
+  auto cp = cp437::FromUtf8(hostName);
+  if (!cp || cp->empty()) return false;
+  std::size_t dot = cp->find('.');
+  std::string base = cp->substr(0, dot);
+  std::string extension = dot == std::string::npos ? "" : cp->substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  auto valid = [](const std::string& part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return IsNameByte(static_cast<unsigned char>(c)); });
+  };
+  return valid(base) && valid(extension);
+}
+
+std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
+  return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
+}
+
+std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
+  for (const auto& entry : ListDirectory(hostDirectory))
+    if (entry.hostName == hostName) return entry.dosName;
+  return AliasLetters(hostName);
+}
+
+namespace {
+
+bool Exists(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The first host name in host-name order that matches ignoring ASCII case.
+std::optional<std::string> MatchIgnoringCase(const std::vector<NamedEntry>& sorted, const std::string& folded) {
+  for (const auto& entry : sorted)
+    if (FoldAscii(entry.hostName) == folded) return entry.hostName;
+  return std::nullopt;
+}
+
+std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, const std::string& dosName) {
+  // The name the directory search shows: capitals of accented letters, or an alias.
+  std::string wanted = FoldDos(dosName);
+  for (const auto& entry : listing)
+    if (entry.dosName == wanted) return entry.hostName;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  // A match ignoring case needs neither the order of the whole folder nor its
+  // aliases: the smallest matching name is the one a sorted listing finds first.
+  std::string folded = FoldAscii(exact);
+  std::vector<std::string> names = HostNamesIn(hostDirectory, nullptr);
+  const std::string* first = nullptr;
+  for (const auto& name : names)
+    if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
+  if (first) return *first;
+  return MatchAlias(WithDosNamesReused(hostDirectory, std::move(names)), dosName);
+}
+
+std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
+                                        const std::vector<NamedEntry>& listing) {
+  std::string exact = cp437::ToUtf8(dosName);
+  if (Exists(Join(hostDirectory, exact))) return exact;
+  if (auto match = MatchIgnoringCase(listing, FoldAscii(exact))) return match;
+  return MatchAlias(listing, dosName);
+}
+
+std::string Resolve(const ParsedPath& path) {
+  std::string host = path.rootHost;
+  bool missing = false;
+  for (const auto& component : path.components) {
+    std::optional<std::string> found;
+    if (!missing) found = FindHostName(host, component);
+    if (!found) missing = true;
+    host = Join(host, found ? *found : cp437::ToUtf8(component));
+  }
+  if (path.trailingSeparator) host += "/";
+  return host;
+}
+
+void FailErrno(int error, const std::string& hostPath, std::source_location where) {
+  int number = FailureNumberOfErrno(error);
+  if (error == ENOENT) {
+    std::string path = hostPath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string parent = FolderOf(path);
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
+  }
+  NoteHostFailure(hostPath, error);
+  Fail(number, where);
+}
+
+bool IsReadOnlyHost(const std::string& hostPath) {
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) != 0) return false;
+  return IsReadOnlyEntry(AT_FDCWD, hostPath, st.st_mode);
+}
+
+bool IsReadOnlyEntry(int folderFd, const std::string& name, unsigned mode) {
+  return !(mode & S_IWUSR) || ::faccessat(folderFd, name.c_str(), W_OK, 0) != 0;
+}
+
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool InReadOnlyFolder(const std::string& hostPath) { return IsReadOnlyHost(FolderOf(hostPath)); }
+
+}  // namespace dos_host
+
+std::optional<std::string> HostPath(const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed) return std::nullopt;
+  return dos_host::Resolve(*parsed);
+}
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}

@@ -1,0 +1,94 @@
+// Record access: fixed-length records numbered from 1, read with bounds checks.
+#include <algorithm>
+
+#include "dos/dos_fs.h"
+#include "dos/failure.h"
+
+std::int64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator) {
+  if (denominator == 0) return 0;
+  std::uint64_t quotient = numerator / denominator;
+  std::uint64_t remainder = numerator % denominator;
+  std::uint64_t twice = remainder * 2;
+  if (twice > denominator || (twice == denominator && (quotient & 1))) ++quotient;
+  return static_cast<std::int64_t>(quotient);
+}
+
+namespace {
+constexpr std::size_t kWindow = 64 * 1024;
+}
+
+bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
+                      std::source_location where) {
+  CallSite site(where, "Öffnen", dosPath);
+  if (recordLength == 0) {
+    Fail(failure::kBadFileMode);
+    return false;
+  }
+  length_ = recordLength;
+  window_.clear();
+  haveLast_ = false;
+  if (!file_.Open(dosPath, mode)) return false;
+  size_ = file_.Size();
+  return true;
+}
+
+std::int64_t RecordFile::RoundedCount() const { return RoundedQuotient(size_, length_); }
+
+std::int64_t RecordFile::WholeCount() const { return static_cast<std::int64_t>(size_ / length_); }
+
+bool RecordFile::InWindow(std::uint64_t offset, std::size_t count) const {
+  return offset >= windowStart_ && offset + count <= windowStart_ + window_.size();
+}
+
+void RecordFile::FillWindow(std::uint64_t offset, std::size_t count) {
+  bool forwards = haveLast_ && offset == lastOffset_ + length_;
+  bool backwards = haveLast_ && offset + length_ == lastOffset_;
+  std::uint64_t start = offset;
+  std::size_t bytes = count;
+  if (forwards) {
+    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, count), size_ - offset));
+  } else if (backwards) {
+    std::uint64_t end = offset + count;
+    start = end > kWindow ? end - kWindow : 0;
+    bytes = static_cast<std::size_t>(end - start);
+  }
+  window_.resize(bytes);
+  std::size_t got = file_.ReadAt(start, window_.data(), bytes);
+  window_.resize(got);
+  windowStart_ = start;
+}
+
+std::string RecordFile::Read(std::int64_t n) {
+  std::string record(length_, '\0');
+  if (n < 1 || !file_.IsOpen()) return record;
+  std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * length_;
+  if (offset >= size_) return record;
+  std::size_t available = static_cast<std::size_t>(std::min<std::uint64_t>(length_, size_ - offset));
+  if (!InWindow(offset, available)) FillWindow(offset, available);
+  lastOffset_ = offset;
+  haveLast_ = true;
+  if (offset >= windowStart_) {
+    std::size_t from = static_cast<std::size_t>(offset - windowStart_);
+    if (from < window_.size()) {
+      std::size_t got = std::min(available, window_.size() - from);
+      record.replace(0, got, window_, from, got);
+    }
+  }
+  return record;
+}
+
+bool RecordFile::Write(std::int64_t n, const std::string& record, std::source_location where) {
+  CallSite site(where, "Schreiben", file_.DosPath());
+  if (n < 1) {
+    Fail(failure::kBadName);
+    return false;
+  }
+  std::string bytes = record.substr(0, length_);
+  bytes.resize(length_, '\0');
+  std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * length_;
+  window_.clear();
+  haveLast_ = false;
+  if (!file_.Seek(offset) || !file_.Write(bytes)) return false;
+  size_ = std::max<std::uint64_t>(size_, offset + length_);
+  return true;
+}

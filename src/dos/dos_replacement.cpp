@@ -1,0 +1,189 @@
+// Whole-file rewrites: a new hidden file beside the target, created exclusively,
+// flushed and renamed over the target, so readers see the old or the new file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cerrno>
+
+#include "dos/dos_fs.h"
+#include "dos/dos_host.h"
+#include "dos/failure.h"
+#include "dos/own_files.h"
+
+namespace {
+
+// The file a path finally names: symbolic links are followed (a link to a missing
+// file gives the missing file's path), so that the link itself stays.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(PATH_MAX, '\0');
+    ssize_t length = ::readlink(path.c_str(), to.data(), to.size());
+    if (length <= 0) return path;
+    to.resize(static_cast<std::size_t>(length));
+    path = to[0] == '/' ? to : dos_host::Join(dos_host::FolderOf(path), to);
+  }
+  return path;
+}
+
+// The new file takes over the old one's owner, group and mode. Only root may give
+// a file away; others keep at least the group when they belong to it.
+void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  ::fchmod(fd, old.st_mode & 07777);  // after fchown, which may clear set-id bits
+}
+
+}  // namespace
+
+ReplacementFile::~ReplacementFile() { Abandon(); }
+
+bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
+  CallSite site(where, "Anlegen der neuen Fassung", dosPath);
+  Abandon();
+  auto parsed = dos_host::Parse(dosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  std::string target = FollowLinks(dos_host::Resolve(*parsed));
+  if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  // The new file is one of the program's own, so that a later run can remove it
+  // if this one is killed before the rename.
+  std::string candidate;
+  const int fd = CreateOwnFileBeside(target, "new", candidate);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
+  file_.fd_ = fd;
+  file_.host_ = candidate;
+  file_.dos_ = dosPath;
+  target_ = target;
+  temporary_ = candidate;
+  expected_ = dos_host::IdentityOfHost(target);
+  rereads_ = false;
+  changed_ = false;
+  return true;
+}
+
+bool ReplacementFile::RefuseWhenChanged() {
+  if (dos_host::IdentityOfHost(target_) == expected_) return false;
+  Abandon();
+  changed_ = true;
+  if (!rereads_) Fail(failure::kPathAccess);
+  return true;
+}
+
+bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
+  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
+  return file_.Write(bytes.data(), bytes.size());
+}
+
+bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
+  CallSite site(where);
+  return file_.WriteGathered(pieces);
+}
+
+bool ReplacementFile::Flush(std::source_location where) {
+  CallSite site(where, "Sichern der neuen Fassung", file_.DosPath());
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  return file_.Sync();
+}
+
+bool ReplacementFile::Commit(std::source_location where) {
+  CallSite site(where, "Ersetzen", file_.DosPath());
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  if (!file_.Sync() || RefuseWhenChanged()) return false;
+  return Publish();
+}
+
+bool ReplacementFile::Publish() {
+  file_.Close();
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    dos_host::FailErrno(error, target_);
+    return false;
+  }
+  temporary_.clear();
+  int dirFd = ::open(dos_host::FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);  // the rename itself reaches the disk
+    ::close(dirFd);
+  }
+  return true;
+}
+
+bool ReplacementFile::KeepBackup(const std::string& backupHost) {
+  std::string link = FreshOwnPath(dos_host::FolderOf(backupHost), "lnk");
+  if (::link(target_.c_str(), link.c_str()) == 0) {
+    if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
+    int error = errno;
+    ::unlink(link.c_str());
+    dos_host::FailErrno(error, backupHost);
+    return false;
+  }
+  // No links here: a flushed copy of the old file.
+  DosFile old;
+  if (!old.OpenHost(target_, DosFile::kRead)) return false;
+  ReplacementFile copy;
+  copy.target_ = backupHost;
+  copy.temporary_ = link;
+  copy.expected_ = dos_host::IdentityOfHost(backupHost);  // an older backup goes
+  if (!copy.file_.OpenHost(link, DosFile::kCreateNew)) {
+    copy.temporary_.clear();
+    return false;
+  }
+  std::string block(64 * 1024, '\0');
+  for (;;) {
+    std::size_t got = old.Read(block.data(), block.size());
+    if (got == 0) break;
+    if (!copy.file_.Write(block.data(), got)) return false;
+  }
+  return copy.Commit();
+}
+
+bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::source_location where) {
+  CallSite site(where, "Ersetzen mit Sicherung", file_.DosPath());
+  if (temporary_.empty() || !file_.IsOpen()) {
+    Fail(failure::kBadFileName);
+    return false;
+  }
+  auto parsed = dos_host::Parse(backupDosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(failure::kPathNotFound);
+    return false;
+  }
+  if (RefuseWhenChanged()) return false;
+  // Flushing the new file and renaming the old one into the backup (which frees
+  // the older backup) both wait on the disk and do not depend on each other: the
+  // disk starts writing the new file before the backup is made, and the flush
+  // afterwards waits for what is still under way. A second thread would cost more
+  // than the flush itself where the folder lies in memory.
+  ::sync_file_range(file_.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the flush reports errors
+  if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  if (const int flushError = file_.FlushQuietly()) {
+    dos_host::FailErrno(flushError, file_.HostName());
+    return false;
+  }
+  if (RefuseWhenChanged()) return false;
+  return Publish();
+}
+
+void ReplacementFile::Abandon() {
+  file_.Close();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}

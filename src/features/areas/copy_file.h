@@ -1,0 +1,21 @@
+// COPY: the copy that never overwrites, carries the modification time and
+// appears under its name only whole and on disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dos/dos_fs.h"
+
+namespace copy_result {
+inline constexpr std::int16_t kCopied = 0;
+inline constexpr std::int16_t kSourceMissing = 1;
+inline constexpr std::int16_t kTargetExists = 2;
+inline constexpr std::int16_t kDateFailed = 3;
+}  // namespace copy_result
+
+// Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
+// asked whether the copy keeps today's date. Results 0 to 3 as above. With
+// kLater the target's folder is left for the caller to flush (FlushFolderOf).
+std::int16_t CopyFile(const std::string& source, const std::string& target,
+                      WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);

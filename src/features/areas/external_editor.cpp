@@ -1,0 +1,88 @@
+#include "features/areas/external_editor.h"
+
+#include <cstdio>
+
+#include "command/command.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/locale_text.h"
+#include "screen/boxes.h"
+#include "state/program_state.h"
+
+namespace {
+
+std::string ReadWholeFile(DosFile& file) {
+  std::string bytes;
+  char chunk[65536];
+  while (std::size_t n = file.Read(chunk, sizeof chunk)) bytes.append(chunk, n);
+  return bytes;
+}
+
+std::string LastName(const std::string& dosPath) {
+  std::size_t cut = dosPath.find_last_of("\\/:");
+  return cut == std::string::npos ? dosPath : dosPath.substr(cut + 1);
+}
+
+void MissingCharacterNotice(char32_t missing) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+  MessageBox(box_kind::kAnyKey, "Das Zeichen " + std::string(code) + " gibt es", "im DOS-Zeichensatz nicht:",
+             "Die Liste bleibt unverändert."_dos);
+}
+
+// The edited copy's text replaces the list, unless someone else wrote the list
+// meanwhile: their version stays.
+void ReplaceList(const std::string& listPath, const FileIdentity& readVersion, const std::string& bytes) {
+  ReplacementFile replacement;
+  replacement.Open(listPath);
+  replacement.KeepUnchangedSince(readVersion);
+  replacement.Write(bytes);
+  if (!replacement.Commit() && replacement.Changed())
+    MessageBox(box_kind::kAnyKey, "Die Liste wurde inzwischen", "anderweitig geändert:"_dos,
+               "Die Änderung bleibt ungespeichert."_dos);
+}
+
+// A host editor gets the list in the user's locale, in a private copy.
+void EditInLocale(const std::string& command, const std::string& listPath) {
+  DosFile list;
+  list.Open(listPath, DosFile::kRead);
+  const FileIdentity readVersion = list.Identity();
+  const std::string original = ReadWholeFile(list);
+  list.Close();
+  ConvertedText outgoing = Cp437ToLocale(original);
+  if (!outgoing.text) {
+    MissingCharacterNotice(outgoing.missing);
+    return;
+  }
+  const std::string copyPath = WorkFilePath(LastName(listPath));
+  DosFile copy;
+  copy.Open(copyPath, DosFile::kWrite);
+  copy.Write(*outgoing.text);
+  copy.Close();
+
+  RunCommandLine(command + " " + copyPath);
+
+  copy.Open(copyPath, DosFile::kRead);
+  const std::string edited = ReadWholeFile(copy);
+  copy.Close();
+  DeleteFile(copyPath);
+  ConvertedText incoming = LocaleToCp437(edited);
+  if (!incoming.text)
+    MissingCharacterNotice(incoming.missing);
+  else if (*incoming.text != original)
+    ReplaceList(listPath, readVersion, *incoming.text);
+}
+
+}  // namespace
+
+void RunExternalEditor(const std::string& listPath) {
+  const std::string command = State.ExternalEditor.empty() ? UserEditorCommand() : State.ExternalEditor;
+  switch (KindOfCommand(command)) {
+    case CommandKind::kHost: EditInLocale(command, listPath); break;
+    case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
+    case CommandKind::kNotFound:
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      break;
+  }
+}

@@ -1,0 +1,96 @@
+#include "features/areas/file_area_editor.h"
+
+#include "features/areas/area_screen.h"
+#include "features/areas/file_list_view.h"
+#include "features/areas/file_passes.h"
+#include "features/import/import_files.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/failure.h"
+#include "dos/working_place.h"
+#include "probo/area_list.h"
+#include "probo/area_paths.h"
+#include "probo/area_table.h"
+#include "screen/boxes.h"
+#include "state/program_state.h"
+
+namespace {
+
+void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
+
+// Ins in the area list: the import starts in the area's download directory; the
+// copy path and the working place are put back afterwards.
+void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyPath) {
+  WorkingPlace place = RememberWorkingPlace();
+  const std::string kept = workCopyPath;
+  if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
+  ImportFiles(workCopyPath);
+  workCopyPath = kept;
+  RestoreWorkingPlace(place);
+}
+
+// Creates a missing list; false (after the notice) when that is impossible.
+bool EnsureListExists(const std::string& listPath) {
+  if (FileExists(listPath)) return true;
+  const bool created = WithFailureExpected([&] {
+    DosFile list;
+    return list.Open(listPath, DosFile::kAppend);
+  });
+  if (!created) {
+    State.LastListKey = list_key::kEscape;
+    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
+               "Bitte mal überprüfen !"_dos);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
+  if (!FileExists(proboDir + kAreaTableName)) {
+    MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
+               "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
+    return;
+  }
+  ShowAreaScreen();
+  RecordFile table;
+  OpenAreaTable(proboDir, table);
+
+  for (;;) {
+    State.LastListKey = list_key::kNone;
+    const std::int16_t a = SelectArea(proboDir);
+    if (State.LastListKey == list_key::kInsert) {
+      ImportFromArea(table, a, workCopyPath);
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
+    }
+    if (State.LastListKey == list_key::kEscape || a < 1) return;
+
+    const AreaRecord area = ReadArea(table, a);
+    const std::string listPath = PathValue(area.FileListPath());
+    const std::string directory = DirectoryValue(area.DownloadPath());
+    if (!CheckAreaPaths(area))
+      State.LastListKey = list_key::kEscape;
+    else if (EnsureListExists(listPath))
+      ShowFileList(listPath, directory);
+
+    if (State.LastListKey == list_key::kEscape) {
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
+    }
+    const std::int16_t outcome = State.LastListKey;
+    if (outcome == list_key::kMarkedToMove || outcome == list_key::kMarkedToMoveAndDelete) {
+      if (!MovePass(listPath, directory)) {
+        RepaintDesktop();
+        ShowAreaScreen();
+        continue;
+      }
+    }
+    if (outcome == list_key::kMarkedToDelete || outcome == list_key::kMarkedToMoveAndDelete)
+      DeletePass(listPath, directory);
+    ShowAreaScreen();
+  }
+}

@@ -1,0 +1,130 @@
+#include "features/areas/file_list_view.h"
+
+#include <cstdint>
+
+#include "features/areas/external_editor.h"
+#include "features/areas/file_passes.h"
+#include "dos/dos_fs.h"
+#include "terminal/dos_keys.h"
+#include "probo/file_list.h"
+#include "screen/boxes.h"
+#include "screen/list_position.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
+
+namespace {
+
+// The first page is full whatever the list holds.
+static_assert(kMinimumWorkRecords >= kFileListRows);
+
+struct Colours {
+  int foreground;
+  int background;
+};
+
+Colours LineColours(char markByte, bool cursorBar) {
+  switch (markByte) {
+    case mark::kMove: return cursorBar ? Colours{14, 4} : Colours{14, 0};
+    case mark::kDelete: return cursorBar ? Colours{12, 7} : Colours{12, 0};
+    default: return cursorBar ? Colours{15, 3} : Colours{7, 0};
+  }
+}
+
+void DrawLine(int row, const ListRecord& record, bool cursorBar) {
+  const Colours colours = LineColours(record.mark, cursorBar);
+  SetColour(colours.foreground, colours.background);
+  MoveCursor(row, 1);
+  PutText(record.text.substr(0, 80));
+}
+
+void DrawPage(ListLines& list, const ListPosition& p) {
+  for (std::int64_t r = p.first; r <= p.last; ++r)
+    DrawLine(kFileListTop + static_cast<int>(r - p.first), RecordOf(list, r), false);
+  DrawLine(kFileListTop + static_cast<int>(p.cursor - p.first), RecordOf(list, p.cursor), true);
+}
+
+void DrawFrame() {
+  SetColour(1, 7);
+  MoveCursor(3, 1);
+  PutText(std::string(80, '\xdb'));
+  MoveCursor(23, 1);
+  PutText(std::string(80, '\xdb'));
+  ShowStatusLine(6);
+  SetColour(7, 0);
+  for (int row = 4; row <= 21; ++row) {
+    MoveCursor(row, 1);
+    PutText(std::string(80, ' '));
+  }
+}
+
+// Toggles between the zero byte and on; a line carrying the other mark stays.
+bool ToggleMark(char& markByte, char on, std::int64_t& count) {
+  if (markByte == on) {
+    markByte = mark::kNone;
+    --count;
+    return true;
+  }
+  if (markByte == mark::kNone) {
+    markByte = on;
+    ++count;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ShowFileList(const std::string& listPath, const std::string& directory) {
+  for (;;) {  // F10 starts again from here
+    DrawFrame();
+    // The view reads the list as far as it shows it; the passes get the work copy
+    // at Return. Every list has a page of records at least.
+    ListLines list = ReadListLines(listPath);
+    std::int64_t moveCount = 0;
+    std::int64_t deleteCount = 0;
+    ListPosition p = StartPosition(kMinimumWorkRecords, kFileListRows);
+    SetCursorVisible(0);
+    DrawPage(list, p);
+
+    bool reload = false;
+    while (!reload) {
+      const std::string key = GetKey();
+      const int code = ScanCodeOf(key);
+      if (key == " " || code == scan::kDel) {
+        char& markByte = MarkOf(list, p.cursor);
+        const bool changed = key == " " ? ToggleMark(markByte, mark::kMove, moveCount)
+                                        : ToggleMark(markByte, mark::kDelete, deleteCount);
+        if (changed) {
+          MoveInList(p, scan::kDown, RecordCount(list), kFileListRows);
+          DrawPage(list, p);
+        }
+      } else if (code == scan::kF9) {
+        CopyToCopyPath(RecordOf(list, p.cursor).text, directory);
+      } else if (code == scan::kF10) {
+        RunExternalEditor(listPath);
+        reload = true;
+      } else if (key == kKeyEsc) {
+        DeleteWorkCopy();  // one a move pass left
+        State.LastListKey = list_key::kEscape;
+        return;
+      } else if (key == kKeyReturn) {
+        WriteWorkCopy(list);
+        if (moveCount > 0 && deleteCount > 0) {
+          State.LastListKey = list_key::kMarkedToMoveAndDelete;
+        } else if (moveCount > 0) {
+          State.LastListKey = list_key::kMarkedToMove;
+        } else if (deleteCount > 0) {
+          State.LastListKey = list_key::kMarkedToDelete;
+        } else {
+          State.LastListKey = list_key::kEscape;
+        }
+        return;
+      } else if (IsExtendedKey(key) && MoveInList(p, code, RecordCount(list), kFileListRows)) {
+        DrawPage(list, p);
+      } else {
+        PlayTones(kRefusedTone);
+      }
+    }
+  }
+}

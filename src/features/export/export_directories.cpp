@@ -1,0 +1,93 @@
+#include "features/export/export_directories.h"
+
+#include "features/export/export_entries.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "terminal/dos_keys.h"
+#include "screen/boxes.h"
+#include "screen/list_position.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kTopRow = 7;
+constexpr int kLineColumn = 7;
+constexpr int kLineWidth = 67;
+constexpr int kPageLines = 15;
+
+void ShowWaitWindow(const std::string& text) {
+  DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, "");
+  SetColour(15, 3);
+  PrintCentered(text, 11);
+}
+
+void DrawLine(const ExportEntry& entry, int row, bool underBar) {
+  if (underBar) {
+    entry.marked ? SetColour(14, 4) : SetColour(15, 3);
+    MoveCursor(row, kLineColumn, 0);
+    PutText(std::string(kLineWidth, ' '));
+  } else {
+    entry.marked ? SetColour(14, 7) : SetColour(0, 7);
+  }
+  MoveCursor(row, kLineColumn, 0);
+  PutText(ExportListLine(entry));
+}
+
+void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
+  for (std::int64_t e = p.first; e <= p.last; ++e) DrawLine(entries[e - 1], kTopRow + int(e - p.first), false);
+  DrawLine(entries[p.cursor - 1], kTopRow + int(p.cursor - p.first), true);
+}
+
+}  // namespace
+
+void ExportDirectories(const std::string& proboDir) {
+  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  SetColour(14, 3);
+  MoveCursor(5, 6, 0);
+  PutText(std::string(69, ' '));
+  PrintCentered("Areas für den Export markieren"_dos, 5);
+  ShowWaitWindow("Einen Augenblick bitte...");
+  SetColour(7, 0);
+
+  std::vector<ExportEntry> entries;
+  if (FileExists(proboDir + "filecfg.pro")) entries = ReadExportEntries(proboDir);
+  if (entries.empty()) {
+    // Nothing to list: no table, or no area with a name. Nothing is written.
+    MessageBox(box_kind::kAnyKey, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
+    return;
+  }
+
+  const std::int64_t count = static_cast<std::int64_t>(entries.size());
+  ListPosition p = StartPosition(count, kPageLines);
+  // Blank the list rows once the wait window is gone; a short list leaves the rest empty.
+  SetColour(0, 7);
+  for (int row = kTopRow; row < kTopRow + kPageLines; ++row) {
+    MoveCursor(row, kLineColumn, 0);
+    PutText(std::string(kLineWidth, ' '));
+  }
+  DrawPage(entries, p);
+  for (;;) {
+    std::string key = GetKey();
+    if (key == kKeyEsc) {
+      State.LastListKey = list_key::kEscape;
+      return;
+    }
+    if (key == " ") {
+      entries[p.cursor - 1].marked = !entries[p.cursor - 1].marked;
+      MoveInList(p, scan::kDown, count, kPageLines);
+    } else if (ScanCodeOf(key) == scan::kF10) {
+      ShowWaitWindow("Exportiere Fileareas...");
+      WriteExportFiles(entries, proboDir, State.ProgramDir);
+      return;
+    } else if (IsSearchKey(key)) {
+      SearchFirstCharacter(p, UpperKey(key)[0], count, kPageLines,
+                           [&](std::int64_t e) { return entries[e - 1].text[0]; });
+    } else if (!MoveInList(p, ScanCodeOf(key), count, kPageLines)) {
+      PlayTones(kRefusedTone);
+      continue;
+    }
+    DrawPage(entries, p);
+  }
+}

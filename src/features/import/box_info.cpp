@@ -1,0 +1,35 @@
+#include "features/import/box_info.h"
+
+#include "command/command.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "screen/boxes.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+bool BoxInfoPresent(const std::string& name) {
+  if (TrimLeadingBlanks(name).empty()) return false;
+  return WithFailureExpected([&] { return FileExists(name); });
+}
+
+}  // namespace
+
+std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName) {
+  if (!BoxInfoPresent(boxInfoFileName)) return "";
+  const std::string path = CleanText(file);
+  const std::string ending = UpperAscii(path.size() >= 3 ? path.substr(path.size() - 3) : path);
+  if (ending == "ARJ") return "arj a -y -e " + file + " " + boxInfoFileName + " >NUL";
+  if (ending == "ZIP") return "pkzip -ao " + file + " " + boxInfoFileName + " >NUL";
+  if (ending == "LZH") return "lha a -m1 " + file + " " + boxInfoFileName + " >NUL";
+  return "";
+}
+
+void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName) {
+  const std::string command = BoxInfoCommand(file, boxInfoFileName);
+  if (!BoxInfoPresent(boxInfoFileName)) return;
+  SetCursorVisible(0);
+  if (command.empty()) return;
+  if (AskYesNo("Soll ich die Box-Info", "dazupacken ?", "")) RunCommandLine(command);
+}

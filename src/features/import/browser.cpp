@@ -1,0 +1,169 @@
+#include "features/import/browser.h"
+
+#include <vector>
+
+#include "features/import/directory_list.h"
+#include "command/command.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kBrowserStatusText = 2;
+constexpr int kListTop = 8;
+constexpr int kListBottom = 20;
+constexpr int kListRows = kListBottom - kListTop + 1;
+constexpr int kFileListColumn = 10;
+constexpr int kFileListWidth = 40;
+constexpr int kDirectoryListColumn = 59;
+constexpr int kDirectoryListWidth = 12;
+constexpr int kHeaderWidth = 68;
+
+struct Lists {
+  std::vector<std::string> directories;
+  std::vector<std::string> files;
+  int directoryCount = 0;
+  int fileCount = 0;
+};
+
+void DrawBrowser(const std::string& path, const Lists& lists) {
+  DrawWindow(4, 5, 22, 75, 0, 7, 2, 2, 16, 0, "");
+  DrawWindow(7, 9, 21, 52, 0, 7, 0, 5, 20, 0, "");
+  DrawWindow(7, 58, 21, 73, 0, 7, 0, 5, 20, 0, "");
+  SetColour(14, 3);
+  MoveCursor(5, 7);
+  PutText(std::string(kHeaderWidth, ' '));
+  MoveCursor(5, 7);
+  PutText(("Laufwerk " + path).substr(0, kHeaderWidth));
+  SetColour(0, 7);
+  for (int i = 1; i <= kListRows; ++i) {
+    MoveCursor(kListTop + i - 1, 60);
+    PutText(i <= lists.directoryCount ? PadOrCut(lists.directories[i - 1], 12) : std::string(12, ' '));
+  }
+}
+
+// The drive-ready test: the drive of path is mapped and its directory can be read.
+bool DriveIsReady(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':') return true;  // the current drive
+  return WithFailureExpected([&] { return DriveReady(path[0]); });
+}
+
+// The path can be listed: its drive is ready and the directory is there.
+bool PathIsReadable(const std::string& path) {
+  if (!DriveIsReady(path)) return false;
+  return WithFailureExpected([&] { return DirectoryExists(path.empty() ? std::string(".") : path); });
+}
+
+void NotReadyNotice(const std::string& path) {
+  ScreenArray rows(kScreenArraySize, 0);
+  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", " Laufwerk " + path, "ist nicht bereit...");
+  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+}
+
+// A path that cannot be read (its drive not ready, the carrier taken out, the
+// directory gone) falls back to its drive's root, then to the current directory,
+// after the notice, so that every reading of a directory works.
+void MakePathReadable(std::string& path) {
+  if (PathIsReadable(path)) return;
+  NotReadyNotice(path);
+  if (path.size() >= 2 && path[1] == ':' && PathIsReadable(path.substr(0, 2) + "\\"))
+    path = path.substr(0, 2) + "\\";
+  else
+    path = CurrentDrive() + CurrentDirectory();
+}
+
+void ReadAndDraw(std::string& path, Lists& lists) {
+  MakePathReadable(path);
+  ReadDirectory(path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
+  SortEntries(lists.files, lists.fileCount);
+  DrawBrowser(path, lists);
+}
+
+std::string ParentOf(const std::string& path) {
+  std::string trimmed = path;
+  if (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
+  int at = FindLast(trimmed, "\\");
+  return at == 0 ? path : trimmed.substr(0, at);
+}
+
+// Gives the file the current date and time; the file itself is never rewritten.
+// On a read-only medium (a CD) or a write-protected file the notice says so.
+void RenewDate(const std::string& chosen) {
+  if (WithFailureExpected([&] { return TouchFile(chosen); })) return;
+  MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.",
+             "Ist das File schreibgeschützt ?"_dos);
+}
+
+void ShowPicture(const std::string& chosen) {
+  ScreenArray screen(kScreenArraySize, 0);
+  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(State.PictureViewer + " " + chosen);
+  else
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
+  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+}
+
+}  // namespace
+
+void BrowseFiles(std::string& path, std::string& chosen) {
+  // A path without its drive and root (empty without settings, or typed so in the
+  // setup) is made complete first, so that the parent entry can always lead up.
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
+  MakePathReadable(path);
+  if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
+  const std::string startPath = path;
+  ShowStatusLine(kBrowserStatusText);
+
+  Lists lists;
+  ReadAndDraw(path, lists);
+  for (;;) {
+    std::string entry = PickEntry(lists.files, std::max(lists.fileCount, kListRows), kListTop, kListBottom,
+                                  kFileListColumn, kFileListWidth, 0, 7, 14, 7, PickVariant::kFileList);
+    if (State.LastListKey == list_key::kEscape) {
+      chosen.clear();
+      return;
+    }
+    if (State.LastListKey == list_key::kTab) {
+      State.LastListKey = list_key::kNone;
+      std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
+                                               kListTop, kListBottom, kDirectoryListColumn, kDirectoryListWidth,
+                                               0, 7, 14, 7, PickVariant::kDirectoryList));
+      if (picked.empty()) continue;
+      if (picked.substr(0, 5).find(':') != std::string::npos) {
+        path = picked.substr(0, 1) + ":\\";
+        if (!DriveIsReady(path)) {
+          NotReadyNotice(path);
+          path = startPath;
+        }
+      } else if (picked == "..") {
+        path = ParentOf(path);
+      } else {
+        path += picked + "\\";
+      }
+      ReadAndDraw(path, lists);
+      continue;
+    }
+    if (entry.find_first_not_of(' ') == std::string::npos) {
+      chosen.clear();
+      return;
+    }
+    chosen = path + TrimTrailingBlanks(entry.substr(0, 12));
+    if (State.LastListKey == list_key::kShiftF9) {
+      RenewDate(chosen);
+    } else if (State.LastListKey == list_key::kShiftF8) {
+      ShowPicture(chosen);
+    } else {
+      return;
+    }
+    ReadAndDraw(path, lists);
+  }
+}

@@ -1,0 +1,119 @@
+#include "features/import/description.h"
+
+#include <vector>
+
+#include "features/import/import_save.h"
+#include "command/command.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/own_files.h"
+#include "probo/file_list.h"
+#include "screen/form_editor.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
+
+namespace {
+
+const std::string kDizName = "file_id.diz";
+const std::string kSdiName = "desc.sdi";
+
+constexpr int kFirstDescriptionRow = 12;
+constexpr int kDescriptionColumn = 19;
+constexpr int kShownLines = 7;
+constexpr std::size_t kShownWidth = 40;
+
+// Reads the description file's lines. A line ends at CR (with its LF); a lone LF
+// also ends one, so that a description written on another system does not carry
+// line feeds into the file list, where they would split its lines. Each line is
+// cut to the file list's line width: the list cannot hold more of it.
+int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
+  LineReader reader;
+  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
+  int n = 0;
+  std::string line;
+  while (n < kMaxDescriptionLines && reader.Next(line, kListLineWidth)) values[++n] = line;
+  reader.Close();
+  return n;
+}
+
+}  // namespace
+
+void RemoveDescriptionFiles() {
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const std::string path = State.ProgramDir + name;
+    if (!FileExists(path)) continue;
+    RunCommandLine("attrib -R " + path + " >NUL");
+    DeleteFile(path);
+  }
+}
+
+std::string ArchiveKindOf(const std::string& file) {
+  const std::string upper = UpperAscii(file);
+  for (const char* kind : {"arj", "zip", "lzh"})
+    if (upper.find("." + UpperAscii(kind)) != std::string::npos) return kind;
+  return "";
+}
+
+void ExtractDescription(const std::string& file) {
+  const std::string kind = ArchiveKindOf(file);
+  const bool lzh = kind == "lzh";
+  std::string command;
+  if (kind == "arj")
+    command = "arj e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+  else if (kind == "zip")
+    command = "pkunzip " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+  else if (lzh)
+    command = "lha e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+  else
+    return;
+
+  // The archiver makes both under fixed names; should this run die before it
+  // removes them, the next start does.
+  for (const std::string& name : {kDizName, kSdiName})
+    if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
+
+  ScreenArray screen(kScreenArraySize, 0);
+  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  if (lzh) {
+    // The LZH archiver writes its progress onto the screen; it gets a clear band.
+    SetColour(7, 0);
+    for (int row = 11; row <= 15; ++row) {
+      MoveCursor(row, 1);
+      PutText(std::string(80, ' '));
+    }
+    MoveCursor(10, 1);
+  }
+  RunCommandLine(command);
+  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+}
+
+int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
+  if (!FileExists(path)) return -1;
+  values.assign(kMaxDescriptionLines + 1, std::string());
+  return ReadDescriptionLines(path, values);
+}
+
+int ReadExtractedDescription(std::vector<std::string>& values) {
+  const std::string dizPath = State.ProgramDir + kDizName;
+  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
+}
+
+bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                     int& outcome) {
+  const int n = ReadExtractedDescription(State.FormValues);
+  if (n < 0) return false;
+
+  SetColour(0, 7);
+  for (int i = 1; i <= kShownLines; ++i) {
+    MoveCursor(kFirstDescriptionRow + i - 1, kDescriptionColumn);
+    PutText(State.FormValues[i].substr(0, kShownWidth));
+  }
+
+  int field = 1;
+  int status = kFormRunImportAtOnce;
+  EditForm(n, 1, field, status,
+           [&](int fields) { return CommitImport(file, downloadDirectory, fileListPath, fields); });
+  RemoveDescriptionFiles();
+  outcome = status;
+  return true;
+}

@@ -1,0 +1,111 @@
+#include "features/import/import_files.h"
+
+#include "features/import/box_info.h"
+#include "features/import/browser.h"
+#include "features/import/description.h"
+#include "features/import/import_save.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "probo/area_list.h"
+#include "probo/area_paths.h"
+#include "probo/area_table.h"
+#include "screen/boxes.h"
+#include "screen/form_editor.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kAreaChoiceStatusText = 10;
+constexpr int kDescriptionFields = 7;
+
+// Outcomes of the description step.
+constexpr int kBackToAreaChoice = 1;
+constexpr int kStored = 4;
+
+struct Target {
+  std::string fileListPath;
+  std::string downloadDirectory;
+};
+
+void DrawAreaChoice() {
+  ShowStatusLine(kAreaChoiceStatusText);
+  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  SetColour(14, 3);
+  MoveCursor(5, 6);
+  PutText(std::string(69, ' '));
+  PrintCentered("Ziel-Areas", 5);
+}
+
+// Whether a file can be written in the directory (a read-only medium such as a
+// CD cannot take one).
+bool DirectoryWritable(const std::string& directory) {
+  return WithFailureExpected([&] { return ProbeWritable(directory); });
+}
+
+void DrawDescriptionWindow(const std::string& file) {
+  DrawWindow(9, 18, 19, 59, 11, 7, 2, 5, 16, 0, "");
+  SetColour(0, 3);
+  MoveCursor(10, 19);
+  PutText(std::string(40, ' '));
+  MoveCursor(10, 19);
+  PutText(" Eingabe Filebeschreibung: " + file.substr(FindLast(file, "\\")));
+}
+
+// The description from the archive, else typed in the form; returns the outcome.
+int DescribeAndSave(std::string& file, const Target& target) {
+  State.FormFieldList = kImportFieldList;
+  State.FormMode = kImportFormMode;
+  RemoveDescriptionFiles();
+  ExtractDescription(file);
+  int outcome = 0;
+  if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  int field = 1;
+  int status = 0;
+  EditForm(kDescriptionFields, 1, field, status, [&](int n) {
+    return CommitImport(file, target.downloadDirectory, target.fileListPath, n);
+  });
+  return status;
+}
+
+}  // namespace
+
+void ImportFiles(std::string& path) {
+  RecordFile table;
+  OpenAreaTable(State.ProboDir, table);
+  std::string file;
+  Target target;
+
+  for (;;) {
+    BrowseFiles(path, file);
+    if (State.LastListKey == list_key::kEscape) return;
+
+    for (;;) {
+      DrawAreaChoice();
+      const std::int16_t area = SelectArea(State.ProboDir);
+      if (State.LastListKey == list_key::kEscape) return;
+      if (area > 0) {
+        const AreaRecord record = ReadArea(table, area);
+        // An empty slot or a path that cannot be right is refused before the copy.
+        if (!CheckAreaPaths(record)) continue;
+        target.fileListPath = PathValue(record.FileListPath());
+        target.downloadDirectory = DirectoryValue(record.DownloadPath());
+      }
+      if (!DirectoryWritable(target.downloadDirectory)) {
+        MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+        continue;
+      }
+
+      DrawDescriptionWindow(file);
+      const int outcome = DescribeAndSave(file, target);
+      SetCursorVisible(0);
+      if (outcome == kBackToAreaChoice) continue;
+      if (outcome == kStored) PackBoxInfo(file, State.BoxInfoFileName);
+      file.clear();
+      break;
+    }
+  }
+}

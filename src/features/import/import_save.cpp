@@ -1,0 +1,99 @@
+#include "features/import/import_save.h"
+
+#include "features/areas/copy_file.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "probo/file_list.h"
+#include "screen/boxes.h"
+#include "screen/form_editor.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
+
+namespace {
+
+std::string NameOf(const std::string& file) { return file.substr(FindLast(file, "\\")); }
+
+// The file-list entry: the name line (with its blank even when the first line is
+// empty), then a "+" line for every further line that is not blank.
+std::vector<std::string> ListEntry(const std::string& name, const std::vector<std::string>& lines, int n) {
+  auto line = [&](int k) { return k < static_cast<int>(lines.size()) ? lines[k] : std::string(); };
+  std::vector<std::string> entry{name + " " + TrimTrailingBlanks(line(1))};
+  for (int k = 2; k <= n; ++k) {
+    const std::string text = TrimTrailingBlanks(line(k));
+    if (!text.empty()) entry.push_back("+" + text);
+  }
+  return entry;
+}
+
+void DeleteSource(const std::string& source) {
+  if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
+  ScreenArray rows(kScreenArraySize, 0);
+  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
+  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+}
+
+}  // namespace
+
+std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+                              std::string& target, WholeFileCopy::FolderFlush flush) {
+  std::string directory = CleanText(downloadDirectory);
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  target = directory + "\\" + NameOf(file);
+  State.AskCopyDate = askDate ? 1 : 0;
+  const std::int16_t result = CopyFile(file, target, flush);
+  State.AskCopyDate = 0;
+  return result;
+}
+
+std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {
+  return ListEntry(NameOf(file), lines, n);
+}
+
+std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+                               const std::string& fileListPath, const std::vector<std::string>& lines, int n,
+                               bool askDate, std::string& target) {
+  const std::int16_t result = CopyImportedFile(file, downloadDirectory, askDate, target);
+  if (result == copy_result::kCopied) AppendListText(fileListPath, ListEntry(NameOf(file), lines, n));
+  return result;
+}
+
+int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+               std::vector<std::string>& lines, int n) {
+  if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
+
+  std::string directory = CleanText(downloadDirectory);
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  const std::string name = NameOf(file);
+  std::string target;
+  switch (StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target)) {
+    case copy_result::kCopied:
+      break;
+    case copy_result::kTargetExists:
+      MessageBox(box_kind::kAnyKey, "File: " + name, "befindet bereits in", directory.substr(0, 36));
+      return kFormTabOrNotStored;
+    case copy_result::kDateFailed:
+      MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
+                 "Ist das File schreibgeschützt ?"_dos);
+      return kFormTabOrNotStored;
+    default:
+      MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
+      return kFormTabOrNotStored;
+  }
+
+  const std::string source = file;
+  for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
+
+  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
+
+  file = target;
+  return kFormCommitted;
+}
+
+int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+                 int n) {
+  if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
+  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
+}

@@ -1,0 +1,14 @@
+#include "frame/board_setup.h"
+
+#include <cstdlib>
+
+#include "frame/settings.h"
+#include "dos/board_profile.h"
+#include "dos/dos_fs.h"
+
+std::optional<std::string> SetUpBoard(const std::string& boardName) {
+  if (!boardName.empty())
+    if (auto problem = ApplyBoardProfile(boardName)) return problem;
+  if (auto problem = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) return problem;
+  return EnvironmentPathProblem();
+}

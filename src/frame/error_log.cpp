@@ -1,0 +1,106 @@
+#include "frame/error_log.h"
+
+#include <ctime>
+
+#include "dos/build_info.h"
+#include "terminal/console.h"
+#include "dos/cp437.h"
+#include "dos/dos_fs.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
+#include "state/program_state.h"
+
+namespace {
+
+ErrorLogState g_log;
+
+// " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
+std::string SignedNumber(int value) {
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+  return text + " ";
+}
+
+std::string TimeOfDayText() {
+  std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  return LeadingZeros(local->tm_hour, 2) + ":" + LeadingZeros(local->tm_min, 2) + ":" +
+         LeadingZeros(local->tm_sec, 2);
+}
+
+// Appends the entry; false when the log cannot be opened or written.
+bool AppendToLog(const std::string& entry) {
+  // A failure of the log is handled here, not by the failure path itself.
+  return WithFailureExpected([&] {
+    DosFile log;
+    const bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
+    log.Close();
+    return written;
+  });
+}
+
+// UTF-8 text for the CP437 log: a character the code page lacks becomes "?".
+std::string LogText(std::string_view utf8) {
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto byte = cp437::FromUnicode(cp437::DecodeUtf8(utf8, pos));
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
+  }
+  return out;
+}
+
+std::string LogPathText() {
+  const std::string dos = State.ProgramDir + "davazad.err";
+  const auto host = HostPath(dos);
+  return cp437::ToUtf8(dos) + (host ? " (" + *host + ")" : "");
+}
+
+}  // namespace
+
+std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText) {
+  const std::string line = std::string(1, '\xC4');
+  std::string entry;
+  for (int i = 0; i < 50; ++i) entry += line;
+  entry += "DAVazad " DAVAZAD_VERSION "ß"_dos;
+  for (int i = 0; i < 10; ++i) entry += line;
+  entry += "\r\n";
+  entry += "Datum : " + todayText + " Zeit: " + timeText + "\r\n";
+  entry += "Fehler: Nr " + SignedNumber(number) + " Ln " + SignedNumber(location) + "\r\n";
+  return entry;
+}
+
+void ReportFailure(int number, int location) {
+  // What failed, where on the host and why, for the line on standard error and a
+  // fourth line of the log entry; the entry's first three lines stay as they are.
+  const std::string detail = FailureDetailText(number, LastFailureDetail());
+  if (g_log.reporting) {
+    // A failure inside the failure path itself (drawing the window): end at once.
+    g_log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
+    throw ProgramExit{1};
+  }
+  g_log.reporting = true;
+  const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
+                            "Grund : " + LogText(detail) + "\r\n";
+  if (!AppendToLog(entry)) {
+    g_log.reporting = false;
+    g_log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
+                        "); das Fehlerprotokoll " + LogPathText() + " kann nicht geschrieben werden";
+    throw ProgramExit{1};
+  }
+  DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
+  SetColour(9, 7);
+  PrintCentered(" Einen Fehler hat's gegeben... ", 12);
+  g_log.reporting = false;
+  // A terminal gets its own screen back at the end, taking the window with it; the
+  // user still learns that the program failed and where the entry was written.
+  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
+                      "); eingetragen in " + LogPathText();
+  throw ProgramExit{1};
+}
+
+const std::string& FailureExitMessage() { return g_log.exitMessage; }
+
+ErrorLogState SaveErrorLogState() { return g_log; }
+void RestoreErrorLogState(const ErrorLogState& state) { g_log = state; }

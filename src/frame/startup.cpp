@@ -1,0 +1,45 @@
+#include "frame/startup.h"
+
+#include "frame/error_log.h"
+#include "frame/settings.h"
+#include "terminal/console.h"
+#include "dos/cp437.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
+#include "state/today_text.h"
+#include "features/statistics/daily_statistics.h"
+
+bool IsStatisticsCommandLine(const std::string& commandLine) {
+  return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
+}
+
+void StartUp(const std::string& commandLine) {
+  SetFailureHandler(ReportFailure);
+  BuildTodayText();
+  State.VideoSegment = DetectVideoSegment();
+  State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
+  // ScreenBuffer, StatusTexts and the form table of form 1 (7 fields) start fresh with the State.
+  InitStatusTexts(State.StatusTexts);
+  ReadEnvironment();
+  State.FormFieldCount = 7;
+  if (!LoadSettings()) {
+    ClearScreen();
+    DrawMainScreen();
+    MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
+               "Bitte Menü Diverse/Setup unbedingt"_dos, "zuerst aufrufen");
+  }
+  DrawMainScreen();
+}
+
+void RunStatisticsOnly() {
+  SetColour(0, 1);
+  ClearScreen();
+  SetColour(15, 1);
+  PrintCentered("<ESC = Ende>", 25);
+  ShowDailyStatistics();
+  throw ProgramExit{0};
+}

@@ -1,0 +1,226 @@
+// davazad: command line, console set-up, and the one place where the program ends.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch/batch_command.h"
+#include "frame/board_lock.h"
+#include "frame/board_setup.h"
+#include "frame/error_log.h"
+#include "frame/key_test.h"
+#include "frame/program.h"
+#include "dos/build_info.h"
+#include "dos/bus_error.h"
+#include "terminal/cell_screen.h"
+#include "command/command.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
+#include "terminal/terminal_console.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
+    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
+    "Maintains the file and message areas of a Probo bulletin board.\n"
+    "\n"
+    "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
+    "  --keys FILE   run headless: keys from FILE, no terminal\n"
+    "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
+    "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
+    "  --help        this text\n"
+    "  --version     the version\n"
+    "\n"
+    "Commands that work without a screen, for cron and scripts (davazad COMMAND --help):\n"
+    "  check         compare the file lists with their download folders\n"
+    "  import        import files into an area\n"
+    "  export        write the export files for areas\n"
+    "  stats         the day's statistics as text or JSON\n"
+    "  sort          sort the file or the message areas\n"
+    "\n"
+    "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
+    "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
+    "DAVAZAD_DOSRUN (runs DOS executables).\n"
+    "Exit status: 0 normal end, 1 failure, 2 bad command line or environment,\n"
+    "3 key script used up.\n";
+
+// One line on standard error. The program writes through stdio only: the C++
+// streams would set up their locale machinery at every start.
+void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+int Usage(const std::string& problem) {
+  Say("davazad: " + problem + "\nTry 'davazad --help'.");
+  return 2;
+}
+
+// The whole of a file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  // Read straight into the block: a stream buffer would cost a status of the file first.
+  std::setvbuf(in, nullptr, _IONBF, 0);
+  char block[8192];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+  const bool read = !std::ferror(in);
+  std::fclose(in);
+  return read;
+}
+
+struct Options {
+  std::string keysPath;
+  std::string dumpPath;
+  bool keyTest = false;
+  bool headless = false;
+  std::string commandLine;  // the other arguments, one blank between them
+  std::string boardName;    // --board NAME
+  std::vector<std::string> batchArguments;  // a batch command and what follows it
+};
+
+// Reads the arguments; the exit status when the program ends here (help, version,
+// a bad option).
+std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (rest.empty() && IsBatchCommand(arg)) {
+      options.batchArguments.assign(argv + i, argv + argc);
+      break;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--version" || arg == "-V") {
+      std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);
+      return 0;
+    } else if (arg == "--keys" || arg == "--dump") {
+      if (i + 1 >= argc) return Usage(arg + " needs a file name");
+      (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
+      if (arg == "--keys") options.headless = true;
+    } else if (arg == "--board") {
+      if (i + 1 >= argc) return Usage(arg + " needs a board name");
+      options.boardName = argv[++i];
+    } else if (arg == "--keytest") {
+      options.keyTest = true;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage("unknown option " + arg);
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  for (const auto& word : rest) options.commandLine += (options.commandLine.empty() ? "" : " ") + word;
+  return std::nullopt;
+}
+
+// The end of every run: the console given back (a last dump, headless), the
+// message of a failure path that could not write its log, the run's own files
+// removed.
+void FinishRun(int status) {
+  TheConsole().Finish(status);
+  if (!FailureExitMessage().empty()) Say(FailureExitMessage());
+  RemoveWorkFolder();
+}
+
+// A key script used up at a wait for a key ends the run right there, as a quit
+// ends it after unwinding: nothing a wait for a key leaves on the stack holds work
+// beyond the run's own files, which FinishRun removes, and unwinding a dozen
+// frames would cost a tenth of a headless start.
+[[noreturn]] void EndWithTheScript() {
+  FinishRun(3);
+  std::exit(3);
+}
+
+// The headless console with the keys of the script; false after the message.
+bool InstallScriptConsole(const Options& options) {
+  std::string text;
+  if (!ReadWholeFile(options.keysPath, text)) {
+    Say("davazad: cannot read the key script " + options.keysPath);
+    return false;
+  }
+  auto parsed = ParseKeyScript(text);
+  if (auto* error = std::get_if<ScriptError>(&parsed)) {
+    Say("davazad: " + options.keysPath + ": " + error->message);
+    return false;
+  }
+  InstallConsole(
+      MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath, EndWithTheScript));
+  return true;
+}
+
+// A run without a key script needs a terminal; false after the message.
+bool StandardStreamsAreTerminal() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  Say("davazad: standard input and output must be a terminal (or use --keys FILE)");
+  return false;
+}
+
+// The terminal console; false after the message.
+bool InstallTerminalConsole() {
+  TerminalOptions options;
+  const char* noColor = std::getenv("NO_COLOR");
+  options.monochrome = noColor && *noColor;
+  std::string error;
+  auto console = MakeTerminalConsole(options, error);
+  if (!console) {
+    Say("davazad: " + error);
+    return false;
+  }
+  InstallConsole(std::move(console));
+  return true;
+}
+
+// Runs the program or the key test and gives the console back; the exit status.
+int RunAndFinish(const Options& options) {
+  int status = 0;
+  try {
+    if (options.keyTest) {
+      RunKeyTest();
+    } else {
+      RunProgram(options.commandLine);
+    }
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const std::exception& problem) {
+    // Whatever escapes, the terminal is given back before the message shows.
+    TheConsole().Finish(1);
+    Say(std::string("davazad: ") + problem.what());
+    RemoveWorkFolder();
+    return 1;
+  }
+  FinishRun(status);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<int> status = ReadOptions(argc, argv, options)) return *status;
+
+  // Files are mapped into memory for record work; one cut short meanwhile by
+  // another program must end the program with the terminal given back.
+  CatchBusErrors();
+
+  if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
+  if (auto error = SetUpBoard(options.boardName)) {
+    Say("davazad: " + *error);
+    return 2;
+  }
+  if (!options.headless && !StandardStreamsAreTerminal()) return 2;
+  // The lock is taken before the terminal starts, so that its one line is seen.
+  if (!options.keyTest && !LockBoard()) return 1;
+  // Said before the screen opens, so the line is still in the terminal after the
+  // end; without the folder the imports only fall back to typed descriptions.
+  if (!options.keyTest) {
+    const std::string notice = MissingToolFolderNotice();
+    if (!notice.empty()) Say(notice);
+  }
+  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
+  return RunAndFinish(options);
+}

@@ -1,0 +1,99 @@
+#include "probo/area_list.h"
+
+#include "dos/cp437.h"
+#include "terminal/dos_keys.h"
+#include "dos/dos_text.h"
+#include "screen/boxes.h"
+#include "screen/list_position.h"
+#include "screen/text_screen.h"
+#include "state/program_state.h"
+
+namespace {
+
+constexpr int kLineColumn = 7;
+constexpr int kLineWidth = 67;
+
+void BlankListRows() {
+  SetColour(0, 7);
+  for (int row = kAreaListTop; row < kAreaListTop + kAreaListRows; ++row) {
+    MoveCursor(row, 6);
+    PutText(std::string(kLineWidth, ' '));
+  }
+}
+
+void DrawPage(RecordFile& table, const ListPosition& p) {
+  for (std::int64_t a = p.first; a <= p.last; ++a) {
+    SetColour(0, 7);
+    MoveCursor(kAreaListTop + static_cast<int>(a - p.first), kLineColumn);
+    PutText(AreaListLine(a, ReadArea(table, a)));
+  }
+  const int row = kAreaListTop + static_cast<int>(p.cursor - p.first);
+  SetColour(15, 3);
+  MoveCursor(row, kLineColumn);
+  PutText(std::string(kLineWidth, ' '));
+  MoveCursor(row, kLineColumn);
+  PutText(AreaListLine(p.cursor, ReadArea(table, p.cursor)));
+}
+
+void Remember(const ListPosition& p) {
+  State.AreaList.cursorArea = static_cast<std::int16_t>(p.cursor);
+  State.AreaList.firstShown = static_cast<std::int16_t>(p.first);
+  State.AreaList.topRow = kAreaListTop;
+  State.AreaList.lastShown = static_cast<std::int16_t>(p.last);
+}
+
+}  // namespace
+
+std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
+  std::string name = area.AreaName().substr(0, 59);
+  for (char& c : name)
+    if (c == '\0') c = ' ';
+  return "[" + LeadingZeros(areaNumber + 10000, 4) + "]  " + name;
+}
+
+std::int16_t SelectArea(const std::string& proboDir) {
+  BlankListRows();
+  RecordFile table;
+  OpenAreaTable(proboDir, table);
+  const std::int64_t n = table.IsOpen() ? AreaCount(table) : 0;
+  if (n < 1) {
+    table.Close();
+    MessageBox(box_kind::kAnyKey, "Die FileCfg.pro enthält"_dos, "keine einzige Area.", "");
+    State.LastListKey = list_key::kEscape;
+    return 0;
+  }
+
+  ListPosition p = StartPosition(n, kAreaListRows);
+  if (State.AreaList.cursorArea != 0)
+    p = FitPosition({State.AreaList.firstShown, State.AreaList.lastShown, State.AreaList.cursorArea}, n,
+                    kAreaListRows);
+  SetCursorVisible(0);
+  DrawPage(table, p);
+
+  for (;;) {
+    const std::string key = GetKey();
+    if (key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns) {
+      table.Close();
+      if (ScanCodeOf(key) == scan::kIns) {
+        State.LastListKey = list_key::kInsert;
+        return static_cast<std::int16_t>(p.cursor);
+      }
+      Remember(p);
+      if (key == kKeyEsc) {
+        State.LastListKey = list_key::kEscape;
+        return 0;
+      }
+      return static_cast<std::int16_t>(p.cursor);
+    }
+    if (IsExtendedKey(key) && MoveInList(p, ScanCodeOf(key), n, kAreaListRows)) {
+      DrawPage(table, p);
+    } else if (IsSearchKey(key)) {
+      const char letter = UpperKey(key)[0];
+      if (SearchFirstCharacter(p, letter, n, kAreaListRows,
+                               [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }))
+        DrawPage(table, p);
+    } else {
+      PlayTones(kRefusedTone);
+    }
+  }
+}

@@ -1,0 +1,133 @@
+// File lists (file.bbs) and the editor's work copy files.tmp: one 161-byte record
+// per line, 160 characters of text and a one-byte mark.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dos/dos_fs.h"
+
+inline constexpr std::size_t kListLineWidth = 160;
+inline constexpr std::size_t kWorkRecordLength = 161;
+inline constexpr std::int64_t kMinimumWorkRecords = 19;
+
+namespace mark {
+inline constexpr char kNone = '\0';
+inline constexpr char kMove = '*';
+inline constexpr char kDelete = '#';
+inline constexpr char kKept = ' ';   // was to be moved, stays in this area
+inline constexpr char kMoved = '!';
+}  // namespace mark
+
+struct ListRecord {
+  std::string text = std::string(kListLineWidth, ' ');
+  char mark = mark::kNone;
+};
+
+// The DOS path of the work copy in the program's private work folder.
+std::string WorkCopyFile();
+
+// How far the index of a list has come: it is read block by block, as far as the
+// lines asked for, and whole once the record count is asked for.
+struct LineIndex {
+  std::vector<std::uint64_t> starts;  // where each line found so far begins
+  std::uint64_t readTo = 0;           // the bytes of the list indexed so far
+  std::uint64_t next = 0;             // where the line after the last CR begins
+  bool lineFeedDue = false;           // the last block ended with a CR
+  bool textSinceNext = false;         // a byte other than zero since next
+  bool whole = false;                 // the whole text is indexed
+  std::uint64_t textEnd = 0;          // where the text ends (a Ctrl-Z or the end), once whole
+};
+
+// A list as the view shows and marks it: the list stays open and the index holds
+// where each line begins, so that nothing is copied to be looked at; a page reads
+// its lines from the open file. The records are the work copy's: one per line, a
+// blank one after the last line, at least 19, each with a mark.
+struct ListLines {
+  DosFile file;            // the version of the list that is shown
+  LineIndex index;
+  std::vector<char> marks;  // one per record, once the index is whole
+  // The bytes last read from the file, for lines read one after another.
+  std::string window;
+  std::uint64_t windowStart = 0;
+};
+// Opens the list; nothing is read yet.
+ListLines ReadListLines(const std::string& listPath);
+// The count of records; indexes the whole list.
+std::int64_t RecordCount(ListLines& lines);
+// Record n (from 1): the line's first 160 characters (zero bytes dropped) padded
+// with blanks, and its mark.
+ListRecord RecordOf(ListLines& lines, std::int64_t n);
+// The mark of record n (within the count).
+char& MarkOf(ListLines& lines, std::int64_t n);
+// Writes the work copy afresh from the records (a leftover copy is deleted first)
+// and returns the count of records written.
+std::int64_t WriteWorkCopy(ListLines& lines);
+
+// Builds the work copy afresh from the list; returns the record count.
+std::int64_t LoadWorkCopy(const std::string& listPath);
+// Deletes the work copy when it exists.
+void DeleteWorkCopy();
+
+ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n);
+bool WriteListRecord(RecordFile& workCopy, std::int64_t n, const ListRecord& record);
+
+// A line whose first character is neither a blank nor "+".
+bool IsFileLine(const std::string& text);
+// The characters of a file line before its first blank.
+std::string FileNameOf(const std::string& text);
+// A name from a list that denotes exactly one file of the download directory:
+// not empty, no "\", "/", ":" or wildcard, not "." or "..".
+bool IsListFileName(const std::string& name);
+
+// The line-writing rule: the text without trailing blanks; empty means "not written".
+std::string ListLineOf(const std::string& text);
+
+// How a rewrite of a list ended.
+enum class ListWrite {
+  kWritten,
+  kFailed,   // a file operation failed (under an expected failure); the list is as it was
+  kChanged,  // the list no longer holds the lines the work copy was made from; left alone
+  kRefused,  // it cannot be written without changing a line nobody acted on; left alone
+};
+
+// True when the record is what the work copy holds for this line of the list.
+bool RecordShowsLine(const ListRecord& record, const std::string& text);
+
+// Replaces the list by its lines whose records keep accepts, in order. Every line
+// written is carried byte for byte as it lies in the file (its line end, zero bytes
+// and characters beyond 160 included), and so is everything from a Ctrl-Z on; lines
+// that hold nothing but blanks are dropped. A line the work copy shows blank but that
+// has text now (added by someone else since) is kept. The new list is written beside
+// the old one and renamed over it, and only while the old one is still the version
+// read: a list changed meanwhile is read again.
+ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
+
+// The whole lines behind the work copy's records marked markByte, by record number:
+// as read (zero bytes dropped) and not cut. False when the list cannot be read or no
+// longer holds the lines the work copy was made from.
+bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+                     std::map<std::int64_t, std::string>& lines);
+
+// Where an append put its bytes, so that they can be taken out again.
+struct ListAddition {
+  std::uint64_t offset = 0;
+  std::string bytes;
+};
+
+// Adds lines at the end of the list's text (created when missing), all or none,
+// through a new file: before a Ctrl-Z, which stays with everything behind it, and
+// after a line end of its own (one is added when the last line has none; zero bytes
+// are not lines). Every old byte is kept. A list changed meanwhile is read again.
+bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts,
+                     ListAddition* addition = nullptr);
+bool AppendListLine(const std::string& listPath, const std::string& text);
+// The same for lines written exactly as given, each ended by CR LF.
+bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines,
+                    ListAddition* addition = nullptr);
+// Takes an append's bytes out of the list again; false (the list left alone) when
+// they are no longer where the append put them.
+bool TakeBackListText(const std::string& listPath, const ListAddition& addition);

@@ -1,0 +1,85 @@
+#include "features/setup/setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frame/settings.h"
+#include "terminal/console.h"
+#include "dos/dos_fs.h"
+#include "screen/status_line.h"
+#include "state/program_state.h"
+#include "support/headless.h"
+#include "support/in_process.h"
+
+namespace {
+
+struct SetupRun {
+  std::string config;  // davazad.cfg afterwards, "" when missing
+};
+
+void FreshState(const TempDir& dir) {
+  InitDriveMap(nullptr);
+  State = ProgramState{};
+  State.ProgramDir = dir.Path() + "/";
+  InitStatusTexts(State.StatusTexts);
+}
+
+std::string ConfigOf(const TempDir& dir) {
+  return std::ifstream(dir / "davazad.cfg") ? ReadFileBytes(dir / "davazad.cfg") : "";
+}
+
+}  // namespace
+
+TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
+  TempDir dir;
+  FreshState(dir);
+  UseScriptKeys("");
+  // The used-up script ends the run inside the editor, with the form on the screen.
+  EXPECT_THROW(SetupForm(), ProgramExit);
+  const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
+                          "Gif-Betracher           :", "externer Editor         :"};
+  const int widths[] = {30, 42, 3, 42, 42};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(ScreenText(5 + k, 7, 25), labels[k]);
+    EXPECT_EQ(AttributeAt(5 + k, 7), 0x71);
+    EXPECT_EQ(ScreenText(5 + k, 33, widths[k]), std::string(widths[k], ' '));
+    EXPECT_EQ(AttributeAt(5 + k, 33), k == 0 ? 0x1F : 0x70);
+    EXPECT_EQ(AttributeAt(5 + k, 33 + widths[k] - 1), k == 0 ? 0x1F : 0x70);
+  }
+  EXPECT_NE(ScreenText(4, 5, 1), " ") << "window frame drawn";
+  // The editor's status text replaces the setup's own.
+  EXPECT_NE(ScreenRow(25).find("Speichern"), std::string::npos) << ScreenRow(25);
+  EXPECT_EQ(ConfigOf(dir), "");
+}
+
+TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
+  TempDir dir;
+  FreshState(dir);
+  State.CopyPath = State.WorkCopyPath = "C:\\OLD\\";
+  UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
+  SetupForm();
+  TakeOverSetupForm();
+  EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
+                               "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
+                               "\r\n");
+  EXPECT_EQ(State.WorkCopyPath, "F:\\CD\\");
+  EXPECT_EQ(State.CopyPath, "C:\\OLD\\");
+  EXPECT_EQ(State.BoxInfoFileName, "BOXINFO.TXT");
+  EXPECT_EQ(State.HudsonBaseNumber, 7);
+  EXPECT_EQ(State.PictureViewer, "C:\\VPIC.EXE");
+  EXPECT_EQ(State.ExternalEditor, "\x84" "dit");
+}
+
+TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
+  TempDir dir;
+  FreshState(dir);
+  const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
+  WriteFileBytes(dir / "davazad.cfg", config);
+  UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
+  SetupForm();
+  TakeOverSetupForm();
+  EXPECT_EQ(State.PictureViewer, "NEWVIEW");
+  EXPECT_EQ(State.HudsonBaseNumber, 2);
+  EXPECT_EQ(ConfigOf(dir), config);
+}
