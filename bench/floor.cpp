@@ -28,6 +28,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#include <sys/platform/x86.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -55,9 +59,33 @@ bool Copy(const char* from, const char* to) {
   return close(in) == 0 && close(out) == 0;
 }
 
-// The CRs in data[0, size): sixteen bytes compared at a time, the matches summed
-// in byte counters that are added up every 255 blocks.
+// The CRs in data[0, size): 32 bytes compared at a time where the processor has
+// AVX2, else 16, the matches summed in byte counters that are added up before they
+// can overflow.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::size_t CountCarriageReturnsAvx2(const char* data, std::size_t size) {
+  std::size_t total = 0, i = 0;
+  const __m256i cr = _mm256_set1_epi8('\r');
+  while (i + 64 <= size) {
+    __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+    for (const std::size_t stop = std::min(size, i + 64 * 255); i + 64 <= stop; i += 64) {
+      a = _mm256_sub_epi8(a, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), cr));
+      b = _mm256_sub_epi8(b, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32)), cr));
+    }
+    const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, _mm256_setzero_si256()), _mm256_sad_epu8(b, _mm256_setzero_si256()));
+    total += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                      _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  for (; i < size; ++i) total += data[i] == '\r';
+  return total;
+}
+#endif
+
 std::size_t CountCarriageReturns(const char* data, std::size_t size) {
+#if defined(__x86_64__)
+  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  if (avx2) return CountCarriageReturnsAvx2(data, size);
+#endif
   std::size_t total = 0, i = 0;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
