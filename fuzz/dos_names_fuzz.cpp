@@ -9,7 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 
 std::int16_t ExpectedFailure = 0;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/settings.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/instance_lock.h"
 #include "dos/own_files.h"
 

@@ -7,6 +7,7 @@
 #include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_records.h"
 
 namespace {
 

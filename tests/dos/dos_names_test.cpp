@@ -6,6 +6,9 @@
 
 #include "dos/cp437.h"
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
 
 using DosNames = MappedDrive;
 

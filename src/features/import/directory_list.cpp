@@ -9,6 +9,9 @@
 #include "screen/list_position.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 
 namespace {
 
