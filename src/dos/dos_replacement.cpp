@@ -117,10 +117,11 @@ bool ReplacementFile::Publish() {
     return false;
   }
   temporary_.clear();
-  int dirFd = ::open(dos_host::FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);  // the rename itself reaches the disk
-    ::close(dirFd);
+  // The rename itself reaches the disk. The new file has its name either way, but
+  // one that may yet vanish with a power cut is not a replacement to go on from.
+  if (const int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
+    dos_host::FailErrno(error, target_);
+    return false;
   }
   return true;
 }

@@ -22,6 +22,8 @@
 // is. By default the version is the one there at Open, and Commit fails with
 // failure 75; a caller that names the version it read (KeepUnchangedSince) reads
 // the file again instead: Commit then gives false with Changed() true and no failure.
+// A folder flush that fails after the rename is a failure of the Commit: the new
+// file has its name, but it is not known to be on disk.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
