@@ -46,6 +46,7 @@ const char* kUsage =
     "  stats         the day's statistics as text or JSON\n"
     "  sort          sort the file or the message areas\n"
     "  list          the areas, or the files of areas, with sizes and dates\n"
+    "  dupes         files with the same content in more than one place\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"

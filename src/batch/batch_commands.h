@@ -9,3 +9,4 @@ int RunExport(const BatchArguments& arguments, const BatchOutput& out);
 int RunStats(const BatchArguments& arguments, const BatchOutput& out);
 int RunSort(const BatchArguments& arguments, const BatchOutput& out);
 int RunList(const BatchArguments& arguments, const BatchOutput& out);
+int RunDupes(const BatchArguments& arguments, const BatchOutput& out);

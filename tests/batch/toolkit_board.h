@@ -101,7 +101,9 @@ inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
     struct stat st {};
     ::lstat(entry.path().c_str(), &st);
     std::string& value = files[entry.path().string()];
-    value = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " ";
+    // The program folder changes when the lock file is made there.
+    if (!fs::exists(entry.path() / "davazad.cfg"))
+      value = std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " ";
     if (entry.is_regular_file()) value += ReadFileBytes(entry.path().string());
   }
   return files;
