@@ -29,7 +29,7 @@ namespace {
 
 const char* kUsage =
     "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
-    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
+    "       davazad [--board NAME] COMMAND [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
     "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
@@ -45,6 +45,8 @@ const char* kUsage =
     "  export        write the export files for areas\n"
     "  stats         the day's statistics as text or JSON\n"
     "  sort          sort the file or the message areas\n"
+    "  list          the areas, or the files of areas, with sizes and dates\n"
+    "  dupes         files with the same content in more than one place\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "batch/batch_commands.h"
+#include "batch/report_text.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
 #include "state/program_state.h"
@@ -26,7 +27,7 @@ bool IsDate(const std::string& text) {
 }
 
 // YYYY-MM-DD of a checked DD.MM.YYYY.
-std::string IsoDate(const std::string& date) { return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2); }
+std::string IsoDateOf(const std::string& date) { return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2); }
 
 // The calls of the day log without the blank lines that fill the window.
 std::vector<std::string> CallLines(const DailyFigures& figures) {
@@ -79,26 +80,8 @@ void PrintText(const DailyFigures& f, const std::vector<std::string>& findings, 
   for (const std::string& finding : findings) out.Finding("Befund: " + finding);
 }
 
-// A JSON string of UTF-8 text: quotes, backslashes and control bytes escaped.
-std::string Json(const std::string& text) {
-  std::string quoted = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      quoted += escaped;
-    } else {
-      quoted += static_cast<char>(c);
-    }
-  }
-  return quoted + "\"";
-}
-
 // A board text as a JSON string: CP437 to UTF-8 whatever the locale, as JSON is UTF-8.
-std::string JsonOfBoardText(const std::string& dosText) { return Json(cp437::ToUtf8(dosText)); }
+std::string JsonOfBoardText(const std::string& dosText) { return JsonText(cp437::ToUtf8(dosText)); }
 
 // The shortest text that reads back as the same double; null for what is no number.
 std::string Number(double value) {
@@ -119,7 +102,7 @@ std::string JsonTime(const LogTimes& times, const std::string& text) {
   std::string iso = text;
   for (char& c : iso)
     if (c == '.') c = ':';
-  return Json(iso);
+  return JsonText(iso);
 }
 
 std::string JsonCall(const LoggedCall& call) {
@@ -132,12 +115,12 @@ std::string JsonCall(const LoggedCall& call) {
 }
 
 void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, const BatchOutput& out) {
-  std::string json = "{\"date\": " + Json(IsoDate(f.date));
+  std::string json = "{\"date\": " + JsonText(IsoDateOf(f.date));
   json += ", \"last_caller\": " + (f.lastCaller ? JsonOfBoardText(*f.lastCaller) : "null");
   json += ", \"callers_today\": " + std::to_string(f.callersToday);
   json += ", \"callers_total\": " + Optional(f.callersInTotal);
   json += ", \"use_seconds\": " + std::to_string(f.useSeconds);
-  json += ", \"use_time\": " + Json(SecondsToClock(f.useSeconds));
+  json += ", \"use_time\": " + JsonText(SecondsToClock(f.useSeconds));
   json += ", \"use_percent\": " + Number(f.useSeconds * 100.0 / 86400.0);
   json += ", \"users\": " + Optional(f.users);
   if (const auto& c = f.charges)
@@ -149,7 +132,7 @@ void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, 
   json += ", \"day_log\": [";
   for (std::size_t i = 0; i < f.calls.size(); ++i) json += (i ? ", " : "") + JsonCall(f.calls[i]);
   json += "], \"findings\": [";
-  for (std::size_t i = 0; i < findings.size(); ++i) json += (i ? ", " : "") + Json(findings[i]);
+  for (std::size_t i = 0; i < findings.size(); ++i) json += (i ? ", " : "") + JsonText(findings[i]);
   out.Finding(json + "]}");
 }
 
