@@ -1,6 +1,5 @@
 #include "frame/board_lock.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,15 @@ void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& prog
 
 }  // namespace
 
-bool LockBoard() {
+bool LockBoard(std::string& busy) {
   // The directories are read for the lock alone: the State stays as it is.
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
   const InstanceLock lock = LockInstance(programDir + "davazad.lck");
   if (lock.held) RemoveLeftoversOfGoneRuns(lock, programDir, proboDir);
   if (lock.held) return true;
-  std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
-  if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);
-  std::fprintf(stderr, "; Sperrdatei %s\n", lock.hostPath.c_str());
+  busy = "davazad: das Board wird schon von einem anderen davazad bearbeitet";
+  if (lock.holderPid > 0) busy += " (Prozess " + std::to_string(lock.holderPid) + ")";
+  busy += "; Sperrdatei " + lock.hostPath;
   return false;
 }

@@ -9,6 +9,7 @@
 
 #include "support/headless.h"
 #include "support/test_board.h"
+#include "dos/exit_status.h"
 
 TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   TestBoard board;
@@ -28,7 +29,7 @@ TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   ASSERT_TRUE(std::filesystem::exists(marker));
 
   HeadlessRun second = RunHeadless("<Esc>q", board.Options());
-  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.status, exit_status::kBusy);
   EXPECT_EQ(second.standardError.find("davazad: das Board wird schon von einem anderen davazad bearbeitet (Prozess " +
                                       std::to_string(std::stoi(ReadFileBytes(marker))) + "); Sperrdatei "),
             0u)

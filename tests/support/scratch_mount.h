@@ -26,5 +26,20 @@ class ScratchMount {
   bool mounted_ = false;
 };
 
+// Makes a folder read-only for the object's life: a read-only bind mount over
+// itself, as a write-protected medium is. Needs root.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const std::string& folder);
+  ~ReadOnlyBind();
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+  bool ReadOnly() const { return readOnly_; }
+
+ private:
+  std::string folder_;
+  bool bound_ = false, readOnly_ = false;
+};
+
 // Runs a command line through /bin/sh; true on exit status 0.
 bool RunCommand(const std::string& commandLine);
