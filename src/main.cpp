@@ -30,7 +30,7 @@ namespace {
 
 const char* kUsage =
     "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
-    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
+    "       davazad [--board NAME] COMMAND [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
     "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
@@ -46,6 +46,8 @@ const char* kUsage =
     "  export        write the export files for areas\n"
     "  stats         the day's statistics as text or JSON\n"
     "  sort          sort the file or the message areas\n"
+    "  list          the areas, or the files of areas, with sizes and dates\n"
+    "  dupes         files with the same content in more than one place\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
@@ -215,9 +217,12 @@ int main(int argc, char** argv) {
   }
   if (!options.headless && !StandardStreamsAreTerminal()) return exit_status::kUsage;
   // The lock is taken before the terminal starts, so that its one line is seen.
-  if (std::string busy; !options.keyTest && !LockBoard(busy)) {
-    Say(busy);
-    return exit_status::kBusy;
+  if (std::string line; !options.keyTest) {
+    const BoardLock lock = LockBoard(line);
+    if (lock != BoardLock::kHeld) {
+      Say(line);
+      return lock == BoardLock::kBusy ? exit_status::kBusy : exit_status::kFailure;
+    }
   }
   // Said before the screen opens, so the line is still in the terminal after the
   // end; without the folder the imports only fall back to typed descriptions.

@@ -67,6 +67,21 @@ const std::vector<BatchCommandEntry>& Commands() {
        "(msgareas.pb, backup msgareas.sik) and prints the new order.\n"
        "  --utility     then run the area utility (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
+      {"list",
+       "Usage: davazad list [--json] [AREA...]\n"
+       "Without areas: every area with its number, group, file count, bytes and the date\n"
+       "of its newest file. With areas: the files of those areas, each with its size, date\n"
+       "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
+       "  --json        as one JSON object (docs/list.schema.json)\n",
+       {"--json"}, {}, RunList},
+      {"dupes",
+       "Usage: davazad dupes [--json] [AREA...]\n"
+       "Listed files of the board (or of the areas named) that hold the same bytes in more\n"
+       "than one place, grouped, each with its areas and list lines; then files of the same\n"
+       "name with different contents. Sizes are compared first, then hashes of the contents,\n"
+       "then the bytes themselves. Empty files are no duplicates.\n"
+       "  --json        as one JSON object (docs/dupes.schema.json)\n",
+       {"--json"}, {}, RunDupes},
   };
   return kCommands;
 }
@@ -128,10 +143,14 @@ bool BoardNamed() {
 // The command on the locked board; ProgramExit from the failure path gives its status.
 int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
   try {
-    if (std::string busy; !LockBoard(busy)) {
-      // Quiet runs (cron's) leave a busy board to the status: it is no error.
-      if (!out.quiet) out.Say(busy);
-      return exit_status::kBusy;
+    std::string line;
+    const BoardLock lock = LockBoard(line);
+    // Quiet runs (cron's) leave a busy board to the status: it is no error.
+    if (lock == BoardLock::kBusy && !out.quiet) out.Say(line);
+    if (lock == BoardLock::kBusy) return exit_status::kBusy;
+    if (lock == BoardLock::kFailed) {
+      out.Say(line);
+      return exit_status::kFailure;
     }
     State = ProgramState{};
     BuildTodayText();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/report_text.h"
 #include "dos/dos_text.h"
 #include "state/program_state.h"
 #include "features/statistics/caller_log.h"
@@ -45,23 +46,6 @@ void PrintText(const DailyFigures& f, const BatchOutput& out) {
   for (const std::string& line : Calls(f)) out.Finding(Shown(TrimTrailingBlanks(line)));
 }
 
-std::string Json(const std::string& text) {
-  std::string quoted = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      quoted += escaped;
-    } else {
-      quoted += static_cast<char>(c);
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string Number(double value) {
   std::ostringstream text;
   text.precision(15);
@@ -69,13 +53,13 @@ std::string Number(double value) {
   return text.str();
 }
 
-void PrintJson(const DailyFigures& f, const BatchOutput& out) {
-  std::string json = "{\"date\": " + Json(f.date);
-  json += ", \"last_caller\": " + (f.lastCaller ? Json(Shown(*f.lastCaller)) : "null");
+void PrintJsonText(const DailyFigures& f, const BatchOutput& out) {
+  std::string json = "{\"date\": " + JsonText(f.date);
+  json += ", \"last_caller\": " + (f.lastCaller ? JsonText(Shown(*f.lastCaller)) : "null");
   json += ", \"callers_today\": " + std::to_string(f.callersToday);
   json += ", \"callers_total\": " + (f.callersInTotal ? std::to_string(*f.callersInTotal) : "null");
   json += ", \"use_seconds\": " + std::to_string(f.useSeconds);
-  json += ", \"use_time\": " + Json(SecondsToClock(f.useSeconds));
+  json += ", \"use_time\": " + JsonText(SecondsToClock(f.useSeconds));
   json += ", \"use_percent\": " + Number(f.useSeconds * 100.0 / 86400.0);
   json += ", \"users\": " + (f.users ? std::to_string(*f.users) : "null");
   if (const auto& c = f.charges)
@@ -85,7 +69,7 @@ void PrintJson(const DailyFigures& f, const BatchOutput& out) {
     json += ", \"charges\": null";
   json += ", \"day_log\": [";
   const std::vector<std::string> calls = Calls(f);
-  for (std::size_t i = 0; i < calls.size(); ++i) json += (i ? ", " : "") + Json(Shown(TrimTrailingBlanks(calls[i])));
+  for (std::size_t i = 0; i < calls.size(); ++i) json += (i ? ", " : "") + JsonText(Shown(TrimTrailingBlanks(calls[i])));
   out.Finding(json + "]}");
 }
 
@@ -108,7 +92,7 @@ int RunStats(const BatchArguments& arguments, const BatchOutput& out) {
     return exit_status::kFailure;
   }
   if (arguments.Has("--json"))
-    PrintJson(figures, out);
+    PrintJsonText(figures, out);
   else
     PrintText(figures, out);
   return exit_status::kDone;

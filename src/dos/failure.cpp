@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
@@ -38,6 +39,7 @@ const char* ReasonOfErrno(int error) {
     case ENXIO:
     case ENOMEDIUM: return "das Gerät ist nicht verfügbar";
     case EBUSY: return "ist belegt";
+    case ENOLCK: return "das Dateisystem kann die Datei nicht sperren";
     case ELOOP: return "zu viele symbolische Links";
     default: return nullptr;
   }
@@ -167,4 +169,9 @@ int FailureNumberOfErrno(int error) {
     case EBUSY: return kFileAlreadyOpen;
     default: return kPathAccess;
   }
+}
+
+std::string SystemReason(int error) {
+  if (const char* reason = ReasonOfErrno(error)) return reason;
+  return std::strerror(error);
 }

@@ -3,8 +3,14 @@
 
 #include <string>
 
+enum class BoardLock {
+  kHeld,    // the board is ours
+  kBusy,    // another run holds it
+  kFailed,  // the lock file cannot be made or taken: nothing works on the board unlocked
+};
+
 // Takes the lock file "davazad.lck" in the program directory for the life of the
-// process, and removes what killed runs left behind. False when another run holds
-// it; busy then holds the line that says so (the caller decides whether to show
-// it: a quiet command leaves it to its exit status).
-bool LockBoard(std::string& busy);
+// process, and removes what killed runs left behind. When the board is not ours,
+// line holds the one line that says why, naming the lock file (the caller shows
+// it, or leaves a busy board to the exit status in a quiet command).
+BoardLock LockBoard(std::string& line);

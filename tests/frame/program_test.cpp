@@ -96,13 +96,16 @@ TEST(Program, QuitAndProgramEndExitWithStatusZero) {
   }
 }
 
-TEST(Program, MissingProgramDirectoryStillRuns) {
+TEST(Program, MissingProgramDirectoryEndsBeforeTheScreen) {
+  // Without its folder the board cannot be locked: nothing runs unlocked.
   Board board(false);
   HeadlessOptions options = board.Options();
   options.environment["ZEP"] = "C:\\NOWHERE";
   HeadlessRun run = RunHeadless("<dump><Return>Q", options);
-  EXPECT_EQ(run.status, 0) << run.standardError;
-  EXPECT_TRUE(ScreenHas(run.dumps[0], kMissingCfgLine));
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  EXPECT_NE(run.standardError.find("NOWHERE/davazad.lck lässt sich nicht anlegen"), std::string::npos)
+      << run.standardError;
+  EXPECT_TRUE(run.dumps.empty());
 }
 
 TEST(Program, UnanticipatedFailureIsLoggedAndShown) {

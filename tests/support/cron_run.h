@@ -1,6 +1,6 @@
 // Runs the real davazad binary the way cron runs a command: an environment of
-// PATH=/usr/bin:/bin and the given entries only (no HOME, no LANG, no TERM), no
-// terminal (standard input /dev/null, standard output and error into files).
+// PATH=/usr/bin:/bin and the given entries only, no terminal (standard input
+// /dev/null, standard output and error into files).
 #pragma once
 
 #include <map>
@@ -8,7 +8,7 @@
 #include <vector>
 
 struct CronRun {
-  int status = -1;  // exit status; 128 + signal when killed
+  int status = -1;
   std::string standardOutput;
   std::string standardError;
 };

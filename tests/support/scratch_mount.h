@@ -26,8 +26,8 @@ class ScratchMount {
   bool mounted_ = false;
 };
 
-// Makes a folder read-only for the object's life: a read-only bind mount over
-// itself, as a write-protected medium is. Needs root.
+// A folder made read-only for the object's life: a read-only bind mount over
+// itself, as a CD or a write-protected medium would be. Needs root.
 class ReadOnlyBind {
  public:
   explicit ReadOnlyBind(const std::string& folder);
