@@ -141,23 +141,23 @@ void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, 
 int RunStats(const BatchArguments& arguments, const BatchOutput& out) {
   if (!arguments.words.empty()) {
     out.Error(arguments.command, "unerwartetes Argument " + arguments.words[0]);
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const bool dated = arguments.Has("--date");
   const std::string date = dated ? arguments.Value("--date") : State.TodayText;
   if (!IsDate(date)) {
     out.Error(arguments.command, "--date " + date + ": erwartet TT.MM.JJJJ");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const DailyFigures figures = GatherDailyFigures(date, dated);
   if (!figures.found) {
     out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(State.ProboDir) + "binlog.pb)");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   const std::vector<std::string> findings = Findings(figures);
   if (arguments.Has("--json"))
     PrintJson(figures, findings, out);
   else
     PrintText(figures, findings, out);
-  return findings.empty() ? kBatchDone : kBatchFindings;
+  return findings.empty() ? exit_status::kDone : exit_status::kFindings;
 }

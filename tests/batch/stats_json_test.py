@@ -19,7 +19,7 @@ import tempfile
 
 import jsonschema
 
-DONE, FINDINGS = 0, 1
+DONE, FINDINGS, FAILURE = 0, 1, 74
 
 binary, demo_writer, schema_path = sys.argv[1:4]
 with open(schema_path, encoding="utf-8") as f:
@@ -49,10 +49,10 @@ def run(environment, arguments, locale):
 def checked_json(what, environment, locale):
     """The parsed output of stats --json, or None after a failure is noted."""
     done = run(environment, ["stats", "--json"], locale)
-    if done.returncode not in (DONE, FINDINGS):
+    if done.returncode not in (DONE, FINDINGS, FAILURE):
         fail(what, f"status {done.returncode}: {done.stderr!r}")
         return None
-    if not done.stdout and done.returncode == FINDINGS and done.stderr.count(b"\n") == 1:
+    if not done.stdout and done.returncode == FAILURE and done.stderr.count(b"\n") == 1:
         return None  # refused with its one line (no caller log)
     try:
         text = done.stdout.decode("utf-8", errors="strict")
