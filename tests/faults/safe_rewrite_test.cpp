@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "dos/exit_status.h"
 #include "faults/harness.h"
 
 namespace faults {
@@ -104,7 +105,7 @@ TEST(SafeRewrite, AFolderFlushThatFailsAfterTheRenameIsReported) {
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
     const HeadlessRun run = board.Run(operation, InjectCommand(*calls.folderFlushPoint, "error=EIO"));
-    EXPECT_EQ(run.status, 1) << rewrite.operation << ": " << run.standardError;
+    EXPECT_EQ(run.status, exit_status::kFailure) << rewrite.operation << ": " << run.standardError;
     EXPECT_NE(run.standardError.find("Fehler 57"), std::string::npos) << rewrite.operation << ": "
                                                                        << run.standardError;
   }
