@@ -78,22 +78,22 @@ void PrintJsonText(const DailyFigures& f, const BatchOutput& out) {
 int RunStats(const BatchArguments& arguments, const BatchOutput& out) {
   if (!arguments.words.empty()) {
     out.Error(arguments.command, "unerwartetes Argument " + arguments.words[0]);
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const bool dated = arguments.Has("--date");
   const std::string date = dated ? arguments.Value("--date") : State.TodayText;
   if (!IsDate(date)) {
     out.Error(arguments.command, "--date " + date + ": erwartet TT.MM.JJJJ");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const DailyFigures figures = GatherDailyFigures(date, dated);
   if (!figures.found) {
     out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(State.ProboDir) + "binlog.pb)");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   if (arguments.Has("--json"))
     PrintJsonText(figures, out);
   else
     PrintText(figures, out);
-  return kBatchDone;
+  return exit_status::kDone;
 }
