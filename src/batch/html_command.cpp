@@ -11,14 +11,14 @@
 int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() != 1) {
     out.Error(arguments.command, "welches Verzeichnis? Hilfe: davazad html --help");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
+  if (!count) return exit_status::kFailure;
   PageSet pages;
   if (auto problem = pages.Begin(arguments.words[0])) {
-    out.Error(arguments.command, *problem);
-    return kBatchFindings;
+    out.Error(arguments.command, problem->text);
+    return problem->inTheWay ? exit_status::kUsage : exit_status::kFailure;
   }
   RecordFile table;
   OpenAreaTable(State.ProboDir, table);
@@ -40,7 +40,7 @@ int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
     }
     if (auto problem = pages.Put(AreaPageName(number), page)) {
       out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
-      return kBatchFindings;
+      return exit_status::kFailure;
     }
     index.push_back({number, area.name, figures});
   }
@@ -48,9 +48,9 @@ int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
   if (!problem) problem = pages.Publish();
   if (problem) {
     out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   out.Report(std::to_string(index.size()) + " Areas: " + std::to_string(pages.Written()) + " Seiten geschrieben, " +
              std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
-  return failed ? kBatchFindings : kBatchDone;
+  return failed ? exit_status::kFailure : exit_status::kDone;
 }

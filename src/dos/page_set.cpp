@@ -54,10 +54,10 @@ void PageSet::Abandon() {
   }
 }
 
-std::optional<std::string> PageSet::Begin(const std::string& outDir) {
+std::optional<PageSet::Refusal> PageSet::Begin(const std::string& outDir) {
   std::error_code ec;
   fs::path out = fs::absolute(outDir, ec).lexically_normal();
-  if (ec) return Reason(outDir, ec.value());
+  if (ec) return Refusal{Reason(outDir, ec.value())};
   if (!out.has_filename()) out = out.parent_path();
   outDir_ = out.string();
   const std::string base = out.filename().string();
@@ -69,13 +69,13 @@ std::optional<std::string> PageSet::Begin(const std::string& outDir) {
     if (n > 0) target.resize(static_cast<std::size_t>(n));
     const std::string prefix = base + ".pages/";
     if (n <= 0 || target.rfind(prefix, 0) != 0 || !AllDigits(target.substr(prefix.size())))
-      return outDir_ + " ist schon da und ist kein Verweis auf die Seiten eines früheren Laufs (" + sets_ +
-             "/...): bitte einen neuen Namen angeben";
+      return Refusal{outDir_ + " ist schon da und ist kein Verweis auf die Seiten eines früheren Laufs (" + sets_ +
+             "/...): bitte einen neuen Namen angeben", true};
     current_ = sets_ + "/" + target.substr(prefix.size());
   } else if (errno != ENOENT) {
-    return Reason(outDir_, errno);
+    return Refusal{Reason(outDir_, errno)};
   }
-  if (::mkdir(sets_.c_str(), 0755) != 0 && errno != EEXIST) return Reason(sets_, errno);
+  if (::mkdir(sets_.c_str(), 0755) != 0 && errno != EEXIST) return Refusal{Reason(sets_, errno)};
   // What earlier runs left beside the set in use: the set they replaced, a set or
   // a link of a run cut short.
   unsigned long highest = 0;
@@ -86,17 +86,17 @@ std::optional<std::string> PageSet::Begin(const std::string& outDir) {
     std::error_code removal;
     fs::remove_all(entry.path(), removal);
   }
-  if (ec) return Reason(sets_, ec.value());
+  if (ec) return Refusal{Reason(sets_, ec.value())};
   for (unsigned long number = highest + 1;; ++number) {
     const std::string folder = sets_ + "/" + std::to_string(number);
     if (::mkdir(folder.c_str(), 0755) == 0) {
       folder_ = folder;
       break;
     }
-    if (errno != EEXIST) return Reason(folder, errno);
+    if (errno != EEXIST) return Refusal{Reason(folder, errno)};
   }
   newFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (newFd_ < 0) return Reason(folder_, errno);
+  if (newFd_ < 0) return Refusal{Reason(folder_, errno)};
   return std::nullopt;
 }
 

@@ -21,8 +21,13 @@ class PageSet {
   ~PageSet();
 
   // Starts a new set for outDir: missing, or a link made by an earlier run. The
-  // reason (German) when outDir is something else or the folder cannot be made.
-  std::optional<std::string> Begin(const std::string& outDir);
+  // reason (German) when outDir is something else (in the way) or the folder
+  // cannot be made.
+  struct Refusal {
+    std::string text;
+    bool inTheWay = false;
+  };
+  std::optional<Refusal> Begin(const std::string& outDir);
   // The bytes of name in the set in use; nullopt when it has none.
   std::optional<std::string> Previous(const std::string& name) const;
   // name in the new set: the old set's file when it holds these bytes, else written.

@@ -124,7 +124,7 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   fs::create_directory(web / "eigen");
   WriteFileBytes(web / "eigen/index.html", "meins");
   run = Cron(board, {"html", web / "eigen"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "davazad html: " + web / "eigen" + " ist schon da und ist kein Verweis auf die Seiten "
                                "eines früheren Laufs (" + web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
   EXPECT_EQ(ReadFileBytes(web / "eigen/index.html"), "meins");
