@@ -51,6 +51,7 @@ const char* kUsage =
     "  sort          sort the file or the message areas\n"
     "  list          the areas, or the files of areas, with sizes and dates\n"
     "  dupes         files with the same content in more than one place\n"
+    "  html          web pages of the file areas\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"

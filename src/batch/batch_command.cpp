@@ -83,6 +83,15 @@ const std::vector<BatchCommandEntry>& Commands() {
        "then the bytes themselves. Empty files are no duplicates.\n"
        "  --json        as one JSON object (docs/dupes.schema.json)\n",
        {"--json"}, {}, RunDupes},
+      {"html",
+       "Usage: davazad html OUTDIR\n"
+       "Writes the web pages of the file areas: index.html with every area's name, file\n"
+       "count, bytes and newest date, and a page per area (area-0001.html, ...) with each\n"
+       "file's name, size, date and description lines, the CP437 glyphs as on the screen.\n"
+       "OUTDIR is a symbolic link to the set of pages in use, in the folder OUTDIR.pages\n"
+       "beside it: a new set is written there and the link replaced in one step, so a web\n"
+       "server always serves a whole set. Pages that come out as before are not written again.\n",
+       {}, {}, RunHtml},
   };
   return kCommands;
 }
