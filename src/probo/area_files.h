@@ -12,6 +12,7 @@
 
 #include "dos/dos_folder_files.h"
 #include "probo/area_table.h"
+#include "dos/dos_file_time.h"
 
 // One file line of a list and the continuation lines below it.
 struct ListEntry {
