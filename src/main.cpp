@@ -17,6 +17,7 @@
 #include "frame/program.h"
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
+#include "dos/exit_status.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
@@ -29,7 +30,7 @@ namespace {
 
 const char* kUsage =
     "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
-    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
+    "       davazad [--board NAME] COMMAND [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
     "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
@@ -45,12 +46,14 @@ const char* kUsage =
     "  export        write the export files for areas\n"
     "  stats         the day's statistics as text or JSON\n"
     "  sort          sort the file or the message areas\n"
+    "  list          the areas, or the files of areas, with sizes and dates\n"
+    "  dupes         files with the same content in more than one place\n"
+    "  html          web pages of the file areas\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
     "DAVAZAD_DOSRUN (runs DOS executables).\n"
-    "Exit status: 0 normal end, 1 failure, 2 bad command line or environment,\n"
-    "3 key script used up.\n";
+    "\n";
 
 // One line on standard error. The program writes through stdio only: the C++
 // streams would set up their locale machinery at every start.
@@ -58,7 +61,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); 
 
 int Usage(const std::string& problem) {
   Say("davazad: " + problem + "\nTry 'davazad --help'.");
-  return 2;
+  return exit_status::kUsage;
 }
 
 // The whole of a file; false when it cannot be read.
@@ -95,10 +98,11 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       break;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return 0;
+      std::fputs(kExitStatusHelp, stdout);
+      return exit_status::kDone;
     } else if (arg == "--version" || arg == "-V") {
       std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);
-      return 0;
+      return exit_status::kDone;
     } else if (arg == "--keys" || arg == "--dump") {
       if (i + 1 >= argc) return Usage(arg + " needs a file name");
       (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
@@ -132,8 +136,8 @@ void FinishRun(int status) {
 // beyond the run's own files, which FinishRun removes, and unwinding a dozen
 // frames would cost a tenth of a headless start.
 [[noreturn]] void EndWithTheScript() {
-  FinishRun(3);
-  std::exit(3);
+  FinishRun(exit_status::kScriptUsedUp);
+  std::exit(exit_status::kScriptUsedUp);
 }
 
 // The headless console with the keys of the script; false after the message.
@@ -177,7 +181,7 @@ bool InstallTerminalConsole() {
 
 // Runs the program or the key test and gives the console back; the exit status.
 int RunAndFinish(const Options& options) {
-  int status = 0;
+  int status = exit_status::kDone;
   try {
     if (options.keyTest) {
       RunKeyTest();
@@ -188,10 +192,10 @@ int RunAndFinish(const Options& options) {
     status = exit.status;
   } catch (const std::exception& problem) {
     // Whatever escapes, the terminal is given back before the message shows.
-    TheConsole().Finish(1);
+    TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
     RemoveWorkFolder();
-    return 1;
+    return exit_status::kFailure;
   }
   FinishRun(status);
   return status;
@@ -210,17 +214,23 @@ int main(int argc, char** argv) {
   if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
   if (auto error = SetUpBoard(options.boardName)) {
     Say("davazad: " + *error);
-    return 2;
+    return exit_status::kUsage;
   }
-  if (!options.headless && !StandardStreamsAreTerminal()) return 2;
+  if (!options.headless && !StandardStreamsAreTerminal()) return exit_status::kUsage;
   // The lock is taken before the terminal starts, so that its one line is seen.
-  if (!options.keyTest && !LockBoard()) return 1;
+  if (std::string line; !options.keyTest) {
+    const BoardLock lock = LockBoard(line);
+    if (lock != BoardLock::kHeld) {
+      Say(line);
+      return lock == BoardLock::kBusy ? exit_status::kBusy : exit_status::kFailure;
+    }
+  }
   // Said before the screen opens, so the line is still in the terminal after the
   // end; without the folder the imports only fall back to typed descriptions.
   if (!options.keyTest) {
     const std::string notice = MissingToolFolderNotice();
     if (!notice.empty()) Say(notice);
   }
-  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
+  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return exit_status::kUsage;
   return RunAndFinish(options);
 }

@@ -27,7 +27,9 @@ std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirec
   for (const auto& entry : listing) {
     if (::fstatat(folder, entry.hostName.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     auto name = cp437::FromUtf8(entry.hostName);
-    files.push_back({name ? *name : entry.hostName, entry.dosName});
+    files.push_back({name ? *name : entry.hostName, entry.dosName, static_cast<std::uint64_t>(st.st_size),
+                     {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}, static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino)});
   }
   ::close(folder);
   return files;

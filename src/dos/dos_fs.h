@@ -113,6 +113,10 @@ class DirectorySearch {
 struct FolderFile {
   std::string hostName;
   std::string dosName;
+  std::uint64_t size = 0;
+  DosFileTime time;          // modification time
+  std::uint64_t device = 0;  // with inode: the same file under two names
+  std::uint64_t inode = 0;
 };
 // The ordinary files of a folder in host-name order (folders and other entries
 // left out); nullopt when the folder does not exist or cannot be read. Reports nothing.

@@ -14,6 +14,7 @@
 #include "support/test_board.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
+#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +124,7 @@ TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   WriteAreas(batch);
   // "^Files", "^Export": mark areas 3 and 7, F10.
   HeadlessRun menu = RunHeadless("fe<Down><Down> <Down><Down><Down> <F10>q", interactive.Options());
-  ASSERT_NE(menu.status, 1) << menu.standardError;
+  ASSERT_NE(menu.status, exit_status::kFailure) << menu.standardError;
   HeadlessRun run = Batch(batch, {"export", "3", "7"});
   ASSERT_EQ(run.status, 0) << run.standardError;
   for (const char* name : {"pb-file.dir", "pb-bbs.dir", "Filebbs.dat"})
@@ -323,9 +324,9 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, 1, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
-      {"read-only Probo directory", {"sort", "files"}, 1, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
+      {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
       {"host path on no drive", {"check"}, 2, "davazad check: PB=/nirgends/pb liegt auf keinem Laufwerk",
        [](const TestBoard&) {}, {{"PB", "/nirgends/pb"}}},
@@ -363,7 +364,7 @@ TEST(BatchCommands, ASecondInstanceIsRefused) {
   const auto before = Snapshot(board.root.Path());
   HeadlessRun run = Batch(board, {"sort", "files"});
   ::close(fd);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kBusy);
   EXPECT_EQ(run.standardError.rfind("davazad: das Board wird schon von einem anderen davazad bearbeitet", 0), 0u)
       << run.standardError;
   EXPECT_EQ(Lines(run.standardError), 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
+#include "dos/dos_host.h"
 #include "tests/dos/dos_fs_support.h"
 
 using DosNames = MappedDrive;
@@ -306,4 +307,19 @@ TEST_F(DosNames, AliasesFollowEveryChangeOfTheFolder) {
   DirectorySearch search;
   ASSERT_TRUE(search.First("C:\\LONGFI~2.TXT", 0x27));
   EXPECT_EQ(search.Entry().name, "LONGFI~2.TXT");
+}
+
+// A relative path names a file in the working directory itself, also when the
+// directory's long name has an alias and a sibling that sorts before it appears
+// between reading the path and opening the file (where the alias would lead there).
+TEST_F(DosNames, ARelativePathStaysInTheWorkingDirectoryWhileItsSiblingsChange) {
+  MakeDir("working_folder_b");
+  std::filesystem::current_path(Host("working_folder_b"));
+  const auto parsed = dos_host::Parse("davazad.lck");
+  ASSERT_TRUE(parsed.has_value());
+  MakeDir("working_folder_a");
+  EXPECT_EQ(dos_host::Resolve(*parsed), Host("working_folder_b/davazad.lck"));
+  EXPECT_EQ(*HostPath("davazad.lck"), Host("working_folder_b/davazad.lck"));
+  // The listing still shows the folder under its alias.
+  EXPECT_EQ(CurrentDirectory(), "\\WORKIN~2");
 }
