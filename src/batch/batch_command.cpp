@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "batch/batch_commands.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/settings.h"
@@ -129,7 +130,10 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
       if (i + 1 >= words.size()) return word + " braucht einen Wert";
       (word == "--board" ? boardName : parsed.options[word]) = words[++i];
     } else {
-      return "unbekannte Option " + word;
+      std::vector<std::string> known = {"--board", "--quiet", "--help"};
+      known.insert(known.end(), entry.flags.begin(), entry.flags.end());
+      known.insert(known.end(), entry.valued.begin(), entry.valued.end());
+      return "unbekannte Option " + word + DidYouMean(word, known);
     }
   }
   return std::nullopt;
@@ -188,6 +192,12 @@ const char* const kExitStatusHelp =
     "      nothing was done, try again later (a quiet run says nothing)\n";
 
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
+
+std::vector<std::string> BatchCommandNames() {
+  std::vector<std::string> names;
+  for (const BatchCommandEntry& entry : Commands()) names.push_back(entry.name);
+  return names;
+}
 
 int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));
