@@ -122,3 +122,6 @@ void Fail(int number, std::source_location where = std::source_location::current
 
 // The failure number of a host errno value.
 int FailureNumberOfErrno(int error);
+
+// The system's reason for a host errno value, in the program's language (UTF-8).
+std::string SystemReason(int error);

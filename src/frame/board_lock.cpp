@@ -1,11 +1,13 @@
 #include "frame/board_lock.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "frame/settings.h"
-#include "dos/dos_fs.h"
+#include "dos/cp437.h"
+#include "dos/dos_paths.h"
+#include "dos/failure.h"
 #include "dos/instance_lock.h"
 #include "dos/own_files.h"
 
@@ -15,27 +17,39 @@ namespace {
 // the program and Probo directories and wherever such a run noted it worked (the
 // description files a killed import extracted among them).
 // The program directory is the folder the lock file was just found in.
-void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& programDir, const std::string& proboDir) {
+void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& proboDir) {
   std::vector<std::string> folders;
-  if (!lock.hostFolder.empty())
-    folders.push_back(lock.hostFolder);
-  else if (auto host = HostPath(programDir.empty() ? std::string(".") : programDir))
-    folders.push_back(*host);
+  folders.push_back(lock.hostFolder);
   if (auto host = HostPath(proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
   RemoveLeftovers(folders);
 }
 
+// Why the lock could not be made or taken, for the one line on standard error.
+std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath) {
+  if (lock.hostPath.empty()) return "die Sperrdatei " + cp437::ToUtf8(dosPath) + " liegt auf keinem Laufwerk";
+  std::string text = "die Sperrdatei " + lock.hostPath + " lässt sich nicht " + lock.step + ": ";
+  if (lock.error == ENOENT) return text + "der Ordner " + lock.hostFolder + " ist nicht vorhanden";
+  return text + SystemReason(lock.error);
+}
+
 }  // namespace
 
-bool LockBoard() {
+BoardLock LockBoard(std::string& line) {
   // The directories are read for the lock alone: the State stays as it is.
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
-  const InstanceLock lock = LockInstance(programDir + "davazad.lck");
-  if (lock.held) RemoveLeftoversOfGoneRuns(lock, programDir, proboDir);
-  if (lock.held) return true;
-  std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
-  if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);
-  std::fprintf(stderr, "; Sperrdatei %s\n", lock.hostPath.c_str());
-  return false;
+  const std::string dosPath = programDir + "davazad.lck";
+  const InstanceLock lock = LockInstance(dosPath);
+  if (lock.Held()) {
+    RemoveLeftoversOfGoneRuns(lock, proboDir);
+    return BoardLock::kHeld;
+  }
+  if (lock.outcome == InstanceLock::Outcome::kFailed) {
+    line = "davazad: " + LockFailureText(lock, dosPath) + "; ohne Sperre wird nicht gearbeitet";
+    return BoardLock::kFailed;
+  }
+  line = "davazad: das Board wird schon von einem anderen davazad bearbeitet";
+  if (lock.holderPid > 0) line += " (Prozess " + std::to_string(lock.holderPid) + ")";
+  line += "; Sperrdatei " + lock.hostPath;
+  return BoardLock::kBusy;
 }

@@ -5,8 +5,10 @@
 #include "dos/dos_text.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
+#include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_records.h"
 
 namespace {
 
@@ -67,33 +69,24 @@ std::int16_t SelectArea(const std::string& proboDir) {
   if (State.AreaList.cursorArea != 0)
     p = FitPosition({State.AreaList.firstShown, State.AreaList.lastShown, State.AreaList.cursorArea}, n,
                     kAreaListRows);
-  SetCursorVisible(0);
-  DrawPage(table, p);
-
-  for (;;) {
-    const std::string key = GetKey();
-    if (key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns) {
-      table.Close();
-      if (ScanCodeOf(key) == scan::kIns) {
-        State.LastListKey = list_key::kInsert;
-        return static_cast<std::int16_t>(p.cursor);
-      }
-      Remember(p);
-      if (key == kKeyEsc) {
-        State.LastListKey = list_key::kEscape;
-        return 0;
-      }
-      return static_cast<std::int16_t>(p.cursor);
-    }
-    if (IsExtendedKey(key) && MoveInList(p, ScanCodeOf(key), n, kAreaListRows)) {
-      DrawPage(table, p);
-    } else if (IsSearchKey(key)) {
-      const char letter = UpperKey(key)[0];
-      if (SearchFirstCharacter(p, letter, n, kAreaListRows,
-                               [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }))
-        DrawPage(table, p);
-    } else {
-      PlayTones(kRefusedTone);
-    }
+  const ListExit exit = RunScrollingList(
+      p, {.visible = kAreaListRows,
+          .count = [n] { return n; },
+          .drawPage = [&](const ListPosition& shown) { DrawPage(table, shown); },
+          .ownKeys = [](const std::string& key, ListPosition&) {
+            const bool leaves = key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns;
+            return leaves ? ListKey::kLeave : ListKey::kNotMine;
+          },
+          .firstCharacter = [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }});
+  table.Close();
+  if (ScanCodeOf(exit.key) == scan::kIns) {
+    State.LastListKey = list_key::kInsert;
+    return static_cast<std::int16_t>(exit.position.cursor);
   }
+  Remember(exit.position);
+  if (exit.key == kKeyEsc) {
+    State.LastListKey = list_key::kEscape;
+    return 0;
+  }
+  return static_cast<std::int16_t>(exit.position.cursor);
 }

@@ -12,7 +12,7 @@
 #include <sys/platform/x86.h>
 #endif
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "probo/file_list.h"
 
 namespace {
@@ -278,4 +278,15 @@ ListRecord RecordOf(ListLines& lines, std::int64_t n) {
     at += bytes.size();
   }
   return record;
+}
+
+std::string WithListLineEnds(const std::string& text) {
+  const std::size_t end = std::min(text.find(kEndOfText), text.size());
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return lines.append(text, end, std::string::npos);
 }

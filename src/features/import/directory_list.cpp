@@ -7,8 +7,12 @@
 #include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"
+#include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 
 namespace {
 
@@ -158,30 +162,29 @@ std::string PickEntry(const std::vector<std::string>& list, int count, int top, 
                       PickVariant variant) {
   const PickList view{list, top, column, width, foreground, background, barForeground, barBackground};
   const int visible = bottom - top + 1;
-  ListPosition p = StartPosition(count, visible);
-
-  if (variant == PickVariant::kFileList) State.LastListKey = list_key::kNone;
-  for (;;) {
-    DrawPickList(view, p);
-    const std::string key = GetKey();
-    const int code = ScanCodeOf(key);
-    if (IsSearchKey(key)) {
-      SearchFirstCharacter(p, UpperKey(key)[0], count, visible, [&](std::int64_t i) {
-        const std::string& text = view.Entry(i);
-        return text.empty() ? '\0' : text[0];
-      });
-      continue;
-    }
-    if (MoveInList(p, code, count, visible)) continue;
-    if (key == kKeyEsc || key == kKeyTab) {
-      State.LastListKey = key == kKeyEsc ? list_key::kEscape : list_key::kTab;
-      return "";
-    }
-    if (key == kKeyReturn) return view.Entry(p.cursor);
-    if (variant == PickVariant::kFileList && (code == scan::kShiftF8 || code == scan::kShiftF9)) {
-      State.LastListKey = code == scan::kShiftF8 ? list_key::kShiftF8 : list_key::kShiftF9;
-      return view.Entry(p.cursor);
-    }
-    PlayTones(kRefusedTone);
+  const bool fileList = variant == PickVariant::kFileList;
+  if (fileList) State.LastListKey = list_key::kNone;
+  const ListExit exit = RunScrollingList(
+      StartPosition(count, visible),
+      {.visible = visible,
+       .count = [count] { return std::int64_t{count}; },
+       .drawPage = [&](const ListPosition& p) { DrawPickList(view, p); },
+       .ownKeys = [fileList](const std::string& key, ListPosition&) {
+         const int code = ScanCodeOf(key);
+         const bool leaves = key == kKeyEsc || key == kKeyTab || key == kKeyReturn ||
+                             (fileList && (code == scan::kShiftF8 || code == scan::kShiftF9));
+         return leaves ? ListKey::kLeave : ListKey::kNotMine;
+       },
+       .firstCharacter = [&](std::int64_t i) {
+         const std::string& text = view.Entry(i);
+         return text.empty() ? '\0' : text[0];
+       }});
+  const int code = ScanCodeOf(exit.key);
+  if (exit.key == kKeyEsc || exit.key == kKeyTab) {
+    State.LastListKey = exit.key == kKeyEsc ? list_key::kEscape : list_key::kTab;
+    return "";
   }
+  if (code == scan::kShiftF8 || code == scan::kShiftF9)
+    State.LastListKey = code == scan::kShiftF8 ? list_key::kShiftF8 : list_key::kShiftF9;
+  return view.Entry(exit.position.cursor);
 }
