@@ -12,6 +12,7 @@
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
+#include "probo/operation_journal.h"
 #include "terminal/script_console.h"
 #include "state/program_state.h"
 #include "state/today_text.h"
@@ -176,6 +177,10 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   const int status = RunLocked(*entry, arguments, out);
   RestoreFailureState(savedFailure);
   TheConsole().Finish(status);
+  // What a failure left under way is finished or undone now, as the next start
+  // would; the work folder goes first, the journal names it until it is gone.
   RemoveWorkFolder();
-  return status;
+  const std::vector<std::string> left = ClearUpThisRun();
+  for (const std::string& problem : left) out.Error(entry->name, "bleibt für den nächsten Start: " + problem);
+  return left.empty() ? status : kBatchFindings;
 }

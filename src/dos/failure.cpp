@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
@@ -137,6 +138,11 @@ void Fail(int number, std::source_location where) {
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);
   throw ProgramExit{1};
+}
+
+std::string ReasonOfError(int error) {
+  const char* reason = ReasonOfErrno(error);
+  return reason ? reason : std::strerror(error);
 }
 
 int FailureNumberOfErrno(int error) {

@@ -7,22 +7,20 @@
 #include "frame/settings.h"
 #include "dos/dos_fs.h"
 #include "dos/instance_lock.h"
-#include "dos/own_files.h"
+#include "dos/run_journal.h"
+#include "probo/operation_journal.h"
 
 namespace {
 
-// With the board to itself, the program clears what killed runs left behind: in
-// the program and Probo directories and wherever such a run noted it worked (the
-// description files a killed import extracted among them).
-// The program directory is the folder the lock file was just found in.
-void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& programDir, const std::string& proboDir) {
-  std::vector<std::string> folders;
-  if (!lock.hostFolder.empty())
-    folders.push_back(lock.hostFolder);
-  else if (auto host = HostPath(programDir.empty() ? std::string(".") : programDir))
-    folders.push_back(*host);
-  if (auto host = HostPath(proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
-  RemoveLeftovers(folders);
+// With the board to itself, the program finishes or undoes what a killed run
+// left under way and clears what it left behind, as its journal beside the lock
+// says; without a journal there is nothing to do. What cannot be done is said
+// in a line each and stays in the journal for the next start.
+void ClearUpAfterGoneRuns(const InstanceLock& lock) {
+  if (lock.hostFolder.empty()) return;
+  UseJournalFolder(lock.hostFolder);
+  for (const std::string& problem : ClearUpGoneRuns(lock.hostFolder))
+    std::fprintf(stderr, "davazad: nach einem abgebrochenen Lauf: %s\n", problem.c_str());
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ bool LockBoard() {
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
   const InstanceLock lock = LockInstance(programDir + "davazad.lck");
-  if (lock.held) RemoveLeftoversOfGoneRuns(lock, programDir, proboDir);
+  if (lock.held) ClearUpAfterGoneRuns(lock);
   if (lock.held) return true;
   std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
   if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);

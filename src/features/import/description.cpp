@@ -68,9 +68,12 @@ void ExtractDescription(const std::string& file) {
     return;
 
   // The archiver makes both under fixed names; should this run die before it
-  // removes them, the next start does.
-  for (const std::string& name : {kDizName, kSdiName})
-    if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
+  // removes them, the next start does. Names that cannot be noted are not made:
+  // the description is typed then.
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const auto host = HostPath(State.ProgramDir + name);
+    if (!host || NoteFixedNameFile(*host) != 0) return;
+  }
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
