@@ -76,19 +76,20 @@ int DescribeAndSave(std::string& file, const Target& target) {
 void ImportFiles(std::string& path) {
   RecordFile table;
   OpenAreaTable(State.ProboDir, table);
-  std::string file;
   Target target;
 
   for (;;) {
-    BrowseFiles(path, file);
-    if (State.LastListKey == list_key::kEscape) return;
+    BrowsedFile browsed = BrowseFiles(path);
+    if (browsed.escaped) return;
+    std::string& file = browsed.chosen;
 
     for (;;) {
       DrawAreaChoice();
-      const std::int16_t area = SelectArea(State.ProboDir);
-      if (State.LastListKey == list_key::kEscape) return;
-      if (area > 0) {
-        const AreaRecord record = ReadArea(table, area);
+      // Ins chooses as Return does here.
+      const AreaChoice choice = SelectArea(State.ProboDir);
+      if (choice.end == AreaListEnd::kEscape) return;
+      if (choice.area > 0) {
+        const AreaRecord record = ReadArea(table, choice.area);
         // An empty slot or a path that cannot be right is refused before the copy.
         if (!CheckAreaPaths(record)) continue;
         target.fileListPath = PathValue(record.FileListPath());
@@ -104,7 +105,6 @@ void ImportFiles(std::string& path) {
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
       if (outcome == kStored) PackBoxInfo(file, State.BoxInfoFileName);
-      file.clear();
       break;
     }
   }
