@@ -44,8 +44,7 @@ AfterFeature DispatchMenuCode(int menuCode) {
       ShowDailyStatistics();
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      SetupForm();
-      TakeOverSetupForm();
+      TakeOverSetupForm(SetupForm(State.ProgramDir));
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace();

@@ -37,13 +37,6 @@ struct ProgramState {
 
   std::int16_t AskCopyDate = 0;
 
-  // The form value table of form 1 (index 0 unused: v[k] is FormValues[k]),
-  // its field count, the form mode (1 import, 2 setup) and the selected field list.
-  std::vector<std::string> FormValues = std::vector<std::string>(8);
-  int FormFieldCount = 7;
-  int FormMode = 0;
-  int FormFieldList = 0;  // 1 import description form, 2 setup form
-
   AreaListPosition AreaList;
 };
 

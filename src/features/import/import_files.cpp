@@ -55,20 +55,25 @@ void DrawDescriptionWindow(const std::string& file) {
   PutText(" Eingabe Filebeschreibung: " + file.substr(FindLast(file, "\\")));
 }
 
+// The seven description lines in the description window.
+std::vector<FormField> DescriptionFields() {
+  std::vector<FormField> fields;
+  for (int k = 1; k <= kDescriptionFields; ++k) fields.push_back({.row = 11 + k, .column = 19, .width = 40});
+  return fields;
+}
+
 // The description from the archive, else typed in the form; returns the outcome.
 int DescribeAndSave(std::string& file, const Target& target) {
-  State.FormFieldList = kImportFieldList;
-  State.FormMode = kImportFormMode;
   RemoveDescriptionFiles();
   ExtractDescription(file);
   int outcome = 0;
   if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
-  int field = 1;
-  int status = 0;
-  EditForm(kDescriptionFields, 1, field, status, [&](int n) {
-    return CommitImport(file, target.downloadDirectory, target.fileListPath, n);
-  });
-  return status;
+  Form form{.values = std::vector<std::string>(8),
+            .fields = DescriptionFields(),
+            .commit = [&](std::vector<std::string>& lines, int n) {
+              return CommitImport(file, target.downloadDirectory, target.fileListPath, lines, n);
+            }};
+  return EditForm(form);
 }
 
 }  // namespace
