@@ -23,6 +23,7 @@ struct AreaCheck {
   std::string listPath;
   std::string folder;  // ends in "\"
   int findings = 0;
+  bool failed = false;  // a list could not be rewritten
   std::vector<CaseFix> fixes;
 };
 
@@ -122,6 +123,7 @@ void FixCase(AreaCheck& check, const BatchOutput& out) {
   if (!FixListCase(check.listPath, check.fixes)) {
     out.Error("check", "Area " + std::to_string(check.area) + ": " + Shown(check.listPath) +
                            " kann nicht neu geschrieben werden");
+    check.failed = true;
     return;
   }
   check.findings -= static_cast<int>(check.fixes.size());
@@ -183,11 +185,11 @@ SharedFolders AreasByFolder(RecordFile& table, int count) {
 
 int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
+  if (!count) return exit_status::kFailure;
   std::vector<int> areas;
   if (auto problem = ParseAreaNumbers(arguments.words, *count, areas)) {
     out.Error(arguments.command, *problem);
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const bool named = !areas.empty();
   if (!named)
@@ -196,6 +198,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   OpenAreaTable(State.ProboDir, table);
   SharedFolders shared = AreasByFolder(table, *count);
   int findings = 0;
+  bool failed = false;
   for (int area : areas) {
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
@@ -204,7 +207,9 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
     check.area = area;
     CheckArea(check, record, arguments.Has("--fix-case"), shared, out);
     findings += check.findings;
+    failed = failed || check.failed;
   }
   out.Report(std::to_string(areas.size()) + " Areas geprüft, " + std::to_string(findings) + " Befunde");
-  return findings ? kBatchFindings : kBatchDone;
+  return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
+                            failed ? exit_status::kFailure : exit_status::kDone);
 }

@@ -273,7 +273,7 @@ int RunDupes(const BatchArguments& arguments, const BatchOutput& out) {
   const auto named = BatchAreas(arguments, out, arguments.words, status);
   if (!named) return status;
   const auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
+  if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   if (areas.empty())
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
@@ -282,5 +282,7 @@ int RunDupes(const BatchArguments& arguments, const BatchOutput& out) {
   const Findings findings = FindGroups(board);
   if (arguments.Has("--json")) PrintJson(board, findings);
   else PrintText(board, findings, out);
-  return board.failed || !findings.sameContent.empty() || !findings.sameName.empty() ? kBatchFindings : kBatchDone;
+  const bool found = !findings.sameContent.empty() || !findings.sameName.empty();
+  return exit_status::Worse(board.failed ? exit_status::kFailure : exit_status::kDone,
+                            found ? exit_status::kFindings : exit_status::kDone);
 }

@@ -13,28 +13,6 @@
 
 namespace {
 
-struct AreaFigures {
-  std::size_t files = 0;    // list entries
-  std::size_t missing = 0;  // entries whose file the folder lacks
-  std::uint64_t bytes = 0;  // of the files there
-  std::optional<DosFileTime> newest;
-};
-
-AreaFigures FiguresOf(const AreaContents& area) {
-  AreaFigures figures;
-  figures.files = area.entries.size();
-  for (std::size_t e = 0; e < area.entries.size(); ++e) {
-    const FolderFile* file = area.FileOf(e);
-    if (!file) {
-      ++figures.missing;
-      continue;
-    }
-    figures.bytes += file->size;
-    if (!figures.newest || file->time.seconds > figures.newest->seconds) figures.newest = file->time;
-  }
-  return figures;
-}
-
 const char* StateName(AreaContents::State state) {
   switch (state) {
     case AreaContents::State::kRead: return "read";
@@ -94,11 +72,11 @@ std::string JsonArea(const AreaContents& area, const AreaFigures& f, bool withEn
 }  // namespace
 
 int RunList(const BatchArguments& arguments, const BatchOutput& out) {
-  int status = 0;
-  const auto named = BatchAreas(arguments, out, arguments.words, status);
-  if (!named) return status;
+  int usage = exit_status::kDone;
+  const auto named = BatchAreas(arguments, out, arguments.words, usage);
+  if (!named) return usage;
   const auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
+  if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   const bool files = !areas.empty();
   if (!files)
@@ -108,7 +86,8 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
   OpenAreaTable(State.ProboDir, table);
   if (json) std::fputs("{\"areas\": [", stdout);
   if (!json && !files) out.Report("Area  Gruppe    Files          Bytes  Neueste     Name");
-  int failed = 0;
+  // An unreadable list is a failure; unusable paths are a finding, as check has them.
+  int status = exit_status::kDone;
   bool first = true;
   for (int number : areas) {
     const AreaRecord record = ReadArea(table, number);
@@ -116,7 +95,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     const AreaContents area = ReadAreaContents(record, number);
     const AreaFigures figures = FiguresOf(area);
     if (area.state == AreaContents::State::kListUnreadable) {
-      ++failed;
+      status = exit_status::kFailure;
       out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(area.listPath) +
                                        " kann nicht gelesen werden");
     }
@@ -130,7 +109,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
                  std::to_string(figures.bytes) + " Bytes" +
                  (figures.newest ? ", neueste vom " + GermanDate(*figures.newest) : ""));
       if (area.state == AreaContents::State::kNoPaths) {
-        ++failed;
+        status = exit_status::Worse(status, exit_status::kFindings);
         out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));
@@ -138,5 +117,5 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     first = false;
   }
   if (json) std::fputs("]}\n", stdout);
-  return failed ? kBatchFindings : kBatchDone;
+  return status;
 }

@@ -7,6 +7,7 @@
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
 #include "dos/dos_fs.h"
+#include "dos/exit_status.h"
 
 std::int16_t ExpectedFailure = 0;
 
@@ -138,7 +139,7 @@ void Fail(int number, std::source_location where) {
   if (g_failure.handler) g_failure.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);
-  throw ProgramExit{1};
+  throw ProgramExit{exit_status::kFailure};
 }
 
 int FailureNumberOfErrno(int error) {

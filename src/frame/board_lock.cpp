@@ -1,7 +1,6 @@
 #include "frame/board_lock.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 
 }  // namespace
 
-bool LockBoard() {
+BoardLock LockBoard(std::string& line) {
   // The directories are read for the lock alone: the State stays as it is.
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
@@ -43,14 +42,14 @@ bool LockBoard() {
   const InstanceLock lock = LockInstance(dosPath);
   if (lock.Held()) {
     RemoveLeftoversOfGoneRuns(lock, proboDir);
-    return true;
+    return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {
-    std::fprintf(stderr, "davazad: %s; ohne Sperre wird nicht gearbeitet\n", LockFailureText(lock, dosPath).c_str());
-    return false;
+    line = "davazad: " + LockFailureText(lock, dosPath) + "; ohne Sperre wird nicht gearbeitet";
+    return BoardLock::kFailed;
   }
-  std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
-  if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);
-  std::fprintf(stderr, "; Sperrdatei %s\n", lock.hostPath.c_str());
-  return false;
+  line = "davazad: das Board wird schon von einem anderen davazad bearbeitet";
+  if (lock.holderPid > 0) line += " (Prozess " + std::to_string(lock.holderPid) + ")";
+  line += "; Sperrdatei " + lock.hostPath;
+  return BoardLock::kBusy;
 }

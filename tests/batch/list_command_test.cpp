@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/toolkit_board.h"
+#include "dos/exit_status.h"
 #include "tools/fixture/run_tool.h"
 
 using namespace toolkit_test;
@@ -99,7 +100,7 @@ TEST(ListCommand, AnUnreadableListOrUnusablePathsAreOneLineEach) {
   WriteSmallBoard(board);
   const std::string list = board.root / "FILES/A1/FILE.BBS";
   CronRun run = Cron(board, {"list"}, {"strace", "-f", "-o", "/dev/null", "-P", list, "-e", "inject=openat:error=EIO"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_EQ(run.standardError, "davazad list: Area 1: Dateiliste C:\\FILES\\A1\\FILE.BBS kann nicht gelesen werden\n");
   // A folder where the list should be: the area is shown, its files cannot be.
   fs::remove(board.root / "FILES/A2/FILE.BBS");

@@ -16,6 +16,7 @@
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
+#include "dos/exit_status.h"
 
 TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   TestBoard board;
@@ -35,7 +36,7 @@ TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   ASSERT_TRUE(std::filesystem::exists(marker));
 
   HeadlessRun second = RunHeadless("<Esc>q", board.Options());
-  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.status, exit_status::kBusy);
   EXPECT_EQ(second.standardError.find("davazad: das Board wird schon von einem anderen davazad bearbeitet (Prozess " +
                                       std::to_string(std::stoi(ReadFileBytes(marker))) + "); Sperrdatei "),
             0u)
@@ -134,7 +135,7 @@ void PrintTo(const LockFault& fault, std::ostream* out) { *out << fault.name; }
 class LockFaults : public ::testing::TestWithParam<LockFault> {};
 
 // Neither the program nor a command without a screen works unlocked: one line
-// names the lock file and why, the run ends with status 1 before anything is
+// names the lock file and why, the run ends with the failure status before anything is
 // drawn or done.
 TEST_P(LockFaults, NothingRunsUnlocked) {
   const LockFault& fault = GetParam();
@@ -146,7 +147,7 @@ TEST_P(LockFaults, NothingRunsUnlocked) {
     fault.arrange(board, options);
     const std::string reason = std::regex_replace(fault.reason, std::regex("PROG"), board.prog);
     const HeadlessRun run = RunHeadless("<dump>ds<F10>Q", options);
-    EXPECT_EQ(run.status, 1) << fault.name << batch;
+    EXPECT_EQ(run.status, exit_status::kFailure) << fault.name << batch;
     EXPECT_EQ(run.standardError, "davazad: die Sperrdatei " + board.prog + "/davazad.lck " + reason +
                                      "; ohne Sperre wird nicht gearbeitet\n")
         << fault.name << batch;
@@ -164,7 +165,7 @@ TEST(BoardLock, AReadOnlyProgramFolderWithoutALockFileIsRefused) {
   ReadOnlyBind readOnly(board.prog);
   ASSERT_TRUE(readOnly.ReadOnly());
   const HeadlessRun run = RunHeadless("<dump>Q", board.Options());
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_EQ(run.standardError, "davazad: die Sperrdatei " + board.prog +
                                    "/davazad.lck lässt sich nicht anlegen: der Datenträger ist schreibgeschützt; "
                                    "ohne Sperre wird nicht gearbeitet\n");
@@ -185,7 +186,7 @@ TEST(BoardLock, ALockFileThatCanOnlyBeReadStillLocks) {
   EXPECT_EQ(free.status, 0) << free.standardError;
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const HeadlessRun second = RunHeadless("Q", board.Options());
-  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.status, exit_status::kBusy);
   EXPECT_NE(second.standardError.find("wird schon von einem anderen davazad bearbeitet"), std::string::npos)
       << second.standardError;
   ::close(held);

@@ -26,9 +26,9 @@ expect() {
   fi
 }
 
-expect "$binary -" "--board --dump --help --keys --keytest --version"
+expect "$binary -" "--board --dump --help --keys --keytest --quiet --version"
 expect "$binary --k" "--keys --keytest"
-expect "$binary " "STATI check dupes export import list sort stati stats"
+expect "$binary " "STATI check dupes export html import list sort stati stats"
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 
