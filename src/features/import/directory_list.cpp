@@ -10,6 +10,9 @@
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 
 namespace {
 

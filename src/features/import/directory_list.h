@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "screen/pulldown.h"
 
 // Fills the directory list (drive entries, the parent entry "..", directory

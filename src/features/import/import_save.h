@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_copy.h"
 
 // The import form's commit: an empty file name commits nothing, otherwise the
 // file is saved with the description lines lines[1] to lines[n] (index 0 unused,

@@ -1,6 +1,8 @@
 #include "features/setup/setup_form.h"
 
-#include "dos/dos_fs.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
