@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "batch/batch_commands.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/settings.h"
@@ -84,6 +85,15 @@ const std::vector<BatchCommandEntry>& Commands() {
        "then the bytes themselves. Empty files are no duplicates.\n"
        "  --json        as one JSON object (docs/dupes.schema.json)\n",
        {"--json"}, {}, RunDupes},
+      {"html",
+       "Usage: davazad html OUTDIR\n"
+       "Writes the web pages of the file areas: index.html with every area's name, file\n"
+       "count, bytes and newest date, and a page per area (area-0001.html, ...) with each\n"
+       "file's name, size, date and description lines, the CP437 glyphs as on the screen.\n"
+       "OUTDIR is a symbolic link to the set of pages in use, in the folder OUTDIR.pages\n"
+       "beside it: a new set is written there and the link replaced in one step, so a web\n"
+       "server always serves a whole set. Pages that come out as before are not written again.\n",
+       {}, {}, RunHtml},
   };
   return kCommands;
 }
@@ -122,7 +132,10 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
       if (i + 1 >= words.size()) return word + " braucht einen Wert";
       (word == "--board" ? boardName : parsed.options[word]) = words[++i];
     } else {
-      return "unbekannte Option " + word;
+      std::vector<std::string> known = {"--board", "--quiet", "--help"};
+      known.insert(known.end(), entry.flags.begin(), entry.flags.end());
+      known.insert(known.end(), entry.valued.begin(), entry.valued.end());
+      return "unbekannte Option " + word + DidYouMean(word, known);
     }
   }
   return std::nullopt;
@@ -181,6 +194,12 @@ const char* const kExitStatusHelp =
     "      nothing was done, try again later (a quiet run says nothing)\n";
 
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
+
+std::vector<std::string> BatchCommandNames() {
+  std::vector<std::string> names;
+  for (const BatchCommandEntry& entry : Commands()) names.push_back(entry.name);
+  return names;
+}
 
 int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));

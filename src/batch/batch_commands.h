@@ -10,3 +10,4 @@ int RunStats(const BatchArguments& arguments, const BatchOutput& out);
 int RunSort(const BatchArguments& arguments, const BatchOutput& out);
 int RunList(const BatchArguments& arguments, const BatchOutput& out);
 int RunDupes(const BatchArguments& arguments, const BatchOutput& out);
+int RunHtml(const BatchArguments& arguments, const BatchOutput& out);

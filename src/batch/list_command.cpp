@@ -14,28 +14,6 @@
 
 namespace {
 
-struct AreaFigures {
-  std::size_t files = 0;    // list entries
-  std::size_t missing = 0;  // entries whose file the folder lacks
-  std::uint64_t bytes = 0;  // of the files there
-  std::optional<DosFileTime> newest;
-};
-
-AreaFigures FiguresOf(const AreaContents& area) {
-  AreaFigures figures;
-  figures.files = area.entries.size();
-  for (std::size_t e = 0; e < area.entries.size(); ++e) {
-    const FolderFile* file = area.FileOf(e);
-    if (!file) {
-      ++figures.missing;
-      continue;
-    }
-    figures.bytes += file->size;
-    if (!figures.newest || file->time.seconds > figures.newest->seconds) figures.newest = file->time;
-  }
-  return figures;
-}
-
 const char* StateName(AreaContents::State state) {
   switch (state) {
     case AreaContents::State::kRead: return "read";

@@ -215,10 +215,8 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   for (char& c : text)
     if (c == '/') c = '\\';
   ParsedPath parsed;
-  std::string workPrefix = kWorkPrefix;
-  std::string head = text.substr(0, workPrefix.size());
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (head == workPrefix || head + "\\" == workPrefix) {
+  const std::string workPrefix = kWorkPrefix;
+  if (SpeltAsWorkFolder(text)) {
     parsed.rootHost = WorkFolder();
     if (parsed.rootHost.empty()) return std::nullopt;
     std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
@@ -249,6 +247,17 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
 }
 
 }  // namespace dos_host
+
+bool SpeltAsWorkFolder(const std::string& dosPath) {
+  const std::string_view prefix = dos_host::kWorkPrefix;
+  const std::size_t length = std::min(dosPath.size(), prefix.size());
+  if (length + 1 < prefix.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = dosPath[i] == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[i])));
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;

@@ -343,6 +343,10 @@ bool FlushFolderOf(const std::string& dosPath, std::source_location where = std:
 // \\DAVAZAD\files.tmp), which every DOS file operation understands; it does not
 // depend on the drive map.
 std::string WorkFilePath(const std::string& name);
+// True when the DOS path is spelt as one in the private work folder: the prefix
+// "\\DAVAZAD\" in any case and with "/" for any of its "\" (or the folder itself,
+// without the last one). Every such spelling names that folder and nothing else.
+bool SpeltAsWorkFolder(const std::string& dosPath);
 // True when a DOS path leads into the private work folder of this or another run
 // (through its prefix or through a drive that holds it): no path taken from the
 // board may, since everything there is removed at the end.

@@ -93,3 +93,18 @@ AreaContents ReadAreaContents(const AreaRecord& record, int number) {
   }
   return area;
 }
+
+AreaFigures FiguresOf(const AreaContents& area) {
+  AreaFigures figures;
+  figures.files = area.entries.size();
+  for (std::size_t e = 0; e < area.entries.size(); ++e) {
+    const FolderFile* file = area.FileOf(e);
+    if (!file) {
+      ++figures.missing;
+      continue;
+    }
+    figures.bytes += file->size;
+    if (!figures.newest || file->time.seconds > figures.newest->seconds) figures.newest = file->time;
+  }
+  return figures;
+}

@@ -65,6 +65,16 @@ struct AreaContents {
   const FolderFile* FileOf(std::size_t entry) const { return fileOf[entry] ? &files[*fileOf[entry]] : nullptr; }
 };
 
+// What an area holds, by its list: the entries, those whose file is missing, and
+// the bytes and the newest date of the files that are there.
+struct AreaFigures {
+  std::size_t files = 0;
+  std::size_t missing = 0;
+  std::uint64_t bytes = 0;
+  std::optional<DosFileTime> newest;
+};
+AreaFigures FiguresOf(const AreaContents& area);
+
 // Reads area number of the table: its list and its folder. Reports nothing.
 AreaContents ReadAreaContents(const AreaRecord& record, int number);
 

@@ -86,6 +86,12 @@ bool IsListFileName(const std::string& name);
 // The line-writing rule: the text without trailing blanks; empty means "not written".
 std::string ListLineOf(const std::string& text);
 
+// A list's text as an editor of this host may have left it, with every line
+// end a reader of the list sees as one: a line feed that follows no carriage
+// return (which the readers would take as part of the line) becomes CR LF.
+// Everything from a Ctrl-Z on stays as it is.
+std::string WithListLineEnds(const std::string& text);
+
 // How a rewrite of a list ended.
 enum class ListWrite {
   kWritten,

@@ -135,3 +135,14 @@ ListRecord RecordOf(ListLines& lines, std::int64_t n) {
   }
   return record;
 }
+
+std::string WithListLineEnds(const std::string& text) {
+  const std::size_t end = std::min(text.find(kEndOfText), text.size());
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return lines.append(text, end, std::string::npos);
+}

@@ -144,6 +144,23 @@ TEST(DosPaths, PlainFileNames) {
   for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
+TEST_F(DosNames, EverySpellingOfTheWorkFolderIsTheWorkFolder) {
+  // "/" is read as "\\" everywhere, so the reserved prefix has one meaning in
+  // every spelling; paths that only begin like it lie on the current drive.
+  const std::string work = *HostPath("\\\\DAVAZAD\\");
+  for (const char* spelt : {"\\\\DAVAZAD\\x", "//DAVAZAD/x", "\\/DAVAZAD\\x", "/\\davazad/x", "\\\\DaVaZaD\\x"}) {
+    EXPECT_TRUE(SpeltAsWorkFolder(spelt)) << spelt;
+    EXPECT_EQ(*HostPath(spelt), work + "/x") << spelt;
+    EXPECT_EQ(AbsoluteDosPath(spelt), "\\\\DAVAZAD\\x") << spelt;
+  }
+  EXPECT_TRUE(SpeltAsWorkFolder("\\/DAVAZAD"));
+  for (const char* other : {"\\\\X", "//X", "\\/X", "\\\\DAVAZADX\\y", "\\\\DAVAZA", "C:\\DAVAZAD\\x"}) {
+    EXPECT_FALSE(SpeltAsWorkFolder(other)) << other;
+    EXPECT_EQ(HostPath(other)->rfind(root.Path(), 0), 0u) << other;
+  }
+  EXPECT_EQ(AbsoluteDosPath("\\/X"), "C:\\X");
+}
+
 namespace {
 
 // Host names whose aliases are easy to get wrong: one stem past 9 and 99, a second

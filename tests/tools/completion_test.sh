@@ -58,7 +58,7 @@ numbers=$("$binary" --board demo list --names | cut -f1 | tr '\n' ' ')
 areas=$(sorted <<<"$numbers")
 [[ $numbers == "1 2 "* && $numbers == *" 41 "* ]] || { echo "FAIL: the demo board's areas: $numbers"; exit 1; }
 
-expect "$binary -" "--board --dump --help --keys --keytest --version"
+expect "$binary -" "--board --dump --help --keys --keytest --quiet --version"
 expect "$binary --k" "--keys --keytest"
 expect_some "$binary " STATI stati check import export stats sort list
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
@@ -80,6 +80,8 @@ expect "$binary --board demo import 3" "3 30 31 32 33 34 35 36 37 38 39"
 expect "$binary --board demo import 3 $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --board demo import --description " ""
 expect "$binary export 4" ""
+mkdir "$work/seiten"
+expect "$binary html $work/sei" "$work/seiten"
 (
   mapfile -t entries <"$work/environment"
   export "${entries[@]}"

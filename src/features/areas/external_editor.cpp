@@ -7,6 +7,7 @@
 #include "dos/dos_fs.h"
 #include "dos/dos_text.h"
 #include "dos/locale_text.h"
+#include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "state/program_state.h"
 
@@ -68,10 +69,13 @@ void EditInLocale(const std::string& command, const std::string& listPath) {
   copy.Close();
   DeleteFile(copyPath);
   ConvertedText incoming = LocaleToCp437(edited);
-  if (!incoming.text)
+  if (!incoming.text) {
     MissingCharacterNotice(incoming.missing);
-  else if (*incoming.text != original)
-    ReplaceList(listPath, readVersion, *incoming.text);
+    return;
+  }
+  // An editor of this host may end the lines it wrote with LF alone.
+  const std::string lines = WithListLineEnds(*incoming.text);
+  if (lines != original) ReplaceList(listPath, readVersion, lines);
 }
 
 }  // namespace

@@ -433,6 +433,41 @@ TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
   }
 }
 
+TEST_F(EditorTest, LinesAHostEditorEndsWithALineFeedComeBackWithCrLf) {
+  // Readers take a lone LF as part of a line: every line the editor wrote ends
+  // with CR LF in the list, and a Ctrl-Z with what follows it stays as it was.
+  const std::string list = "GROSS.ZIP gross\r\n" + kOther;
+  struct Case {
+    std::string edit;     // what the editor does to its file, $1
+    std::string before;   // the list it is given
+    std::string after;    // the list afterwards
+  } cases[] = {
+      {"printf 'NEU.ZIP neu\\n' >> \"$1\"", list, list + "NEU.ZIP neu\r\n"},
+      {"sed -i '1a NEU.ZIP mitten' \"$1\"", list, "GROSS.ZIP gross\r\nNEU.ZIP mitten\r\n" + kOther},
+      {"sed -i 's/gross/klein/' \"$1\"", "GROSS.ZIP gross\nA.ZIP a\r\n", "GROSS.ZIP klein\r\nA.ZIP a\r\n"},
+      {"sed -i 's/ a/ b/' \"$1\"", "A.ZIP a\r\n\x1a\nrest\n", "A.ZIP b\r\n\x1a\nrest\n"},
+  };
+  State.ExternalEditor = "D:\\edit.sh";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    WriteFileBytes(dir / "edit.sh", "#!/bin/sh\n" + c.edit + "\n");
+    fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+    WriteFileBytes(dir / "pb/SPIELE.BBS", c.before);
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), c.after);
+  }
+}
+
+TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
+  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nsed -i 's/\\r$//' \"$1\"\n");
+  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  State.ExternalEditor = "D:\\edit.sh";
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+}
+
 TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
