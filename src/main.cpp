@@ -23,7 +23,7 @@
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"

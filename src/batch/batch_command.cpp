@@ -9,7 +9,7 @@
 #include "frame/board_setup.h"
 #include "frame/settings.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"

@@ -18,7 +18,10 @@
 #include "command/command_lookup.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 

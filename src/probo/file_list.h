@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 
 inline constexpr std::size_t kListLineWidth = 160;
 inline constexpr std::size_t kWorkRecordLength = 161;

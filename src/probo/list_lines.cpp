@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "probo/file_list.h"
 
 namespace {

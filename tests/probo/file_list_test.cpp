@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 #include "support/headless.h"
 
 namespace {

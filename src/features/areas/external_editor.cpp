@@ -4,7 +4,10 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/locale_text.h"
 #include "probo/file_list.h"

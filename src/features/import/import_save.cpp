@@ -2,7 +2,8 @@
 
 #include "features/areas/copy_file.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_copy.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"

@@ -16,7 +16,9 @@
 
 #include "features/areas/file_list_view.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_identity.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "probo/area_list.h"
