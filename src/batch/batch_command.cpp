@@ -69,12 +69,14 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --utility     then run the area utility (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
       {"list",
-       "Usage: davazad list [--json] [AREA...]\n"
+       "Usage: davazad list [--json | --names] [AREA...]\n"
        "Without areas: every area with its number, group, file count, bytes and the date\n"
        "of its newest file. With areas: the files of those areas, each with its size, date\n"
        "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
-       "  --json        as one JSON object (docs/list.schema.json)\n",
-       {"--json"}, {}, RunList},
+       "  --json        as one JSON object (docs/list.schema.json)\n"
+       "  --names       only the number and name of each area (a tab between), read from\n"
+       "                the area table alone\n",
+       {"--json", "--names"}, {}, RunList},
       {"dupes",
        "Usage: davazad dupes [--json] [AREA...]\n"
        "Listed files of the board (or of the areas named) that hold the same bytes in more\n"

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -511,16 +512,55 @@ TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
   environment.Unset("VISUAL");
   environment.Unset("EDITOR");
   environment.Unset("DAVAZAD_DOSRUN");
+  TempDir noPrograms;  // neither sensible-editor nor editor
+  environment.Set("PATH", noPrograms.Path());
   WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
-  // Empty with no editor in the environment, a drive that is not mapped, a name
-  // found nowhere, a DOS program without a runner.
+  // Empty with no editor in the environment or on PATH, a drive that is not mapped,
+  // a name found nowhere, a DOS program without a runner. The notice says what
+  // names an editor.
   for (const char* setting : {"", "Q:\\EDIT.EXE", "keineditor", "D:\\EDIT.EXE"}) {
     SCOPED_TRACE(setting);
     State.ExternalEditor = setting;
     EXPECT_EQ(Run("<Return><F10><dump>"), 3);
     EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
+    EXPECT_TRUE(ScreenHas("Setup (externer Editor), VISUAL, EDITOR"));
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
   }
+}
+
+// With no setting and no VISUAL or EDITOR, the editor is the one Debian names: the
+// user's choice through the real sensible-editor (select-editor's
+// ~/.selected_editor), else the system's editor alternative.
+TEST_F(EditorTest, WithoutSettingOrVariablesDebiansEditorEdits) {
+  ScopedEnvironment environment;
+  environment.Unset("VISUAL");
+  environment.Unset("EDITOR");
+  environment.Unset("SELECTED_EDITOR");
+  environment.Set("LC_ALL", "C.UTF-8");
+  State.ExternalEditor = "";
+  TempDir home, alternatives;
+  environment.Set("HOME", home.Path());
+  auto editorScript = [&](const std::string& path, const std::string& line) {
+    WriteFileBytes(path, "#!/bin/sh\nprintf '" + line + "\\r\\n' >> \"$1\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+
+  if (::access("/usr/bin/sensible-editor", X_OK) == 0) {
+    editorScript(home / "gewaehlt.sh", "GEWAEHLT.ZIP von select-editor");
+    WriteFileBytes(home / ".selected_editor", "SELECTED_EDITOR=\"" + home / "gewaehlt.sh" + "\"\n");
+    environment.Set("PATH", "/usr/bin:/bin");
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "GEWAEHLT.ZIP von select-editor\r\n");
+  } else {
+    ADD_FAILURE() << "sensible-editor (sensible-utils) is not installed";
+  }
+
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther);
+  editorScript(home / "system.sh", "SYSTEM.ZIP vom Editor des Systems");
+  fs::create_symlink(home / "system.sh", alternatives / "editor");
+  environment.Set("PATH", alternatives.Path());
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "SYSTEM.ZIP vom Editor des Systems\r\n");
 }
 
 TEST_F(EditorTest, ALongListShowsItsEndAndDeletesThereThroughTheWorkCopy) {
