@@ -10,17 +10,20 @@
 #include <vector>
 
 #include "batch/batch_command.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
+#include "frame/startup.h"
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
+#include "dos/exit_status.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "probo/operation_journal.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
@@ -30,13 +33,14 @@ namespace {
 
 const char* kUsage =
     "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
-    "       davazad [--board NAME] check|import|export|stats|sort [OPTIONS] [ARGUMENTS]\n"
+    "       davazad [--board NAME] COMMAND [OPTIONS] [ARGUMENTS]\n"
     "Maintains the file and message areas of a Probo bulletin board.\n"
     "\n"
     "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
     "  --keys FILE   run headless: keys from FILE, no terminal\n"
     "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
     "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
+    "  --quiet       before a command: only findings and errors\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
@@ -46,20 +50,38 @@ const char* kUsage =
     "  export        write the export files for areas\n"
     "  stats         the day's statistics as text or JSON\n"
     "  sort          sort the file or the message areas\n"
+    "  list          the areas, or the files of areas, with sizes and dates\n"
+    "  dupes         files with the same content in more than one place\n"
+    "  html          web pages of the file areas\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
     "DAVAZAD_DOSRUN (runs DOS executables).\n"
-    "Exit status: 0 normal end, 1 failure, 2 bad command line or environment,\n"
-    "3 key script used up.\n";
+    "\n";
 
 // One line on standard error. The program writes through stdio only: the C++
 // streams would set up their locale machinery at every start.
 void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
+// One German line for a command line the program does not take.
 int Usage(const std::string& problem) {
-  Say("davazad: " + problem + "\nTry 'davazad --help'.");
-  return 2;
+  Say("davazad: " + problem + " (Hilfe: davazad --help)");
+  return exit_status::kUsage;
+}
+
+// The options taken before a command or for the full-screen program.
+const std::vector<std::string> kOptionNames = {"--board", "--keys",    "--dump", "--keytest",
+                                               "--quiet", "--help", "--version"};
+
+// The full-screen program takes only STATI as its command line; any other word
+// is a command, and one the program does not know is refused with the nearest
+// that it does, so that a mistyped command never starts the screen.
+int UnknownCommandLine(const std::vector<std::string>& words) {
+  if (IsStatisticsCommandLine(words[0]))
+    return Usage("nach " + words[0] + " ist nichts weiter erlaubt, nicht " + words[1]);
+  std::vector<std::string> known = BatchCommandNames();
+  known.push_back("STATI");
+  return Usage(words[0] + " ist kein Befehl" + DidYouMean(words[0], known));
 }
 
 // The whole of a file; false when it cannot be read.
@@ -82,6 +104,7 @@ struct Options {
   bool headless = false;
   std::string commandLine;  // the other arguments, one blank between them
   std::string boardName;    // --board NAME
+  bool quiet = false;       // --quiet before a command
   std::vector<std::string> batchArguments;  // a batch command and what follows it
 };
 
@@ -93,29 +116,36 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
     std::string arg = argv[i];
     if (rest.empty() && IsBatchCommand(arg)) {
       options.batchArguments.assign(argv + i, argv + argc);
+      if (options.quiet) options.batchArguments.insert(options.batchArguments.begin() + 1, "--quiet");
       break;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return 0;
+      std::fputs(kExitStatusHelp, stdout);
+      return exit_status::kDone;
     } else if (arg == "--version" || arg == "-V") {
       std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);
-      return 0;
+      return exit_status::kDone;
     } else if (arg == "--keys" || arg == "--dump") {
-      if (i + 1 >= argc) return Usage(arg + " needs a file name");
+      if (i + 1 >= argc) return Usage(arg + " braucht einen Dateinamen");
       (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
       if (arg == "--keys") options.headless = true;
     } else if (arg == "--board") {
-      if (i + 1 >= argc) return Usage(arg + " needs a board name");
+      if (i + 1 >= argc) return Usage(arg + " braucht einen Board-Namen");
       options.boardName = argv[++i];
     } else if (arg == "--keytest") {
       options.keyTest = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option " + arg);
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unbekannte Option " + arg + DidYouMean(arg, kOptionNames));
     } else {
       rest.push_back(arg);
     }
   }
   for (const auto& word : rest) options.commandLine += (options.commandLine.empty() ? "" : " ") + word;
+  if (!rest.empty() && !IsStatisticsCommandLine(options.commandLine)) return UnknownCommandLine(rest);
+  if (options.quiet && options.batchArguments.empty())
+    return Usage("--quiet gilt nur für einen Befehl wie check oder import");
   return std::nullopt;
 }
 
@@ -140,15 +170,15 @@ void FinishRun(int status) {
 // beyond the run's own files, which FinishRun removes, and unwinding a dozen
 // frames would cost a tenth of a headless start.
 [[noreturn]] void EndWithTheScript() {
-  FinishRun(3);
-  std::exit(3);
+  FinishRun(exit_status::kScriptUsedUp);
+  std::exit(exit_status::kScriptUsedUp);
 }
 
 // The headless console with the keys of the script; false after the message.
 bool InstallScriptConsole(const Options& options) {
   std::string text;
   if (!ReadWholeFile(options.keysPath, text)) {
-    Say("davazad: cannot read the key script " + options.keysPath);
+    Say("davazad: kann die Tastenfolge " + options.keysPath + " nicht lesen");
     return false;
   }
   auto parsed = ParseKeyScript(text);
@@ -164,7 +194,7 @@ bool InstallScriptConsole(const Options& options) {
 // A run without a key script needs a terminal; false after the message.
 bool StandardStreamsAreTerminal() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
-  Say("davazad: standard input and output must be a terminal (or use --keys FILE)");
+  Say("davazad: Standardeingabe und -ausgabe müssen ein Terminal sein (sonst --keys DATEI)");
   return false;
 }
 
@@ -185,7 +215,7 @@ bool InstallTerminalConsole() {
 
 // Runs the program or the key test and gives the console back; the exit status.
 int RunAndFinish(const Options& options) {
-  int status = 0;
+  int status = exit_status::kDone;
   try {
     if (options.keyTest) {
       RunKeyTest();
@@ -196,10 +226,10 @@ int RunAndFinish(const Options& options) {
     status = exit.status;
   } catch (const std::exception& problem) {
     // Whatever escapes, the terminal is given back before the message shows.
-    TheConsole().Finish(1);
+    TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
     ClearUpTheRun();
-    return 1;
+    return exit_status::kFailure;
   }
   FinishRun(status);
   return status;
@@ -218,17 +248,23 @@ int main(int argc, char** argv) {
   if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
   if (auto error = SetUpBoard(options.boardName)) {
     Say("davazad: " + *error);
-    return 2;
+    return exit_status::kUsage;
   }
-  if (!options.headless && !StandardStreamsAreTerminal()) return 2;
+  if (!options.headless && !StandardStreamsAreTerminal()) return exit_status::kUsage;
   // The lock is taken before the terminal starts, so that its one line is seen.
-  if (!options.keyTest && !LockBoard()) return 1;
+  if (std::string line; !options.keyTest) {
+    const BoardLock lock = LockBoard(line);
+    if (lock != BoardLock::kHeld) {
+      Say(line);
+      return lock == BoardLock::kBusy ? exit_status::kBusy : exit_status::kFailure;
+    }
+  }
   // Said before the screen opens, so the line is still in the terminal after the
   // end; without the folder the imports only fall back to typed descriptions.
   if (!options.keyTest) {
     const std::string notice = MissingToolFolderNotice();
     if (!notice.empty()) Say(notice);
   }
-  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return 2;
+  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return exit_status::kUsage;
   return RunAndFinish(options);
 }

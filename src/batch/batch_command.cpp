@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "batch/batch_commands.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/settings.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
@@ -32,7 +33,7 @@ const char* kCommonHelp =
     "  --board NAME  the board of the profile NAME.conf (else PB=, ZEP=, DAVAZAD_DRIVES)\n"
     "  --quiet       only findings and errors\n"
     "  --help        this text\n"
-    "Exit status: 0 done, 1 findings or the work refused or failed, 2 bad usage.\n";
+    "\n";
 
 const std::vector<BatchCommandEntry>& Commands() {
   static const std::vector<BatchCommandEntry> kCommands = {
@@ -68,6 +69,32 @@ const std::vector<BatchCommandEntry>& Commands() {
        "(msgareas.pb, backup msgareas.sik) and prints the new order.\n"
        "  --utility     then run the area utility (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
+      {"list",
+       "Usage: davazad list [--json | --names] [AREA...]\n"
+       "Without areas: every area with its number, group, file count, bytes and the date\n"
+       "of its newest file. With areas: the files of those areas, each with its size, date\n"
+       "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
+       "  --json        as one JSON object (docs/list.schema.json)\n"
+       "  --names       only the number and name of each area (a tab between), read from\n"
+       "                the area table alone\n",
+       {"--json", "--names"}, {}, RunList},
+      {"dupes",
+       "Usage: davazad dupes [--json] [AREA...]\n"
+       "Listed files of the board (or of the areas named) that hold the same bytes in more\n"
+       "than one place, grouped, each with its areas and list lines; then files of the same\n"
+       "name with different contents. Sizes are compared first, then hashes of the contents,\n"
+       "then the bytes themselves. Empty files are no duplicates.\n"
+       "  --json        as one JSON object (docs/dupes.schema.json)\n",
+       {"--json"}, {}, RunDupes},
+      {"html",
+       "Usage: davazad html OUTDIR\n"
+       "Writes the web pages of the file areas: index.html with every area's name, file\n"
+       "count, bytes and newest date, and a page per area (area-0001.html, ...) with each\n"
+       "file's name, size, date and description lines, the CP437 glyphs as on the screen.\n"
+       "OUTDIR is a symbolic link to the set of pages in use, in the folder OUTDIR.pages\n"
+       "beside it: a new set is written there and the link replaced in one step, so a web\n"
+       "server always serves a whole set. Pages that come out as before are not written again.\n",
+       {}, {}, RunHtml},
   };
   return kCommands;
 }
@@ -106,18 +133,21 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
       if (i + 1 >= words.size()) return word + " braucht einen Wert";
       (word == "--board" ? boardName : parsed.options[word]) = words[++i];
     } else {
-      return "unbekannte Option " + word;
+      std::vector<std::string> known = {"--board", "--quiet", "--help"};
+      known.insert(known.end(), entry.flags.begin(), entry.flags.end());
+      known.insert(known.end(), entry.valued.begin(), entry.valued.end());
+      return "unbekannte Option " + word + DidYouMean(word, known);
     }
   }
   return std::nullopt;
 }
 
-// In place of the error window: one line, and the run ends with status 1.
+// In place of the error window: one line, and the run ends with the failure status.
 [[noreturn]] void ReportBatchFailure(int number, int location) {
   std::fflush(stdout);
   std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, LastFailureDetail()).c_str(),
                location);
-  throw ProgramExit{1};
+  throw ProgramExit{exit_status::kFailure};
 }
 
 bool BoardNamed() {
@@ -129,24 +159,48 @@ bool BoardNamed() {
 // The command on the locked board; ProgramExit from the failure path gives its status.
 int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
   try {
-    if (!LockBoard()) return kBatchFindings;
+    std::string line;
+    const BoardLock lock = LockBoard(line);
+    // Quiet runs (cron's) leave a busy board to the status: it is no error.
+    if (lock == BoardLock::kBusy && !out.quiet) out.Say(line);
+    if (lock == BoardLock::kBusy) return exit_status::kBusy;
+    if (lock == BoardLock::kFailed) {
+      out.Say(line);
+      return exit_status::kFailure;
+    }
     State = ProgramState{};
     BuildTodayText();
     ReadEnvironment();
     LoadSettings();
     return entry.run(arguments, out);
   } catch (const ProgramExit& exit) {
-    // A wait for a key that no one can press also ends here.
-    return exit.status == 0 ? kBatchDone : kBatchFindings;
+    // The failure path ends here, and so would a wait for a key that no one can press.
+    return exit.status;
   } catch (const std::exception& problem) {
     out.Error(entry.name, problem.what());
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
 }
 
 }  // namespace
 
+const char* const kExitStatusHelp =
+    "Exit status:\n"
+    "  0   done\n"
+    "  1   findings: check found something, import skipped a file (each on standard output)\n"
+    "  2   bad usage: unknown command or option, bad argument, board profile or environment\n"
+    "  3   the key script of --keys was used up\n"
+    "  74  failure: something could not be read, written or run (one line on standard error)\n"
+    "  75  the board is busy: another run holds its lock (or changed a table being sorted);\n"
+    "      nothing was done, try again later (a quiet run says nothing)\n";
+
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
+
+std::vector<std::string> BatchCommandNames() {
+  std::vector<std::string> names;
+  for (const BatchCommandEntry& entry : Commands()) names.push_back(entry.name);
+  return names;
+}
 
 int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));
@@ -155,20 +209,21 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   bool help = false;
   if (auto problem = ParseArguments(*entry, words, arguments, boardName, out.quiet, help)) {
     out.Error(entry->name, *problem + " (Hilfe: davazad " + entry->name + " --help)");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   if (help) {
     std::fputs(entry->help, stdout);
     std::fputs(kCommonHelp, stdout);
-    return kBatchDone;
+    std::fputs(kExitStatusHelp, stdout);
+    return exit_status::kDone;
   }
   if (auto problem = SetUpBoard(boardName)) {
     out.Error(entry->name, *problem);
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   if (!BoardNamed()) {
     out.Error(entry->name, "kein Board: PB= ist nicht gesetzt (oder --board NAME angeben)");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   // The features draw on a screen that no one sees; nothing waits for a key.
   InstallConsole(MakeScriptConsole({}, "/dev/null"));
@@ -182,5 +237,5 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   RemoveWorkFolder();
   const std::vector<std::string> left = ClearUpThisRun();
   for (const std::string& problem : left) out.Error(entry->name, "bleibt für den nächsten Start: " + problem);
-  return left.empty() ? status : kBatchFindings;
+  return left.empty() ? status : exit_status::Worse(status, exit_status::kFailure);
 }

@@ -7,8 +7,12 @@
 
 // True for the name of a batch command.
 bool IsBatchCommand(const std::string& word);
+// The names of the batch commands, in the order of the help.
+std::vector<std::string> BatchCommandNames();
 
 // Runs the command arguments[0] with the rest of the arguments on the board of the
-// profile boardName (or of the environment). Returns the exit status: 0 done,
-// 1 findings or a refused or failed operation, 2 bad usage.
+// profile boardName (or of the environment). Returns the exit status (exit_status).
 int RunBatchCommand(const std::vector<std::string>& arguments, std::string boardName);
+
+// What each exit status means, for every --help.
+extern const char* const kExitStatusHelp;

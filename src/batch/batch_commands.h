@@ -8,3 +8,6 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out);
 int RunExport(const BatchArguments& arguments, const BatchOutput& out);
 int RunStats(const BatchArguments& arguments, const BatchOutput& out);
 int RunSort(const BatchArguments& arguments, const BatchOutput& out);
+int RunList(const BatchArguments& arguments, const BatchOutput& out);
+int RunDupes(const BatchArguments& arguments, const BatchOutput& out);
+int RunHtml(const BatchArguments& arguments, const BatchOutput& out);

@@ -20,6 +20,11 @@ void BatchOutput::Error(const std::string& command, const std::string& line) con
   std::fprintf(stderr, "davazad %s: %s\n", command.c_str(), line.c_str());
 }
 
+void BatchOutput::Say(const std::string& line) const {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }
 
 std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,

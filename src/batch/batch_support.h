@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-inline constexpr int kBatchDone = 0;
-inline constexpr int kBatchFindings = 1;  // also: refused or failed
-inline constexpr int kBatchUsage = 2;
+#include "dos/exit_status.h"
+
 
 struct BatchArguments {
   std::string command;
@@ -26,6 +25,8 @@ struct BatchOutput {
   void Finding(const std::string& line) const;
   // "davazad COMMAND: " and the line on standard error.
   void Error(const std::string& command, const std::string& line) const;
+  // The line as it is on standard error.
+  void Say(const std::string& line) const;
 };
 
 // A CP437 text of the board as UTF-8 for the output.

@@ -1,6 +1,7 @@
 #include "batch/board_table.h"
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "probo/area_table.h"
 #include "state/program_state.h"
@@ -25,13 +26,13 @@ std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, cons
                                            const std::vector<std::string>& words, int& status) {
   const auto count = BatchAreaCount(arguments, out);
   if (!count) {
-    status = kBatchFindings;
+    status = exit_status::kFailure;
     return std::nullopt;
   }
   std::vector<int> areas;
   if (auto problem = ParseAreaNumbers(words, *count, areas)) {
     out.Error(arguments.command, *problem);
-    status = kBatchUsage;
+    status = exit_status::kUsage;
     return std::nullopt;
   }
   return areas;

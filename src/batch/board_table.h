@@ -12,6 +12,6 @@
 std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out);
 
 // The area numbers among words, checked against the table; nullopt, after the error
-// line, with status set to the command's exit status (no table: 1, a bad number: 2).
+// line, with status set to the command's exit status (no table: a failure, a bad number: bad usage).
 std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
                                            const std::vector<std::string>& words, int& status);

@@ -7,11 +7,16 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/list_case_fix.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_folder_files.h"
+#include "dos/dos_records.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
 #include "dos/run_journal.h"
+#include "probo/area_files.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
@@ -25,6 +30,7 @@ struct AreaCheck {
   std::string listPath;
   std::string folder;  // ends in "\"
   int findings = 0;
+  bool failed = false;  // a list could not be rewritten
   std::vector<CaseFix> fixes;
 };
 
@@ -56,37 +62,6 @@ bool NeedsNoListing(const FolderFile& file, const std::string& listName) {
          upper == "ZEPTMP.TMP";
 }
 
-// The folder's files by the three names a list line may use for them.
-struct FolderIndex {
-  const std::vector<FolderFile>& files;
-  std::unordered_map<std::string, std::size_t> exact, folded, dosNames;
-};
-
-FolderIndex IndexFolder(const std::vector<FolderFile>& files) {
-  FolderIndex index{files, {}, {}, {}};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    index.exact.emplace(files[i].hostName, i);
-    index.folded.emplace(UpperAscii(files[i].hostName), i);
-    index.dosNames.emplace(files[i].dosName, i);
-  }
-  return index;
-}
-
-enum class Match { kNone, kExact, kOtherCase, kAlias };
-
-// Which file a listed name stands for: the host name, the same ignoring case, or
-// the short alias of a long name.
-Match FindListed(const FolderIndex& index, const std::string& name, std::size_t& at) {
-  std::unordered_map<std::string, std::size_t>::const_iterator hit;
-  Match match = Match::kNone;
-  if ((hit = index.exact.find(name)) != index.exact.end()) match = Match::kExact;
-  else if ((hit = index.folded.find(UpperAscii(name))) != index.folded.end()) match = Match::kOtherCase;
-  else if (IsListFileName(name) && (hit = index.dosNames.find(UpperAscii(name))) != index.dosNames.end())
-    match = Match::kAlias;
-  if (match != Match::kNone) at = hit->second;
-  return match;
-}
-
 std::string ListName(const std::string& listPath) { return UpperAscii(listPath.substr(FindLast(listPath, "\\"))); }
 
 bool ListInFolder(const std::string& listPath, const std::string& folder) {
@@ -113,13 +88,13 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
     if (!IsFileLine(line)) continue;
     const std::string name = FileNameOf(line);
     std::size_t at = 0;
-    const Match match = FindListed(index, name, at);
-    if (match == Match::kNone) {
+    const ListedMatch match = FindListed(index, name, at);
+    if (match == ListedMatch::kNone) {
       Finding(check, out, Shown(name) + " steht in der Liste, fehlt aber im Verzeichnis");
       continue;
     }
     listed[at] = true;
-    if (match == Match::kOtherCase) {
+    if (match == ListedMatch::kOtherCase) {
       Finding(check, out, Shown(name) + " heißt im Verzeichnis " + Shown(files[at].hostName));
       check.fixes.push_back({number, name, files[at].hostName});
     }
@@ -141,10 +116,10 @@ ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex
     std::string line;
     std::size_t at = 0;
     while (reader.Next(line))
-      if (IsFileLine(line) && FindListed(index, FileNameOf(line), at) != Match::kNone)
+      if (IsFileLine(line) && FindListed(index, FileNameOf(line), at) != ListedMatch::kNone)
         names.insert(index.files[at].hostName);
     reader.Close();
-    if (ListInFolder(area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != Match::kNone)
+    if (ListInFolder(area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
       names.insert(index.files[at].hostName);
   }
   return names;
@@ -155,6 +130,7 @@ void FixCase(AreaCheck& check, const BatchOutput& out) {
   if (!FixListCase(check.listPath, check.fixes)) {
     out.Error("check", "Area " + std::to_string(check.area) + ": " + Shown(check.listPath) +
                            " kann nicht neu geschrieben werden");
+    check.failed = true;
     return;
   }
   check.findings -= static_cast<int>(check.fixes.size());
@@ -252,11 +228,11 @@ int ClearOwnFiles(RecordFile& table, int count, const BatchOutput& out) {
 
 int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   auto count = BatchAreaCount(arguments, out);
-  if (!count) return kBatchFindings;
+  if (!count) return exit_status::kFailure;
   std::vector<int> areas;
   if (auto problem = ParseAreaNumbers(arguments.words, *count, areas)) {
     out.Error(arguments.command, *problem);
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const bool named = !areas.empty();
   if (!named)
@@ -265,6 +241,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   OpenAreaTable(State.ProboDir, table);
   SharedFolders shared = AreasByFolder(table, *count);
   int findings = ClearOwnFiles(table, *count, out);
+  bool failed = false;
   for (int area : areas) {
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
@@ -273,7 +250,9 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
     check.area = area;
     CheckArea(check, record, arguments.Has("--fix-case"), shared, out);
     findings += check.findings;
+    failed = failed || check.failed;
   }
   out.Report(std::to_string(areas.size()) + " Areas geprüft, " + std::to_string(findings) + " Befunde");
-  return findings ? kBatchFindings : kBatchDone;
+  return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
+                            failed ? exit_status::kFailure : exit_status::kDone);
 }

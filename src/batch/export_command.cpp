@@ -8,7 +8,7 @@
 int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.empty()) {
     out.Error(arguments.command, "welche Areas? Hilfe: davazad export --help");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   int status = 0;
   const auto areas = BatchAreas(arguments, out, arguments.words, status);
@@ -20,12 +20,12 @@ int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
       if (entry.area == area) found = entry.marked = true;
     if (!found) {
       out.Error(arguments.command, "Area " + std::to_string(area) + " ist leer (ohne Namen)");
-      return kBatchUsage;
+      return exit_status::kUsage;
     }
   }
   WriteExportFiles(entries, State.ProboDir, State.ProgramDir);
   for (const ExportEntry& entry : entries)
     if (entry.marked) out.Report("exportiert: " + Shown(ExportListLine(entry)));
   out.Report("geschrieben: " + Shown(State.ProgramDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");
-  return kBatchDone;
+  return exit_status::kDone;
 }

@@ -15,13 +15,18 @@
 #include "features/areas/copy_file.h"
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_file.h"
+#include "dos/dos_folders.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "state/program_state.h"
+#include "dos/dos_search.h"
 
 namespace {
 
@@ -30,14 +35,39 @@ struct ImportTarget {
   std::string downloadDirectory;
 };
 
+// The DOS path of a file as the drive browser gives it: its folders as they
+// lie on the drive (a folder with a blank under its alias, so that no command
+// line splits the path) and its name as a directory search lists it (8.3 in
+// capitals, or the short alias of a long name): the name the copy and its list
+// line get, which every reader of the list can take back. A path that finds no
+// file stays as it is.
+std::string AsTheBrowserShowsIt(const std::string& dosPath) {
+  DirectorySearch search;
+  constexpr int kFiles = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+  if (!WithFailureExpected([&] { return search.First(dosPath, kFiles); })) return dosPath;
+  const std::string absolute = AbsoluteDosPath(dosPath);
+  const std::string folder = absolute.substr(0, FindLast(absolute, "\\"));
+  const auto host = HostPath(folder);
+  const auto shown = host ? DosPathOfHostPath(*host) : std::nullopt;
+  std::string path = shown.value_or(folder);
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + search.Entry().name;
+}
+
 // FILE as a DOS path: a host path (absolute or from the working directory) on a
 // mapped drive, or a DOS path with its drive letter.
 std::optional<std::string> DosPathOfFile(const std::string& file) {
-  if (file.size() >= 2 && file[1] == ':') return cp437::FromUtf8(file);
-  std::error_code ec;
-  const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
-  if (ec) return std::nullopt;
-  return DosPathOfHostPath(host);
+  std::optional<std::string> dosPath;
+  if (file.size() >= 2 && file[1] == ':') {
+    dosPath = cp437::FromUtf8(file);
+  } else {
+    std::error_code ec;
+    const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (ec) return std::nullopt;
+    dosPath = DosPathOfHostPath(host);
+  }
+  if (!dosPath) return std::nullopt;
+  return AsTheBrowserShowsIt(*dosPath);
 }
 
 // The files go in rounds: the descriptions of a round are extracted in one run
@@ -51,16 +81,23 @@ constexpr std::size_t kRoundFiles = 128;
 struct FileOutcome {
   std::string word;
   std::vector<std::pair<bool, std::string>> lines;
-  bool refused = false;
+  int status = exit_status::kDone;  // kFindings when skipped, kFailure when the work failed
   bool pending = false;  // copied, entry not yet written
   std::string source;
   std::string copy;
   std::vector<std::string> entry;
 };
 
+// A file left out: the operator's to look at (findings).
 void Refuse(FileOutcome& outcome, const std::string& line) {
   outcome.lines.emplace_back(true, outcome.word + line);
-  outcome.refused = true;
+  outcome.status = exit_status::Worse(outcome.status, exit_status::kFindings);
+}
+
+// Work that could not be done: a copy or a deletion that failed.
+void Fail(FileOutcome& outcome, const std::string& line) {
+  outcome.lines.emplace_back(true, outcome.word + line);
+  outcome.status = exit_status::kFailure;
 }
 
 // The description lines of the round's file index, else the one from
@@ -87,7 +124,7 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
     case copy_result::kTargetExists:
       return Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
     case copy_result::kDateFailed:
-      return Refuse(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
+      return Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
     default: return Refuse(outcome, ": nicht gefunden");
   }
   outcome.source = *file;
@@ -115,7 +152,7 @@ void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, c
   for (FileOutcome* outcome : pending) {
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
     if (arguments.Has("--move") && !WithFailureExpected(11, [&] { return DeleteFile(outcome->source); }))
-      Refuse(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
+      Fail(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
   }
 }
 
@@ -124,7 +161,7 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
     for (const auto& [finding, line] : outcome.lines) finding ? out.Finding(line) : out.Report(line);
 }
 
-// One round of files; the number refused. A failure that ends the run still
+// One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
 int ImportRound(const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
                 const BatchOutput& out) {
@@ -146,7 +183,9 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
   }
   ListRound(outcomes, target, arguments);
   Print(outcomes, out);
-  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.refused; }));
+  int status = exit_status::kDone;
+  for (const FileOutcome& outcome : outcomes) status = exit_status::Worse(status, outcome.status);
+  return status;
 }
 
 }  // namespace
@@ -154,9 +193,9 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
 int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() < 2) {
     out.Error(arguments.command, "Area und Dateien? Hilfe: davazad import --help");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
-  int status = 0;
+  int status = exit_status::kDone;
   const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
@@ -166,17 +205,17 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
   if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
     out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
     out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
-  int refused = 0;
   const auto& words = arguments.words;
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
-    refused += ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out);
+    status = exit_status::Worse(
+        status, ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out));
   }
-  return refused ? kBatchFindings : kBatchDone;
+  return status;
 }

@@ -2,7 +2,8 @@
 // their backups, without the questions, and the new order printed.
 #include "batch/batch_commands.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "features/sorting/area_sort_screen.h"
@@ -36,19 +37,19 @@ void ReportOrder(const SortedTable& sorted, const BatchOutput& out) {
 int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
   if (!UtilityPresent(State.ProboDir)) {
     out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(State.ProboDir) + "PBUTIL.exe)");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   const int status = RunCommandLine(State.ProboDir + "PBUTIL FI");
   if (status == -1) {
     out.Error(arguments.command, "PBUTIL FI lief nicht: DOS-Programme brauchen DAVAZAD_DOSRUN");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   if (status != 0) {
     out.Error(arguments.command, "PBUTIL FI endete mit Status " + std::to_string(status));
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   out.Report("PBUTIL FI gelaufen");
-  return kBatchDone;
+  return exit_status::kDone;
 }
 
 }  // namespace
@@ -57,32 +58,32 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   const std::string what = arguments.words.size() == 1 ? arguments.words[0] : "";
   if (what != "files" && what != "messages") {
     out.Error(arguments.command, "files oder messages? Hilfe: davazad sort --help");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const bool files = what == "files";
   if (!files && arguments.Has("--utility")) {
     out.Error(arguments.command, "--utility gehört zu sort files");
-    return kBatchUsage;
+    return exit_status::kUsage;
   }
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
   const std::string table = State.ProboDir + sorted.file;
   if (!WithFailureExpected([&] { return FileExists(table); })) {
     out.Error(arguments.command, "Kann die " + std::string(sorted.file) + " in " + Shown(State.ProboDir) +
                                      " nicht finden (PB= setzen)");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   if (TooManyAreasToSort(table, sorted.recordLength)) {
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
-    return kBatchFindings;
+    return exit_status::kFailure;
   }
   const bool sortedNow =
       files ? SortFileAreaTable(State.ProboDir) : SortMessageAreaTable(State.ProboDir, State.HudsonBaseNumber);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist");
-    return kBatchFindings;
+    return exit_status::kBusy;
   }
   ReportOrder(sorted, out);
   out.Report(files ? "alte FileCfg in FileCfg.sik gerettet" : "Die alte MsgAreas.pb wurde in MsgAreas.sik gerettet");
-  return arguments.Has("--utility") ? RunUtility(arguments, out) : kBatchDone;
+  return arguments.Has("--utility") ? RunUtility(arguments, out) : exit_status::kDone;
 }

@@ -5,6 +5,8 @@
 // A working directory outside every mapped drive counts as the root of the
 // lowest mapped drive (relative DOS paths then start there, and outside
 // programs are started there).
+#include "dos/dos_drives.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -14,9 +16,10 @@
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
+#include "dos/dos_work.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +121,33 @@ std::string DosDirectoryText(const std::vector<std::string>& components) {
   return text.empty() ? "\\" : text;
 }
 
-// DOS names of the working directory's components below the drive root.
+// The DOS name under which a path names a host folder or file: the host
+// spelling, which resolves exactly and stays the same while the folder around it
+// changes. A name with a blank (which would end a path in a list or a command
+// line) or a character CP437 lacks appears under its alias.
+std::string StableDosName(const std::string& folder, const std::string& name) {
+  auto spelt = cp437::FromUtf8(name);
+  const bool plain = spelt && name.find(' ') == std::string::npos;
+  return plain ? *spelt : dos_host::DosNameOf(folder, name);
+}
+
+// The working directory's components below the drive root as a path names them.
+// Not the listing's aliases: one is worked out from the folder as it is at that
+// moment, and a sibling made or removed before the path is resolved would move
+// the alias, and the path with it, to another folder.
+std::vector<std::string> StableDosComponents(const Location& here) {
+  std::vector<std::string> names;
+  if (here.drive < 0) return names;
+  std::string host = *g_drives.roots[here.drive];
+  for (const auto& name : here.hostComponents) {
+    names.push_back(StableDosName(host, name));
+    host = dos_host::Join(host, name);
+  }
+  return names;
+}
+
+// DOS names of the working directory's components below the drive root, as a
+// listing shows them.
 std::vector<std::string> CurrentDosComponents(const Location& here) {
   std::vector<std::string> names;
   if (here.drive < 0) return names;
@@ -189,10 +218,8 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   for (char& c : text)
     if (c == '/') c = '\\';
   ParsedPath parsed;
-  std::string workPrefix = kWorkPrefix;
-  std::string head = text.substr(0, workPrefix.size());
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (head == workPrefix || head + "\\" == workPrefix) {
+  const std::string workPrefix = kWorkPrefix;
+  if (SpeltAsWorkFolder(text)) {
     parsed.rootHost = WorkFolder();
     if (parsed.rootHost.empty()) return std::nullopt;
     std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
@@ -213,7 +240,7 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   parsed.rootHost = *root;
   if (rest.empty() || rest[0] != '\\') {
     if (parsed.drive == here.drive)
-      parsed.components = CurrentDosComponents(here);
+      parsed.components = StableDosComponents(here);
     else
       Apply(parsed.components, g_drives.directories[parsed.drive]);
   }
@@ -223,6 +250,17 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
 }
 
 }  // namespace dos_host
+
+bool SpeltAsWorkFolder(const std::string& dosPath) {
+  const std::string_view prefix = dos_host::kWorkPrefix;
+  const std::size_t length = std::min(dosPath.size(), prefix.size());
+  if (length + 1 < prefix.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = dosPath[i] == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[i])));
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
@@ -246,12 +284,7 @@ std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   for (const auto& part : fs::path(rest).relative_path()) {
     const std::string name = part.string();
     if (name.empty()) continue;
-    // Names keep their host spelling, which resolves exactly and stays the same
-    // while the folder changes. One with a blank (which would end a path in a list
-    // or a command line) or a character CP437 lacks appears under its alias.
-    auto spelt = cp437::FromUtf8(name);
-    const bool plain = spelt && name.find(' ') == std::string::npos;
-    components.push_back(plain ? *spelt : dos_host::DosNameOf(folder, name));
+    components.push_back(StableDosName(folder, name));
     folder = dos_host::Join(folder, name);
   }
   return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);
@@ -306,12 +339,10 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
 
 bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
   CallSite site(where, "Verzeichniswechsel", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  std::string host = dos_host::Resolve(*parsed);
+  auto path = dos_host::ResolveOrFail(dosPath);
+  if (!path) return false;
+  const dos_host::ParsedPath* parsed = &path->parsed;
+  const std::string& host = path->host;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     Fail(failure::kPathNotFound);

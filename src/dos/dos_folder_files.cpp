@@ -1,5 +1,7 @@
 // The ordinary files of one folder as the host names them, for comparing a file
 // list with what is really there.
+#include "dos/dos_folder_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,7 @@
 #include <filesystem>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 
 std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory) {
@@ -27,7 +29,9 @@ std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirec
   for (const auto& entry : listing) {
     if (::fstatat(folder, entry.hostName.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     auto name = cp437::FromUtf8(entry.hostName);
-    files.push_back({name ? *name : entry.hostName, entry.dosName});
+    files.push_back({name ? *name : entry.hostName, entry.dosName, static_cast<std::uint64_t>(st.st_size),
+                     {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}, static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino)});
   }
   ::close(folder);
   return files;

@@ -1,16 +1,16 @@
-// The private work folder: made with mkdtemp (exclusive, mode 0700) under
-// $TMPDIR or /tmp when first needed, reached through the DOS prefix
+// The private work folder: made exclusively (mode 0700) under $TMPDIR or /tmp
+// when first needed, noted in the run's journal first, reached through the DOS prefix
 // "\\DAVAZAD\", and removed with everything in it at the end of the run.
+#include "dos/dos_work.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "dos/dos_fs.h"
 #include "dos/dos_host.h"
 #include "dos/own_files.h"
 
@@ -50,8 +50,7 @@ std::string WorkFilePath(const std::string& name) {
 
 void RemoveWorkFolder() {
   if (g_work.folder.empty() || g_work.owner != ::getpid()) return;
-  // What the run made for a moment goes with it, also when a failure ended it
-  // before it could remove that, or a removal on the way failed.
+  // Everything in it goes with it, also what a failure left there.
   std::error_code ec;
   std::filesystem::remove_all(g_work.folder, ec);
   g_work.folder.clear();

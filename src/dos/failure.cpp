@@ -6,7 +6,8 @@
 
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/exit_status.h"
 
 std::int16_t ExpectedFailure = 0;
 
@@ -38,6 +39,7 @@ const char* ReasonOfErrno(int error) {
     case ENXIO:
     case ENOMEDIUM: return "das Gerät ist nicht verfügbar";
     case EBUSY: return "ist belegt";
+    case ENOLCK: return "das Dateisystem kann die Datei nicht sperren";
     case ELOOP: return "zu viele symbolische Links";
     default: return nullptr;
   }
@@ -137,12 +139,7 @@ void Fail(int number, std::source_location where) {
   if (g_failure.handler) g_failure.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);
-  throw ProgramExit{1};
-}
-
-std::string ReasonOfError(int error) {
-  const char* reason = ReasonOfErrno(error);
-  return reason ? reason : std::strerror(error);
+  throw ProgramExit{exit_status::kFailure};
 }
 
 int FailureNumberOfErrno(int error) {
@@ -172,4 +169,9 @@ int FailureNumberOfErrno(int error) {
     case EBUSY: return kFileAlreadyOpen;
     default: return kPathAccess;
   }
+}
+
+std::string SystemReason(int error) {
+  if (const char* reason = ReasonOfErrno(error)) return reason;
+  return std::strerror(error);
 }

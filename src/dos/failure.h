@@ -120,8 +120,8 @@ class CallSite {
 // at -1) only when the failure was expected.
 void Fail(int number, std::source_location where = std::source_location::current());
 
-// The system's reason for a host errno value, in the program's language (UTF-8).
-std::string ReasonOfError(int error);
-
 // The failure number of a host errno value.
 int FailureNumberOfErrno(int error);
+
+// The system's reason for a host errno value, in the program's language (UTF-8).
+std::string SystemReason(int error);

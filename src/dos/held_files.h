@@ -7,7 +7,7 @@
 #include <source_location>
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
 
 // The host path of dosPath and a fresh own name beside it to hold it under (the
 // folder noted in the journal); false after a failure (folder not noted, path on no drive).

@@ -18,7 +18,6 @@
 #include <set>
 #include <system_error>
 
-#include "dos/dos_fs.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 
@@ -81,7 +80,7 @@ bool IsGoneWorkFolder(int folderFd, const std::string& path) {
          st.st_uid == ::getuid() && OwnFileOfGoneRun(*owner, st.st_ctim.tv_sec);
 }
 
-std::string NotRemoved(const std::string& path, int error) { return path + ": " + ReasonOfError(error); }
+std::string NotRemoved(const std::string& path, int error) { return path + ": " + SystemReason(error); }
 
 // The lines of a journal in an old work folder, one path a line.
 std::vector<std::string> OldJournalLines(const std::string& work, const char* journal) {
@@ -263,27 +262,4 @@ LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders, co
     for (const std::string& file : OldJournalLines(work, "files")) removed.files += RemoveInAnyCase(file, removed);
   for (const std::string& work : dead) RemoveWorkFolderOfGoneRun(work, removed);
   return removed;
-}
-
-bool ProbeWritable(const std::string& dosDirectory, std::source_location where) {
-  CallSite site(where, "Schreibtest", dosDirectory);
-  auto parsed = dos_host::Parse(dosDirectory.empty() ? std::string(".") : dosDirectory);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  const std::string folder = dos_host::Resolve(*parsed);
-  if (dos_host::IsReadOnlyHost(folder)) {
-    Fail(failure::kAccessDenied);
-    return false;
-  }
-  std::string probe;
-  const int fd = CreateOwnFile(folder, "probe", probe);
-  if (fd < 0) {
-    dos_host::FailErrno(errno, folder);
-    return false;
-  }
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return true;
 }

@@ -1,11 +1,14 @@
 #include "frame/board_lock.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "frame/settings.h"
-#include "dos/dos_fs.h"
+#include "dos/cp437.h"
+#include "dos/dos_paths.h"
+#include "dos/failure.h"
 #include "dos/instance_lock.h"
 #include "dos/run_journal.h"
 #include "probo/operation_journal.h"
@@ -17,23 +20,37 @@ namespace {
 // says; without a journal there is nothing to do. What cannot be done is said
 // in a line each and stays in the journal for the next start.
 void ClearUpAfterGoneRuns(const InstanceLock& lock) {
-  if (lock.hostFolder.empty()) return;
   UseJournalFolder(lock.hostFolder);
   for (const std::string& problem : ClearUpGoneRuns(lock.hostFolder))
     std::fprintf(stderr, "davazad: nach einem abgebrochenen Lauf: %s\n", problem.c_str());
 }
 
+// Why the lock could not be made or taken, for the one line on standard error.
+std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath) {
+  if (lock.hostPath.empty()) return "die Sperrdatei " + cp437::ToUtf8(dosPath) + " liegt auf keinem Laufwerk";
+  std::string text = "die Sperrdatei " + lock.hostPath + " lässt sich nicht " + lock.step + ": ";
+  if (lock.error == ENOENT) return text + "der Ordner " + lock.hostFolder + " ist nicht vorhanden";
+  return text + SystemReason(lock.error);
+}
+
 }  // namespace
 
-bool LockBoard() {
+BoardLock LockBoard(std::string& line) {
   // The directories are read for the lock alone: the State stays as it is.
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
-  const InstanceLock lock = LockInstance(programDir + "davazad.lck");
-  if (lock.held) ClearUpAfterGoneRuns(lock);
-  if (lock.held) return true;
-  std::fputs("davazad: das Board wird schon von einem anderen davazad bearbeitet", stderr);
-  if (lock.holderPid > 0) std::fprintf(stderr, " (Prozess %d)", lock.holderPid);
-  std::fprintf(stderr, "; Sperrdatei %s\n", lock.hostPath.c_str());
-  return false;
+  const std::string dosPath = programDir + "davazad.lck";
+  const InstanceLock lock = LockInstance(dosPath);
+  if (lock.Held()) {
+    ClearUpAfterGoneRuns(lock);
+    return BoardLock::kHeld;
+  }
+  if (lock.outcome == InstanceLock::Outcome::kFailed) {
+    line = "davazad: " + LockFailureText(lock, dosPath) + "; ohne Sperre wird nicht gearbeitet";
+    return BoardLock::kFailed;
+  }
+  line = "davazad: das Board wird schon von einem anderen davazad bearbeitet";
+  if (lock.holderPid > 0) line += " (Prozess " + std::to_string(lock.holderPid) + ")";
+  line += "; Sperrdatei " + lock.hostPath;
+  return BoardLock::kBusy;
 }

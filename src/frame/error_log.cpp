@@ -5,8 +5,10 @@
 #include "dos/build_info.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_file.h"
 #include "dos/dos_text.h"
+#include "dos/exit_status.h"
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
@@ -78,7 +80,7 @@ void ReportFailure(int number, int location) {
   if (g_log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
     g_log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
-    throw ProgramExit{1};
+    throw ProgramExit{exit_status::kFailure};
   }
   g_log.reporting = true;
   const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
@@ -87,7 +89,7 @@ void ReportFailure(int number, int location) {
     g_log.reporting = false;
     g_log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
                         "); das Fehlerprotokoll " + LogPathText() + " kann nicht geschrieben werden";
-    throw ProgramExit{1};
+    throw ProgramExit{exit_status::kFailure};
   }
   DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
   SetColour(9, 7);
@@ -97,7 +99,7 @@ void ReportFailure(int number, int location) {
   // user still learns that the program failed and where the entry was written.
   g_log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
                       "); eingetragen in " + LogPathText();
-  throw ProgramExit{1};
+  throw ProgramExit{exit_status::kFailure};
 }
 
 const std::string& FailureExitMessage() { return g_log.exitMessage; }

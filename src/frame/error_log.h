@@ -7,7 +7,8 @@
 // The three lines of one log entry (CP437, each ended by CR LF).
 std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText);
 
-// The log entry, the window " Einen Fehler hat's gegeben... ", then ProgramExit{1}.
+// The log entry, the window " Einen Fehler hat's gegeben... ", then the program ends with
+// exit_status::kFailure.
 // When the log itself cannot be written the program ends at once, without the window.
 [[noreturn]] void ReportFailure(int number, int location = 0);
 

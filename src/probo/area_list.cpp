@@ -5,8 +5,10 @@
 #include "dos/dos_text.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
+#include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_records.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
   return "[" + LeadingZeros(areaNumber + 10000, 4) + "]  " + name;
 }
 
-std::int16_t SelectArea(const std::string& proboDir) {
+AreaChoice SelectArea(const std::string& proboDir) {
   BlankListRows();
   RecordFile table;
   OpenAreaTable(proboDir, table);
@@ -59,41 +61,26 @@ std::int16_t SelectArea(const std::string& proboDir) {
   if (n < 1) {
     table.Close();
     MessageBox(box_kind::kAnyKey, "Die FileCfg.pro enthält"_dos, "keine einzige Area.", "");
-    State.LastListKey = list_key::kEscape;
-    return 0;
+    return {0, AreaListEnd::kEscape};
   }
 
   ListPosition p = StartPosition(n, kAreaListRows);
   if (State.AreaList.cursorArea != 0)
     p = FitPosition({State.AreaList.firstShown, State.AreaList.lastShown, State.AreaList.cursorArea}, n,
                     kAreaListRows);
-  SetCursorVisible(0);
-  DrawPage(table, p);
-
-  for (;;) {
-    const std::string key = GetKey();
-    if (key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns) {
-      table.Close();
-      if (ScanCodeOf(key) == scan::kIns) {
-        State.LastListKey = list_key::kInsert;
-        return static_cast<std::int16_t>(p.cursor);
-      }
-      Remember(p);
-      if (key == kKeyEsc) {
-        State.LastListKey = list_key::kEscape;
-        return 0;
-      }
-      return static_cast<std::int16_t>(p.cursor);
-    }
-    if (IsExtendedKey(key) && MoveInList(p, ScanCodeOf(key), n, kAreaListRows)) {
-      DrawPage(table, p);
-    } else if (IsSearchKey(key)) {
-      const char letter = UpperKey(key)[0];
-      if (SearchFirstCharacter(p, letter, n, kAreaListRows,
-                               [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }))
-        DrawPage(table, p);
-    } else {
-      PlayTones(kRefusedTone);
-    }
-  }
+  const ListExit exit = RunScrollingList(
+      p, {.visible = kAreaListRows,
+          .count = [n] { return n; },
+          .drawPage = [&](const ListPosition& shown) { DrawPage(table, shown); },
+          .ownKeys = [](const std::string& key, ListPosition&) {
+            const bool leaves = key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns;
+            return leaves ? ListKey::kLeave : ListKey::kNotMine;
+          },
+          .firstCharacter = [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }});
+  table.Close();
+  const auto area = static_cast<std::int16_t>(exit.position.cursor);
+  if (ScanCodeOf(exit.key) == scan::kIns) return {area, AreaListEnd::kInsert};
+  Remember(exit.position);
+  if (exit.key == kKeyEsc) return {0, AreaListEnd::kEscape};
+  return {area, AreaListEnd::kChosen};
 }

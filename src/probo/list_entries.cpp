@@ -2,7 +2,10 @@
 // for an operation that a later start finishes or undoes.
 #include <algorithm>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/held_files.h"
 #include "dos/own_files.h"
@@ -31,7 +32,7 @@ struct Steps {
 
   bool Host(int error, const char* what, const std::string& path) {
     if (error == 0 || error == ENOENT) return true;
-    problems.push_back(std::string(what) + " " + path + ": " + ReasonOfError(error));
+    problems.push_back(std::string(what) + " " + path + ": " + SystemReason(error));
     ok = false;
     return false;
   }
@@ -253,7 +254,7 @@ std::vector<std::string> HeldForLeftRecords() {
 std::vector<std::string> ClearUpGoneRuns(const std::string& hostFolder) {
   int error = 0;
   const std::optional<std::vector<JournalRecord>> records = ReadLeftJournal(hostFolder, error);
-  if (error) return {JournalPath() + " kann nicht gelesen werden: " + ReasonOfError(error)};
+  if (error) return {JournalPath() + " kann nicht gelesen werden: " + SystemReason(error)};
   if (!records) return {};
   ClearedUp cleared = FinishOrUndo(*records);
   // The journal's own folder too: a new journal under way when the run was cut.
@@ -266,7 +267,7 @@ std::vector<std::string> ClearUpGoneRuns(const std::string& hostFolder) {
     cleared.stillToDo.push_back(records->front());
   cleared.stillToDo.insert(cleared.stillToDo.end(), removed.stillNeeded.begin(), removed.stillNeeded.end());
   if (const int kept = KeepLeftRecords(cleared.stillToDo))
-    cleared.problems.push_back(JournalPath() + " kann nicht geschrieben werden: " + ReasonOfError(kept));
+    cleared.problems.push_back(JournalPath() + " kann nicht geschrieben werden: " + SystemReason(kept));
   return cleared.problems;
 }
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
 #include "dos/run_journal.h"
 
 // An operation begun in the journal; id empty where no journal is kept.

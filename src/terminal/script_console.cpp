@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "terminal/cell_screen.h"
+#include "dos/exit_status.h"
 #include "dos/wall_clock.h"
 
 namespace {
@@ -71,7 +72,7 @@ class ScriptConsole final : public Console {
   void Dump() { WriteScreenDump(dumpPath_, tones_, beeps_); }
   [[noreturn]] void End() {
     if (atEnd_) atEnd_();
-    throw ProgramExit{3};
+    throw ProgramExit{exit_status::kScriptUsedUp};
   }
 
   std::vector<ScriptStep> steps_;

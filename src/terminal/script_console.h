@@ -12,7 +12,7 @@
 
 // When the script is used up where the program waits for a key, atEnd runs (the
 // program may end there, without unwinding); if it returns or is empty, the wait
-// throws ProgramExit{3}.
+// throws ProgramExit{exit_status::kScriptUsedUp}.
 std::unique_ptr<Console> MakeScriptConsole(std::vector<ScriptStep> steps, std::string dumpPath,
                                            std::function<void()> atEnd = {});
 

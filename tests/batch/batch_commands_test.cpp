@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/test_board.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
+#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -155,7 +157,7 @@ TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   WriteAreas(batch);
   // "^Files", "^Export": mark areas 3 and 7, F10.
   HeadlessRun menu = RunHeadless("fe<Down><Down> <Down><Down><Down> <F10>q", interactive.Options());
-  ASSERT_NE(menu.status, 1) << menu.standardError;
+  ASSERT_NE(menu.status, exit_status::kFailure) << menu.standardError;
   HeadlessRun run = Batch(batch, {"export", "3", "7"});
   ASSERT_EQ(run.status, 0) << run.standardError;
   for (const char* name : {"pb-file.dir", "pb-bbs.dir", "Filebbs.dat"})
@@ -260,6 +262,89 @@ TEST(BatchImport, ThreeArchivesAsThreeInteractiveImports) {
   EXPECT_EQ(Snapshot(batch.root.Path()), before);
 }
 
+TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
+  // Long names, names with blanks and in small letters, given as DOS paths and
+  // as host paths; an archive whose description starts with a line of 200
+  // characters. The batch import lists them as the menu's import of the same
+  // files does, under the names the browser shows, and check finds nothing.
+  struct File {
+    std::string name;
+    std::vector<std::string> make;  // the archiver, or nothing for a plain file
+    bool dosPath;
+  } files[] = {{"Lange Namen sind auch da.txt", {}, true},
+               {"Mein Spiel.zip", {"zip", "-q"}, true},
+               {"klein.zip", {"zip", "-q"}, false},
+               {"Sehrlangername.lzh", {"jlha", "a"}, false}};
+  const std::string longLine = "Ein Spiel mit einer Beschreibung, deren erste Zeile zweihundert Zeichen lang ist " +
+                               std::string(119, 'x');
+  ASSERT_EQ(longLine.size(), 200u);
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  std::vector<std::string> arguments = {"import", "--description", "Lies mich", "1"};
+  for (auto& file : files) {
+    if (file.make.empty()) {
+      WriteFileBytes(carrier / file.name, "Text\r\n");
+    } else {
+      TempDir stage;
+      WriteFileBytes(stage / "FILE_ID.DIZ", longLine + "\r\nzweite Zeile\r\n");
+      file.make.insert(file.make.end(), {carrier / file.name, "FILE_ID.DIZ"});
+      fixture::ToolOptions in;
+      in.workingDirectory = stage.Path();
+      ASSERT_EQ(fixture::RunTool(file.make, in).status, 0) << file.name;
+    }
+    HeadlessOptions options = interactive.Options();
+    options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+    fs::remove_all(carrier / "ONLY");
+    fs::create_directory(carrier / "ONLY");
+    fs::copy_file(carrier / file.name, carrier / ("ONLY/" + file.name));
+    interactive.WriteSettings("F:\\ONLY\\", "", "1", "", "");
+    const std::string typed = file.make.empty() ? "Lies mich<F10>" : "";
+    HeadlessRun menu = RunHeadless("<Return>f<Return><Return>" + typed + "NN<Esc>Q", options);
+    ASSERT_EQ(menu.status, 0) << file.name << menu.standardError;
+    arguments.push_back(file.dosPath ? "F:\\" + file.name : carrier / file.name);
+  }
+  fs::remove_all(carrier / "ONLY");
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  const std::map<std::string, std::string> drives = {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}};
+  HeadlessRun run = Batch(batch, arguments, drives);
+  ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  const std::string list = ReadFileBytes(batch.pb + "/A1.BBS");
+  EXPECT_EQ(list, ReadFileBytes(interactive.pb + "/A1.BBS"));
+  std::set<std::string> copies, listed;
+  for (const auto& entry : fs::directory_iterator(batch.root / "FILES/A1")) copies.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(interactive.root / "FILES/A1")) listed.insert(entry.path().filename());
+  EXPECT_EQ(copies, listed);
+  EXPECT_EQ(copies.count("KLEIN.ZIP"), 1u);
+  int longest = 0;
+  for (std::size_t at = 0, end; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = list.substr(at, end - at);
+    longest = std::max(longest, static_cast<int>(line.size()));
+    if (line[0] != '+') EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+  }
+  EXPECT_EQ(longest, 160);
+  run = Batch(batch, {"check", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.standardOutput;
+  EXPECT_EQ(run.standardOutput, "") << run.standardOutput;
+}
+
+TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
+  // A carriage return, a line feed or a Ctrl-Z in the description would give
+  // the readers a line (or an end) of their own; each becomes a blank.
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  WriteFileBytes(carrier / "LIES.TXT", "x");
+  HeadlessRun run = Batch(board, {"import", "--description", "eins\rZWEI.ZIP zwei\ndrei\x1a vier", "1",
+                                  carrier / "LIES.TXT"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "LIES.TXT eins ZWEI.ZIP zwei drei  vier\r\n");
+  run = Batch(board, {"check", "--quiet"});
+  EXPECT_EQ(run.standardOutput, "");
+}
+
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
   struct Case {
     const char* what;
@@ -272,9 +357,9 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, 1, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
-      {"read-only Probo directory", {"sort", "files"}, 1, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
+      {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
       {"host path on no drive", {"check"}, 2, "davazad check: PB=/nirgends/pb liegt auf keinem Laufwerk",
        [](const TestBoard&) {}, {{"PB", "/nirgends/pb"}}},
@@ -312,7 +397,7 @@ TEST(BatchCommands, ASecondInstanceIsRefused) {
   const auto before = Snapshot(board.root.Path());
   HeadlessRun run = Batch(board, {"sort", "files"});
   ::close(fd);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kBusy);
   EXPECT_EQ(run.standardError.rfind("davazad: das Board wird schon von einem anderen davazad bearbeitet", 0), 0u)
       << run.standardError;
   EXPECT_EQ(Lines(run.standardError), 1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_file.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/exit_status.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(FailureGuard, AFailureOutsideAnyGuardEndsTheProgram) {
   ExpectedFailure = 0;
   SetFailureHandler(nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ExitStatusOf([&] { OpenMissing(dir); }), 1);
+  EXPECT_EQ(ExitStatusOf([&] { OpenMissing(dir); }), exit_status::kFailure);
   testing::internal::GetCapturedStderr();
   // A guard ended by the program's end still gives the marker back.
   EXPECT_EQ(ExitStatusOf([&] { WithFailureExpected([] { throw ProgramExit{1}; }); }), 1);

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
 
 using Replacement = MappedDrive;
 
@@ -42,16 +45,22 @@ TEST_F(Replacement, KeepsOwnerGroupAndMode) {
 
 TEST_F(Replacement, AGroupMemberWhoIsNotTheOwnerKeepsTheGroup) {
   // The table belongs to root and the board's group; the sorter is another user in
-  // that group whose own group is a different one.
-  Make("filecfg.pro", "old");
-  ASSERT_EQ(::chown(Host("filecfg.pro").c_str(), 0, 5678), 0);
-  ASSERT_EQ(::chmod(Host("filecfg.pro").c_str(), 0664), 0);
-  ASSERT_EQ(::chmod(root.Path().c_str(), 0777), 0);
+  // that group whose own group is a different one. The board lies where that user
+  // can reach it, and the user's own temporary folder is the board's folder.
+  TempDir board(TempDir::ReachableByOthers{});
+  if (board.Path().empty()) GTEST_SKIP() << "no temporary folder that other users can reach";
+  Map("C=" + board.Path());
+  const std::string table = board / "filecfg.pro";
+  WriteFileBytes(table, "old");
+  ASSERT_EQ(::chown(table.c_str(), 0, 5678), 0);
+  ASSERT_EQ(::chmod(table.c_str(), 0664), 0);
+  ASSERT_EQ(::chmod(board.Path().c_str(), 0777), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const gid_t board = 5678;
-    bool ok = ::setgroups(1, &board) == 0 && ::setgid(4321) == 0 && ::setuid(1234) == 0;
+    const gid_t group = 5678;
+    ::setenv("TMPDIR", board.Path().c_str(), 1);
+    bool ok = ::setgroups(1, &group) == 0 && ::setgid(4321) == 0 && ::setuid(1234) == 0;
     ok = ok && Replace("C:\\FILECFG.PRO", "new");
     RemoveWorkFolder();  // the child's own, made for its journal
     ::_exit(ok ? 0 : 1);
@@ -59,11 +68,11 @@ TEST_F(Replacement, AGroupMemberWhoIsNotTheOwnerKeepsTheGroup) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const struct stat st = StatOf(Host("filecfg.pro"));
+  const struct stat st = StatOf(table);
   EXPECT_EQ(st.st_uid, 1234u);  // only root gives a file away
   EXPECT_EQ(st.st_gid, 5678u);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
-  EXPECT_EQ(ReadFileBytes(Host("filecfg.pro")), "new");
+  EXPECT_EQ(ReadFileBytes(table), "new");
 }
 
 TEST_F(Replacement, ASymbolicLinkIsWrittenThrough) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "faults/harness.h"
+#include "dos/exit_status.h"
 
 namespace faults {
 namespace {
@@ -60,9 +61,10 @@ TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
     FaultBoard board(root.Path(), work.Path());
     const HeadlessRun run = board.Run(operation, InjectCommand(point, "error=" + error));
     ++tally.tried;
-    EXPECT_TRUE(run.status == 0 || run.status == 1 || run.status == 3) << label << ": status " << run.status;
+    EXPECT_TRUE(run.status == 0 || run.status == exit_status::kFailure || run.status == 3)
+        << label << ": status " << run.status;
     EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << ": " << run.standardError;
-    if (run.status == 1) {
+    if (run.status == exit_status::kFailure) {
       // A command without a screen says a refusal as a finding on its output.
       const std::string notice = run.standardError + (operation.arguments.empty() ? "" : run.standardOutput);
       EXPECT_NE(notice, "") << label << ": a failure without its notice";

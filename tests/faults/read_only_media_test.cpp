@@ -2,31 +2,12 @@
 // import keeps the source it cannot delete, F9 onto it is a notice and writes
 // nothing. (The date renewal on such a medium: Browser tests.)
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include "faults/harness.h"
+#include "support/scratch_mount.h"
 
 namespace faults {
 namespace {
-
-// Makes folder read-only for the object's life.
-class ReadOnlyBind {
- public:
-  explicit ReadOnlyBind(const std::string& folder) : folder_(folder) {
-    bound_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    readOnly_ = bound_ && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-  ~ReadOnlyBind() {
-    if (bound_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  ReadOnlyBind(const ReadOnlyBind&) = delete;
-  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
-  bool ReadOnly() const { return readOnly_; }
-
- private:
-  std::string folder_;
-  bool bound_ = false, readOnly_ = false;
-};
 
 bool AnyShows(const HeadlessRun& run, const std::string& text) {
   for (const ScreenDump& dump : run.dumps)

@@ -15,7 +15,7 @@ TEST(EndsInTerminal, TerminalIsRestoredAfterQuitAndAfterAFailure) {
     const char* keys;  // sent once the menu shows
     const char* status;
     const char* lastWords;  // on the terminal's own screen after the end
-  } cases[] = {{false, "Q", "rc=0", ""}, {true, "", "rc=1", "Einen Fehler hat's gegeben: Fehler"}};
+  } cases[] = {{false, "Q", "rc=0", ""}, {true, "", "rc=74", "Einen Fehler hat's gegeben: Fehler"}};
   for (const Case& c : cases) {
     TempDir root;
     std::string prog = root / "PROG";

@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
+#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -75,14 +76,15 @@ TEST(Program, StatisticsCommandLine) {
   for (const auto& c : cases) {
     HeadlessRun run = RunHeadless("<Esc>", board.Options(c.arguments));
     const std::string name = "\"" + c.arguments[0] + "\"";
-    ASSERT_FALSE(run.dumps.empty()) << name;
     if (c.statisticsOnly) {
+      ASSERT_FALSE(run.dumps.empty()) << name;
       EXPECT_EQ(run.status, 0) << name << run.standardError;
       EXPECT_EQ(run.Final().Text(25, 35, 12), "<ESC = Ende>") << name;
       EXPECT_EQ(run.Final().Attribute(25, 35), 0x1F) << name;
     } else {
-      EXPECT_EQ(run.status, 3) << name;  // waiting in the main menu
-      EXPECT_EQ(run.Final().Text(1, 2, 5), "Files") << name;
+      // Any other word is taken for a mistyped command: no screen at all.
+      EXPECT_EQ(run.status, exit_status::kUsage) << name;
+      EXPECT_TRUE(run.dumps.empty()) << name;
     }
   }
 }
@@ -95,13 +97,16 @@ TEST(Program, QuitAndProgramEndExitWithStatusZero) {
   }
 }
 
-TEST(Program, MissingProgramDirectoryStillRuns) {
+TEST(Program, MissingProgramDirectoryEndsBeforeTheScreen) {
+  // Without its folder the board cannot be locked: nothing runs unlocked.
   Board board(false);
   HeadlessOptions options = board.Options();
   options.environment["ZEP"] = "C:\\NOWHERE";
   HeadlessRun run = RunHeadless("<dump><Return>Q", options);
-  EXPECT_EQ(run.status, 0) << run.standardError;
-  EXPECT_TRUE(ScreenHas(run.dumps[0], kMissingCfgLine));
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  EXPECT_NE(run.standardError.find("NOWHERE/davazad.lck lässt sich nicht anlegen"), std::string::npos)
+      << run.standardError;
+  EXPECT_TRUE(run.dumps.empty());
 }
 
 TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
@@ -111,7 +116,7 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
   std::string before = DateToday();
   HeadlessRun run = RunHeadless("", board.Options());
   std::string after = DateToday();
-  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
 
   // The error window over the empty screen of the start: frame and inside in 13 on 7,
   // the text in 9 on 7, the grey shadow, nothing else drawn.
@@ -165,7 +170,7 @@ TEST(Program, FailureWhileWritingTheLogEndsAtOnce) {
   MakeUnreadableCfg(board.prog + "/davazad.cfg");
   fs::create_directory(board.prog + "/davazad.err");  // the log cannot be opened
   HeadlessRun run = RunHeadless("", board.Options());
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_NE(run.standardError.find("; das Fehlerprotokoll C:\\PROG\\davazad.err ("), std::string::npos)
       << run.standardError;
   EXPECT_NE(run.standardError.find("kann nicht geschrieben werden"), std::string::npos) << run.standardError;
@@ -186,7 +191,7 @@ TEST(Program, AFailedWriteNamesTheHostPathAndTheReason) {
   options.environment = {{"DAVAZAD_DRIVES", "C=" + root.Path() + ";D=" + prog}, {"ZEP", "D:\\"}, {"PB", "C:\\"}};
   options.workingDirectory = root.Path();
   HeadlessRun run = RunHeadless("dsNEU<F10>", options);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_NE(run.standardError.find("D:\\davazad.cfg (" + prog + "/davazad.cfg): kein Platz mehr auf dem Datenträger"),
             std::string::npos)
       << run.standardError;

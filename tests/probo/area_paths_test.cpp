@@ -6,6 +6,7 @@
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +87,7 @@ TEST(AreaPaths, AMoveRefusesATargetWhosePathsCannotBeRight) {
     const auto before = board.Files();
     // Area 1, mark the file for moving, Return, target area 2: the notice; then Esc.
     HeadlessRun run = RunHeadless("fb<Return> <Return><Down><Return><dump><Return><dump><Esc>", board.Options());
-    EXPECT_NE(run.status, 1) << run.standardError;
+    EXPECT_NE(run.status, exit_status::kFailure) << run.standardError;
     ASSERT_GE(run.dumps.size(), 2u);
     EXPECT_TRUE(Shows(run.dumps[0], "Da stimmt was nicht mit dem"));
     EXPECT_TRUE(Shows(run.dumps[1], "Ziel-Area"));

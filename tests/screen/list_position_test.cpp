@@ -28,6 +28,8 @@ TEST(ListPosition, MovementKeysOnFortyAndOnShortLists) {
       {"third page down moves the bar to the end", 40, {1, 15, 1}, {kPgDn, kPgDn, kPgDn}, {26, 40, 40}},
       {"page up from the end", 40, {26, 40, 30}, {kPgUp}, {11, 25, 15}},
       {"page up near the start keeps the row", 40, {5, 19, 8}, {kPgUp}, {1, 15, 4}},
+      {"page up from the page that starts at the page size", 40, {15, 29, 20}, {kPgUp}, {1, 15, 6}},
+      {"page up from the page after it", 40, {16, 30, 20}, {kPgUp}, {1, 15, 5}},
       {"page up on the first page goes to area 1", 40, {1, 15, 9}, {kPgUp}, {1, 15, 1}},
       {"home", 40, {26, 40, 33}, {kHome}, {1, 15, 1}},
       {"end", 40, {1, 15, 3}, {kEnd}, {26, 40, 40}},

@@ -55,13 +55,39 @@ std::vector<ScreenDump> ParseDumps(const std::string& text) {
   return dumps;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "davazad-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+namespace {
+
+std::string MadeTemporaryFolderIn(const fs::path& base) {
+  std::string pattern = (base / "davazad-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + base.string());
+  return pattern;
+}
+
+// True when every folder on the way to path lets others search it.
+bool OthersCanPassThrough(const fs::path& path) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec) return false;
+  for (fs::path at = real;; at = at.parent_path()) {
+    if ((fs::status(at, ec).permissions() & fs::perms::others_exec) == fs::perms::none || ec) return false;
+    if (at == at.root_path()) return true;
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(MadeTemporaryFolderIn(fs::temp_directory_path())) {}
+
+TempDir::TempDir(ReachableByOthers) {
+  for (const fs::path& base : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
+    if (!OthersCanPassThrough(base)) continue;
+    path_ = MadeTemporaryFolderIn(base);
+    return;
+  }
 }
 
 TempDir::~TempDir() {
+  if (path_.empty()) return;
   std::error_code ec;
   // Make read-only test folders removable again.
   for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator(); ++it)
@@ -88,6 +114,8 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
   std::string errPath = work / "stderr.txt";
   std::string outPath = work / "stdout.txt";
   WriteFileBytes(scriptPath, script);
+  const std::string home = work / "home";
+  fs::create_directory(home);
 
   std::vector<std::string> args = options.wrapper;
   args.insert(args.end(), {DAVAZAD_BINARY, "--keys", scriptPath, "--dump", dumpPath});
@@ -101,6 +129,9 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
     dup2(devnull, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // A HOME of the run's own unless the test sets one: nothing the program starts
+    // writes into the user's.
+    setenv("HOME", home.c_str(), 1);
     for (const auto& name : options.unsetEnvironment) unsetenv(name.c_str());
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     // Without a place of its own a run starts in its private folder, so that runs in

@@ -40,7 +40,13 @@ std::vector<ScreenDump> ParseDumps(const std::string& text);
 // A fresh temporary directory removed when the object goes away.
 class TempDir {
  public:
+  // Under the temporary folder ($TMPDIR or /tmp).
   TempDir();
+  // Under the first of $TMPDIR, /tmp and /var/tmp that every user can pass through,
+  // for a test whose process of another user must reach it ($TMPDIR may be a
+  // private 0700 folder). Empty Path() when none can.
+  struct ReachableByOthers {};
+  explicit TempDir(ReachableByOthers);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

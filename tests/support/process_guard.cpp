@@ -13,12 +13,13 @@
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "dos/run_journal.h"
 #include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
 
 extern char** environ;
 

@@ -22,3 +22,12 @@ ScratchMount::ScratchMount(Kind kind, int size) : point_(holder_ / "mnt") {
 ScratchMount::~ScratchMount() {
   if (mounted_ && ::umount2(point_.c_str(), 0) != 0) ::umount2(point_.c_str(), MNT_DETACH);
 }
+
+ReadOnlyBind::ReadOnlyBind(const std::string& folder) : folder_(folder) {
+  bound_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  readOnly_ = bound_ && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+ReadOnlyBind::~ReadOnlyBind() {
+  if (bound_) ::umount2(folder_.c_str(), MNT_DETACH);
+}

@@ -26,5 +26,20 @@ class ScratchMount {
   bool mounted_ = false;
 };
 
+// A folder made read-only for the object's life: a read-only bind mount over
+// itself, as a CD or a write-protected medium would be. Needs root.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const std::string& folder);
+  ~ReadOnlyBind();
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+  bool ReadOnly() const { return readOnly_; }
+
+ private:
+  std::string folder_;
+  bool bound_ = false, readOnly_ = false;
+};
+
 // Runs a command line through /bin/sh; true on exit status 0.
 bool RunCommand(const std::string& commandLine);

@@ -1,5 +1,8 @@
 // A program running in a real terminal: a detached tmux session on a socket of its
-// own, driven by send-keys and read back with capture-pane.
+// own, driven by send-keys and read back with capture-pane. The socket and the
+// HOME of everything the session runs (a shell's history, an editor's state) lie
+// in a private temporary folder, so no session meets another's server or the
+// user's own files.
 #pragma once
 
 #include <signal.h>
@@ -9,10 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/headless.h"
 
 inline std::string ShellQuote(const std::string& word) {
   std::string quoted = "'";
@@ -35,23 +41,19 @@ class TmuxSession {
  public:
   // command is a shell command line run in the pane of a width x height terminal.
   TmuxSession(const std::string& command, int width = 80, int height = 25) {
-    static int counter = 0;
-    socket_ = "davazad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    std::filesystem::create_directory(home_);
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
          ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
-    socketPath_ = Format("#{socket_path}");
   }
-  ~TmuxSession() {
-    Tmux("kill-server");
-    if (!socketPath_.empty()) unlink(socketPath_.c_str());
-  }
+  ~TmuxSession() { Tmux("kill-server"); }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // The server and what it starts run in a UTF-8 locale whatever the machine's is;
   // a test that wants another sets it in its command.
   std::string Tmux(const std::string& arguments) const {
-    return RunCapturingOutput("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    return RunCapturingOutput("LC_ALL=C.UTF-8 HOME=" + ShellQuote(home_) + " tmux -S " + ShellQuote(socket_) +
+                              " -f /dev/null " + arguments + " 2>/dev/null");
   }
   void SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
   void SendText(const std::string& text) const { Tmux("send-keys -l " + ShellQuote(text)); }
@@ -114,8 +116,9 @@ class TmuxSession {
   }
 
  private:
-  std::string socket_;
-  std::string socketPath_;
+  TempDir folder_;
+  std::string socket_ = folder_ / "tmux";
+  std::string home_ = folder_ / "home";
 };
 
 // The key test of the real binary in a terminal of type term.

@@ -4,14 +4,13 @@
 
 #include "features/areas/external_editor.h"
 #include "features/areas/file_passes.h"
-#include "dos/dos_fs.h"
 #include "terminal/dos_keys.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
+#include "screen/scrolling_list.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-void ShowFileList(const std::string& listPath, const std::string& directory) {
+FileListMarks ShowFileList(const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy
@@ -83,48 +82,38 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
     ListLines list = ReadListLines(listPath);
     std::int64_t moveCount = 0;
     std::int64_t deleteCount = 0;
-    ListPosition p = StartPosition(kMinimumWorkRecords, kFileListRows);
-    SetCursorVisible(0);
-    DrawPage(list, p);
-
-    bool reload = false;
-    while (!reload) {
-      const std::string key = GetKey();
+    auto ownKeys = [&](const std::string& key, ListPosition& p) {
       const int code = ScanCodeOf(key);
       if (key == " " || code == scan::kDel) {
         char& markByte = MarkOf(list, p.cursor);
         const bool changed = key == " " ? ToggleMark(markByte, mark::kMove, moveCount)
                                         : ToggleMark(markByte, mark::kDelete, deleteCount);
-        if (changed) {
-          MoveInList(p, scan::kDown, RecordCount(list), kFileListRows);
-          DrawPage(list, p);
-        }
-      } else if (code == scan::kF9) {
-        CopyToCopyPath(RecordOf(list, p.cursor).text, directory);
-      } else if (code == scan::kF10) {
-        RunExternalEditor(listPath);
-        reload = true;
-      } else if (key == kKeyEsc) {
-        DeleteWorkCopy();  // one a move pass left
-        State.LastListKey = list_key::kEscape;
-        return;
-      } else if (key == kKeyReturn) {
-        WriteWorkCopy(list);
-        if (moveCount > 0 && deleteCount > 0) {
-          State.LastListKey = list_key::kMarkedToMoveAndDelete;
-        } else if (moveCount > 0) {
-          State.LastListKey = list_key::kMarkedToMove;
-        } else if (deleteCount > 0) {
-          State.LastListKey = list_key::kMarkedToDelete;
-        } else {
-          State.LastListKey = list_key::kEscape;
-        }
-        return;
-      } else if (IsExtendedKey(key) && MoveInList(p, code, RecordCount(list), kFileListRows)) {
-        DrawPage(list, p);
-      } else {
-        PlayTones(kRefusedTone);
+        if (!changed) return ListKey::kHandled;
+        MoveInList(p, scan::kDown, RecordCount(list), kFileListRows);
+        return ListKey::kRedraw;
       }
+      if (code == scan::kF9) {
+        CopyToCopyPath(RecordOf(list, p.cursor).text, directory);
+        return ListKey::kHandled;
+      }
+      const bool leaves = code == scan::kF10 || key == kKeyEsc || key == kKeyReturn;
+      return leaves ? ListKey::kLeave : ListKey::kNotMine;
+    };
+    const ListExit exit = RunScrollingList(StartPosition(kMinimumWorkRecords, kFileListRows),
+                                           {.visible = kFileListRows,
+                                            .count = [&] { return RecordCount(list); },
+                                            .drawPage = [&](const ListPosition& p) { DrawPage(list, p); },
+                                            .ownKeys = ownKeys,
+                                            .firstCharacter = {}});  // letters mean nothing here
+    if (ScanCodeOf(exit.key) == scan::kF10) {
+      RunExternalEditor(listPath);
+      continue;
     }
+    if (exit.key == kKeyEsc) {
+      DeleteWorkCopy();  // one a move pass left
+      return {};
+    }
+    WriteWorkCopy(list);
+    return {.toMove = moveCount > 0, .toDelete = deleteCount > 0};
   }
 }

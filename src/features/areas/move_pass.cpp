@@ -5,7 +5,9 @@
 #include "features/areas/copy_file.h"
 #include "features/areas/file_passes.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_list.h"
@@ -66,22 +68,19 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
-    const std::int16_t t = SelectArea(State.ProboDir);
-    if (State.LastListKey == list_key::kEscape) return false;
+    // Ins chooses as Return does here.
+    const AreaChoice choice = SelectArea(State.ProboDir);
+    if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
     OpenAreaTable(State.ProboDir, table);
-    const AreaRecord area = ReadArea(table, t);
+    const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
-    if (!CheckAreaPaths(area)) {
-      State.LastListKey = list_key::kNone;
-      continue;
-    }
+    if (!CheckAreaPaths(area)) continue;
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
     MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich",
                "Bitte neu wählen.."_dos);
-    State.LastListKey = list_key::kNone;
   }
 }
 

@@ -2,10 +2,11 @@
 
 #include "features/export/export_entries.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "terminal/dos_keys.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
+#include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "state/program_state.h"
@@ -60,34 +61,28 @@ void ExportDirectories(const std::string& proboDir) {
   }
 
   const std::int64_t count = static_cast<std::int64_t>(entries.size());
-  ListPosition p = StartPosition(count, kPageLines);
   // Blank the list rows once the wait window is gone; a short list leaves the rest empty.
   SetColour(0, 7);
   for (int row = kTopRow; row < kTopRow + kPageLines; ++row) {
     MoveCursor(row, kLineColumn, 0);
     PutText(std::string(kLineWidth, ' '));
   }
-  DrawPage(entries, p);
-  for (;;) {
-    std::string key = GetKey();
-    if (key == kKeyEsc) {
-      State.LastListKey = list_key::kEscape;
-      return;
-    }
+  auto ownKeys = [&](const std::string& key, ListPosition& p) {
     if (key == " ") {
       entries[p.cursor - 1].marked = !entries[p.cursor - 1].marked;
       MoveInList(p, scan::kDown, count, kPageLines);
-    } else if (ScanCodeOf(key) == scan::kF10) {
-      ShowWaitWindow("Exportiere Fileareas...");
-      WriteExportFiles(entries, proboDir, State.ProgramDir);
-      return;
-    } else if (IsSearchKey(key)) {
-      SearchFirstCharacter(p, UpperKey(key)[0], count, kPageLines,
-                           [&](std::int64_t e) { return entries[e - 1].text[0]; });
-    } else if (!MoveInList(p, ScanCodeOf(key), count, kPageLines)) {
-      PlayTones(kRefusedTone);
-      continue;
+      return ListKey::kRedraw;
     }
-    DrawPage(entries, p);
-  }
+    return key == kKeyEsc || ScanCodeOf(key) == scan::kF10 ? ListKey::kLeave : ListKey::kNotMine;
+  };
+  const ListExit exit = RunScrollingList(
+      StartPosition(count, kPageLines),
+      {.visible = kPageLines,
+       .count = [count] { return count; },
+       .drawPage = [&](const ListPosition& p) { DrawPage(entries, p); },
+       .ownKeys = ownKeys,
+       .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
+  if (exit.key == kKeyEsc) return;
+  ShowWaitWindow("Exportiere Fileareas...");
+  WriteExportFiles(entries, proboDir, State.ProgramDir);
 }

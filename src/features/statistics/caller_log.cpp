@@ -59,11 +59,16 @@ std::string SecondsToClock(std::int64_t seconds) {
 
 std::string CallerName(const std::string& record) { return FieldAt(record, 9, 36); }
 
-std::string DayLogLine(const std::string& record, const LogTimes& times) {
-  std::string number = std::to_string(static_cast<int>(Int16At(record, 101)) + 1000);
+LoggedCall DecodeCall(const std::string& record) {
+  return LoggedCall{Int16At(record, 101), CallerName(record), FieldAt(record, 45, 26), DecodeLogTimes(record),
+                    Int32At(record, 97)};
+}
+
+std::string DayLogLine(const LoggedCall& call) {
+  std::string number = std::to_string(static_cast<int>(call.firstColumnNumber) + 1000);
   if (number.size() > 3) number = number.substr(number.size() - 3);
-  return PadOrCut(number, 3) + " " + PadOrCut(CallerName(record), 20) + " " + PadOrCut(FieldAt(record, 45, 26), 20) +
-         " " + times.loginTime + "-" + times.logoutTime + " " + SignedSixColumns(Int32At(record, 97));
+  return PadOrCut(number, 3) + " " + PadOrCut(call.name, 20) + " " + PadOrCut(call.location, 20) + " " +
+         call.times.loginTime + "-" + call.times.logoutTime + " " + SignedSixColumns(call.lastColumnNumber);
 }
 
 std::string ShortDate(const std::string& todayText) {
@@ -76,12 +81,12 @@ TodaysCalls GatherTodaysCalls(std::int64_t count, const std::function<std::strin
                               const std::string& shortDate) {
   TodaysCalls today;
   for (std::int64_t r = count; r >= 1; --r) {
-    std::string record = readRecord(r);
-    LogTimes times = DecodeLogTimes(record);
-    if (times.callDate != shortDate) break;
+    LoggedCall call = DecodeCall(readRecord(r));
+    if (call.times.callDate != shortDate) break;
     ++today.callers;
-    today.useSeconds += UseSeconds(times);
-    today.lines.push_back(DayLogLine(record, times));
+    today.useSeconds += UseSeconds(call.times);
+    today.lines.push_back(DayLogLine(call));
+    today.calls.push_back(std::move(call));
   }
   // The view always has five lines; the first ones are blank when there were fewer calls.
   while (today.lines.size() < 5) today.lines.push_back(std::string(50, ' '));

@@ -21,6 +21,15 @@ struct LogTimes {
   bool timesValid = true;
 };
 
+// One call of the day log as data: the fields its line is made of.
+struct LoggedCall {
+  std::int16_t firstColumnNumber = 0;  // at 101, shown as three digits in the first column
+  std::string name;                    // the caller's name, whole
+  std::string location;                // the caller's location, whole
+  LogTimes times;
+  std::int32_t lastColumnNumber = 0;  // at 97, shown in the last column
+};
+
 // The times of a caller record (shorter records count as padded with zero bytes).
 LogTimes DecodeLogTimes(const std::string& record);
 // Seconds of the call; a call over midnight (login after logout) gets a day added.
@@ -30,8 +39,10 @@ std::int64_t UseSeconds(const LogTimes& times);
 std::string SecondsToClock(std::int64_t seconds);
 // The caller's name (cleaned text of its field).
 std::string CallerName(const std::string& record);
+// The fields of a call.
+LoggedCall DecodeCall(const std::string& record);
 // The 70-character day-log line of a call.
-std::string DayLogLine(const std::string& record, const LogTimes& times);
+std::string DayLogLine(const LoggedCall& call);
 // dd.mm.yy of a dd.mm.yyyy date text.
 std::string ShortDate(const std::string& todayText);
 
@@ -39,6 +50,7 @@ struct TodaysCalls {
   int callers = 0;
   std::int64_t useSeconds = 0;
   std::vector<std::string> lines;  // the newest call first; never fewer than 5 lines
+  std::vector<LoggedCall> calls;   // the calls of the lines, the newest first
 };
 
 // Reads records count, count - 1, ... through readRecord and gathers the calls of

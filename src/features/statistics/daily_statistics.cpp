@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_records.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
@@ -35,7 +36,7 @@ std::optional<ChargeFigures> ReadCharges(const std::string& path, const std::str
   std::string record = charges.Read(1);
   charges.Close();
   const double today = FieldAt(record, 28, 10) == date ? DoubleAt(record, 8) : 0.0;
-  return ChargeFigures{static_cast<double>(Int32At(record, 24)), DoubleAt(record, 0), today, DoubleAt(record, 16)};
+  return ChargeFigures{static_cast<double>(Int32At(record, 24)), DoubleAt(record, 0), today, DoubleAt(record, 16), path};
 }
 
 // The total of callers from the time log; left out when the log is missing or empty.
@@ -84,6 +85,7 @@ DailyFigures GatherDailyFigures(const std::string& date, bool skipLaterDays) {
   figures.callersToday = today.callers;
   figures.useSeconds = today.useSeconds;
   figures.dayLog = std::move(today.lines);
+  figures.calls = std::move(today.calls);
   return figures;
 }
 

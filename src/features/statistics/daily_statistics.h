@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "features/statistics/caller_log.h"
+
 struct ChargeFigures {
   double count = 0;  // the charge units of the record
   double lastCall = 0;
   double today = 0;  // the day's charges when the record is of that day, else 0
   double total = 0;
+  std::string file;  // the DOS path of the charge file they were read from
 };
 
 // What the statistics window shows; a figure whose file is missing is left out.
@@ -24,6 +27,7 @@ struct DailyFigures {
   int callersToday = 0;
   std::int64_t useSeconds = 0;
   std::vector<std::string> dayLog;  // the newest call first, at least 5 lines (blank ones after the calls)
+  std::vector<LoggedCall> calls;    // the calls of the day log, the newest first
 };
 
 // The figures of the day date (dd.mm.yyyy). The caller log is read from its end

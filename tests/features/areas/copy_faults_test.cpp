@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "dos/dos_fs.h"
 #include "dos/own_files.h"
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
+#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -132,7 +132,7 @@ TEST(CopyFaults, AFullDiskLeavesNothingOnIt) {
   {
     Board board(256);
     const HeadlessRun run = board.Run("fb<Return><F9><dump><Return><Esc><Esc>Q");
-    EXPECT_NE(run.status, 1) << run.standardError;
+    EXPECT_NE(run.status, exit_status::kFailure) << run.standardError;
     EXPECT_FALSE(fs::exists(board.root / "PROG/davazad.err"));
     ASSERT_GE(run.dumps.size(), 1u);
     EXPECT_NE(run.dumps[0].rows[10].find("Kann das File nicht kopieren nach"), std::string::npos);

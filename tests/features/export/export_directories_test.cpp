@@ -10,6 +10,7 @@
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "tools/fixture/records.h"
+#include "dos/exit_status.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(ExportDirectories, MarkedAreasInAreaOrder) {
     Board board;
     board.Areas(8);
     HeadlessRun run = board.Run(c.keys);
-    EXPECT_NE(run.status, 1) << c.what << run.standardError;
+    EXPECT_NE(run.status, exit_status::kFailure) << c.what << run.standardError;
     EXPECT_EQ(board.Output("pb-file.dir"), c.downloads) << c.what;
     std::string lists, both;
     for (std::size_t at = 0; at < c.downloads.size();) {
@@ -184,7 +185,7 @@ TEST(ExportDirectories, AFullDiskLeavesTheOldSetWhole) {
   const char* const names[] = {"pb-file.dir", "pb-bbs.dir", "Filebbs.dat"};
   for (const char* name : names) fixture::WriteFile(board.zep + "/" + name, std::string("old ") + name + "\r\n");
   HeadlessRun run = board.Run(std::string(300, ' ') + "<F10>");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, exit_status::kFailure);
   for (const char* name : names) EXPECT_EQ(board.Output(name), std::string("old ") + name + "\r\n") << name;
   for (const auto& e : std::filesystem::directory_iterator(board.zep))
     EXPECT_FALSE(OwnFileOwner(e.path().filename().string())) << e.path();

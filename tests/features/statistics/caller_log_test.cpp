@@ -57,7 +57,7 @@ TEST(CallerLog, DayLogLineColumns) {
   c.location = "Oberammergau an der Ammer";
   c.firstColumnNumber = 7;
   c.lastColumnNumber = 28800;
-  std::string line = DayLogLine(fixture::CallRecord(c), DecodeLogTimes(fixture::CallRecord(c)));
+  std::string line = DayLogLine(DecodeCall(fixture::CallRecord(c)));
   EXPECT_EQ(line, "007 Bartholomaeus Vielna Oberammergau an der  09.00.00-09.30.00  28800");
   EXPECT_EQ(line.size(), 70u);
 
@@ -67,7 +67,7 @@ TEST(CallerLog, DayLogLineColumns) {
   } cases[] = {{28800, " 28800"}, {123456, " 12345"}, {0, "     0"}, {-5, "    -5"}, {-123456, "-12345"}};
   for (const Case& k : cases) {
     c.lastColumnNumber = k.last;
-    EXPECT_EQ(DayLogLine(fixture::CallRecord(c), DecodeLogTimes(fixture::CallRecord(c))).substr(64), k.columns);
+    EXPECT_EQ(DayLogLine(DecodeCall(fixture::CallRecord(c))).substr(64), k.columns);
   }
 }
 

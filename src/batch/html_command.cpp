@@ -1,0 +1,57 @@
+// davazad html OUTDIR: the web pages of the file areas, put in place as a whole
+// set (see dos/page_set.h); pages that come out as before are not written again.
+#include "batch/batch_commands.h"
+#include "batch/board_table.h"
+#include "batch/html_pages.h"
+#include "dos/page_set.h"
+#include "probo/area_files.h"
+#include "probo/area_table.h"
+#include "state/program_state.h"
+#include "dos/dos_records.h"
+
+int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
+  if (arguments.words.size() != 1) {
+    out.Error(arguments.command, "welches Verzeichnis? Hilfe: davazad html --help");
+    return exit_status::kUsage;
+  }
+  const auto count = BatchAreaCount(arguments, out);
+  if (!count) return exit_status::kFailure;
+  PageSet pages;
+  if (auto problem = pages.Begin(arguments.words[0])) {
+    out.Error(arguments.command, problem->text);
+    return problem->inTheWay ? exit_status::kUsage : exit_status::kFailure;
+  }
+  RecordFile table;
+  OpenAreaTable(State.ProboDir, table);
+  std::vector<IndexLine> index;
+  int failed = 0;
+  for (int number = 1; number <= *count; ++number) {
+    const AreaRecord record = ReadArea(table, number);
+    if (IsEmptySlot(record)) continue;
+    const AreaContents area = ReadAreaContents(record, number);
+    const AreaFigures figures = FiguresOf(area);
+    std::string page = AreaPage(area, figures);
+    if (area.state == AreaContents::State::kListUnreadable) {
+      ++failed;
+      // The area's last good page stays rather than one that says nothing.
+      const auto previous = pages.Previous(AreaPageName(number));
+      out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(area.listPath) +
+                                       " kann nicht gelesen werden" + (previous ? "; die alte Seite bleibt" : ""));
+      if (previous) page = *previous;
+    }
+    if (auto problem = pages.Put(AreaPageName(number), page)) {
+      out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
+      return exit_status::kFailure;
+    }
+    index.push_back({number, area.name, figures});
+  }
+  auto problem = pages.Put("index.html", IndexPage(index));
+  if (!problem) problem = pages.Publish();
+  if (problem) {
+    out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
+    return exit_status::kFailure;
+  }
+  out.Report(std::to_string(index.size()) + " Areas: " + std::to_string(pages.Written()) + " Seiten geschrieben, " +
+             std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
+  return failed ? exit_status::kFailure : exit_status::kDone;
+}
