@@ -28,7 +28,7 @@ expect() {
 
 expect "$binary -" "--board --dump --help --keys --keytest --version"
 expect "$binary --k" "--keys --keytest"
-expect "$binary " "STATI check dupes export html import list sort stati stats"
+expect "$binary " "STATI check delete dupes export html import list move prune sort stati stats"
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 
