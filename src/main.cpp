@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "batch/batch_command.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
+#include "frame/startup.h"
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
 #include "dos/exit_status.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"
@@ -37,6 +39,7 @@ const char* kUsage =
     "  --keys FILE   run headless: keys from FILE, no terminal\n"
     "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
     "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
+    "  --quiet       before a command: only findings and errors\n"
     "  --help        this text\n"
     "  --version     the version\n"
     "\n"
@@ -62,9 +65,25 @@ const char* kUsage =
 // streams would set up their locale machinery at every start.
 void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
+// One German line for a command line the program does not take.
 int Usage(const std::string& problem) {
-  Say("davazad: " + problem + "\nTry 'davazad --help'.");
+  Say("davazad: " + problem + " (Hilfe: davazad --help)");
   return exit_status::kUsage;
+}
+
+// The options taken before a command or for the full-screen program.
+const std::vector<std::string> kOptionNames = {"--board", "--keys",    "--dump", "--keytest",
+                                               "--quiet", "--help", "--version"};
+
+// The full-screen program takes only STATI as its command line; any other word
+// is a command, and one the program does not know is refused with the nearest
+// that it does, so that a mistyped command never starts the screen.
+int UnknownCommandLine(const std::vector<std::string>& words) {
+  if (IsStatisticsCommandLine(words[0]))
+    return Usage("nach " + words[0] + " ist nichts weiter erlaubt, nicht " + words[1]);
+  std::vector<std::string> known = BatchCommandNames();
+  known.push_back("STATI");
+  return Usage(words[0] + " ist kein Befehl" + DidYouMean(words[0], known));
 }
 
 // The whole of a file; false when it cannot be read.
@@ -87,6 +106,7 @@ struct Options {
   bool headless = false;
   std::string commandLine;  // the other arguments, one blank between them
   std::string boardName;    // --board NAME
+  bool quiet = false;       // --quiet before a command
   std::vector<std::string> batchArguments;  // a batch command and what follows it
 };
 
@@ -98,6 +118,7 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
     std::string arg = argv[i];
     if (rest.empty() && IsBatchCommand(arg)) {
       options.batchArguments.assign(argv + i, argv + argc);
+      if (options.quiet) options.batchArguments.insert(options.batchArguments.begin() + 1, "--quiet");
       break;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
@@ -107,21 +128,26 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);
       return exit_status::kDone;
     } else if (arg == "--keys" || arg == "--dump") {
-      if (i + 1 >= argc) return Usage(arg + " needs a file name");
+      if (i + 1 >= argc) return Usage(arg + " braucht einen Dateinamen");
       (arg == "--keys" ? options.keysPath : options.dumpPath) = argv[++i];
       if (arg == "--keys") options.headless = true;
     } else if (arg == "--board") {
-      if (i + 1 >= argc) return Usage(arg + " needs a board name");
+      if (i + 1 >= argc) return Usage(arg + " braucht einen Board-Namen");
       options.boardName = argv[++i];
     } else if (arg == "--keytest") {
       options.keyTest = true;
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option " + arg);
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unbekannte Option " + arg + DidYouMean(arg, kOptionNames));
     } else {
       rest.push_back(arg);
     }
   }
   for (const auto& word : rest) options.commandLine += (options.commandLine.empty() ? "" : " ") + word;
+  if (!rest.empty() && !IsStatisticsCommandLine(options.commandLine)) return UnknownCommandLine(rest);
+  if (options.quiet && options.batchArguments.empty())
+    return Usage("--quiet gilt nur für einen Befehl wie check oder import");
   return std::nullopt;
 }
 
@@ -147,7 +173,7 @@ void FinishRun(int status) {
 bool InstallScriptConsole(const Options& options) {
   std::string text;
   if (!ReadWholeFile(options.keysPath, text)) {
-    Say("davazad: cannot read the key script " + options.keysPath);
+    Say("davazad: kann die Tastenfolge " + options.keysPath + " nicht lesen");
     return false;
   }
   auto parsed = ParseKeyScript(text);
@@ -163,7 +189,7 @@ bool InstallScriptConsole(const Options& options) {
 // A run without a key script needs a terminal; false after the message.
 bool StandardStreamsAreTerminal() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
-  Say("davazad: standard input and output must be a terminal (or use --keys FILE)");
+  Say("davazad: Standardeingabe und -ausgabe müssen ein Terminal sein (sonst --keys DATEI)");
   return false;
 }
 

@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "batch/batch_commands.h"
+#include "batch/nearest_word.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/settings.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
@@ -68,12 +69,14 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --utility     then run the area utility (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
       {"list",
-       "Usage: davazad list [--json] [AREA...]\n"
+       "Usage: davazad list [--json | --names] [AREA...]\n"
        "Without areas: every area with its number, group, file count, bytes and the date\n"
        "of its newest file. With areas: the files of those areas, each with its size, date\n"
        "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
-       "  --json        as one JSON object (docs/list.schema.json)\n",
-       {"--json"}, {}, RunList},
+       "  --json        as one JSON object (docs/list.schema.json)\n"
+       "  --names       only the number and name of each area (a tab between), read from\n"
+       "                the area table alone\n",
+       {"--json", "--names"}, {}, RunList},
       {"dupes",
        "Usage: davazad dupes [--json] [AREA...]\n"
        "Listed files of the board (or of the areas named) that hold the same bytes in more\n"
@@ -153,7 +156,10 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
       if (i + 1 >= words.size()) return word + " braucht einen Wert";
       (word == "--board" ? boardName : parsed.options[word]) = words[++i];
     } else {
-      return "unbekannte Option " + word;
+      std::vector<std::string> known = {"--board", "--quiet", "--help"};
+      known.insert(known.end(), entry.flags.begin(), entry.flags.end());
+      known.insert(known.end(), entry.valued.begin(), entry.valued.end());
+      return "unbekannte Option " + word + DidYouMean(word, known);
     }
   }
   return std::nullopt;
@@ -212,6 +218,12 @@ const char* const kExitStatusHelp =
     "      nothing was done, try again later (a quiet run says nothing)\n";
 
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
+
+std::vector<std::string> BatchCommandNames() {
+  std::vector<std::string> names;
+  for (const BatchCommandEntry& entry : Commands()) names.push_back(entry.name);
+  return names;
+}
 
 int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));

@@ -7,6 +7,8 @@
 
 // True for the name of a batch command.
 bool IsBatchCommand(const std::string& word);
+// The names of the batch commands, in the order of the help.
+std::vector<std::string> BatchCommandNames();
 
 // Runs the command arguments[0] with the rest of the arguments on the board of the
 // profile boardName (or of the environment). Returns the exit status (exit_status).

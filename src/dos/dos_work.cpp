@@ -1,13 +1,14 @@
 // The private work folder: made with mkdtemp (exclusive, mode 0700) under
 // $TMPDIR or /tmp when first needed, reached through the DOS prefix
 // "\\DAVAZAD\", and removed with everything in it at the end of the run.
+#include "dos/dos_work.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "dos/dos_fs.h"
 #include "dos/dos_host.h"
 #include "dos/own_files.h"
 

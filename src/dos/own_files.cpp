@@ -14,7 +14,6 @@
 #include <random>
 #include <set>
 
-#include "dos/dos_fs.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 
@@ -203,27 +202,4 @@ LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
     if (!ec) ++removed.workFolders;
   }
   return removed;
-}
-
-bool ProbeWritable(const std::string& dosDirectory, std::source_location where) {
-  CallSite site(where, "Schreibtest", dosDirectory);
-  auto parsed = dos_host::Parse(dosDirectory.empty() ? std::string(".") : dosDirectory);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  const std::string folder = dos_host::Resolve(*parsed);
-  if (dos_host::IsReadOnlyHost(folder)) {
-    Fail(failure::kAccessDenied);
-    return false;
-  }
-  std::string probe;
-  const int fd = CreateOwnFile(folder, "probe", probe);
-  if (fd < 0) {
-    dos_host::FailErrno(errno, folder);
-    return false;
-  }
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return true;
 }

@@ -6,7 +6,7 @@
 
 #include "frame/settings.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/instance_lock.h"
 #include "dos/own_files.h"

@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "state/program_state.h"

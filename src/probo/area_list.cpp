@@ -8,6 +8,7 @@
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_records.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 #include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"

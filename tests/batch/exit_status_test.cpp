@@ -132,3 +132,37 @@ TEST(ExitStatus, TheProgramEndsWithTheSameStatuses) {
   const HeadlessRun run = RunHeadless("ds<F10>Q", board.Options());
   EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
 }
+
+// A word that is neither a command nor STATI, and an unknown option, before or
+// after the command: bad usage, one German line with the nearest word, and never
+// the full-screen program (which under cron would say it needs a terminal).
+TEST(ExitStatus, MistypedWordsAreBadUsageWithTheNearestWord) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"chek"}, "davazad: chek ist kein Befehl; meinten Sie check? (Hilfe: davazad --help)"},
+      {{"stat"}, "davazad: stat ist kein Befehl; meinten Sie stats oder STATI? (Hilfe: davazad --help)"},
+      {{"--board", "mailbox", "exprot", "1"}, "davazad: exprot ist kein Befehl; meinten Sie export? (Hilfe: davazad --help)"},
+      {{"wasanderes"}, "davazad: wasanderes ist kein Befehl (Hilfe: davazad --help)"},
+      {{"stati", "heute"}, "davazad: nach stati ist nichts weiter erlaubt, nicht heute (Hilfe: davazad --help)"},
+      {{"--quite", "check"}, "davazad: unbekannte Option --quite; meinten Sie --quiet? (Hilfe: davazad --help)"},
+      {{"-q", "check"}, "davazad: unbekannte Option -q (Hilfe: davazad --help)"},
+      {{"--quiet"}, "davazad: --quiet gilt nur für einen Befehl wie check oder import (Hilfe: davazad --help)"},
+      {{"check", "--fix-cas"},
+       "davazad check: unbekannte Option --fix-cas; meinten Sie --fix-case? (Hilfe: davazad check --help)"},
+  };
+  TestBoard board;
+  WriteCleanBoard(board);
+  for (const Case& c : cases) {
+    const CronRun run = RunAsCron(c.arguments, CronEnvironment(board), board.root.Path());
+    EXPECT_EQ(run.status, exit_status::kUsage) << c.line;
+    EXPECT_EQ(run.standardError, c.line + "\n");
+    EXPECT_EQ(run.standardOutput, "");
+  }
+  // --quiet before the command is the command's own.
+  WriteFileBytes(board.root / "FILES/A1/NEU.ZIP", "x");
+  const CronRun run = RunAsCron({"--quiet", "check"}, CronEnvironment(board), board.root.Path());
+  EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "Area 1: NEU.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+}

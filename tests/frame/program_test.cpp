@@ -76,14 +76,15 @@ TEST(Program, StatisticsCommandLine) {
   for (const auto& c : cases) {
     HeadlessRun run = RunHeadless("<Esc>", board.Options(c.arguments));
     const std::string name = "\"" + c.arguments[0] + "\"";
-    ASSERT_FALSE(run.dumps.empty()) << name;
     if (c.statisticsOnly) {
+      ASSERT_FALSE(run.dumps.empty()) << name;
       EXPECT_EQ(run.status, 0) << name << run.standardError;
       EXPECT_EQ(run.Final().Text(25, 35, 12), "<ESC = Ende>") << name;
       EXPECT_EQ(run.Final().Attribute(25, 35), 0x1F) << name;
     } else {
-      EXPECT_EQ(run.status, 3) << name;  // waiting in the main menu
-      EXPECT_EQ(run.Final().Text(1, 2, 5), "Files") << name;
+      // Any other word is taken for a mistyped command: no screen at all.
+      EXPECT_EQ(run.status, exit_status::kUsage) << name;
+      EXPECT_TRUE(run.dumps.empty()) << name;
     }
   }
 }

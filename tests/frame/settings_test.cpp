@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "state/program_state.h"
 #include "support/headless.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "tests/probo/board_files.h"
 #include "state/program_state.h"
 #include "support/headless.h"

@@ -9,7 +9,7 @@
 #include "features/import/import_save.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "screen/text_screen.h"

@@ -13,10 +13,11 @@
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "terminal/terminal_signals.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
 
 extern char** environ;
 

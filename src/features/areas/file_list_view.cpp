@@ -4,7 +4,6 @@
 
 #include "features/areas/external_editor.h"
 #include "features/areas/file_passes.h"
-#include "dos/dos_fs.h"
 #include "terminal/dos_keys.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"

@@ -2,7 +2,7 @@
 
 #include "features/export/export_entries.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "terminal/dos_keys.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"

@@ -4,7 +4,10 @@
 
 #include "features/import/import_save.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"

@@ -10,6 +10,9 @@
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 
 namespace {
 

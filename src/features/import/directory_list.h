@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 
 // Fills the directory list (drive entries, the parent entry "..", directory
 // entries) and the file list (unsorted) for the directory path with the file mask,

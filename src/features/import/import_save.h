@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_copy.h"
 
 // Copies file into downloadDirectory and appends it with the description lines
 // lines[1] to lines[n] (index 0 unused, as in the form value table) to the file

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_replacement.h"
 #include "screen/form_editor.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "dos/dos_fs.h"
 #include "dos/own_files.h"
 #include "tests/probo/board_files.h"
 #include "support/headless.h"

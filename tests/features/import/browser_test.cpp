@@ -14,7 +14,9 @@
 
 #include "features/import/directory_list.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "screen/status_line.h"

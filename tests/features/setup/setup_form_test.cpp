@@ -6,7 +6,7 @@
 
 #include "frame/settings.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "screen/status_line.h"
 #include "state/program_state.h"
 #include "support/headless.h"
