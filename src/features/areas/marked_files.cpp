@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "features/areas/copy_file.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
 
 namespace {
