@@ -23,22 +23,19 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
-    const std::int16_t t = SelectArea(State.ProboDir);
-    if (State.LastListKey == list_key::kEscape) return false;
+    // Ins chooses as Return does here.
+    const AreaChoice choice = SelectArea(State.ProboDir);
+    if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
     OpenAreaTable(State.ProboDir, table);
-    const AreaRecord area = ReadArea(table, t);
+    const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
-    if (!CheckAreaPaths(area)) {
-      State.LastListKey = list_key::kNone;
-      continue;
-    }
+    if (!CheckAreaPaths(area)) continue;
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
     MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich",
                "Bitte neu wählen.."_dos);
-    State.LastListKey = list_key::kNone;
   }
 }
 
