@@ -328,5 +328,9 @@ std::string UserEditorCommand() {
     // Kept as typed where CP437 cannot hold it: the command processor's text is CP437.
     return cp437::FromUtf8(value).value_or(value);
   }
+  // Debian's choice for the user (select-editor) and for the system (the editor
+  // alternative).
+  for (const char* name : {"sensible-editor", "editor"})
+    if (KindOfCommand(name) != CommandKind::kNotFound) return name;
   return "";
 }

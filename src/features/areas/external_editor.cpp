@@ -89,7 +89,9 @@ void RunExternalEditor(const std::string& listPath) {
     case CommandKind::kHost: EditInLocale(command, listPath); break;
     case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
     case CommandKind::kNotFound:
-      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      // What names an editor: the setting, the two variables (and Debian's editors).
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !",
+                 "Setup (externer Editor), VISUAL, EDITOR");
       break;
   }
 }
