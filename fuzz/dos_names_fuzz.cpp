@@ -9,7 +9,9 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 
 namespace {
 

@@ -14,13 +14,18 @@
 #include "features/import/import_save.h"
 #include "features/areas/copy_file.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_file.h"
+#include "dos/dos_folders.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "state/program_state.h"
+#include "dos/dos_search.h"
 
 namespace {
 

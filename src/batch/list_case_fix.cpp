@@ -1,6 +1,7 @@
 #include "batch/list_case_fix.h"
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
 #include "dos/failure.h"
 
 namespace {

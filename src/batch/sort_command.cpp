@@ -2,7 +2,8 @@
 // their backups, without the questions, and the new order printed.
 #include "batch/batch_commands.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "features/sorting/area_sort_screen.h"

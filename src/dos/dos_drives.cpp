@@ -5,6 +5,8 @@
 // A working directory outside every mapped drive counts as the root of the
 // lowest mapped drive (relative DOS paths then start there, and outside
 // programs are started there).
+#include "dos/dos_drives.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -14,9 +16,10 @@
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
+#include "dos/dos_work.h"
 
 namespace fs = std::filesystem;
 
@@ -336,12 +339,10 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
 
 bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
   CallSite site(where, "Verzeichniswechsel", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  std::string host = dos_host::Resolve(*parsed);
+  auto path = dos_host::ResolveOrFail(dosPath);
+  if (!path) return false;
+  const dos_host::ParsedPath* parsed = &path->parsed;
+  const std::string& host = path->host;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     Fail(failure::kPathNotFound);

@@ -7,6 +7,10 @@
 #include "dos/cp437.h"
 #include "dos/dos_host.h"
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 
 using DosNames = MappedDrive;
 

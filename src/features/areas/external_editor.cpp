@@ -4,7 +4,10 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/locale_text.h"
 #include "probo/file_list.h"
@@ -86,7 +89,9 @@ void RunExternalEditor(const std::string& listPath) {
     case CommandKind::kHost: EditInLocale(command, listPath); break;
     case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
     case CommandKind::kNotFound:
-      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      // What names an editor: the setting, the two variables (and Debian's editors).
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !",
+                 "Setup (externer Editor), VISUAL, EDITOR");
       break;
   }
 }

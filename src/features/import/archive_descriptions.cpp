@@ -2,7 +2,9 @@
 
 #include "features/import/description.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 
 namespace {

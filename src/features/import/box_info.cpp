@@ -5,7 +5,12 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_file.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "features/import/archive_members.h"

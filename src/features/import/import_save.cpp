@@ -2,7 +2,8 @@
 
 #include "features/areas/copy_file.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_copy.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
@@ -106,7 +107,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
 }
 
 int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 int n) {
+                 std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
+  return SaveImport(file, downloadDirectory, fileListPath, lines, n);
 }
