@@ -14,7 +14,6 @@
 #include "features/import/description.h"
 #include "features/import/import_save.h"
 #include "features/areas/copy_file.h"
-#include "command/command.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_file.h"
@@ -142,8 +141,10 @@ bool Copied(std::int16_t result, const ImportTarget& target, FileOutcome& outcom
 // A placed copy: its entry pending, the box info packed in.
 void Placed(FileOutcome& outcome) {
   outcome.pending = true;
-  const std::string command = BoxInfoCommand(outcome.copy, State.BoxInfoFileName);
-  if (!command.empty()) RunCommandLine(command);
+  if (BoxInfoCommand(outcome.copy, State.BoxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, State.BoxInfoFileName);
+  if (!packing.packed)
+    Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
 }
 
 // Copies one file into the area: with the folder's names at hand made under its
