@@ -118,6 +118,39 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
 }
 
+TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
+  // Nothing in a journal names them: left by an older run, or planted.
+  TestBoard board;
+  WriteAreas(board, 2);
+  TempDir tmp;
+  const std::string gone = std::to_string(999999999), alive = std::to_string(::getpid());
+  const std::string folder = board.root / "FILES/A2";
+  const std::vector<std::string> cleared = {folder + "/.davazad-copy-" + gone + "-AAAAAA",
+                                            board.pb + "/.davazad-new-" + gone + "-BBBBBB",
+                                            board.prog + "/.davazad-held-" + gone + "-CCCCCC"};
+  const std::string live = folder + "/.davazad-copy-" + alive + "-DDDDDD";
+  const std::string stuck = board.root / "FILES/A1/.davazad-new-" + gone + "-EEEEEE";
+  for (const std::string& path : cleared) WriteFileBytes(path, "x");
+  fs::create_directory(folder + "/.davazad-pack-" + gone + "-FFFFFF");
+  WriteFileBytes(folder + "/.davazad-pack-" + gone + "-FFFFFF/ziAbCdEf", "x");
+  WriteFileBytes(live, "x");
+  WriteFileBytes(stuck, "x");
+  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0) << "needs chattr on the temporary folder";
+  const std::string work = tmp / ("davazad-" + gone + "-GGGGGG");
+  fs::create_directory(work);
+
+  const HeadlessRun run = Batch(board, {"check", "--quiet"}, {{"TMPDIR", tmp.Path()}});
+  std::system(("chattr -i '" + stuck + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck +
+                                    ": nicht erlaubt\n");
+  for (const std::string& path : cleared) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(folder + "/.davazad-pack-" + gone + "-FFFFFF"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(stuck));
+}
+
 TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   TestBoard interactive, batch;
   WriteAreas(interactive);

@@ -60,7 +60,7 @@ areas=$(sorted <<<"$numbers")
 
 expect "$binary -" "--board --dump --help --keys --keytest --quiet --version"
 expect "$binary --k" "--keys --keytest"
-expect_some "$binary " STATI stati check import export stats sort list
+expect_some "$binary " STATI stati check import export stats sort list dupes html move delete prune
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 expect_some "$binary --keys $work/keys.txt --dump $work/kein " STATI stati check stats

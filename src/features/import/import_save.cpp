@@ -107,7 +107,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
 }
 
 int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 int n) {
+                 std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
+  return SaveImport(file, downloadDirectory, fileListPath, lines, n);
 }

@@ -251,21 +251,22 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
 
   struct Case {
     std::string keys;
-    int lastListKey;
+    bool toMove, toDelete;
   };
-  for (const Case& c : {Case{"<Return><Return>", 2}, Case{"<Return><Esc>", 2},
-                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", -32}, Case{"<Return><Del><Return>", -83},
-                        Case{"<Return> <Del><Return>", -99}}) {
-    State.LastListKey = 0;
+  for (const Case& c : {Case{"<Return><Return>", false, false}, Case{"<Return><Esc>", false, false},
+                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", true, false},
+                        Case{"<Return><Del><Return>", false, true}, Case{"<Return> <Del><Return>", true, true}}) {
     UseScriptKeys(c.keys);
     // The file list view alone, on area 1's list.
+    FileListMarks marks;
     try {
       SelectArea(State.ProboDir);
-      ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      marks = ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
-    EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
+    EXPECT_EQ(marks.toMove, c.toMove) << c.keys;
+    EXPECT_EQ(marks.toDelete, c.toDelete) << c.keys;
     EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
   }
   // Looking and marking write nothing: the work copy comes with Return.
