@@ -71,7 +71,8 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 }
 
 // The description lines of the round's file index, else the one from
-// --description; n = 0 when there is none.
+// --description; n, or -1 when there is none. An archive's description that is
+// empty is one, as in the menu: the file is listed with its name alone.
 int Describe(std::size_t index, const BatchArguments& arguments, std::vector<std::string>& lines) {
   int n = TakeDescriptionOf(index, lines);
   if (n < 0 && arguments.Has("--description")) {
@@ -79,23 +80,42 @@ int Describe(std::size_t index, const BatchArguments& arguments, std::vector<std
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
   }
-  return n < 0 ? 0 : n;
+  return n;
+}
+
+// Why the file cannot be imported before anything is done with it: not there, a
+// folder, already in the area. "" when it can.
+std::string SourceProblem(const std::string& file, const ImportTarget& target) {
+  bool there = false, folder = false;
+  if (!WithFailureExpected([&] { there = FileExists(file); })) return ": nicht gefunden: " + ExpectedFailureText();
+  if (!there) WithFailureExpected([&] { folder = DirectoryExists(file); });
+  if (folder) return ": ist ein Verzeichnis, keine Datei; nicht importiert";
+  if (!there) return ": nicht gefunden: " + PathText(file) + " gibt es nicht";
+  bool inArea = false;
+  WithFailureExpected([&] { inArea = FileExists(ImportTargetOf(file, target.downloadDirectory)); });
+  if (inArea) return ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen";
+  return "";
 }
 
 // Copies one file into the area (its entry pending) and packs the box info in.
 void CopyOne(const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
              const BatchArguments& arguments, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
+  if (const std::string problem = SourceProblem(*file, target); !problem.empty()) return Refuse(outcome, problem);
+  const std::string missing = MissingArchiverOf(index);
   std::vector<std::string> lines;
   const int n = Describe(index, arguments, lines);
-  if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
+  if (n < 0 && !missing.empty())
+    return Refuse(outcome, ": keine Beschreibung, denn " + missing +
+                               " fehlt (--description TEXT gibt eine); nicht importiert");
+  if (n < 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
   switch (CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater)) {
     case copy_result::kCopied: break;
     case copy_result::kTargetExists:
       return Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
     case copy_result::kDateFailed:
       return Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
-    default: return Refuse(outcome, ": nicht gefunden");
+    default: return Refuse(outcome, ": nicht gefunden: " + PathText(*file));
   }
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
@@ -173,12 +193,21 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
-  if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
-    out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+  if (const std::vector<std::string> problems = AreaPathProblems(record); !problems.empty()) {
+    for (const std::string& problem : problems) out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
+    return exit_status::kFailure;
+  }
+  // The menu's write test, with the cause in place of its "Scheint wohl ein CD-Laufwerk zu sein".
+  bool folder = false;
+  WithFailureExpected([&] { folder = DirectoryExists(target.downloadDirectory); });
+  if (!folder) {
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": Download-Verzeichnis " +
+                                     PathText(target.downloadDirectory) + " gibt es nicht");
     return exit_status::kFailure;
   }
   if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
-    out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": in das Download-Verzeichnis kann nichts kopiert werden: " +
+                                     ExpectedFailureText());
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;

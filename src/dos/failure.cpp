@@ -102,6 +102,8 @@ void NoteHostFailure(const std::string& hostPath, int error) {
   g_failure.pendingError = error;
 }
 
+void NoteFailureReason(const std::string& reason) { g_failure.pendingReason = reason; }
+
 const FailureDetail& LastFailureDetail() { return g_failure.last; }
 
 std::string FailureDetailText(int number, const FailureDetail& detail) {
@@ -116,14 +118,9 @@ std::string FailureDetailText(int number, const FailureDetail& detail) {
 }
 
 void Fail(int number, std::source_location where) {
-  if (ExpectedFailure >= 10) {
-    ExpectedFailure = -1;
-    g_failure.pendingHost.clear();
-    g_failure.pendingError = 0;
-    return;
-  }
-  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
+  // The detail is kept for an anticipated failure too: its caller says why.
   FailureDetail& detail = g_failure.last;
+  detail.number = number;
   detail.operation = g_failure.operation;
   detail.dosPath = g_failure.dosPath;
   // The host path of the DOS path the caller named (not that of a private new file
@@ -133,9 +130,15 @@ void Fail(int number, std::source_location where) {
     if (auto host = HostPath(detail.dosPath)) detail.hostPath = *host;
   if (detail.dosPath.empty()) detail.hostPath = g_failure.pendingHost;
   const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
-  detail.reason = reason ? reason : ReasonOfNumber(number);
+  detail.reason = !g_failure.pendingReason.empty() ? g_failure.pendingReason : reason ? reason : ReasonOfNumber(number);
   g_failure.pendingHost.clear();
   g_failure.pendingError = 0;
+  g_failure.pendingReason.clear();
+  if (ExpectedFailure >= 10) {
+    ExpectedFailure = -1;
+    return;
+  }
+  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
   if (g_failure.handler) g_failure.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);

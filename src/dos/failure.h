@@ -73,18 +73,23 @@ void SetFailureHandler(FailureHandler handler);
 // What an administrator needs to act on the last failure: the operation, the
 // DOS path and the host path it worked on, and the system's reason (German).
 struct FailureDetail {
+  int number = 0;         // the failure number
   std::string operation;  // "Schreiben", "Öffnen", ... (UTF-8)
   std::string dosPath;    // CP437
   std::string hostPath;   // as on the host; empty when no drive holds the path
   std::string reason;     // UTF-8
 };
-// The detail of the failure being reported (or the last one).
+// The detail of the failure being reported, or of the last one (an anticipated
+// one too, for its caller to say why the operation failed).
 const FailureDetail& LastFailureDetail();
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);
 // Notes the host path and the errno value of the failure about to be reported.
 void NoteHostFailure(const std::string& hostPath, int error);
+// Notes the reason (UTF-8) of the failure about to be reported where the system's
+// reason would mislead: a drive whose folder is missing is no drive "not ready".
+void NoteFailureReason(const std::string& reason);
 
 // The marker, the handler, the call site and the detail as a value, for a test to
 // save and put back around itself.
@@ -96,6 +101,7 @@ struct FailureState {
   std::string dosPath;
   std::string pendingHost;
   int pendingError = 0;
+  std::string pendingReason;
   FailureDetail last;
 };
 FailureState SaveFailureState();

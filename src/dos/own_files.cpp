@@ -214,6 +214,7 @@ bool ProbeWritable(const std::string& dosDirectory, std::source_location where) 
   }
   const std::string folder = dos_host::Resolve(*parsed);
   if (dos_host::IsReadOnlyHost(folder)) {
+    NoteFailureReason("der Ordner ist schreibgeschützt");
     Fail(failure::kAccessDenied);
     return false;
   }

@@ -13,7 +13,7 @@ std::string ExtractedPath(std::size_t index, const char* ending) {
 }
 
 void RemoveExtracted(std::size_t index) {
-  for (const char* ending : {".diz", ".sdi"}) {
+  for (const char* ending : {".diz", ".sdi", ".lacks"}) {
     const std::string path = ExtractedPath(index, ending);
     WithFailureExpected([&] { return !FileExists(path) || DeleteFile(path); });
   }
@@ -33,6 +33,18 @@ void ExtractDescriptionsOf(const std::vector<std::string>& files) {
     any = any || !kind.empty();
   }
   if (any) RunCommandLine(command + " >nul");
+}
+
+std::string MissingArchiverOf(std::size_t index) {
+  // The wrapper names a missing program in N.lacks, one line.
+  const std::string path = ExtractedPath(index, ".lacks");
+  std::string line;
+  WithFailureExpected([&] {
+    LineReader reader;
+    return FileExists(path) && reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed) &&
+           reader.Next(line, 200);
+  });
+  return line;
 }
 
 int TakeDescriptionOf(std::size_t index, std::vector<std::string>& values) {

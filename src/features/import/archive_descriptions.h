@@ -15,3 +15,7 @@ void ExtractDescriptionsOf(const std::vector<std::string>& files);
 // desc.sdi) in values[1] to values[n] as ReadExtractedDescription gives it; n,
 // or -1 when that archive had none. Its files are removed.
 int TakeDescriptionOf(std::size_t index, std::vector<std::string>& values);
+
+// The archiver that files[index] needed and that is not installed ("unzip (Debian-
+// Paket unzip)"), or "". To be asked before TakeDescriptionOf.
+std::string MissingArchiverOf(std::size_t index);
