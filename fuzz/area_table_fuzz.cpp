@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_records.h"
 #include "probo/area_table.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_lines.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 
 namespace {
 
@@ -31,12 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string dosPath = InputPart(input, 0);
   if (auto host = HostPath("C:\\" + dosPath)) FUZZ_CHECK(host->rfind(root, 0) == 0);
-  if (auto host = HostPath(dosPath); host && !dosPath.empty() && dosPath.find(':') == std::string::npos &&
-                                       dosPath.rfind("\\\\", 0) != 0)  // not the work folder
-    FUZZ_CHECK(host->rfind(root, 0) == 0);
-  // A path on a mapped drive becomes a complete one; others stay as given.
+  // Every spelling of the work folder leads there and nowhere else.
+  const bool workFolder = SpeltAsWorkFolder(dosPath);
+  if (auto host = HostPath(dosPath); host && !dosPath.empty() && dosPath.find(':') == std::string::npos)
+    FUZZ_CHECK(host->rfind(workFolder ? *HostPath(WorkFilePath("")) : root, 0) == 0);
+  // A path on a mapped drive becomes a complete one, one in the work folder its
+  // one spelling; others stay as given.
   std::string absolute = AbsoluteDosPath(dosPath);
-  if (HostPath(dosPath) && absolute.rfind("\\\\", 0) != 0)
+  if (HostPath(dosPath) && workFolder) FUZZ_CHECK(SpeltAsWorkFolder(absolute) && absolute.rfind("\\\\DAVAZAD", 0) == 0);
+  if (HostPath(dosPath) && !workFolder)
     FUZZ_CHECK(absolute.size() >= 3 && absolute[1] == ':' && absolute[2] == '\\');
   MatchesDosPattern(dosPath, InputPart(input, 1));
   if (IsPlainFileName(dosPath)) FUZZ_CHECK(dosPath.find_first_of("\\/:") == std::string::npos);

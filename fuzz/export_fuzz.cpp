@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "dos/dos_text.h"
 #include "probo/area_table.h"
+#include "dos/dos_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_records.h"
 #include "probo/file_list.h"
 
 namespace {

@@ -10,7 +10,8 @@
 
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "terminal/printed_line.h"
 

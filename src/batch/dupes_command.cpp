@@ -16,6 +16,9 @@
 #include "probo/area_files.h"
 #include "probo/area_table.h"
 #include "state/program_state.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_folder_files.h"
+#include "dos/dos_records.h"
 
 namespace {
 

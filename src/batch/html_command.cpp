@@ -7,6 +7,7 @@
 #include "probo/area_files.h"
 #include "probo/area_table.h"
 #include "state/program_state.h"
+#include "dos/dos_records.h"
 
 int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() != 1) {

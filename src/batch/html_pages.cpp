@@ -3,6 +3,7 @@
 #include "batch/report_text.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
+#include "dos/dos_folder_files.h"
 
 namespace {
 

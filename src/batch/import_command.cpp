@@ -15,13 +15,18 @@
 #include "features/areas/copy_file.h"
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_file.h"
+#include "dos/dos_folders.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "state/program_state.h"
+#include "dos/dos_search.h"
 
 namespace {
 
@@ -30,14 +35,39 @@ struct ImportTarget {
   std::string downloadDirectory;
 };
 
+// The DOS path of a file as the drive browser gives it: its folders as they
+// lie on the drive (a folder with a blank under its alias, so that no command
+// line splits the path) and its name as a directory search lists it (8.3 in
+// capitals, or the short alias of a long name): the name the copy and its list
+// line get, which every reader of the list can take back. A path that finds no
+// file stays as it is.
+std::string AsTheBrowserShowsIt(const std::string& dosPath) {
+  DirectorySearch search;
+  constexpr int kFiles = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+  if (!WithFailureExpected([&] { return search.First(dosPath, kFiles); })) return dosPath;
+  const std::string absolute = AbsoluteDosPath(dosPath);
+  const std::string folder = absolute.substr(0, FindLast(absolute, "\\"));
+  const auto host = HostPath(folder);
+  const auto shown = host ? DosPathOfHostPath(*host) : std::nullopt;
+  std::string path = shown.value_or(folder);
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + search.Entry().name;
+}
+
 // FILE as a DOS path: a host path (absolute or from the working directory) on a
 // mapped drive, or a DOS path with its drive letter.
 std::optional<std::string> DosPathOfFile(const std::string& file) {
-  if (file.size() >= 2 && file[1] == ':') return cp437::FromUtf8(file);
-  std::error_code ec;
-  const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
-  if (ec) return std::nullopt;
-  return DosPathOfHostPath(host);
+  std::optional<std::string> dosPath;
+  if (file.size() >= 2 && file[1] == ':') {
+    dosPath = cp437::FromUtf8(file);
+  } else {
+    std::error_code ec;
+    const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (ec) return std::nullopt;
+    dosPath = DosPathOfHostPath(host);
+  }
+  if (!dosPath) return std::nullopt;
+  return AsTheBrowserShowsIt(*dosPath);
 }
 
 // The files go in rounds: the descriptions of a round are extracted in one run

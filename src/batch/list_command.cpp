@@ -1,5 +1,6 @@
-// davazad list [--json] [AREA...]: the areas with their figures, or the files of
-// the areas named, each with its size, date and first description line.
+// davazad list [--json | --names] [AREA...]: the areas with their figures, or the
+// files of the areas named, each with its size, date and first description line;
+// or only the numbers and names of the areas.
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +11,9 @@
 #include "probo/area_files.h"
 #include "probo/area_table.h"
 #include "state/program_state.h"
+#include "dos/dos_file_time.h"
+#include "dos/dos_folder_files.h"
+#include "dos/dos_records.h"
 
 namespace {
 
@@ -84,6 +88,19 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
   const bool json = arguments.Has("--json");
   RecordFile table;
   OpenAreaTable(State.ProboDir, table);
+  if (arguments.Has("--names")) {
+    if (json) {
+      out.Error(arguments.command, "--names und --json gehen nicht zusammen");
+      return exit_status::kUsage;
+    }
+    // What scripts and the shell's completion ask for: no list or folder is read.
+    for (int number : areas) {
+      const AreaRecord record = ReadArea(table, number);
+      if (!files && IsEmptySlot(record)) continue;
+      out.Finding(std::to_string(number) + "\t" + Shown(CleanText(record.AreaName())));
+    }
+    return exit_status::kDone;
+  }
   if (json) std::fputs("{\"areas\": [", stdout);
   if (!json && !files) out.Report("Area  Gruppe    Files          Bytes  Neueste     Name");
   // An unreadable list is a failure; unusable paths are a finding, as check has them.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
 #include "dos/failure.h"
 
 namespace {

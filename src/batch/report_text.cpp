@@ -1,4 +1,5 @@
 #include "batch/report_text.h"
+#include "dos/dos_file_time.h"
 
 #include <cstdio>
 #include <ctime>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file_time.h"
 
 // The local date of a file time: "24.12.1996" for people, "1996-12-24" for JSON.
 std::string GermanDate(const DosFileTime& time);

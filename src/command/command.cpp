@@ -18,7 +18,10 @@
 #include "command/command_lookup.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 
@@ -325,5 +328,9 @@ std::string UserEditorCommand() {
     // Kept as typed where CP437 cannot hold it: the command processor's text is CP437.
     return cp437::FromUtf8(value).value_or(value);
   }
+  // Debian's choice for the user (select-editor) and for the system (the editor
+  // alternative).
+  for (const char* name : {"sensible-editor", "editor"})
+    if (KindOfCommand(name) != CommandKind::kNotFound) return name;
   return "";
 }

@@ -39,7 +39,8 @@ enum class CommandKind { kHost, kDos, kNotFound };
 // Built-ins count as not found.
 CommandKind KindOfCommand(const std::string& line);
 
-// The user's own editor command: $VISUAL, else $EDITOR, as CP437 text; "" for none.
+// The user's own editor command: $VISUAL, else $EDITOR, else sensible-editor or
+// editor where one can be run (as Debian sets them up), as CP437 text; "" for none.
 std::string UserEditorCommand();
 
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".

@@ -11,8 +11,8 @@
 #include "dos/build_info.h"
 #include "command/command.h"
 #include "command/command_lookup.h"
-#include "dos/dos_host.h"
 #include "dos/dos_text.h"
+#include "dos/host_names.h"
 
 namespace {
 
@@ -42,19 +42,19 @@ std::vector<std::string> Candidates(const std::string& name) {
 
 std::optional<std::string> FindProgramIn(const std::string& hostDirectory, const std::string& hostName) {
   if (hostDirectory.empty() || hostName.empty()) return std::nullopt;
-  std::vector<dos_host::NamedEntry> listing;
+  std::vector<std::string> names;
   bool listed = false;
   for (const auto& candidate : Candidates(hostName)) {
-    std::string exact = dos_host::Join(hostDirectory, candidate);
+    std::string exact = JoinHostPath(hostDirectory, candidate);
     if (IsRegularFile(exact)) return exact;
     if (!listed) {
-      listing = dos_host::ListDirectory(hostDirectory);
+      names = SortedHostNames(hostDirectory);
       listed = true;
     }
     std::string folded = UpperAscii(candidate);
-    for (const auto& entry : listing) {
-      std::string path = dos_host::Join(hostDirectory, entry.hostName);
-      if (UpperAscii(entry.hostName) == folded && IsRegularFile(path)) return path;
+    for (const auto& name : names) {
+      std::string path = JoinHostPath(hostDirectory, name);
+      if (UpperAscii(name) == folded && IsRegularFile(path)) return path;
     }
   }
   return std::nullopt;

@@ -1,6 +1,8 @@
 // Whole-file copies: written under a private name beside the target, with the
 // kernel doing the work where it can, flushed, and renamed into place without
 // ever replacing a file.
+#include "dos/dos_copy.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
@@ -100,27 +102,14 @@ int RenameWithoutReplacing(const std::string& temporary, const std::string& targ
   return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-// Flushes the folder so that the new name itself is on disk.
-int FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  ::close(fd);
-  return error;
-}
-
 }  // namespace
 
 bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_location where) {
   CallSite site(where, "Anlegen der Kopie", targetDosPath);
   Abandon();
-  auto parsed = dos_host::Parse(targetDosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  const std::string target = dos_host::Resolve(*parsed);
+  auto path = dos_host::ResolveOrFail(targetDosPath, dos_host::Naming::kFileInFolder);
+  if (!path) return false;
+  const std::string& target = path->host;
   if (dos_host::InReadOnlyFolder(target)) {
     Fail(failure::kAccessDenied);
     return false;
@@ -177,27 +166,12 @@ WholeFileCopy::Placed WholeFileCopy::Place(FolderFlush flush, std::source_locati
   temporary_.clear();
   if (flush == FolderFlush::kLater) return Placed::kPlaced;
   // Only a name that is on disk counts: a copy whose name may yet vanish is taken back.
-  if (int error = FlushFolder(dos_host::FolderOf(target_))) {
+  if (int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
     ::unlink(target_.c_str());
     dos_host::FailErrno(error, target_);
     return Placed::kFailed;
   }
   return Placed::kPlaced;
-}
-
-bool FlushFolderOf(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Schreiben des Verzeichnisses", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  const std::string folder = dos_host::FolderOf(dos_host::Resolve(*parsed));
-  if (int error = FlushFolder(folder)) {
-    dos_host::FailErrno(error, folder);
-    return false;
-  }
-  return true;
 }
 
 void WholeFileCopy::Abandon() {

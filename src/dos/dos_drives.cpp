@@ -5,6 +5,8 @@
 // A working directory outside every mapped drive counts as the root of the
 // lowest mapped drive (relative DOS paths then start there, and outside
 // programs are started there).
+#include "dos/dos_drives.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -14,9 +16,10 @@
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
+#include "dos/dos_work.h"
 
 namespace fs = std::filesystem;
 
@@ -215,10 +218,8 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   for (char& c : text)
     if (c == '/') c = '\\';
   ParsedPath parsed;
-  std::string workPrefix = kWorkPrefix;
-  std::string head = text.substr(0, workPrefix.size());
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (head == workPrefix || head + "\\" == workPrefix) {
+  const std::string workPrefix = kWorkPrefix;
+  if (SpeltAsWorkFolder(text)) {
     parsed.rootHost = WorkFolder();
     if (parsed.rootHost.empty()) return std::nullopt;
     std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
@@ -249,6 +250,17 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
 }
 
 }  // namespace dos_host
+
+bool SpeltAsWorkFolder(const std::string& dosPath) {
+  const std::string_view prefix = dos_host::kWorkPrefix;
+  const std::size_t length = std::min(dosPath.size(), prefix.size());
+  if (length + 1 < prefix.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = dosPath[i] == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[i])));
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
@@ -328,12 +340,10 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
 
 bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
   CallSite site(where, "Verzeichniswechsel", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  std::string host = dos_host::Resolve(*parsed);
+  auto path = dos_host::ResolveOrFail(dosPath);
+  if (!path) return false;
+  const dos_host::ParsedPath* parsed = &path->parsed;
+  const std::string& host = path->host;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     Fail(failure::kPathNotFound);

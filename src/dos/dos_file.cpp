@@ -1,6 +1,8 @@
 // Files addressed by DOS paths: open, read, write, times, delete, rename and the
 // read-only attribute. A file without the owner's write bit is read-only as on
 // DOS: it is not opened for writing, not deleted and not replaced, whoever runs.
+#include "dos/dos_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -11,20 +13,17 @@
 #include <cstdio>
 #include <utility>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file_time.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 
 namespace {
 
+// The host path of dosPath (failure 76 when it lies on no drive).
 bool ResolveOrFail(const std::string& dosPath, std::string& host) {
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  host = dos_host::Resolve(*parsed);
-  return true;
+  auto path = dos_host::ResolveOrFail(dosPath);
+  if (path) host = std::move(path->host);
+  return path.has_value();
 }
 
 // Resolves dosPath and reads its status (lstat when the link itself is meant).

@@ -1,5 +1,7 @@
 // The ordinary files of one folder as the host names them, for comparing a file
 // list with what is really there.
+#include "dos/dos_folder_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,7 @@
 #include <filesystem>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 
 std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory) {

@@ -25,6 +25,22 @@ struct ParsedPath {
 // drive is not mapped (or the work folder cannot be made).
 std::optional<ParsedPath> Parse(const std::string& dosPath);
 
+// Parse() for an operation on the path: failure 76 (path not found) when its
+// drive is not mapped.
+std::optional<ParsedPath> ParseOrFail(const std::string& dosPath);
+
+// A DOS path an operation works on: taken apart and resolved to its host path.
+struct ResolvedPath {
+  ParsedPath parsed;
+  std::string host;
+};
+// What an operation needs the path to name: anything, or a file in a folder
+// (never a drive root or the work folder itself).
+enum class Naming { kAnything, kFileInFolder };
+// ParseOrFail and Resolve in one: failure 76 when the drive is not mapped or,
+// for kFileInFolder, when the path names a root.
+std::optional<ResolvedPath> ResolveOrFail(const std::string& dosPath, Naming naming = Naming::kAnything);
+
 // Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
 std::optional<std::string> DriveRoot(int drive);
 
@@ -77,6 +93,10 @@ std::string WorkFolder();
 std::string WorkFolderBase();
 // Prefix of DOS paths that lie in the work folder.
 inline constexpr const char* kWorkPrefix = "\\\\DAVAZAD\\";
+
+// Flushes a host folder so that the names made in it are on disk: 0, or the
+// errno of the failure (a file system with nothing to flush to counts as flushed).
+int FlushHostFolder(const std::string& hostFolder);
 
 // True when the file's owner may not write it (the DOS read-only attribute).
 bool IsReadOnlyHost(const std::string& hostPath);

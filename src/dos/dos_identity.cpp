@@ -1,7 +1,9 @@
 // File identities: what tells whether a file is still the version that was read.
+#include "dos/dos_identity.h"
+
 #include <sys/stat.h>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "dos/dos_host.h"
 
 namespace {

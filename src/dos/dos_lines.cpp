@@ -1,5 +1,7 @@
 // Lines of a DOS text file, read in blocks.
-#include "dos/dos_fs.h"
+#include "dos/dos_lines.h"
+
+#include "dos/dos_file.h"
 #include "dos/failure.h"
 
 #include <algorithm>

@@ -1,8 +1,10 @@
 // Whole files mapped into memory for record work.
+#include "dos/dos_mapping.h"
+
 #include <sys/mman.h>
 
 #include "dos/bus_error.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 
 bool FileMapping::Map(const DosFile& file, std::uint64_t size, bool writable) {
   Unmap();

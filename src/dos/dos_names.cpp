@@ -4,6 +4,8 @@
 // (LONGFI~1.TXT). The names of a directory are taken in host-name order and the
 // numbers counted up from 1 past every name already taken, so an alias always
 // leads back to the same file while the directory stays as it is.
+#include "dos/dos_paths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +18,6 @@
 #include <unordered_set>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
 #include "dos/dos_host.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
@@ -252,6 +253,23 @@ std::string Resolve(const ParsedPath& path) {
   }
   if (path.trailingSeparator) host += "/";
   return host;
+}
+
+std::optional<ParsedPath> ParseOrFail(const std::string& dosPath) {
+  auto parsed = Parse(dosPath);
+  if (!parsed) Fail(failure::kPathNotFound);
+  return parsed;
+}
+
+std::optional<ResolvedPath> ResolveOrFail(const std::string& dosPath, Naming naming) {
+  auto parsed = Parse(dosPath);
+  if (!parsed || (naming == Naming::kFileInFolder && parsed->components.empty())) {
+    Fail(failure::kPathNotFound);
+    return std::nullopt;
+  }
+  ResolvedPath path{std::move(*parsed), ""};
+  path.host = Resolve(path.parsed);
+  return path;
 }
 
 void FailErrno(int error, const std::string& hostPath, std::source_location where) {

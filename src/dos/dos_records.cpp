@@ -1,7 +1,9 @@
 // Record access: fixed-length records numbered from 1, read with bounds checks.
+#include "dos/dos_records.h"
+
 #include <algorithm>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "dos/failure.h"
 
 std::int64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator) {

@@ -1,5 +1,7 @@
 // Whole-file rewrites: a new hidden file beside the target, created exclusively,
 // flushed and renamed over the target, so readers see the old or the new file.
+#include "dos/dos_replacement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,7 @@
 #include <climits>
 #include <cerrno>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
@@ -43,12 +45,9 @@ ReplacementFile::~ReplacementFile() { Abandon(); }
 bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
   CallSite site(where, "Anlegen der neuen Fassung", dosPath);
   Abandon();
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  std::string target = FollowLinks(dos_host::Resolve(*parsed));
+  auto path = dos_host::ResolveOrFail(dosPath, dos_host::Naming::kFileInFolder);
+  if (!path) return false;
+  std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
     NoteFailureReason(dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
                                                        : "der Ordner ist schreibgeschützt");
@@ -120,10 +119,11 @@ bool ReplacementFile::Publish() {
     return false;
   }
   temporary_.clear();
-  int dirFd = ::open(dos_host::FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);  // the rename itself reaches the disk
-    ::close(dirFd);
+  // The rename itself reaches the disk. The new file has its name either way, but
+  // one that may yet vanish with a power cut is not a replacement to go on from.
+  if (const int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
+    dos_host::FailErrno(error, target_);
+    return false;
   }
   return true;
 }
@@ -163,11 +163,8 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
     Fail(failure::kBadFileName);
     return false;
   }
-  auto parsed = dos_host::Parse(backupDosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
+  auto backup = dos_host::ResolveOrFail(backupDosPath, dos_host::Naming::kFileInFolder);
+  if (!backup) return false;
   if (RefuseWhenChanged()) return false;
   // Flushing the new file and renaming the old one into the backup (which frees
   // the older backup) both wait on the disk and do not depend on each other: the
@@ -175,7 +172,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
   // afterwards waits for what is still under way. A second thread would cost more
   // than the flush itself where the folder lies in memory.
   ::sync_file_range(file_.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the flush reports errors
-  if (!KeepBackup(dos_host::Resolve(*parsed))) return false;
+  if (!KeepBackup(backup->host)) return false;
   if (const int flushError = file_.FlushQuietly()) {
     dos_host::FailErrno(flushError, file_.HostName());
     return false;

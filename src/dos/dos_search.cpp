@@ -1,5 +1,7 @@
 // Directory search: the entries of one host directory that match a DOS pattern
 // and an attribute mask, with DOS names, attributes, packed date and time, size.
+#include "dos/dos_search.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 
@@ -142,11 +145,8 @@ bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::
   CallSite site(where, "Durchsuchen", pattern);
   entries_.clear();
   index_ = 0;
-  auto parsed = dos_host::Parse(pattern);
-  if (!parsed) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
+  auto parsed = dos_host::ParseOrFail(pattern);
+  if (!parsed) return false;
   if (parsed->drive >= 0 && !DriveReady(static_cast<char>('A' + parsed->drive))) {
     NoteFailureReason(DriveNotReadyReason(static_cast<char>('A' + parsed->drive)));
     Fail(failure::kDriveNotReady);

@@ -6,7 +6,7 @@
 
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
 #include "dos/exit_status.h"
 
 std::int16_t ExpectedFailure = 0;

@@ -9,6 +9,7 @@
 
 #include "dos/cp437.h"
 #include "dos/dos_host.h"
+#include "dos/dos_folder_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_folder_files.h"
 
 // A 64-bit hash of the file's first limit bytes (all of them by default).
 std::optional<std::uint64_t> ContentHash(const std::string& hostFolder, const FolderFile& file,

@@ -1,6 +1,6 @@
 #include "dos/working_place.h"
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "dos/failure.h"
 
 WorkingPlace RememberWorkingPlace() { return WorkingPlace{CurrentDrive(), CurrentDirectory()}; }

@@ -4,7 +4,7 @@
 
 #include "frame/settings.h"
 #include "dos/board_profile.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 
 std::optional<std::string> SetUpBoard(const std::string& boardName) {
   if (!boardName.empty())

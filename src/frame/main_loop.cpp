@@ -44,8 +44,7 @@ AfterFeature DispatchMenuCode(int menuCode) {
       ShowDailyStatistics();
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      SetupForm();
-      TakeOverSetupForm();
+      TakeOverSetupForm(SetupForm(State.ProgramDir));
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace();
@@ -62,10 +61,9 @@ void RunMainLoop() {
     DrawMainScreen();
     ShowStatusLine(1);
     SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    State.LastListKey = list_key::kNone;
-    State.MenuCode = static_cast<std::int16_t>(MainMenu(State.VideoSegment));
+    const int menuCode = MainMenu(State.VideoSegment);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
     RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
-    if (DispatchMenuCode(State.MenuCode) == AfterFeature::kRestart) return;
+    if (DispatchMenuCode(menuCode) == AfterFeature::kRestart) return;
   }
 }

@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "state/program_state.h"
@@ -137,7 +140,7 @@ bool LoadSettings() {
   // Only the form table's seven lines are kept; further lines are not read.
   LineReader reader;
   if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
-  std::vector<std::string>& values = State.FormValues;
+  std::vector<std::string> values(8);
   std::string line;
   for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;
   reader.Close();
@@ -155,8 +158,7 @@ bool LoadSettings() {
   return true;
 }
 
-void TakeOverSetupForm() {
-  std::vector<std::string>& values = State.FormValues;
+void TakeOverSetupForm(std::vector<std::string> values) {
   std::string copyPath = CleanTextInPlace(values[1]);
   if (!copyPath.empty()) State.WorkCopyPath = UpperAscii(copyPath);
   State.BoxInfoFileName = CleanTextInPlace(values[2]);

@@ -4,6 +4,9 @@
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/file_list.h"
+#include "dos/dos_search.h"
+#include "dos/dos_folder_files.h"
+#include "dos/dos_lines.h"
 
 bool ReadListEntries(const std::string& listPath, std::vector<ListEntry>& entries) {
   entries.clear();

@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_folder_files.h"
 #include "probo/area_table.h"
+#include "dos/dos_file_time.h"
 
 // One file line of a list and the continuation lines below it.
 struct ListEntry {

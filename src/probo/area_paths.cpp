@@ -1,7 +1,10 @@
 #include "probo/area_paths.h"
 
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dos/dos_text.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 
 bool OpenAreaTable(const std::string& proboDir, RecordFile& table) {
   return table.Open(proboDir + kAreaTableName, kAreaRecordLength, DosFile::kRead);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_records.h"
 
 inline constexpr std::size_t kAreaRecordLength = 266;
 inline constexpr std::size_t kAreaFieldWidth = 80;

@@ -1,4 +1,9 @@
 #include "probo/file_list.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_work.h"
+#include "dos/dos_records.h"
 
 #include <algorithm>
 

@@ -3,7 +3,9 @@
 // the list sees them: before a Ctrl-Z, on a line of their own.
 #include <cstring>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
 

@@ -1,6 +1,9 @@
 // Rewriting a file list after the editor's passes: the list is read again beside
 // the work copy, so that every line nobody acted on goes back byte for byte.
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_records.h"
+#include "dos/dos_lines.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
 

@@ -14,8 +14,10 @@ namespace {
 
 bool IsUtf8Set(const std::string& charset) { return charset == "UTF-8" || charset == "utf8"; }
 
-// c as cat -v shows a control character, or "" for any other.
+// c as cat -v shows a control character, or "" for any other (a tab, which moves
+// nothing but the column, stays: "list --names" separates with it).
 std::string ControlText(char32_t c) {
+  if (c == '\t') return "";
   if (c < 0x20) return {'^', static_cast<char>(c + 0x40)};
   if (c == 0x7F) return "^?";
   if (c >= 0x80 && c < 0xA0) return std::string("M-") + ControlText(c - 0x80);

@@ -10,8 +10,8 @@
 #include <string_view>
 
 // The UTF-8 line for a place whose character set is charset (as nl_langinfo
-// names it): control characters (C0, DEL, C1) shown as cat -v shows them ("^[",
-// "^?", "M-^["), blanks at the end dropped, and in a set other than UTF-8 each
+// names it): control characters (C0 but the tab, DEL, C1) shown as cat -v shows
+// them ("^[", "^?", "M-^["), blanks at the end dropped, and in a set other than UTF-8 each
 // character the set lacks as the screen shows it (German letters as two, other
 // letters without their accents, box drawing as ASCII, else "?").
 std::string PrintedLine(std::string_view utf8, const std::string& charset);

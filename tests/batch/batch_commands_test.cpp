@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
@@ -115,6 +116,39 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   // Asked for alone, an area still counts what the other list of its folder names.
   run = Batch(board, {"check", "--quiet", "2"}, drives);
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+}
+
+TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
+  // Nothing in a journal names them: left by an older run, or planted.
+  TestBoard board;
+  WriteAreas(board, 2);
+  TempDir tmp;
+  const std::string gone = std::to_string(999999999), alive = std::to_string(::getpid());
+  const std::string folder = board.root / "FILES/A2";
+  const std::vector<std::string> cleared = {folder + "/.davazad-copy-" + gone + "-AAAAAA",
+                                            board.pb + "/.davazad-new-" + gone + "-BBBBBB",
+                                            board.prog + "/.davazad-held-" + gone + "-CCCCCC"};
+  const std::string live = folder + "/.davazad-copy-" + alive + "-DDDDDD";
+  const std::string stuck = board.root / "FILES/A1/.davazad-new-" + gone + "-EEEEEE";
+  for (const std::string& path : cleared) WriteFileBytes(path, "x");
+  fs::create_directory(folder + "/.davazad-pack-" + gone + "-FFFFFF");
+  WriteFileBytes(folder + "/.davazad-pack-" + gone + "-FFFFFF/ziAbCdEf", "x");
+  WriteFileBytes(live, "x");
+  WriteFileBytes(stuck, "x");
+  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0) << "needs chattr on the temporary folder";
+  const std::string work = tmp / ("davazad-" + gone + "-GGGGGG");
+  fs::create_directory(work);
+
+  const HeadlessRun run = Batch(board, {"check", "--quiet"}, {{"TMPDIR", tmp.Path()}});
+  std::system(("chattr -i '" + stuck + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck +
+                                    ": nicht erlaubt\n");
+  for (const std::string& path : cleared) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(folder + "/.davazad-pack-" + gone + "-FFFFFF"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(stuck));
 }
 
 TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
@@ -226,6 +260,89 @@ TEST(BatchImport, ThreeArchivesAsThreeInteractiveImports) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(Lines(run.standardOutput), 3) << run.standardOutput;
   EXPECT_EQ(Snapshot(batch.root.Path()), before);
+}
+
+TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
+  // Long names, names with blanks and in small letters, given as DOS paths and
+  // as host paths; an archive whose description starts with a line of 200
+  // characters. The batch import lists them as the menu's import of the same
+  // files does, under the names the browser shows, and check finds nothing.
+  struct File {
+    std::string name;
+    std::vector<std::string> make;  // the archiver, or nothing for a plain file
+    bool dosPath;
+  } files[] = {{"Lange Namen sind auch da.txt", {}, true},
+               {"Mein Spiel.zip", {"zip", "-q"}, true},
+               {"klein.zip", {"zip", "-q"}, false},
+               {"Sehrlangername.lzh", {"jlha", "a"}, false}};
+  const std::string longLine = "Ein Spiel mit einer Beschreibung, deren erste Zeile zweihundert Zeichen lang ist " +
+                               std::string(119, 'x');
+  ASSERT_EQ(longLine.size(), 200u);
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  std::vector<std::string> arguments = {"import", "--description", "Lies mich", "1"};
+  for (auto& file : files) {
+    if (file.make.empty()) {
+      WriteFileBytes(carrier / file.name, "Text\r\n");
+    } else {
+      TempDir stage;
+      WriteFileBytes(stage / "FILE_ID.DIZ", longLine + "\r\nzweite Zeile\r\n");
+      file.make.insert(file.make.end(), {carrier / file.name, "FILE_ID.DIZ"});
+      fixture::ToolOptions in;
+      in.workingDirectory = stage.Path();
+      ASSERT_EQ(fixture::RunTool(file.make, in).status, 0) << file.name;
+    }
+    HeadlessOptions options = interactive.Options();
+    options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+    fs::remove_all(carrier / "ONLY");
+    fs::create_directory(carrier / "ONLY");
+    fs::copy_file(carrier / file.name, carrier / ("ONLY/" + file.name));
+    interactive.WriteSettings("F:\\ONLY\\", "", "1", "", "");
+    const std::string typed = file.make.empty() ? "Lies mich<F10>" : "";
+    HeadlessRun menu = RunHeadless("<Return>f<Return><Return>" + typed + "NN<Esc>Q", options);
+    ASSERT_EQ(menu.status, 0) << file.name << menu.standardError;
+    arguments.push_back(file.dosPath ? "F:\\" + file.name : carrier / file.name);
+  }
+  fs::remove_all(carrier / "ONLY");
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  const std::map<std::string, std::string> drives = {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}};
+  HeadlessRun run = Batch(batch, arguments, drives);
+  ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  const std::string list = ReadFileBytes(batch.pb + "/A1.BBS");
+  EXPECT_EQ(list, ReadFileBytes(interactive.pb + "/A1.BBS"));
+  std::set<std::string> copies, listed;
+  for (const auto& entry : fs::directory_iterator(batch.root / "FILES/A1")) copies.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(interactive.root / "FILES/A1")) listed.insert(entry.path().filename());
+  EXPECT_EQ(copies, listed);
+  EXPECT_EQ(copies.count("KLEIN.ZIP"), 1u);
+  int longest = 0;
+  for (std::size_t at = 0, end; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = list.substr(at, end - at);
+    longest = std::max(longest, static_cast<int>(line.size()));
+    if (line[0] != '+') EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+  }
+  EXPECT_EQ(longest, 160);
+  run = Batch(batch, {"check", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.standardOutput;
+  EXPECT_EQ(run.standardOutput, "") << run.standardOutput;
+}
+
+TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
+  // A carriage return, a line feed or a Ctrl-Z in the description would give
+  // the readers a line (or an end) of their own; each becomes a blank.
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  WriteFileBytes(carrier / "LIES.TXT", "x");
+  HeadlessRun run = Batch(board, {"import", "--description", "eins\rZWEI.ZIP zwei\ndrei\x1a vier", "1",
+                                  carrier / "LIES.TXT"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "LIES.TXT eins ZWEI.ZIP zwei drei  vier\r\n");
+  run = Batch(board, {"check", "--quiet"});
+  EXPECT_EQ(run.standardOutput, "");
 }
 
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {

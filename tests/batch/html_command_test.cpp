@@ -48,8 +48,7 @@ TEST(HtmlCommand, TheDemoBoardReadBackByABrowser) {
   TempDir web;
   CronRun run = demo.Cron({"html", web / "www"});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  // Without LANG (cron's) the line is ASCII, as the screen writes it.
-  EXPECT_EQ(run.standardOutput, "41 Areas: 42 Seiten geschrieben, 0 unveraendert, in " + web / "www.pages/1\n");
+  EXPECT_EQ(run.standardOutput, "41 Areas: 42 Seiten geschrieben, 0 unverändert, in " + web / "www.pages/1\n");
   BrowserRun index = DumpDom(web / "www/index.html");
   ASSERT_EQ(index.status, 0);
   EXPECT_NE(index.output.find("<a href=\"area-0001.html\">Spiele für DOS</a>"), std::string::npos) << index.output;
@@ -107,7 +106,7 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
 
   CronRun run = Cron(board, {"html", www});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, "2 Areas: 0 Seiten geschrieben, 3 unveraendert, in " + www + ".pages/2\n");
+  EXPECT_EQ(run.standardOutput, "2 Areas: 0 Seiten geschrieben, 3 unverändert, in " + www + ".pages/2\n");
   EXPECT_EQ(LinkTarget(www), "www.pages/2");
   EXPECT_EQ(Inode(www + "/area-0001.html"), one);
   EXPECT_TRUE(fs::exists(www + ".pages/1"));  // for readers still in it, until the next run
@@ -115,7 +114,7 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   WriteFileBytes(board.root / "FILES/A2/FILE.BBS", fixture::CrLfLines({fixture::FileLine("B.ZIP", "neu beschrieben")}));
   run = Cron(board, {"html", www});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, "2 Areas: 1 Seite geschrieben, 2 unveraendert, in " + www + ".pages/3\n");
+  EXPECT_EQ(run.standardOutput, "2 Areas: 1 Seite geschrieben, 2 unverändert, in " + www + ".pages/3\n");
   EXPECT_EQ(Inode(www + "/area-0001.html"), one);
   EXPECT_NE(Inode(www + "/area-0002.html"), two);
   EXPECT_NE(ReadFileBytes(www + "/area-0002.html").find("neu beschrieben"), std::string::npos);
@@ -127,7 +126,7 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   run = Cron(board, {"html", web / "eigen"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "davazad html: " + web / "eigen" + " ist schon da und ist kein Verweis auf die Seiten "
-                               "eines frueheren Laufs (" + web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
+                               "eines früheren Laufs (" + web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
   EXPECT_EQ(ReadFileBytes(web / "eigen/index.html"), "meins");
 }
 

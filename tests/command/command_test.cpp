@@ -5,6 +5,8 @@
 #include "command/command.h"
 #include "support/in_process.h"
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
 
 namespace {
 

@@ -2,6 +2,14 @@
 #include <unistd.h>
 
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_file_time.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
+#include "dos/dos_records.h"
+#include "dos/dos_lines.h"
 
 using DosFiles = MappedDrive;
 

@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "support/headless.h"
 

@@ -7,6 +7,10 @@
 #include "dos/cp437.h"
 #include "dos/dos_host.h"
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 
 using DosNames = MappedDrive;
 
@@ -142,6 +146,23 @@ TEST_F(DosNames, HostNamesWithBadUtf8GetAliasesAndNeverPassForOtherNames) {
 TEST(DosPaths, PlainFileNames) {
   for (const char* good : {"FILE.ZIP", "a", "x y.txt"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
   for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:x"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+TEST_F(DosNames, EverySpellingOfTheWorkFolderIsTheWorkFolder) {
+  // "/" is read as "\\" everywhere, so the reserved prefix has one meaning in
+  // every spelling; paths that only begin like it lie on the current drive.
+  const std::string work = *HostPath("\\\\DAVAZAD\\");
+  for (const char* spelt : {"\\\\DAVAZAD\\x", "//DAVAZAD/x", "\\/DAVAZAD\\x", "/\\davazad/x", "\\\\DaVaZaD\\x"}) {
+    EXPECT_TRUE(SpeltAsWorkFolder(spelt)) << spelt;
+    EXPECT_EQ(*HostPath(spelt), work + "/x") << spelt;
+    EXPECT_EQ(AbsoluteDosPath(spelt), "\\\\DAVAZAD\\x") << spelt;
+  }
+  EXPECT_TRUE(SpeltAsWorkFolder("\\/DAVAZAD"));
+  for (const char* other : {"\\\\X", "//X", "\\/X", "\\\\DAVAZADX\\y", "\\\\DAVAZA", "C:\\DAVAZAD\\x"}) {
+    EXPECT_FALSE(SpeltAsWorkFolder(other)) << other;
+    EXPECT_EQ(HostPath(other)->rfind(root.Path(), 0), 0u) << other;
+  }
+  EXPECT_EQ(AbsoluteDosPath("\\/X"), "C:\\X");
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include <ctime>
 
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
 
 using DirectorySearchTest = MappedDrive;
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_file.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/exit_status.h"

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
 
 using Replacement = MappedDrive;
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "dos/failure.h"
 #include "support/headless.h"
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "probo/area_list.h"
 #include "tests/probo/board_files.h"

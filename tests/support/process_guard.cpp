@@ -13,10 +13,13 @@
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
+#include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
 #include "state/program_state.h"
+#include "dos/dos_drives.h"
 
 extern char** environ;
 
@@ -50,6 +53,7 @@ struct ProcessStateGuard::Saved {
   FailureState failure = SaveFailureState();
   DriveMapState drives = SaveDriveMapState();
   WorkFolderState work = SaveWorkFolderState();
+  JournalState journal = SaveJournalState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
   ProgramState state = State;
@@ -64,6 +68,9 @@ ProcessStateGuard::~ProcessStateGuard() {
   Saved& s = *saved_;
   if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
   RestoreWorkFolderState(s.work);
+  // A journal a test took up is closed as at the end of a run.
+  if (SaveJournalState().folder != s.journal.folder) ClearUpThisRun();
+  RestoreJournalState(s.journal);
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
   RestoreFailureState(s.failure);

@@ -13,7 +13,7 @@ TEST(PrintedLine, ShowsControlsDropsEndBlanksAndFitsTheCharacterSet) {
   } cases[] = {
       // A list line that would set the title and clear the screen.
       {"\x1b]0;TITEL\x07\x1b[2J.ZIP x", "UTF-8", "^[]0;TITEL^G^[[2J.ZIP x"},
-      {"\nNEU.ZIP\tDatei\x7f", "UTF-8", "^JNEU.ZIP^IDatei^?"},
+      {"\nNEU.ZIP\tDatei\x7f\r", "UTF-8", "^JNEU.ZIP\tDatei^?^M"},
       {"C1 \xc2\x9b" "2J", "UTF-8", "C1 M-^[2J"},
       {"Zurück heißt ─┐ ", "UTF-8", "Zurück heißt ─┐"},
       {"kaputt \xff\xfe", "UTF-8", "kaputt \xef\xbf\xbd\xef\xbf\xbd"},

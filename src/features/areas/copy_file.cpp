@@ -1,7 +1,10 @@
 #include "features/areas/copy_file.h"
 
 #include "features/areas/find_file.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file_time.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_copy.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
 #include "state/program_state.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_copy.h"
 
 namespace copy_result {
 inline constexpr std::int16_t kCopied = 0;

@@ -4,9 +4,13 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_file.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/locale_text.h"
+#include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "state/program_state.h"
 
@@ -68,10 +72,13 @@ void EditInLocale(const std::string& command, const std::string& listPath) {
   copy.Close();
   DeleteFile(copyPath);
   ConvertedText incoming = LocaleToCp437(edited);
-  if (!incoming.text)
+  if (!incoming.text) {
     MissingCharacterNotice(incoming.missing);
-  else if (*incoming.text != original)
-    ReplaceList(listPath, readVersion, *incoming.text);
+    return;
+  }
+  // An editor of this host may end the lines it wrote with LF alone.
+  const std::string lines = WithListLineEnds(*incoming.text);
+  if (lines != original) ReplaceList(listPath, readVersion, lines);
 }
 
 }  // namespace
@@ -82,7 +89,9 @@ void RunExternalEditor(const std::string& listPath) {
     case CommandKind::kHost: EditInLocale(command, listPath); break;
     case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
     case CommandKind::kNotFound:
-      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      // What names an editor: the setting, the two variables (and Debian's editors).
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !",
+                 "Setup (externer Editor), VISUAL, EDITOR");
       break;
   }
 }

@@ -5,14 +5,15 @@
 #include "features/areas/file_passes.h"
 #include "features/import/import_files.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "dos/working_place.h"
 #include "probo/area_list.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ bool EnsureListExists(const std::string& listPath) {
     return list.Open(listPath, DosFile::kAppend);
   });
   if (!created) {
-    State.LastListKey = list_key::kEscape;
     MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;
@@ -58,39 +58,32 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
   OpenAreaTable(proboDir, table);
 
   for (;;) {
-    State.LastListKey = list_key::kNone;
-    const std::int16_t a = SelectArea(proboDir);
-    if (State.LastListKey == list_key::kInsert) {
-      ImportFromArea(table, a, workCopyPath);
+    const AreaChoice choice = SelectArea(proboDir);
+    if (choice.end == AreaListEnd::kInsert) {
+      ImportFromArea(table, choice.area, workCopyPath);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (State.LastListKey == list_key::kEscape || a < 1) return;
+    if (choice.end == AreaListEnd::kEscape || choice.area < 1) return;
 
-    const AreaRecord area = ReadArea(table, a);
+    const AreaRecord area = ReadArea(table, choice.area);
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
-    if (!CheckAreaPaths(area))
-      State.LastListKey = list_key::kEscape;
-    else if (EnsureListExists(listPath))
-      ShowFileList(listPath, directory);
+    FileListMarks marks;
+    if (CheckAreaPaths(area) && EnsureListExists(listPath)) marks = ShowFileList(listPath, directory);
 
-    if (State.LastListKey == list_key::kEscape) {
+    if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    const std::int16_t outcome = State.LastListKey;
-    if (outcome == list_key::kMarkedToMove || outcome == list_key::kMarkedToMoveAndDelete) {
-      if (!MovePass(listPath, directory)) {
-        RepaintDesktop();
-        ShowAreaScreen();
-        continue;
-      }
+    if (marks.toMove && !MovePass(listPath, directory)) {
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
     }
-    if (outcome == list_key::kMarkedToDelete || outcome == list_key::kMarkedToMoveAndDelete)
-      DeletePass(listPath, directory);
+    if (marks.toDelete) DeletePass(listPath, directory);
     ShowAreaScreen();
   }
 }

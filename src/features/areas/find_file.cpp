@@ -1,6 +1,5 @@
 #include "features/areas/find_file.h"
 
-#include "dos/dos_fs.h"
 #include "dos/failure.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 
 // With a pattern: the name of the first ordinary file that matches it, without the
 // directory. With an empty pattern: the next match of the last search. "" when

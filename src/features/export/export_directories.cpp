@@ -2,7 +2,7 @@
 
 #include "features/export/export_entries.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "terminal/dos_keys.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
@@ -82,10 +82,7 @@ void ExportDirectories(const std::string& proboDir) {
        .drawPage = [&](const ListPosition& p) { DrawPage(entries, p); },
        .ownKeys = ownKeys,
        .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
-  if (exit.key == kKeyEsc) {
-    State.LastListKey = list_key::kEscape;
-    return;
-  }
+  if (exit.key == kKeyEsc) return;
   ShowWaitWindow("Exportiere Fileareas...");
   WriteExportFiles(entries, proboDir, State.ProgramDir);
 }

@@ -1,8 +1,11 @@
 #include "features/import/archive_descriptions.h"
 
 #include "features/import/description.h"
+#include "dos/dos_lines.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 
 namespace {

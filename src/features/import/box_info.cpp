@@ -1,7 +1,7 @@
 #include "features/import/box_info.h"
 
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"

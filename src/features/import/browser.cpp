@@ -5,7 +5,10 @@
 #include "features/import/directory_list.h"
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
@@ -25,6 +28,10 @@ constexpr int kFileListWidth = 40;
 constexpr int kDirectoryListColumn = 59;
 constexpr int kDirectoryListWidth = 12;
 constexpr int kHeaderWidth = 68;
+constexpr PickListPlace kFileListPlace{
+    .top = kListTop, .bottom = kListBottom, .column = kFileListColumn, .width = kFileListWidth};
+constexpr PickListPlace kDirectoryListPlace{
+    .top = kListTop, .bottom = kListBottom, .column = kDirectoryListColumn, .width = kDirectoryListWidth};
 
 struct Lists {
   std::vector<std::string> directories;
@@ -114,7 +121,7 @@ void ShowPicture(const std::string& chosen) {
 
 }  // namespace
 
-void BrowseFiles(std::string& path, std::string& chosen) {
+BrowsedFile BrowseFiles(std::string& path) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
@@ -126,17 +133,13 @@ void BrowseFiles(std::string& path, std::string& chosen) {
   Lists lists;
   ReadAndDraw(path, lists);
   for (;;) {
-    std::string entry = PickEntry(lists.files, std::max(lists.fileCount, kListRows), kListTop, kListBottom,
-                                  kFileListColumn, kFileListWidth, 0, 7, 14, 7, PickVariant::kFileList);
-    if (State.LastListKey == list_key::kEscape) {
-      chosen.clear();
-      return;
-    }
-    if (State.LastListKey == list_key::kTab) {
-      State.LastListKey = list_key::kNone;
-      std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
-                                               kListTop, kListBottom, kDirectoryListColumn, kDirectoryListWidth,
-                                               0, 7, 14, 7, PickVariant::kDirectoryList));
+    const PickedEntry file =
+        PickEntry(lists.files, std::max(lists.fileCount, kListRows), kFileListPlace, PickVariant::kFileList);
+    if (file.end == PickEnd::kEscape) return {"", true};
+    if (file.end == PickEnd::kTab) {
+      const std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
+                                                     kDirectoryListPlace, PickVariant::kDirectoryList)
+                                               .entry);
       if (picked.empty()) continue;
       if (picked.substr(0, 5).find(':') != std::string::npos) {
         path = picked.substr(0, 1) + ":\\";
@@ -152,17 +155,14 @@ void BrowseFiles(std::string& path, std::string& chosen) {
       ReadAndDraw(path, lists);
       continue;
     }
-    if (entry.find_first_not_of(' ') == std::string::npos) {
-      chosen.clear();
-      return;
-    }
-    chosen = path + TrimTrailingBlanks(entry.substr(0, 12));
-    if (State.LastListKey == list_key::kShiftF9) {
+    if (file.entry.find_first_not_of(' ') == std::string::npos) return {};
+    const std::string chosen = path + TrimTrailingBlanks(file.entry.substr(0, 12));
+    if (file.end == PickEnd::kRenewDate) {
       RenewDate(chosen);
-    } else if (State.LastListKey == list_key::kShiftF8) {
+    } else if (file.end == PickEnd::kShowPicture) {
       ShowPicture(chosen);
     } else {
-      return;
+      return {chosen};
     }
     ReadAndDraw(path, lists);
   }

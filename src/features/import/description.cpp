@@ -4,11 +4,13 @@
 
 #include "features/import/import_save.h"
 #include "command/command.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
+#include "dos/dos_file.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
-#include "screen/form_editor.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
@@ -68,9 +70,12 @@ void ExtractDescription(const std::string& file) {
     return;
 
   // The archiver makes both under fixed names; should this run die before it
-  // removes them, the next start does.
-  for (const std::string& name : {kDizName, kSdiName})
-    if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
+  // removes them, the next start does. Names that cannot be noted are not made:
+  // the description is typed then.
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const auto host = HostPath(State.ProgramDir + name);
+    if (!host || NoteFixedNameFile(*host) != 0) return;
+  }
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
@@ -100,20 +105,17 @@ int ReadExtractedDescription(std::vector<std::string>& values) {
 
 bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome) {
-  const int n = ReadExtractedDescription(State.FormValues);
+  std::vector<std::string> lines;
+  const int n = ReadExtractedDescription(lines);
   if (n < 0) return false;
 
   SetColour(0, 7);
   for (int i = 1; i <= kShownLines; ++i) {
     MoveCursor(kFirstDescriptionRow + i - 1, kDescriptionColumn);
-    PutText(State.FormValues[i].substr(0, kShownWidth));
+    PutText(lines[i].substr(0, kShownWidth));
   }
 
-  int field = 1;
-  int status = kFormRunImportAtOnce;
-  EditForm(n, 1, field, status,
-           [&](int fields) { return CommitImport(file, downloadDirectory, fileListPath, fields); });
+  outcome = CommitImport(file, downloadDirectory, fileListPath, lines, n);
   RemoveDescriptionFiles();
-  outcome = status;
   return true;
 }

@@ -30,9 +30,9 @@ void ExtractDescription(const std::string& file);
 int ReadExtractedDescription(std::vector<std::string>& values);
 
 // Looks for the extracted description (file_id.diz before desc.sdi). When there is
-// one, it is read into the form value table (at most 30 lines, each cut to the
-// file list's line width), shown in the description window and stored through
-// the import save; outcome is then the save's result (2 or 4) and the result is
-// true. False: nothing found.
+// one, it is read (at most 30 lines, each cut to the file list's line width), shown
+// in the description window and stored at once through the import's commit, without
+// the form; outcome is then the commit's result (2 or 4) and the result is true.
+// False: nothing found.
 bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome);

@@ -2,7 +2,8 @@
 
 #include "features/areas/copy_file.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_file.h"
+#include "dos/dos_copy.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
@@ -15,14 +16,27 @@ namespace {
 
 std::string NameOf(const std::string& file) { return file.substr(FindLast(file, "\\")); }
 
+// A line of the list as every reader takes it back: a byte that would end the
+// line or the text (CR, LF, Ctrl-Z) or be dropped (NUL) becomes a blank, and
+// the line holds no more than the 160 characters the list carries, without
+// trailing blanks.
+std::string FittingListLine(std::string line) {
+  for (char& c : line)
+    if (c == '\r' || c == '\n' || c == '\x1a' || c == '\0') c = ' ';
+  if (line.size() > kListLineWidth) line.resize(kListLineWidth);
+  return TrimTrailingBlanks(line);
+}
+
 // The file-list entry: the name line (with its blank even when the first line is
 // empty), then a "+" line for every further line that is not blank.
 std::vector<std::string> ListEntry(const std::string& name, const std::vector<std::string>& lines, int n) {
   auto line = [&](int k) { return k < static_cast<int>(lines.size()) ? lines[k] : std::string(); };
-  std::vector<std::string> entry{name + " " + TrimTrailingBlanks(line(1))};
+  std::string first = FittingListLine(name + " " + line(1));
+  if (first.size() <= name.size()) first = name + " ";
+  std::vector<std::string> entry{first};
   for (int k = 2; k <= n; ++k) {
-    const std::string text = TrimTrailingBlanks(line(k));
-    if (!text.empty()) entry.push_back("+" + text);
+    const std::string text = FittingListLine("+" + line(k));
+    if (text.size() > 1) entry.push_back(text);
   }
   return entry;
 }
@@ -97,7 +111,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
 }
 
 int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 int n) {
+                 std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
+  return SaveImport(file, downloadDirectory, fileListPath, lines, n);
 }

@@ -1,7 +1,20 @@
 // The form for the five settings; it writes davazad.cfg.
 #pragma once
 
-void SetupForm();
+#include <string>
+#include <vector>
 
-// F10 of the setup form: its fields become the lines of the settings file.
-int CommitSetupForm(int n);
+#include "screen/form_editor.h"
+
+// The setup's form: the values davazad.cfg in programDir holds (its first five
+// lines, the copy drive made to end in a backslash; all empty without the file),
+// the five fields, and F10 writing the file.
+Form MakeSetupForm(const std::string& programDir);
+
+// Shows the setup and edits its form. Returns the values as they were left, also
+// after Esc: they count for the rest of the run even when they were not saved.
+std::vector<std::string> SetupForm(const std::string& programDir);
+
+// The copy-drive value of the setup made to end in a backslash: cleaned and "\"
+// appended when the cleaned text lacks it; otherwise the value stays as stored.
+void NormaliseCopyPathField(std::string& value);

@@ -1,6 +1,5 @@
 #include "features/sorting/area_table_sort.h"
 
-#include "dos/dos_fs.h"
 #include "screen/deferred.h"
 #include "screen/text_screen.h"
 #include "features/sorting/area_sort_screen.h"

@@ -4,7 +4,7 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"

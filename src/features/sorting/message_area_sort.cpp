@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dos/dos_fs.h"
 #include "dos/dos_text.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"

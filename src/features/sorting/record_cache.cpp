@@ -1,4 +1,6 @@
 #include "features/sorting/record_cache.h"
+#include "dos/dos_file.h"
+#include "dos/dos_records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_file.h"
+#include "dos/dos_mapping.h"
 
 class RecordCache {
  public:

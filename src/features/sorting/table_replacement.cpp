@@ -1,4 +1,5 @@
 #include "features/sorting/table_replacement.h"
+#include "dos/dos_identity.h"
 
 bool TableReplacement::Begin(const std::string& table, const FileIdentity& read) {
   table_ = table;

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_identity.h"
+#include "dos/dos_replacement.h"
 
 class TableReplacement {
  public:

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_search.h"
+#include "dos/dos_records.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"

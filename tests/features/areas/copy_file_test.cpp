@@ -13,7 +13,7 @@
 #include "features/areas/find_file.h"
 #include "state/program_state.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "dos/failure.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 
 #include "features/areas/file_list_view.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_search.h"
+#include "dos/dos_identity.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "probo/area_list.h"
@@ -248,21 +251,22 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
 
   struct Case {
     std::string keys;
-    int lastListKey;
+    bool toMove, toDelete;
   };
-  for (const Case& c : {Case{"<Return><Return>", 2}, Case{"<Return><Esc>", 2},
-                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", -32}, Case{"<Return><Del><Return>", -83},
-                        Case{"<Return> <Del><Return>", -99}}) {
-    State.LastListKey = 0;
+  for (const Case& c : {Case{"<Return><Return>", false, false}, Case{"<Return><Esc>", false, false},
+                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", true, false},
+                        Case{"<Return><Del><Return>", false, true}, Case{"<Return> <Del><Return>", true, true}}) {
     UseScriptKeys(c.keys);
     // The file list view alone, on area 1's list.
+    FileListMarks marks;
     try {
       SelectArea(State.ProboDir);
-      ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      marks = ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
-    EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
+    EXPECT_EQ(marks.toMove, c.toMove) << c.keys;
+    EXPECT_EQ(marks.toDelete, c.toDelete) << c.keys;
     EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
   }
   // Looking and marking write nothing: the work copy comes with Return.
@@ -432,6 +436,41 @@ TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
   }
 }
 
+TEST_F(EditorTest, LinesAHostEditorEndsWithALineFeedComeBackWithCrLf) {
+  // Readers take a lone LF as part of a line: every line the editor wrote ends
+  // with CR LF in the list, and a Ctrl-Z with what follows it stays as it was.
+  const std::string list = "GROSS.ZIP gross\r\n" + kOther;
+  struct Case {
+    std::string edit;     // what the editor does to its file, $1
+    std::string before;   // the list it is given
+    std::string after;    // the list afterwards
+  } cases[] = {
+      {"printf 'NEU.ZIP neu\\n' >> \"$1\"", list, list + "NEU.ZIP neu\r\n"},
+      {"sed -i '1a NEU.ZIP mitten' \"$1\"", list, "GROSS.ZIP gross\r\nNEU.ZIP mitten\r\n" + kOther},
+      {"sed -i 's/gross/klein/' \"$1\"", "GROSS.ZIP gross\nA.ZIP a\r\n", "GROSS.ZIP klein\r\nA.ZIP a\r\n"},
+      {"sed -i 's/ a/ b/' \"$1\"", "A.ZIP a\r\n\x1a\nrest\n", "A.ZIP b\r\n\x1a\nrest\n"},
+  };
+  State.ExternalEditor = "D:\\edit.sh";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    WriteFileBytes(dir / "edit.sh", "#!/bin/sh\n" + c.edit + "\n");
+    fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+    WriteFileBytes(dir / "pb/SPIELE.BBS", c.before);
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), c.after);
+  }
+}
+
+TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
+  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nsed -i 's/\\r$//' \"$1\"\n");
+  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  State.ExternalEditor = "D:\\edit.sh";
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+}
+
 TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
@@ -473,16 +512,55 @@ TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
   environment.Unset("VISUAL");
   environment.Unset("EDITOR");
   environment.Unset("DAVAZAD_DOSRUN");
+  TempDir noPrograms;  // neither sensible-editor nor editor
+  environment.Set("PATH", noPrograms.Path());
   WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
-  // Empty with no editor in the environment, a drive that is not mapped, a name
-  // found nowhere, a DOS program without a runner.
+  // Empty with no editor in the environment or on PATH, a drive that is not mapped,
+  // a name found nowhere, a DOS program without a runner. The notice says what
+  // names an editor.
   for (const char* setting : {"", "Q:\\EDIT.EXE", "keineditor", "D:\\EDIT.EXE"}) {
     SCOPED_TRACE(setting);
     State.ExternalEditor = setting;
     EXPECT_EQ(Run("<Return><F10><dump>"), 3);
     EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
+    EXPECT_TRUE(ScreenHas("Setup (externer Editor), VISUAL, EDITOR"));
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
   }
+}
+
+// With no setting and no VISUAL or EDITOR, the editor is the one Debian names: the
+// user's choice through the real sensible-editor (select-editor's
+// ~/.selected_editor), else the system's editor alternative.
+TEST_F(EditorTest, WithoutSettingOrVariablesDebiansEditorEdits) {
+  ScopedEnvironment environment;
+  environment.Unset("VISUAL");
+  environment.Unset("EDITOR");
+  environment.Unset("SELECTED_EDITOR");
+  environment.Set("LC_ALL", "C.UTF-8");
+  State.ExternalEditor = "";
+  TempDir home, alternatives;
+  environment.Set("HOME", home.Path());
+  auto editorScript = [&](const std::string& path, const std::string& line) {
+    WriteFileBytes(path, "#!/bin/sh\nprintf '" + line + "\\r\\n' >> \"$1\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+
+  if (::access("/usr/bin/sensible-editor", X_OK) == 0) {
+    editorScript(home / "gewaehlt.sh", "GEWAEHLT.ZIP von select-editor");
+    WriteFileBytes(home / ".selected_editor", "SELECTED_EDITOR=\"" + home / "gewaehlt.sh" + "\"\n");
+    environment.Set("PATH", "/usr/bin:/bin");
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "GEWAEHLT.ZIP von select-editor\r\n");
+  } else {
+    ADD_FAILURE() << "sensible-editor (sensible-utils) is not installed";
+  }
+
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther);
+  editorScript(home / "system.sh", "SYSTEM.ZIP vom Editor des Systems");
+  fs::create_symlink(home / "system.sh", alternatives / "editor");
+  environment.Set("PATH", alternatives.Path());
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "SYSTEM.ZIP vom Editor des Systems\r\n");
 }
 
 TEST_F(EditorTest, ALongListShowsItsEndAndDeletesThereThroughTheWorkCopy) {

@@ -179,7 +179,8 @@ TEST(Import, HugeDescriptionGivesItsFirstLinesCutToTheListWidth) {
     ASSERT_EQ(run.status, 0) << run.standardError;
     std::string expected = name + " Zeile 1\r\n";
     for (int i = 2; i <= 29; ++i) expected += "+Zeile " + std::to_string(i) + "\r\n";
-    expected += "+Lang" + std::string(156, 'x') + "\r\n";
+    // The "+" line holds the 160 characters a list line carries, the "+" among them.
+    expected += "+Lang" + std::string(155, 'x') + "\r\n";
     EXPECT_EQ(board.List(), expected);
     EXPECT_FALSE(fs::exists(board.c + "/PROG/FILE_ID.DIZ"));
     EXPECT_FALSE(fs::exists(board.c + "/PROG/file_id.diz"));

@@ -6,7 +6,7 @@
 
 #include "frame/settings.h"
 #include "terminal/console.h"
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "screen/status_line.h"
 #include "state/program_state.h"
 #include "support/headless.h"
@@ -36,7 +36,7 @@ TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
   FreshState(dir);
   UseScriptKeys("");
   // The used-up script ends the run inside the editor, with the form on the screen.
-  EXPECT_THROW(SetupForm(), ProgramExit);
+  EXPECT_THROW(SetupForm(State.ProgramDir), ProgramExit);
   const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
                           "Gif-Betracher           :", "externer Editor         :"};
   const int widths[] = {30, 42, 3, 42, 42};
@@ -58,8 +58,7 @@ TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
   FreshState(dir);
   State.CopyPath = State.WorkCopyPath = "C:\\OLD\\";
   UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
-  SetupForm();
-  TakeOverSetupForm();
+  TakeOverSetupForm(SetupForm(State.ProgramDir));
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
                                "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
                                "\r\n");
@@ -77,8 +76,7 @@ TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
   const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
   WriteFileBytes(dir / "davazad.cfg", config);
   UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
-  SetupForm();
-  TakeOverSetupForm();
+  TakeOverSetupForm(SetupForm(State.ProgramDir));
   EXPECT_EQ(State.PictureViewer, "NEWVIEW");
   EXPECT_EQ(State.HudsonBaseNumber, 2);
   EXPECT_EQ(ConfigOf(dir), config);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <random>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_drives.h"
 #include "features/sorting/record_cache.h"
 #include "support/headless.h"
 #include "support/in_process.h"

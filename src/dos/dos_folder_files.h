@@ -1,0 +1,22 @@
+// The ordinary files of one folder as the host names them, with the DOS name a
+// directory search shows for each: for comparing a file list with what is there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dos_file_time.h"
+
+struct FolderFile {
+  std::string hostName;  // CP437
+  std::string dosName;   // 8.3 in capitals, or the short alias
+  std::uint64_t size = 0;
+  DosFileTime time;          // modification time
+  std::uint64_t device = 0;  // with inode: the same file under two names
+  std::uint64_t inode = 0;
+};
+// The ordinary files of a folder in host-name order (folders and other entries
+// left out); nullopt when the folder does not exist or cannot be read. Reports nothing.
+std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory);

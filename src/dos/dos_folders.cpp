@@ -1,0 +1,54 @@
+// Operations on a folder as a whole: the write test and the folder flush. The
+// flush is the one every replacement and copy ends with.
+#include "dos/dos_folders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/dos_host.h"
+#include "dos/failure.h"
+#include "dos/own_files.h"
+
+int dos_host::FlushHostFolder(const std::string& hostFolder) {
+  const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  ::close(fd);
+  return error;
+}
+
+bool FlushFolderOf(const std::string& dosPath, std::source_location where) {
+  CallSite site(where, "Schreiben des Verzeichnisses", dosPath);
+  auto path = dos_host::ResolveOrFail(dosPath, dos_host::Naming::kFileInFolder);
+  if (!path) return false;
+  const std::string folder = dos_host::FolderOf(path->host);
+  if (int error = dos_host::FlushHostFolder(folder)) {
+    dos_host::FailErrno(error, folder);
+    return false;
+  }
+  return true;
+}
+
+bool ProbeWritable(const std::string& dosDirectory, std::source_location where) {
+  CallSite site(where, "Schreibtest", dosDirectory);
+  auto path = dos_host::ResolveOrFail(dosDirectory.empty() ? std::string(".") : dosDirectory);
+  if (!path) return false;
+  const std::string& folder = path->host;
+  if (dos_host::IsReadOnlyHost(folder)) {
+    NoteFailureReason("der Ordner ist schreibgeschützt");
+    Fail(failure::kAccessDenied);
+    return false;
+  }
+  std::string probe;
+  const int fd = CreateOwnFile(folder, "probe", probe);
+  if (fd < 0) {
+    dos_host::FailErrno(errno, folder);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}

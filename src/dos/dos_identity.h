@@ -1,0 +1,19 @@
+// File identities: what tells whether a file is still the version that was read.
+// Writing, replacing or touching a file gives it another identity.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One version of a file. A missing file has the identity with exists false.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t seconds = 0;  // modification time
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file a DOS path names now (links followed).
+FileIdentity IdentityOf(const std::string& dosPath);

@@ -1,0 +1,28 @@
+// The program's private folder for work files (files.tmp, ...): a folder that
+// only this run uses, created exclusively with mode 0700 under $TMPDIR (else
+// /tmp) on first use and removed at the end. Its DOS paths start with the
+// reserved prefix "\\DAVAZAD\" (for example \\DAVAZAD\files.tmp), which every DOS
+// file operation understands; it does not depend on the drive map.
+#pragma once
+
+#include <string>
+
+// The DOS path of name inside the work folder.
+std::string WorkFilePath(const std::string& name);
+// True when the DOS path is spelt as one in the private work folder: the prefix
+// "\\DAVAZAD\" in any case and with "/" for any of its "\" (or the folder itself,
+// without the last one). Every such spelling names that folder and nothing else.
+bool SpeltAsWorkFolder(const std::string& dosPath);
+// True when a DOS path leads into the private work folder of this or another run
+// (through its prefix or through a drive that holds it): no path taken from the
+// board may, since everything there is removed at the end.
+bool InWorkArea(const std::string& dosPath);
+void RemoveWorkFolder();
+
+// The work folder in use (empty: none yet) and the process that owns it.
+struct WorkFolderState {
+  std::string folder;
+  int owner = 0;
+};
+WorkFolderState SaveWorkFolderState();
+void RestoreWorkFolderState(const WorkFolderState& state);
