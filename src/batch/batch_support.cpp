@@ -43,7 +43,7 @@ std::string PathText(const std::string& dosPath) {
   return Shown(dosPath) + " (" + (host ? *host : "auf keinem Laufwerk") + ")";
 }
 
-std::string ExpectedFailureText() { return FailureDetailText(LastFailureDetail().number, LastFailureDetail()); }
+std::string ExpectedFailureText() { return FailureDetailText(LastFailureNumber(), LastFailureDetail()); }
 
 std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
                                             std::vector<int>& areas) {

@@ -13,7 +13,6 @@
 #include "features/import/description.h"
 #include "features/import/import_save.h"
 #include "features/areas/copy_file.h"
-#include "command/command.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_file.h"
@@ -150,8 +149,10 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   outcome.pending = true;
-  const std::string command = BoxInfoCommand(outcome.copy, State.BoxInfoFileName);
-  if (!command.empty()) RunCommandLine(command);
+  if (BoxInfoCommand(outcome.copy, State.BoxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, State.BoxInfoFileName);
+  if (!packing.packed)
+    Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
 }
 
 // Writes the pending entries of the round: the copies' folder flushed, then one

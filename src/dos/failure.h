@@ -73,15 +73,15 @@ void SetFailureHandler(FailureHandler handler);
 // What an administrator needs to act on the last failure: the operation, the
 // DOS path and the host path it worked on, and the system's reason (German).
 struct FailureDetail {
-  int number = 0;         // the failure number
   std::string operation;  // "Schreiben", "Öffnen", ... (UTF-8)
   std::string dosPath;    // CP437
   std::string hostPath;   // as on the host; empty when no drive holds the path
   std::string reason;     // UTF-8
 };
-// The detail of the failure being reported, or of the last one (an anticipated
-// one too, for its caller to say why the operation failed).
+// The detail of the failure being reported (or the last one, an expected one too).
 const FailureDetail& LastFailureDetail();
+// The number of the last failure (0: none yet).
+int LastFailureNumber();
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);
@@ -103,6 +103,8 @@ struct FailureState {
   int pendingError = 0;
   std::string pendingReason;
   FailureDetail last;
+  int lastNumber = 0;
+  bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);
