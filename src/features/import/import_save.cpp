@@ -51,7 +51,7 @@ void DeleteSource(const std::string& source) {
 
 }  // namespace
 
-std::string ImportTargetOf(const std::string& file, const std::string& downloadDirectory) {
+std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory) {
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   return directory + "\\" + NameOf(file);
@@ -59,7 +59,7 @@ std::string ImportTargetOf(const std::string& file, const std::string& downloadD
 
 std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
                               std::string& target, WholeFileCopy::FolderFlush flush) {
-  target = ImportTargetOf(file, downloadDirectory);
+  target = ImportedCopyPath(file, downloadDirectory);
   State.AskCopyDate = askDate ? 1 : 0;
   const std::int16_t result = CopyFile(file, target, flush);
   State.AskCopyDate = 0;
