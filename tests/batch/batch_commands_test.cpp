@@ -345,6 +345,39 @@ TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
   EXPECT_EQ(run.standardOutput, "");
 }
 
+TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
+  // The download folder holds one name in small letters and a long name whose
+  // short alias is the name of a file imported; and two files of one name come
+  // in one call. Each taken name is skipped with its line, the rest imported.
+  TestBoard board;
+  WriteAreas(board, 1);
+  const fs::path folder = board.root / "FILES/A1";
+  WriteFileBytes(folder / "spiel.zip", "alt");
+  WriteFileBytes(folder / "Spielesammlung_Teil_1.zip", "alt");  // shown as SPIELE~1.ZIP
+  TempDir carrier;
+  fs::create_directories(carrier / "A");
+  fs::create_directories(carrier / "B");
+  for (const char* name : {"SPIEL.ZIP", "SPIELE~1.ZIP", "NEU.ZIP", "A/DOPPELT.ZIP", "B/DOPPELT.ZIP"})
+    WriteFileBytes(carrier / name, std::string("neu ") + name);
+  const auto before = ReadFileBytes(folder / "spiel.zip");
+  HeadlessRun run = Batch(board,
+                          {"import", "--description", "Neu", "1", carrier / "SPIEL.ZIP", carrier / "SPIELE~1.ZIP",
+                           carrier / "NEU.ZIP", carrier / "A/DOPPELT.ZIP", carrier / "B/DOPPELT.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "NEU.ZIP Neu\r\nDOPPELT.ZIP Neu\r\n");
+  for (const char* skipped : {"SPIEL.ZIP", "SPIELE~1.ZIP", "B/DOPPELT.ZIP"})
+    EXPECT_NE(run.standardOutput.find((carrier / skipped) + ": befindet sich bereits in C:\\FILES\\A1\\; "
+                                      "übersprungen"),
+              std::string::npos)
+        << skipped << "\n" << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(folder / "spiel.zip"), before);
+  EXPECT_EQ(ReadFileBytes(folder / "DOPPELT.ZIP"), "neu A/DOPPELT.ZIP");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"spiel.zip", "Spielesammlung_Teil_1.zip", "NEU.ZIP", "DOPPELT.ZIP"}));
+}
+
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
   struct Case {
     const char* what;
