@@ -86,6 +86,8 @@ CallSite::~CallSite() {
 
 void SetFailureHandler(FailureHandler handler) { g_failure.handler = handler; }
 
+void NameFailingStep(const char* operation) { g_failure.step = operation; }
+
 namespace {
 
 // The host path of the DOS path the caller named (not that of a private new file
@@ -138,7 +140,8 @@ void Fail(int number, std::source_location where) {
   // The detail is kept for an expected failure as well, so that its caller can
   // say what failed and why.
   FailureDetail& detail = g_failure.last;
-  detail.operation = g_failure.operation;
+  detail.operation = g_failure.step.empty() ? g_failure.operation : g_failure.step;
+  g_failure.step.clear();
   detail.dosPath = g_failure.dosPath;
   detail.hostPath = detail.dosPath.empty() ? g_failure.pendingHost : std::string();
   const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;

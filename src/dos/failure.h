@@ -105,6 +105,7 @@ struct FailureState {
   FailureDetail last;
   int lastNumber = 0;
   bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
+  std::string step;          // the step named for the next report, if any
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);
@@ -123,6 +124,11 @@ class CallSite {
  private:
   bool outermost_;
 };
+
+// Names the step that the failure reported next is about, in place of the call
+// site's operation, where that name would misstate what failed (a flush after a
+// replacement, say). The report clears it.
+void NameFailingStep(const char* operation);
 
 // Reports a failure of number at the caller's source line. Returns (with the marker
 // at -1) only when the failure was expected.
