@@ -60,10 +60,10 @@ void RunMainLoop() {
   for (;;) {
     DrawMainScreen();
     ShowStatusLine(1);
-    SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    const int menuCode = MainMenu(State.VideoSegment);
+    SaveScreenRows(1, 25, State.ScreenBuffer);
+    const int menuCode = MainMenu(State.ScreenBuffer);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
-    RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
+    RestoreScreenRows(2, 25, State.ScreenBuffer);
     if (DispatchMenuCode(menuCode) == AfterFeature::kRestart) return;
   }
 }

@@ -20,7 +20,6 @@ bool IsStatisticsCommandLine(const std::string& commandLine) {
 void StartUp(const std::string& commandLine) {
   SetFailureHandler(ReportFailure);
   BuildTodayText();
-  State.VideoSegment = DetectVideoSegment();
   State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
   // ScreenBuffer and StatusTexts start fresh with the State.
   InitStatusTexts(State.StatusTexts);

@@ -22,7 +22,6 @@ struct ProgramState {
   std::string ProgramDir;  // "ZEP=", ends in "\" when not empty
   std::string ProboDir;    // "PB=", ends in "\" when not empty
   std::string TodayText;   // dd.mm.yyyy
-  std::uint16_t VideoSegment = 0xB800;
   bool StatisticsOnly = false;
   ScreenArray ScreenBuffer = ScreenArray(kScreenArraySize, 0);
   std::vector<std::string> StatusTexts = std::vector<std::string>(31);

@@ -21,7 +21,7 @@ void PrepareMainScreen() {
   InitStatusTexts(State.StatusTexts);
   DrawMainScreen();
   ShowStatusLine(1);
-  SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
+  SaveScreenRows(1, 25, State.ScreenBuffer);
 }
 
 int Glyphs(const std::string& utf8) {
@@ -167,14 +167,14 @@ TEST(MainMenu, MenuCodes) {
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
     PrepareMainScreen();
-    EXPECT_EQ(MainMenu(State.VideoSegment), c.code) << c.keys;
+    EXPECT_EQ(MainMenu(State.ScreenBuffer), c.code) << c.keys;
   }
 }
 
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
   UseScriptKeys("ep");
   PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  int status = ExitStatusOf([&] { MainMenu(State.ScreenBuffer); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AttributeAt(12, 40), 0x07);
 }
@@ -204,7 +204,7 @@ TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
   setenv("SHELL", "/bin/true", 1);
   UseScriptKeys("eo<Esc>");
   PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  int status = ExitStatusOf([&] { MainMenu(State.ScreenBuffer); });
   if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)

@@ -10,7 +10,7 @@
 
 void CopyToCopyPath(const std::string& line, const std::string& directory) {
   ScreenArray saved(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, saved, State.VideoSegment);
+  SaveScreenRows(8, 16, saved);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
   const std::string& copyPath = State.CopyPath;
   MessageBox(box_kind::kNoWaitOther, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
@@ -22,7 +22,7 @@ void CopyToCopyPath(const std::string& line, const std::string& directory) {
       })) {
     MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
                LastCharacters(copyPath, 36));
-    RestoreScreenRows(8, 16, saved, State.VideoSegment);
+    RestoreScreenRows(8, 16, saved);
     return;
   }
   switch (r) {
@@ -40,5 +40,5 @@ void CopyToCopyPath(const std::string& line, const std::string& directory) {
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
       break;
   }
-  RestoreScreenRows(8, 16, saved, State.VideoSegment);
+  RestoreScreenRows(8, 16, saved);
 }

@@ -70,9 +70,9 @@ bool PathIsReadable(const std::string& path) {
 
 void NotReadyNotice(const std::string& path) {
   ScreenArray rows(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Laufwerk " + path, "ist nicht bereit...");
-  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+  RestoreScreenRows(8, 16, rows);
 }
 
 // A path that cannot be read (its drive not ready, the carrier taken out, the
@@ -111,12 +111,12 @@ void RenewDate(const std::string& chosen) {
 
 void ShowPicture(const std::string& chosen) {
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  SaveScreenRows(1, 25, screen);
   if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
     RunCommandLine(State.PictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void ExtractDescription(const std::string& file) {
     if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
 
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  SaveScreenRows(1, 25, screen);
   if (lzh) {
     // The LZH archiver writes its progress onto the screen; it gets a clear band.
     SetColour(7, 0);
@@ -86,7 +86,7 @@ void ExtractDescription(const std::string& file) {
     MoveCursor(10, 1);
   }
   RunCommandLine(command);
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {

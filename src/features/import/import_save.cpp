@@ -44,9 +44,9 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
 void DeleteSource(const std::string& source) {
   if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
-  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+  RestoreScreenRows(8, 16, rows);
 }
 
 }  // namespace
