@@ -21,8 +21,6 @@ void StartUp(const std::string& commandLine) {
   SetFailureHandler(ReportFailure);
   BuildTodayText();
   State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
-  // ScreenBuffer and StatusTexts start fresh with the State.
-  InitStatusTexts(State.StatusTexts);
   ReadEnvironment();
   if (!LoadSettings()) {
     ClearScreen();

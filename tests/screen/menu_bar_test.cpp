@@ -18,7 +18,6 @@ namespace {
 // The main loop's screen before the menu: main screen, status text 1, saved.
 void PrepareMainScreen() {
   State = ProgramState{};
-  InitStatusTexts(State.StatusTexts);
   DrawMainScreen();
   ShowStatusLine(1);
   SaveScreenRows(1, 25, State.ScreenBuffer);

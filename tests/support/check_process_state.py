@@ -26,7 +26,7 @@ KEPT = {"(anonymous namespace)::gCaught"}
 # a folder holds the same names) and the lines noted in a work folder's journals
 # (kept together with that folder's name).
 CONSTANT_CACHES = re.compile(
-    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$|NoteOnce\(.*\)::noted(In)?$"
+    r"::(keys|names|controls|digits|texts)$|WithDosNamesReused\(.*\)::kept$|NoteOnce\(.*\)::noted(In)?$"
     # the system's random source, which holds no state of the program
     r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.

@@ -231,7 +231,6 @@ struct Board {
     EXPECT_FALSE(InitDriveMap(map.c_str()).has_value());
     ChangeDirectory("C:\\");
     State = ProgramState{};
-    InitStatusTexts(State.StatusTexts);
   }
   ~Board() {
     std::error_code ec;

@@ -22,7 +22,6 @@ void FreshState(const TempDir& dir) {
   InitDriveMap(nullptr);
   State = ProgramState{};
   State.ProgramDir = dir.Path() + "/";
-  InitStatusTexts(State.StatusTexts);
 }
 
 std::string ConfigOf(const TempDir& dir) {
