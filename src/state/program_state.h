@@ -24,7 +24,6 @@ struct ProgramState {
   std::string TodayText;   // dd.mm.yyyy
   bool StatisticsOnly = false;
   ScreenArray ScreenBuffer = ScreenArray(kScreenArraySize, 0);
-  std::vector<std::string> StatusTexts = std::vector<std::string>(31);
 
   // Settings from davazad.cfg.
   std::string CopyPath;
@@ -34,7 +33,6 @@ struct ProgramState {
   std::string PictureViewer;
   std::string ExternalEditor;
 
-  std::int16_t AskCopyDate = 0;
 
   AreaListPosition AreaList;
 };

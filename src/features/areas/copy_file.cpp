@@ -7,11 +7,11 @@
 #include "dos/dos_copy.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
-std::int16_t CopyFile(const std::string& source, const std::string& target, WholeFileCopy::FolderFlush flush) {
+std::int16_t CopyFile(const std::string& source, const std::string& target, CopyDate date,
+                      WholeFileCopy::FolderFlush flush) {
   if (FindFile(source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
   if (!FindFile(target).empty() || FileExists(target) || DirectoryExists(target))
@@ -27,7 +27,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target, Whol
 
   DosFileTime time;
   if (!WithFailureExpected([&] { return in.GetTime(time); })) return copy_result::kDateFailed;
-  const bool today = State.AskCopyDate == 1 && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
+  const bool today = date == CopyDate::kAskForToday && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
   if (!today && !WithFailureExpected([&] { return out.File().SetTime(time); })) return copy_result::kDateFailed;
   switch (out.Place(flush)) {
     case WholeFileCopy::Placed::kPlaced: return copy_result::kCopied;

@@ -14,8 +14,10 @@ inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
 }  // namespace copy_result
 
-// Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
-// asked whether the copy keeps today's date. Results 0 to 3 as above. With
+// The copy's date: the source's, or today's when the user says so (the import asks).
+enum class CopyDate { kSource, kAskForToday };
+
+// Copies source to target (full DOS paths). Results 0 to 3 as above. With
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
-std::int16_t CopyFile(const std::string& source, const std::string& target,
+std::int16_t CopyFile(const std::string& source, const std::string& target, CopyDate date = CopyDate::kSource,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);

@@ -56,10 +56,7 @@ std::int16_t CopyImportedFile(const std::string& file, const std::string& downlo
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   target = directory + "\\" + NameOf(file);
-  State.AskCopyDate = askDate ? 1 : 0;
-  const std::int16_t result = CopyFile(file, target, flush);
-  State.AskCopyDate = 0;
-  return result;
+  return CopyFile(file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush);
 }
 
 std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {
