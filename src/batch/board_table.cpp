@@ -4,19 +4,19 @@
 #include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 
 std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out) {
+  const std::string& proboDir = arguments.settings.proboDir;
   RecordFile table;
   int count = 0;
   const bool opened = WithFailureExpected([&] {
-    if (!FileExists(State.ProboDir + kAreaTableName)) return false;
-    if (!OpenAreaTable(State.ProboDir, table)) return false;
+    if (!FileExists(proboDir + kAreaTableName)) return false;
+    if (!OpenAreaTable(proboDir, table)) return false;
     count = AreaCount(table);
     return true;
   });
   if (!opened) {
-    out.Error(arguments.command, "Kann die " + kAreaTableName + " in " + Shown(State.ProboDir) + " nicht lesen");
+    out.Error(arguments.command, "Kann die " + kAreaTableName + " in " + Shown(proboDir) + " nicht lesen");
     return std::nullopt;
   }
   return count;

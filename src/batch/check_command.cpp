@@ -18,7 +18,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -199,7 +198,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   if (!named)
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   SharedFolders shared = AreasByFolder(table, *count);
   int findings = 0;
   bool failed = false;

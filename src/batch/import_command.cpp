@@ -25,7 +25,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -130,7 +129,7 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   outcome.pending = true;
-  const std::string command = BoxInfoCommand(outcome.copy, State.BoxInfoFileName);
+  const std::string command = BoxInfoCommand(outcome.copy, arguments.settings.boxInfoFileName);
   if (!command.empty()) RunCommandLine(command);
 }
 
@@ -199,7 +198,7 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};

@@ -8,7 +8,6 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 

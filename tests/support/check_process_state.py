@@ -14,7 +14,7 @@ import sys
 GUARDED = {
     "ExpectedFailure", "(anonymous namespace)::g_failure",
     "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::Slot()::console",
-    "TheScreen()::screen", "State", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
+    "TheScreen()::screen", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
     "gEndSignal", "gStopRequested", "gResized",
 }

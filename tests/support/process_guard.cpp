@@ -16,7 +16,6 @@
 #include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "terminal/terminal_signals.h"
-#include "state/program_state.h"
 #include "dos/dos_drives.h"
 
 extern char** environ;
@@ -53,7 +52,6 @@ struct ProcessStateGuard::Saved {
   WorkFolderState work = SaveWorkFolderState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
-  ProgramState state = State;
   FindFileState find = SaveFindFileState();
   ErrorLogState log = SaveErrorLogState();
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
@@ -70,7 +68,6 @@ ProcessStateGuard::~ProcessStateGuard() {
   RestoreFailureState(s.failure);
   RestoreDriveMapState(s.drives);
   TheScreen() = s.screen;
-  State = s.state;
   RestoreFindFileState(s.find);
   RestoreErrorLogState(s.log);
   gEndSignal = s.signals[0];

@@ -6,13 +6,11 @@
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
-void CopyToCopyPath(const std::string& line, const std::string& directory) {
+void CopyToCopyPath(const std::string& line, const std::string& directory, const std::string& copyPath) {
   ScreenArray saved(kScreenArraySize, 0);
   SaveScreenRows(8, 16, saved);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
-  const std::string& copyPath = State.CopyPath;
   MessageBox(box_kind::kNoWaitOther, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
   // A copy path that is full, write-protected or gone is reported; the view and
   // its marks stay as they are.

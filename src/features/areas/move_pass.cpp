@@ -15,7 +15,6 @@
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -64,15 +63,16 @@ struct Target {
 };
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
+bool ChooseTarget(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
+                  Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     // Ins chooses as Return does here.
-    const AreaChoice choice = SelectArea(State.ProboDir);
+    const AreaChoice choice = SelectArea(proboDir, areaList);
     if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
-    OpenAreaTable(State.ProboDir, table);
+    OpenAreaTable(proboDir, table);
     const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
     if (!CheckAreaPaths(area)) continue;
@@ -132,9 +132,10 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
 
 }  // namespace
 
-bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+bool MovePass(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+              const std::string& sourceDirectory) {
   Target target;
-  if (!ChooseTarget(sourceDirectory, target)) return false;
+  if (!ChooseTarget(proboDir, areaList, sourceDirectory, target)) return false;
 
   if (!FileExists(target.listPath)) {
     WithFailureExpected(10, [&] {

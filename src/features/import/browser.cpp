@@ -15,7 +15,6 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -109,11 +108,11 @@ void RenewDate(const std::string& chosen) {
              "Ist das File schreibgeschützt ?"_dos);
 }
 
-void ShowPicture(const std::string& chosen) {
+void ShowPicture(const std::string& chosen, const std::string& pictureViewer) {
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen);
-  if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
-    RunCommandLine(State.PictureViewer + " " + chosen);
+  if (KindOfCommand(pictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(pictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
   RestoreScreenRows(1, 25, screen);
@@ -121,7 +120,7 @@ void ShowPicture(const std::string& chosen) {
 
 }  // namespace
 
-BrowsedFile BrowseFiles(std::string& path) {
+BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
@@ -160,7 +159,7 @@ BrowsedFile BrowseFiles(std::string& path) {
     if (file.end == PickEnd::kRenewDate) {
       RenewDate(chosen);
     } else if (file.end == PickEnd::kShowPicture) {
-      ShowPicture(chosen);
+      ShowPicture(chosen, pictureViewer);
     } else {
       return {chosen};
     }

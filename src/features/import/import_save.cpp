@@ -10,7 +10,6 @@
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 

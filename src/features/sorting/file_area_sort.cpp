@@ -12,7 +12,6 @@
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/area_table_sort.h"
 #include "features/sorting/sortdat.h"
-#include "state/program_state.h"
 
 namespace {
 

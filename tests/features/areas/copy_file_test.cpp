@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "features/areas/find_file.h"
-#include "state/program_state.h"
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/failure.h"
@@ -92,7 +91,6 @@ class CopyFileTest : public ::testing::Test {
     ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
     fs::create_directories(dir / "src");
     fs::create_directories(dir / "dst");
-    State = ProgramState{};
   }
   void TearDown() override { ExpectedFailure = 0; }
   // Writes a source file with an old modification time of full precision.
