@@ -24,6 +24,7 @@
 #include "command/command.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
+#include "probo/operation_journal.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"
@@ -52,6 +53,9 @@ const char* kUsage =
     "  list          the areas, or the files of areas, with sizes and dates\n"
     "  dupes         files with the same content in more than one place\n"
     "  html          web pages of the file areas\n"
+    "  move          move files with their descriptions to another area\n"
+    "  delete        delete files with their descriptions\n"
+    "  prune         delete or move the files older than some days\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
@@ -148,13 +152,20 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+// What the run left under way (a failure can end it in the middle of a move) is
+// finished or undone, as the next start would, and its own files removed.
+// The work folder goes first: the journal names it until it is gone.
+void ClearUpTheRun() {
+  RemoveWorkFolder();
+  for (const std::string& problem : ClearUpThisRun()) Say("davazad: bleibt für den nächsten Start: " + problem);
+}
+
 // The end of every run: the console given back (a last dump, headless), the
-// message of a failure path that could not write its log, the run's own files
-// removed.
+// message of a failure path that could not write its log, the run cleared up.
 void FinishRun(int status) {
   TheConsole().Finish(status);
   if (!FailureExitMessage().empty()) Say(FailureExitMessage());
-  RemoveWorkFolder();
+  ClearUpTheRun();
 }
 
 // A key script used up at a wait for a key ends the run right there, as a quit
@@ -220,7 +231,7 @@ int RunAndFinish(const Options& options) {
     // Whatever escapes, the terminal is given back before the message shows.
     TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
-    RemoveWorkFolder();
+    ClearUpTheRun();
     return exit_status::kFailure;
   }
   FinishRun(status);

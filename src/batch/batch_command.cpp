@@ -13,6 +13,7 @@
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
+#include "probo/operation_journal.h"
 #include "terminal/script_console.h"
 
 namespace {
@@ -92,6 +93,30 @@ const std::vector<BatchCommandEntry>& Commands() {
        "beside it: a new set is written there and the link replaced in one step, so a web\n"
        "server always serves a whole set. Pages that come out as before are not written again.\n",
        {}, {}, RunHtml},
+      {"move",
+       "Usage: davazad move [--dry-run] FROM TO FILE...\n"
+       "Moves the files (names or DOS wildcards such as *.ZIP or GAME?.ARJ) of area FROM\n"
+       "into area TO, each with its description lines, as the editor's move pass does: the\n"
+       "file keeps its date, its lines go to the end of the target's list, and a file that\n"
+       "the target folder has already stays where it is.\n"
+       "  --dry-run     say what would happen and change nothing\n",
+       {"--dry-run"}, {}, RunMove},
+      {"delete",
+       "Usage: davazad delete [--dry-run] AREA FILE...\n"
+       "Deletes the files (names or DOS wildcards) of the area and their description lines,\n"
+       "as the editor's delete pass does. A listed file that is gone already loses its lines;\n"
+       "one that cannot be deleted keeps them.\n"
+       "  --dry-run     say what would happen and change nothing\n",
+       {"--dry-run"}, {}, RunDelete},
+      {"prune",
+       "Usage: davazad prune [--dry-run] AREA... --older-than DAYS [--to AREA]\n"
+       "Deletes the listed files of the areas whose date is more than DAYS days ago, with\n"
+       "their description lines, or moves them into the area of --to (which must not be\n"
+       "one of them), as the editor's passes do.\n"
+       "  --older-than DAYS  the age in days\n"
+       "  --to AREA          move into this area instead of deleting\n"
+       "  --dry-run          say what would happen and change nothing\n",
+       {"--dry-run"}, {"--older-than", "--to"}, RunPrune},
   };
   return kCommands;
 }
@@ -227,6 +252,10 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   const int status = RunLocked(*entry, arguments, out);
   RestoreFailureState(savedFailure);
   TheConsole().Finish(status);
+  // What a failure left under way is finished or undone now, as the next start
+  // would; the work folder goes first, the journal names it until it is gone.
   RemoveWorkFolder();
-  return status;
+  const std::vector<std::string> left = ClearUpThisRun();
+  for (const std::string& problem : left) out.Error(entry->name, "bleibt für den nächsten Start: " + problem);
+  return left.empty() ? status : exit_status::Worse(status, exit_status::kFailure);
 }

@@ -11,3 +11,6 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out);
 int RunList(const BatchArguments& arguments, const BatchOutput& out);
 int RunDupes(const BatchArguments& arguments, const BatchOutput& out);
 int RunHtml(const BatchArguments& arguments, const BatchOutput& out);
+int RunMove(const BatchArguments& arguments, const BatchOutput& out);
+int RunDelete(const BatchArguments& arguments, const BatchOutput& out);
+int RunPrune(const BatchArguments& arguments, const BatchOutput& out);

@@ -14,10 +14,13 @@
 #include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/own_files.h"
+#include "dos/run_journal.h"
 #include "probo/area_files.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 
 namespace {
 
@@ -184,6 +187,42 @@ SharedFolders AreasByFolder(RecordFile& table, int count) {
   return shared;
 }
 
+// The host folders where the program's own files can lie: every area's download
+// folder and list folder, the Probo and the program directory.
+std::vector<std::string> OwnFilePlaces(const Settings& settings, RecordFile& table, int count) {
+  std::vector<std::string> places;
+  auto add = [&](const std::string& dosPath) {
+    if (auto host = HostPath(dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
+  };
+  add(settings.proboDir);
+  add(settings.programDir);
+  for (int area = 1; area <= count; ++area) {
+    const AreaRecord record = ReadArea(table, area);
+    const std::string listPath = PathValue(record.FileListPath());
+    if (!PathValue(record.DownloadPath()).empty()) add(DirectoryValue(record.DownloadPath()));
+    if (!listPath.empty()) add(listPath.substr(0, FindLast(listPath, "\\")));
+  }
+  return places;
+}
+
+// Own files of runs that are gone (also ones planted under such names) go from
+// every place the program could have put them; those that cannot go are findings,
+// and so is an operation a start could not finish.
+int ClearOwnFiles(const Settings& settings, RecordFile& table, int count, const BatchOutput& out) {
+  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(settings, table, count), HeldForLeftRecords());
+  int findings = 0;
+  for (const std::string& left : removed.notRemoved) {
+    out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
+    ++findings;
+  }
+  for (const JournalRecord& record : LeftRecords())
+    if (record.kind == "begin") {
+      out.Finding("im Journal " + JournalPath() + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
+      ++findings;
+    }
+  return findings;
+}
+
 }  // namespace
 
 int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
@@ -200,7 +239,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   RecordFile table;
   OpenAreaTable(arguments.settings.proboDir, table);
   SharedFolders shared = AreasByFolder(table, *count);
-  int findings = 0;
+  int findings = ClearOwnFiles(arguments.settings, table, *count, out);
   bool failed = false;
   for (int area : areas) {
     const AreaRecord record = ReadArea(table, area);

@@ -78,8 +78,10 @@ struct FailureDetail {
   std::string hostPath;   // as on the host; empty when no drive holds the path
   std::string reason;     // UTF-8
 };
-// The detail of the failure being reported (or the last one).
+// The detail of the failure being reported (or the last one, an expected one too).
 const FailureDetail& LastFailureDetail();
+// The number of the last failure (0: none yet).
+int LastFailureNumber();
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);
@@ -97,6 +99,8 @@ struct FailureState {
   std::string pendingHost;
   int pendingError = 0;
   FailureDetail last;
+  int lastNumber = 0;
+  bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);

@@ -118,6 +118,39 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
 }
 
+TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
+  // Nothing in a journal names them: left by an older run, or planted.
+  TestBoard board;
+  WriteAreas(board, 2);
+  TempDir tmp;
+  const std::string gone = std::to_string(999999999), alive = std::to_string(::getpid());
+  const std::string folder = board.root / "FILES/A2";
+  const std::vector<std::string> cleared = {folder + "/.davazad-copy-" + gone + "-AAAAAA",
+                                            board.pb + "/.davazad-new-" + gone + "-BBBBBB",
+                                            board.prog + "/.davazad-held-" + gone + "-CCCCCC"};
+  const std::string live = folder + "/.davazad-copy-" + alive + "-DDDDDD";
+  const std::string stuck = board.root / "FILES/A1/.davazad-new-" + gone + "-EEEEEE";
+  for (const std::string& path : cleared) WriteFileBytes(path, "x");
+  fs::create_directory(folder + "/.davazad-pack-" + gone + "-FFFFFF");
+  WriteFileBytes(folder + "/.davazad-pack-" + gone + "-FFFFFF/ziAbCdEf", "x");
+  WriteFileBytes(live, "x");
+  WriteFileBytes(stuck, "x");
+  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0) << "needs chattr on the temporary folder";
+  const std::string work = tmp / ("davazad-" + gone + "-GGGGGG");
+  fs::create_directory(work);
+
+  const HeadlessRun run = Batch(board, {"check", "--quiet"}, {{"TMPDIR", tmp.Path()}});
+  std::system(("chattr -i '" + stuck + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck +
+                                    ": nicht erlaubt\n");
+  for (const std::string& path : cleared) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(folder + "/.davazad-pack-" + gone + "-FFFFFF"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(stuck));
+}
+
 TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   TestBoard interactive, batch;
   WriteAreas(interactive);
@@ -310,6 +343,39 @@ TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
   EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "LIES.TXT eins ZWEI.ZIP zwei drei  vier\r\n");
   run = Batch(board, {"check", "--quiet"});
   EXPECT_EQ(run.standardOutput, "");
+}
+
+TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
+  // The download folder holds one name in small letters and a long name whose
+  // short alias is the name of a file imported; and two files of one name come
+  // in one call. Each taken name is skipped with its line, the rest imported.
+  TestBoard board;
+  WriteAreas(board, 1);
+  const fs::path folder = board.root / "FILES/A1";
+  WriteFileBytes(folder / "spiel.zip", "alt");
+  WriteFileBytes(folder / "Spielesammlung_Teil_1.zip", "alt");  // shown as SPIELE~1.ZIP
+  TempDir carrier;
+  fs::create_directories(carrier / "A");
+  fs::create_directories(carrier / "B");
+  for (const char* name : {"SPIEL.ZIP", "SPIELE~1.ZIP", "NEU.ZIP", "A/DOPPELT.ZIP", "B/DOPPELT.ZIP"})
+    WriteFileBytes(carrier / name, std::string("neu ") + name);
+  const auto before = ReadFileBytes(folder / "spiel.zip");
+  HeadlessRun run = Batch(board,
+                          {"import", "--description", "Neu", "1", carrier / "SPIEL.ZIP", carrier / "SPIELE~1.ZIP",
+                           carrier / "NEU.ZIP", carrier / "A/DOPPELT.ZIP", carrier / "B/DOPPELT.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "NEU.ZIP Neu\r\nDOPPELT.ZIP Neu\r\n");
+  for (const char* skipped : {"SPIEL.ZIP", "SPIELE~1.ZIP", "B/DOPPELT.ZIP"})
+    EXPECT_NE(run.standardOutput.find((carrier / skipped) + ": befindet sich bereits in C:\\FILES\\A1\\; "
+                                      "übersprungen"),
+              std::string::npos)
+        << skipped << "\n" << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(folder / "spiel.zip"), before);
+  EXPECT_EQ(ReadFileBytes(folder / "DOPPELT.ZIP"), "neu A/DOPPELT.ZIP");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"spiel.zip", "Spielesammlung_Teil_1.zip", "NEU.ZIP", "DOPPELT.ZIP"}));
 }
 
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {

@@ -15,6 +15,8 @@
 #include "terminal/console.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
+#include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
 #include "dos/dos_drives.h"
 
@@ -50,6 +52,7 @@ struct ProcessStateGuard::Saved {
   FailureState failure = SaveFailureState();
   DriveMapState drives = SaveDriveMapState();
   WorkFolderState work = SaveWorkFolderState();
+  JournalState journal = SaveJournalState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
   FindFileState find = SaveFindFileState();
@@ -63,6 +66,9 @@ ProcessStateGuard::~ProcessStateGuard() {
   Saved& s = *saved_;
   if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
   RestoreWorkFolderState(s.work);
+  // A journal a test took up is closed as at the end of a run.
+  if (SaveJournalState().folder != s.journal.folder) ClearUpThisRun();
+  RestoreJournalState(s.journal);
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
   RestoreFailureState(s.failure);

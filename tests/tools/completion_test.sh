@@ -60,7 +60,7 @@ areas=$(sorted <<<"$numbers")
 
 expect "$binary -" "--board --dump --help --keys --keytest --quiet --version"
 expect "$binary --k" "--keys --keytest"
-expect_some "$binary " STATI stati check import export stats sort list
+expect_some "$binary " STATI stati check import export stats sort list dupes html move delete prune
 expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 expect_some "$binary --keys $work/keys.txt --dump $work/kein " STATI stati check stats
@@ -79,6 +79,10 @@ expect "$binary --board demo export 1 2 3" "3 30 31 32 33 34 35 36 37 38 39"
 expect "$binary --board demo import 3" "3 30 31 32 33 34 35 36 37 38 39"
 expect "$binary --board demo import 3 $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --board demo import --description " ""
+expect "$binary --board demo move 2 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
+expect "$binary --board demo prune 3 --older-than " ""
+expect "$binary --board demo prune 3 --older-than 30 --to 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
+expect "$binary --board demo prune --dry-run 3 --older-than 30 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
 expect "$binary export 4" ""
 mkdir "$work/seiten"
 expect "$binary html $work/sei" "$work/seiten"

@@ -69,9 +69,12 @@ void ExtractDescription(const std::string& file, const std::string& programDir) 
     return;
 
   // The archiver makes both under fixed names; should this run die before it
-  // removes them, the next start does.
-  for (const std::string& name : {kDizName, kSdiName})
-    if (const auto host = HostPath(programDir + name)) NoteFixedNameFile(*host);
+  // removes them, the next start does. Names that cannot be noted are not made:
+  // the description is typed then.
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const auto host = HostPath(programDir + name);
+    if (!host || NoteFixedNameFile(*host) != 0) return;
+  }
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen);
@@ -90,6 +93,10 @@ void ExtractDescription(const std::string& file, const std::string& programDir) 
 
 int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
   if (!FileExists(path)) return -1;
+  return ReadFoundDescriptionFile(path, values);
+}
+
+int ReadFoundDescriptionFile(const std::string& path, std::vector<std::string>& values) {
   values.assign(kMaxDescriptionLines + 1, std::string());
   return ReadDescriptionLines(path, values);
 }
