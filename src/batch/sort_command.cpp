@@ -1,6 +1,7 @@
 // davazad sort files|messages [--utility]: the two area sorts of the menu with
 // their backups, without the questions, and the new order printed.
 #include "batch/batch_commands.h"
+#include "batch/board_table.h"
 #include "command/command.h"
 #include "dos/dos_search.h"
 #include "dos/dos_records.h"
@@ -68,9 +69,8 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   const std::string& proboDir = arguments.settings.proboDir;
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
   const std::string table = proboDir + sorted.file;
-  if (!WithFailureExpected([&] { return FileExists(table); })) {
-    out.Error(arguments.command, "Kann die " + std::string(sorted.file) + " in " + Shown(proboDir) +
-                                     " nicht finden (PB= setzen)");
+  if (const std::string problem = TableProblem(proboDir, sorted.file); !problem.empty()) {
+    out.Error(arguments.command, problem);
     return exit_status::kFailure;
   }
   if (TooManyAreasToSort(table, sorted.recordLength)) {
@@ -81,7 +81,8 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   const bool sortedNow = files ? SortFileAreaTable(proboDir) : SortMessageAreaTable(proboDir, hudsonBase);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
-                                     " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist");
+                                     " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"
+                                     " später noch einmal");
     return exit_status::kBusy;
   }
   ReportOrder(proboDir, sorted, out);

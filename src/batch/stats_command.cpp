@@ -132,7 +132,7 @@ void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, 
   for (std::size_t i = 0; i < f.calls.size(); ++i) json += (i ? ", " : "") + JsonCall(f.calls[i]);
   json += "], \"findings\": [";
   for (std::size_t i = 0; i < findings.size(); ++i) json += (i ? ", " : "") + JsonText(findings[i]);
-  out.Finding(json + "]}");
+  out.Data(json + "]}");
 }
 
 }  // namespace
