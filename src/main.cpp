@@ -20,11 +20,14 @@
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
 #include "dos/exit_status.h"
+#include "dos/locale_text.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
+#include "probo/operation_journal.h"
 #include "terminal/key_script.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"
 
@@ -63,7 +66,9 @@ const char* kUsage =
 
 // One line on standard error. The program writes through stdio only: the C++
 // streams would set up their locale machinery at every start.
-void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// Its lines name paths and settings as they are: they are printed as the terminal
+// can take them (PrintedLine).
+void Say(const std::string& line) { PrintLine(stderr, line, LocaleCharset()); }
 
 // One German line for a command line the program does not take.
 int Usage(const std::string& problem) {
@@ -151,13 +156,20 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+// What the run left under way (a failure can end it in the middle of a move) is
+// finished or undone, as the next start would, and its own files removed.
+// The work folder goes first: the journal names it until it is gone.
+void ClearUpTheRun() {
+  RemoveWorkFolder();
+  for (const std::string& problem : ClearUpThisRun()) Say("davazad: bleibt für den nächsten Start: " + problem);
+}
+
 // The end of every run: the console given back (a last dump, headless), the
-// message of a failure path that could not write its log, the run's own files
-// removed.
+// message of a failure path that could not write its log, the run cleared up.
 void FinishRun(int status) {
   TheConsole().Finish(status);
   if (!FailureExitMessage().empty()) Say(FailureExitMessage());
-  RemoveWorkFolder();
+  ClearUpTheRun();
 }
 
 // A key script used up at a wait for a key ends the run right there, as a quit
@@ -223,7 +235,7 @@ int RunAndFinish(const Options& options) {
     // Whatever escapes, the terminal is given back before the message shows.
     TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
-    RemoveWorkFolder();
+    ClearUpTheRun();
     return exit_status::kFailure;
   }
   FinishRun(status);

@@ -16,7 +16,6 @@
 #include "dos/file_content.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
@@ -58,7 +57,7 @@ struct Board {
 Board ReadBoard(const std::vector<int>& numbers, bool named, const BatchArguments& arguments, const BatchOutput& out) {
   Board board;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   std::unordered_map<std::string, std::uint32_t> folderIds;
   std::vector<std::uint32_t> ownerOfFolder;                   // the first area that read it
   std::vector<std::vector<std::int32_t>> idOfFile;            // per area that owns its folder
@@ -321,7 +320,7 @@ void PrintText(const Board& board, const Findings& findings, const BatchOutput& 
                   EntriesText(board, findings, id));
   }
   const std::size_t c = findings.sameContent.size(), n = findings.sameName.size();
-  out.Report(std::to_string(board.files.size()) + " Files verglichen: " + std::to_string(c) +
+  out.Report(Counted(board.files.size(), "File", "Files") + " verglichen: " + std::to_string(c) +
              (c == 1 ? " Gruppe" : " Gruppen") + " mit gleichem Inhalt, " + std::to_string(n) +
              (n == 1 ? " Name" : " Namen") + " mit verschiedenem Inhalt");
 }

@@ -1,10 +1,12 @@
-// The private work folder: made with mkdtemp (exclusive, mode 0700) under
-// $TMPDIR or /tmp when first needed, reached through the DOS prefix
+// The private work folder: made exclusively (mode 0700) under $TMPDIR or /tmp
+// when first needed, noted in the run's journal first, reached through the DOS prefix
 // "\\DAVAZAD\", and removed with everything in it at the end of the run.
 #include "dos/dos_work.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -26,13 +28,19 @@ std::string dos_host::WorkFolderBase() {
 
 std::string dos_host::WorkFolder() {
   if (!g_work.folder.empty()) return g_work.folder;
-  std::string pattern = Join(WorkFolderBase(), "davazad-" + std::to_string(::getpid()) + "-XXXXXX");
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) return "";
-  g_work.folder = buffer.data();
-  g_work.owner = ::getpid();
-  return g_work.folder;
+  // Noted in the journal before it is made, so that the next start removes it
+  // should this run be killed.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string folder = Join(WorkFolderBase(), FreshWorkFolderName());
+    if (NoteWorkFolder(folder) != 0) return "";
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      g_work.folder = folder;
+      g_work.owner = ::getpid();
+      return g_work.folder;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
 }
 
 std::string WorkFilePath(const std::string& name) {
@@ -42,9 +50,7 @@ std::string WorkFilePath(const std::string& name) {
 
 void RemoveWorkFolder() {
   if (g_work.folder.empty() || g_work.owner != ::getpid()) return;
-  // What the run made for a moment goes with it, also when a failure ended it
-  // before it could remove that, or a removal on the way failed.
-  RemoveWhatThisRunLeft(g_work.folder);
+  // Everything in it goes with it, also what a failure left there.
   std::error_code ec;
   std::filesystem::remove_all(g_work.folder, ec);
   g_work.folder.clear();

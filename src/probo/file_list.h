@@ -146,3 +146,15 @@ bool AppendListText(const std::string& listPath, const std::vector<std::string>&
 // Takes an append's bytes out of the list again; false (the list left alone) when
 // they are no longer where the append put them.
 bool TakeBackListText(const std::string& listPath, const ListAddition& addition);
+
+// The text an append of these lines adds: each ended by CR LF.
+std::string ListText(const std::vector<std::string>& lines);
+// Whether a line of the list (zero bytes dropped, up to a Ctrl-Z) is text;
+// readable false when the list is there but cannot be read (a missing list
+// holds nothing).
+bool ListHoldsLine(const std::string& listPath, const std::string& text, bool& readable);
+// Whether the list's text holds entry (ListText of its lines) from the start of a line.
+bool ListHoldsEntry(const std::string& listPath, const std::string& entry, bool& readable);
+// Takes the last place where the list's text holds entry out of it; true when
+// it is not there (any more). A list changed meanwhile is read again.
+bool TakeOutListEntry(const std::string& listPath, const std::string& entry);

@@ -13,8 +13,8 @@ import sys
 # Saved and put back by ProcessStateGuard.
 GUARDED = {
     "ExpectedFailure", "(anonymous namespace)::g_failure",
-    "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::Slot()::console",
-    "TheScreen()::screen", "State", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
+    "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::g_journal", "(anonymous namespace)::Slot()::console",
+    "TheScreen()::screen", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
     "gEndSignal", "gStopRequested", "gResized",
 }
@@ -23,10 +23,9 @@ GUARDED = {
 KEPT = {"(anonymous namespace)::gCaught"}
 # Tables built on first use that never change afterwards, and caches that check
 # themselves at every use: the DOS names of the last folders read (used only while
-# a folder holds the same names) and the lines noted in a work folder's journals
-# (kept together with that folder's name).
+# a folder holds the same names).
 CONSTANT_CACHES = re.compile(
-    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$|NoteOnce\(.*\)::noted(In)?$"
+    r"::(keys|names|controls|digits|texts)$|WithDosNamesReused\(.*\)::kept$"
     # the system's random source, which holds no state of the program
     r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.

@@ -15,8 +15,9 @@
 #include "terminal/console.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
+#include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
-#include "state/program_state.h"
 #include "dos/dos_drives.h"
 
 extern char** environ;
@@ -51,9 +52,9 @@ struct ProcessStateGuard::Saved {
   FailureState failure = SaveFailureState();
   DriveMapState drives = SaveDriveMapState();
   WorkFolderState work = SaveWorkFolderState();
+  JournalState journal = SaveJournalState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
-  ProgramState state = State;
   FindFileState find = SaveFindFileState();
   ErrorLogState log = SaveErrorLogState();
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
@@ -65,12 +66,14 @@ ProcessStateGuard::~ProcessStateGuard() {
   Saved& s = *saved_;
   if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
   RestoreWorkFolderState(s.work);
+  // A journal a test took up is closed as at the end of a run.
+  if (SaveJournalState().folder != s.journal.folder) ClearUpThisRun();
+  RestoreJournalState(s.journal);
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
   RestoreFailureState(s.failure);
   RestoreDriveMapState(s.drives);
   TheScreen() = s.screen;
-  State = s.state;
   RestoreFindFileState(s.find);
   RestoreErrorLogState(s.log);
   gEndSignal = s.signals[0];

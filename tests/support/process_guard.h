@@ -4,16 +4,16 @@
 //   dos, terminal: failure marker, failure handler and call site (FailureState),
 //                 drive map with each drive's directory and canonical root
 //                 (DriveMapState), work folder and its owner (WorkFolderState; a
-//                 folder a test made is removed), the console (TakeConsole), the
+//                 folder a test made is removed), the run's journal (JournalState;
+//                 one a test took up is closed), the console (TakeConsole), the
 //                 cell screen (TheScreen), the terminal reset kept for SIGBUS,
 //                 the terminal's signal flags
-//   state:        State
 //   areas:        the FindFile search (FindFileState)
-//   frame:        the exit message and the reporting flag (ErrorLogState)
+//   frame:        the exit message, the reporting flag and the settings the
+//                 failure path logs with (ErrorLogState)
 // Kept on purpose: the SIGBUS handler, installed once per process as in the
 // program, caches of constant tables built on first use, and the DOS names of
-// the last folders read (used only while a folder holds the same names), and the
-// lines noted in the work folder's journals (kept with that folder's name).
+// the last folders read (used only while a folder holds the same names).
 // tests/support/check_process_state.py compares this list with the program's
 // writable data, so a new file-scope variable cannot be forgotten.
 #pragma once
