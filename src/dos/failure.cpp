@@ -86,6 +86,8 @@ CallSite::~CallSite() {
 
 void SetFailureHandler(FailureHandler handler) { g_failure.handler = handler; }
 
+void NameFailingStep(const char* operation) { g_failure.step = operation; }
+
 namespace {
 
 // The host path of the DOS path the caller named (not that of a private new file
@@ -114,6 +116,8 @@ void NoteHostFailure(const std::string& hostPath, int error) {
   g_failure.pendingError = error;
 }
 
+void NoteFailureReason(const std::string& reason) { g_failure.pendingReason = reason; }
+
 const FailureDetail& LastFailureDetail() {
   FillInHostPath();
   return g_failure.last;
@@ -136,13 +140,15 @@ void Fail(int number, std::source_location where) {
   // The detail is kept for an expected failure as well, so that its caller can
   // say what failed and why.
   FailureDetail& detail = g_failure.last;
-  detail.operation = g_failure.operation;
+  detail.operation = g_failure.step.empty() ? g_failure.operation : g_failure.step;
+  g_failure.step.clear();
   detail.dosPath = g_failure.dosPath;
   detail.hostPath = detail.dosPath.empty() ? g_failure.pendingHost : std::string();
   const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
-  detail.reason = reason ? reason : ReasonOfNumber(number);
+  detail.reason = !g_failure.pendingReason.empty() ? g_failure.pendingReason : reason ? reason : ReasonOfNumber(number);
   g_failure.pendingHost.clear();
   g_failure.pendingError = 0;
+  g_failure.pendingReason.clear();
   g_failure.lastNumber = number;
   // An expected failure finds its host path only when its caller asks.
   g_failure.hostPathDue = !detail.dosPath.empty();

@@ -87,6 +87,9 @@ int LastFailureNumber();
 std::string FailureDetailText(int number, const FailureDetail& detail);
 // Notes the host path and the errno value of the failure about to be reported.
 void NoteHostFailure(const std::string& hostPath, int error);
+// Notes the reason (UTF-8) of the failure about to be reported where the system's
+// reason would mislead: a drive whose folder is missing is no drive "not ready".
+void NoteFailureReason(const std::string& reason);
 
 // The marker, the handler, the call site and the detail as a value, for a test to
 // save and put back around itself.
@@ -98,9 +101,11 @@ struct FailureState {
   std::string dosPath;
   std::string pendingHost;
   int pendingError = 0;
+  std::string pendingReason;
   FailureDetail last;
   int lastNumber = 0;
   bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
+  std::string step;          // the step named for the next report, if any
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);
@@ -119,6 +124,11 @@ class CallSite {
  private:
   bool outermost_;
 };
+
+// Names the step that the failure reported next is about, in place of the call
+// site's operation, where that name would misstate what failed (a flush after a
+// replacement, say). The report clears it.
+void NameFailingStep(const char* operation);
 
 // Reports a failure of number at the caller's source line. Returns (with the marker
 // at -1) only when the failure was expected.

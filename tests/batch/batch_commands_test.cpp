@@ -390,7 +390,7 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro nicht finden: C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
       {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
@@ -457,4 +457,32 @@ TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "davazad export: " + config / "davazad/kaputt.conf" +
                                    ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
+}
+
+// An archive whose FILE_ID.DIZ is empty has a description, as the menu has it: the
+// file is listed with its name and a blank, and not refused.
+TEST(BatchImport, AnEmptyDescriptionIsTakenAsTheMenuTakesIt) {
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  {
+    TempDir stage;
+    WriteFileBytes(stage / "FILE_ID.DIZ", "");
+    WriteFileBytes(stage / "PROG.EXE", "MZ");
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool({"zip", "-q", carrier / "LEER.ZIP", "FILE_ID.DIZ", "PROG.EXE"}, in).status, 0);
+  }
+  HeadlessOptions options = interactive.Options();
+  options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+  interactive.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun menu = RunHeadless("<Return>f<Return><Return>NN<Esc>Q", options);
+  ASSERT_EQ(menu.status, 0) << menu.standardError;
+  ASSERT_EQ(ReadFileBytes(interactive.pb + "/A1.BBS"), "LEER.ZIP \r\n");
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun run = Batch(batch, {"import", "1", carrier / "LEER.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/A1.BBS"), ReadFileBytes(interactive.pb + "/A1.BBS"));
 }

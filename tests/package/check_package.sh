@@ -33,7 +33,7 @@ deb=$(echo "$work"/out/davazad_"$version"_*.deb)
 # lintian: no error and no warning that an override with its reason does not cover
 # (shown, the overridden tags end its status in 2).
 lintian_status=0
-lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian" 2>&1 || lintian_status=$?
+TMPDIR=$work lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$work/lintian" || true
 [[ $lintian_status -le 2 ]] || fail "lintian ended with $lintian_status"
 if grep -q '^[EW]: ' "$work/lintian"; then fail "lintian: errors or warnings"; fi
@@ -104,6 +104,47 @@ profile_status=$?
 set -e
 [[ $profile_status -ne 2 && $(cat "$work/stderr") != *verstehe* ]] ||
   fail "the example profile: status $profile_status, $(cat "$work/stderr")"
+
+# The example crontab's line for the web page's figures, as cron runs it on that
+# board: the page gets the figures with status 0 and with a finding (which is the
+# one line mailed), and stays as it was when there are none to give.
+stats_line=$(grep -m1 ' stats --json ' "$doc/examples/davazad.crontab" | sed 's/^\([^ ]* *\)\{5\}//')
+stats_line=${stats_line//\/var\/www\/html/$work/www}
+stats_line=${stats_line//davazad --board/$program --board}
+sed "s|^PB=.*|PB=$work/demo/c/PB|; s|^ZEP=.*|ZEP=$work/demo/c/DAVAZAD|; s|^DRIVES=.*|DRIVES=C=$work/demo/c|" \
+  "$doc/examples/mailbox.conf" >"$work/config/davazad/mailbox.conf"
+mkdir -p "$work/www"
+cron() { env -i PATH=/usr/bin:/bin XDG_CONFIG_HOME="$work/config" sh -c "$stats_line" 2>"$work/mail"; }
+cron || true
+grep -q '"findings": \[\]' "$work/www/statistik.json" && [[ ! -s $work/mail ]] ||
+  fail "crontab, figures: $(cat "$work/www/statistik.json" "$work/mail")"
+cp "$work/demo/c/DAVAZAD/zeptele.dat" "$work/zeptele.dat"
+printf '\000\000\000\000\000\000\360\177' | dd of="$work/demo/c/DAVAZAD/zeptele.dat" bs=1 seek=16 conv=notrunc 2>/dev/null
+cron || true
+grep -q '"total": null' "$work/www/statistik.json" && [[ $(wc -l <"$work/mail") -eq 1 ]] ||
+  fail "crontab, a charge that is infinite: $(cat "$work/www/statistik.json" "$work/mail")"
+cp "$work/www/statistik.json" "$work/before.json"
+mv "$work/demo/c/PB/binlog.pb" "$work/binlog.pb"
+cron || true
+cmp -s "$work/www/statistik.json" "$work/before.json" || fail "crontab: the page changed without figures"
+mv "$work/binlog.pb" "$work/demo/c/PB/binlog.pb"
+cp "$work/zeptele.dat" "$work/demo/c/DAVAZAD/zeptele.dat"
+
+# The example units are valid for systemd with the installed program, and the
+# service counts as success exactly the statuses of findings and of a busy board.
+if command -v systemd-analyze >/dev/null; then
+  mkdir "$work/units"
+  for unit in "$doc"/examples/davazad-check@.*; do
+    sed "s|/usr/bin/davazad|$program|" "$unit" >"$work/units/${unit##*/}"
+  done
+  for kind in service timer; do ln -sf "davazad-check@.$kind" "$work/units/davazad-check@mailbox.$kind"; done
+  verified=$(systemd-analyze verify --man=no "$work"/units/davazad-check@mailbox.* 2>&1) ||
+    fail "systemd-analyze verify: $verified"
+  [[ -z $verified ]] || fail "systemd-analyze verify: $verified"
+fi
+success=$(sed -n 's/^SuccessExitStatus=//p' "$doc/examples/davazad-check@.service")
+expected=$("$program" check --help | sed -n 's/^  \([0-9][0-9]*\) .*\(findings\|busy\).*/\1/p' | tr '\n' ' ')
+[[ "$success " == "$expected" ]] || fail "SuccessExitStatus=$success, the help's findings and busy: $expected"
 
 # The installed completion with the installed program.
 got=$(

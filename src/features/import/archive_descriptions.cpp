@@ -1,6 +1,7 @@
 #include "features/import/archive_descriptions.h"
 
 #include "features/import/description.h"
+#include "dos/dos_lines.h"
 #include "command/command.h"
 #include "dos/dos_file.h"
 #include "dos/dos_paths.h"
@@ -10,11 +11,12 @@
 
 namespace {
 
-// The wrapper writes the Nth archive's description files as N.diz and N.sdi.
+// The wrapper writes the Nth archive's description files as N.diz and N.sdi, and
+// N.lacks when the archiver it needs is not installed.
 std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
 void RemoveExtracted(ExtractedDescriptions& extracted, std::size_t index) {
-  for (const char* ending : {".diz", ".sdi"}) {
+  for (const char* ending : {".diz", ".sdi", ".lacks"}) {
     const std::string name = ExtractedName(index, ending);
     if (extracted.names.erase(name)) WithFailureExpected([&] { return DeleteFile(WorkFilePath(name)); });
   }
@@ -40,6 +42,18 @@ ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& file
   if (const auto folder = HostPath(WorkFilePath("")))
     for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
   return extracted;
+}
+
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index) {
+  // The wrapper names a missing program in N.lacks, one line.
+  const std::string name = ExtractedName(index, ".lacks");
+  if (!extracted.names.count(name)) return "";
+  std::string line;
+  WithFailureExpected([&] {
+    LineReader reader;
+    return reader.Open(WorkFilePath(name), LineReader::LineEnds::kCarriageReturnOrLineFeed) && reader.Next(line, 200);
+  });
+  return line;
 }
 
 int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values) {

@@ -22,3 +22,8 @@ ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& file
 // desc.sdi) in values[1] to values[n] as ReadExtractedDescription gives it; n,
 // or -1 when that archive had none. Its files are removed.
 int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values);
+
+// The archiver that files[index] of that extraction needed and that is not
+// installed ("unzip (Debian-Paket unzip)"), or "". To be asked before
+// TakeDescriptionOf.
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index);
