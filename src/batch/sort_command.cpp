@@ -35,6 +35,18 @@ void ReportOrder(const SortedTable& sorted, const BatchOutput& out) {
   }
 }
 
+// "davazad sort: filecfg.pro: Area 1234 von 9999 gelesen"
+std::string ProgressText(const SortedTable& sorted, SortStep step, std::int64_t done, std::int64_t total) {
+  const std::string of = "Area " + std::to_string(done) + " von " + std::to_string(total);
+  std::string text = "davazad sort: " + std::string(sorted.file) + ": ";
+  switch (step) {
+    case SortStep::kReading: return text + of + " gelesen";
+    case SortStep::kWriting: return text + of + " in die neue Fassung geschrieben";
+    case SortStep::kSaving: return text + "die neue Fassung wird auf den Datenträger gesichert";
+  }
+  return text;
+}
+
 int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
   if (!UtilityPresent(State.ProboDir)) {
     out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(State.ProboDir) + "PBUTIL.exe)");
@@ -76,8 +88,11 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
     return exit_status::kFailure;
   }
-  const bool sortedNow =
-      files ? SortFileAreaTable(State.ProboDir) : SortMessageAreaTable(State.ProboDir, State.HudsonBaseNumber);
+  const SortProgress progress = [&](SortStep step, std::int64_t done, std::int64_t total) {
+    out.Progress([&] { return ProgressText(sorted, step, done, total); }, step == SortStep::kSaving);
+  };
+  const bool sortedNow = files ? SortFileAreaTable(State.ProboDir, progress)
+                               : SortMessageAreaTable(State.ProboDir, State.HudsonBaseNumber, progress);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"
