@@ -15,8 +15,6 @@
 #include "dos/failure.h"
 #include "probo/operation_journal.h"
 #include "terminal/script_console.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
 
 namespace {
 
@@ -63,7 +61,7 @@ const std::vector<BatchCommandEntry>& Commands() {
        "Usage: davazad stats [--date DD.MM.YYYY] [--json]\n"
        "The figures of the day (callers, time in use and its share, charges) and the day log.\n"
        "  --date DD.MM.YYYY  another day than today\n"
-       "  --json             as one JSON object\n",
+       "  --json             as one JSON object (docs/stats.schema.json)\n",
        {"--json"}, {"--date"}, RunStats},
       {"sort",
        "Usage: davazad sort files|messages [--utility]\n"
@@ -188,7 +186,7 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(const BatchCommandEntry& entry, BatchArguments& arguments, const BatchOutput& out) {
   try {
     std::string line;
     const BoardLock lock = LockBoard(line);
@@ -199,10 +197,8 @@ int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, c
       out.Say(line);
       return exit_status::kFailure;
     }
-    State = ProgramState{};
-    BuildTodayText();
-    ReadEnvironment();
-    LoadSettings();
+    arguments.settings = Settings{};
+    ReadSettings(arguments.settings);
     const int status = entry.run(arguments, out);
     out.EndProgress();
     return status;
