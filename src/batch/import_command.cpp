@@ -104,11 +104,12 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 }
 
 // The description lines of the round's file index, else the one from
-// --description; n = 0 when there is none.
+// --description; n = 0 when there is none. An archive whose description could
+// not be told takes none from --description: failure says why.
 int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
-             std::vector<std::string>& lines) {
-  int n = TakeDescriptionOf(extracted, index, lines);
-  if (n < 0 && arguments.Has("--description")) {
+             std::vector<std::string>& lines, std::string& failure) {
+  int n = TakeDescriptionOf(extracted, index, lines, failure);
+  if (n < 0 && failure.empty() && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
@@ -153,7 +154,10 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
              const BatchArguments& arguments, RoundKnowledge& round, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
   std::vector<std::string> lines;
-  const int n = Describe(round.extracted, index, arguments, lines);
+  std::string failure;
+  const int n = Describe(round.extracted, index, arguments, lines, failure);
+  if (!failure.empty())
+    return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + Shown(failure) + "); nicht importiert");
   if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
@@ -260,7 +264,12 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
     return exit_status::kFailure;
   }
   if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
-    out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
+    // A read-only medium is what the menu's notice names; anything else by its reason.
+    if (LastFailureNumber() == failure::kAccessDenied)
+      out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
+    else
+      out.Error(arguments.command, Shown(target.downloadDirectory) + " lässt sich nicht beschreiben: " +
+                                       LastFailureDetail().reason);
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;

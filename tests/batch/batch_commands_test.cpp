@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "support/scratch_mount.h"
 #include "support/test_board.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
@@ -376,6 +378,93 @@ TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"spiel.zip", "Spielesammlung_Teil_1.zip", "NEU.ZIP", "DOPPELT.ZIP"}));
+}
+
+namespace {
+
+// Fills the file system that holds folder to the last byte.
+void FillUp(const std::string& folder) {
+  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// An archive on drive F: (carrier) with a FILE_ID.DIZ, made by the real zip.
+void MakeDescribedZip(const std::string& path) {
+  TempDir stage;
+  WriteFileBytes(stage / "FILE_ID.DIZ", "Aus dem Archiv\r\n");
+  WriteFileBytes(stage / "SPIEL.EXE", "MZ");
+  fixture::ToolOptions in;
+  in.workingDirectory = stage.Path();
+  ASSERT_EQ(fixture::RunTool({"zip", "-q", path, "FILE_ID.DIZ", "SPIEL.EXE"}, in).status, 0);
+}
+
+}  // namespace
+
+TEST(BatchImport, ADescriptionThatCannotBeToldIsNoMissingOne) {
+  // The archive has its description; with no room to unpack it, or without the
+  // archiver, the import says so and takes none from --description.
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::string reason;
+  } cases[] = {{"no room in the work folder", true, "kein Platz mehr im Arbeitsordner"},
+               {"no archiver", false, "unzip fehlt (apt-get install unzip)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    TestBoard board;
+    WriteAreas(board, 1);
+    TempDir carrier;
+    MakeDescribedZip(carrier / "SPIEL.ZIP");
+    std::map<std::string, std::string> environment = {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}};
+    std::unique_ptr<ScratchMount> work;
+    TempDir bin;
+    if (c.needsRoot) {
+      work = std::make_unique<ScratchMount>(ScratchMount::kTmpfs, 64);
+      ASSERT_TRUE(work->Mounted());
+      FillUp(work->Path());
+      environment["TMPDIR"] = work->Path();
+    } else {
+      for (const char* basic : {"mktemp", "chmod", "rm", "ln", "cp", "mv", "stat", "mkdir", "bash", "sh"})
+        fs::create_symlink(fs::path("/usr/bin") / basic, bin / basic);
+      environment["PATH"] = bin.Path();
+    }
+    HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"}, environment);
+    EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (" + c.reason +
+                                      "); nicht importiert\n")
+        << run.standardError;
+    EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
+    EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
+  }
+}
+
+TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
+  // The whole board on a full disk: the write test of the download folder fails
+  // for want of room, and says so.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  ScratchMount disk(ScratchMount::kTmpfs, 256);
+  ASSERT_TRUE(disk.Mounted());
+  for (const char* folder : {"PROG", "PB", "DL"}) fs::create_directory(disk / folder);
+  WriteFileBytes(disk / "PROG/davazad.cfg", "F:\\\r\n\r\n1\r\n\r\n\r\n");
+  WriteAreaTable(disk / "PB/filecfg.pro", {{"Voll", "C:\\PB\\A1.BBS", "C:\\DL"}});
+  WriteFileBytes(disk / "PB/A1.BBS", "");
+  TempDir carrier;
+  MakeDescribedZip(carrier / "SPIEL.ZIP");
+  FillUp(disk.Path());
+  HeadlessOptions options;
+  options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
+  options.environment = {{"DAVAZAD_DRIVES", "C=" + disk.Path() + ";F=" + carrier.Path()},
+                         {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}, {"TMPDIR", carrier.Path()}};
+  options.workingDirectory = disk.Path();
+  HeadlessRun run = RunHeadless("", options);
+  EXPECT_EQ(run.status, exit_status::kFailure);
+  EXPECT_EQ(run.standardError.find("CD-Laufwerk"), std::string::npos) << run.standardError;
+  EXPECT_NE(run.standardError.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << run.standardError;
 }
 
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {

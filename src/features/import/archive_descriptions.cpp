@@ -4,6 +4,8 @@
 #include "command/command.h"
 #include "dos/dos_file.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_folders.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "dos/host_names.h"
@@ -13,11 +15,30 @@ namespace {
 // The wrapper writes the Nth archive's description files as N.diz and N.sdi.
 std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
+// At most this much room left where the descriptions are unpacked counts as none:
+// the wrapper needs room for a description member (cut at 16 KiB) and its work.
+constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
+
 void RemoveExtracted(ExtractedDescriptions& extracted, std::size_t index) {
-  for (const char* ending : {".diz", ".sdi"}) {
+  for (const char* ending : {".diz", ".sdi", ".fail"}) {
     const std::string name = ExtractedName(index, ending);
     if (extracted.names.erase(name)) WithFailureExpected([&] { return DeleteFile(WorkFilePath(name)); });
   }
+}
+
+// Why a description could not be told: the wrapper's line in its mark, else
+// the room left in the work folder.
+std::string UntoldReason(const std::string& mark) {
+  std::string reason;
+  if (!mark.empty()) {
+    LineReader reader;
+    if (WithFailureExpected([&] { return reader.Open(WorkFilePath(mark), LineReader::LineEnds::kCarriageReturnOrLineFeed); }))
+      reader.Next(reason, 200);
+  }
+  if (!reason.empty()) return reason;
+  const auto room = FreeSpaceOf(WorkFilePath(""));
+  if (room && *room < kTooLittleRoom) return (mark.empty() ? ": " : "") + std::string("kein Platz mehr im Arbeitsordner");
+  return mark.empty() ? "" : "der Packer meldet einen Fehler";
 }
 
 }  // namespace
@@ -25,6 +46,7 @@ void RemoveExtracted(ExtractedDescriptions& extracted, std::size_t index) {
 ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& files) {
   std::string command = "davazad-archiver descriptions " + WorkFilePath("");
   bool any = false;
+  ExtractedDescriptions extracted;
   for (const std::string& file : files) {
     // A word that the command line would split or redirect cannot be passed on;
     // a place holder keeps the numbering for it and for files of no archive kind.
@@ -32,21 +54,27 @@ ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& file
     const std::string kind = passable ? ArchiveKindOf(file) : "";
     command += kind.empty() ? std::string(" none -") : " " + kind + " " + file;
     any = any || !kind.empty();
+    extracted.asked.push_back(!kind.empty());
   }
-  ExtractedDescriptions extracted;
   if (!any) return extracted;
-  RunCommandLine(command + " >nul");
+  extracted.status = RunCommandLine(command + " >nul");
   // The work folder is this run's own: what lies there now is what the wrapper wrote.
   if (const auto folder = HostPath(WorkFilePath("")))
     for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
   return extracted;
 }
 
-int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values) {
+int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values,
+                      std::string& failure) {
   const std::string diz = ExtractedName(index, ".diz"), sdi = ExtractedName(index, ".sdi");
+  const std::string fail = ExtractedName(index, ".fail");
   int n = -1;
-  if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(WorkFilePath(diz), values);
+  failure.clear();
+  if (extracted.names.count(fail)) failure = UntoldReason(fail);
+  else if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(WorkFilePath(diz), values);
   else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(WorkFilePath(sdi), values);
+  else if (extracted.status != 0 && index < extracted.asked.size() && extracted.asked[index])
+    failure = "der Packer endete mit Status " + std::to_string(extracted.status) + UntoldReason("");
   RemoveExtracted(extracted, index);
   return n;
 }
