@@ -1,7 +1,8 @@
 // The failure discipline. A caller that handles a failure itself sets
 // ExpectedFailure to 10 or more before the operation; a failing operation then
 // does nothing more, sets the marker to -1 and returns false, and the caller
-// tests the marker. Every other failure goes to the failure handler that the
+// tests the marker (a further failure before it does is expected as well: the
+// marker stays -1). Every other failure goes to the failure handler that the
 // program installed (the error log and the error window), which ends the program.
 #pragma once
 
