@@ -123,6 +123,11 @@ const FailureDetail& LastFailureDetail() {
 
 int LastFailureNumber() { return g_failure.lastNumber; }
 
+void RestoreFailureDetail(const FailureDetail& detail) {
+  g_failure.last = detail;
+  g_failure.hostPathDue = false;
+}
+
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
   if (!detail.operation.empty()) text += " beim " + detail.operation;

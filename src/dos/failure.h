@@ -83,6 +83,9 @@ struct FailureDetail {
 const FailureDetail& LastFailureDetail();
 // The number of the last failure (0: none yet).
 int LastFailureNumber();
+// Puts back a detail taken before (a failure handled on the way, by cleaning
+// up after the one to be reported, must not take its place).
+void RestoreFailureDetail(const FailureDetail& detail);
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);

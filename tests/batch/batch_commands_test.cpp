@@ -323,7 +323,9 @@ TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
   for (std::size_t at = 0, end; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2) {
     const std::string line = list.substr(at, end - at);
     longest = std::max(longest, static_cast<int>(line.size()));
-    if (line[0] != '+') EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+    if (line[0] != '+') {
+      EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+    }
   }
   EXPECT_EQ(longest, 160);
   run = Batch(batch, {"check", "--quiet"});
