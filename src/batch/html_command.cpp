@@ -6,7 +6,6 @@
 #include "dos/page_set.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_records.h"
 
 int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
@@ -22,7 +21,7 @@ int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
     return problem->inTheWay ? exit_status::kUsage : exit_status::kFailure;
   }
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   std::vector<IndexLine> index;
   int failed = 0;
   for (int number = 1; number <= *count; ++number) {
@@ -51,7 +50,7 @@ int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
     out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
     return exit_status::kFailure;
   }
-  out.Report(std::to_string(index.size()) + " Areas: " + std::to_string(pages.Written()) + " Seiten geschrieben, " +
+  out.Report(Counted(index.size(), "Area", "Areas") + ": " + Counted(pages.Written(), "Seite", "Seiten") + " geschrieben, " +
              std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
   return failed ? exit_status::kFailure : exit_status::kDone;
 }

@@ -26,7 +26,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -104,8 +103,10 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 }
 
 // The description lines of the round's file index, else the one from
-// --description; n = 0 when there is none. An archive whose description could
-// not be told takes none from --description: failure says why.
+// --description; n, or -1 when there is none. An archive's description that is
+// empty is one, as in the menu: the file is listed with its name alone. An
+// archive whose description could not be told takes none from --description:
+// failure says why.
 int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
              std::vector<std::string>& lines, std::string& failure) {
   int n = TakeDescriptionOf(extracted, index, lines, failure);
@@ -114,7 +115,7 @@ int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArg
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
   }
-  return n < 0 ? 0 : n;
+  return n;
 }
 
 // What a round knows of its work: the descriptions extracted and the names the
@@ -135,17 +136,36 @@ bool Copied(std::int16_t result, const ImportTarget& target, FileOutcome& outcom
     case copy_result::kDateFailed:
       Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
       return false;
-    default: Refuse(outcome, ": nicht gefunden"); return false;
+    default: Refuse(outcome, ": nicht gefunden: " + PathText(outcome.source)); return false;
   }
 }
 
 // A placed copy: its entry pending, the box info packed in.
-void Placed(FileOutcome& outcome) {
+void Placed(FileOutcome& outcome, const std::string& boxInfoFileName) {
   outcome.pending = true;
-  if (BoxInfoCommand(outcome.copy, State.BoxInfoFileName).empty()) return;
-  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, State.BoxInfoFileName);
+  if (BoxInfoCommand(outcome.copy, boxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, boxInfoFileName);
   if (!packing.packed)
     Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+}
+
+// Why the file cannot be imported before anything is done with it: not there, a
+// folder, already in the area (asked of the folder's names when the round has
+// them). "" when it can.
+std::string SourceProblem(const std::string& file, const ImportTarget& target, RoundKnowledge& round) {
+  bool there = false, folder = false;
+  if (!WithFailureExpected([&] { there = FileExists(file); })) return ": nicht gefunden: " + ExpectedFailureText();
+  if (!there) WithFailureExpected([&] { folder = DirectoryExists(file); });
+  if (folder) return ": ist ein Verzeichnis, keine Datei; nicht importiert";
+  if (!there) return ": nicht gefunden: " + PathText(file) + " gibt es nicht";
+  const std::string copy = ImportedCopyPath(file, target.downloadDirectory);
+  bool inArea = false;
+  if (round.folderRead)
+    inArea = round.folder.Holds(copy.substr(FindLast(copy, "\\")));
+  else
+    WithFailureExpected([&] { inArea = FileExists(copy); });
+  if (inArea) return ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen";
+  return "";
 }
 
 // Copies one file into the area: with the folder's names at hand made under its
@@ -153,18 +173,23 @@ void Placed(FileOutcome& outcome) {
 void CopyOne(const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
              const BatchArguments& arguments, RoundKnowledge& round, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
+  if (const std::string problem = SourceProblem(*file, target, round); !problem.empty()) return Refuse(outcome, problem);
+  const std::string missing = MissingArchiverOf(round.extracted, index);
   std::vector<std::string> lines;
   std::string failure;
   const int n = Describe(round.extracted, index, arguments, lines, failure);
   if (!failure.empty())
-    return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + Shown(failure) + "); nicht importiert");
-  if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
+    return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + failure + "); nicht importiert");
+  if (n < 0 && !missing.empty())
+    return Refuse(outcome, ": keine Beschreibung, denn " + missing +
+                               " fehlt (--description TEXT gibt eine); nicht importiert");
+  if (n < 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   if (!round.folderRead) {
     if (Copied(CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
                target, outcome))
-      Placed(outcome);
+      Placed(outcome, arguments.settings.boxInfoFileName);
     return;
   }
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
@@ -176,12 +201,13 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
 // Places the copies the round has made, one after another: each is flushed before
 // its name is given, and the flushes of copies made before find their data on the
 // way to the disk already.
-void PlaceRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
+void PlaceRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round,
+                const std::string& boxInfoFileName) {
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
     if (Copied(PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
-      Placed(outcome);
+      Placed(outcome, boxInfoFileName);
   }
 }
 
@@ -228,10 +254,10 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
   round.folderRead = round.folder.Read(target.downloadDirectory);
   try {
     for (std::size_t i = 0; i < words.size(); ++i) CopyOne(files[i], i, target, arguments, round, outcomes[i]);
-    PlaceRound(outcomes, target, round);
+    PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
   } catch (...) {
     WithFailureExpected([&] {
-      PlaceRound(outcomes, target, round);
+      PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
       ListRound(outcomes, target, arguments);
     });
     Print(outcomes, out);
@@ -255,21 +281,25 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
-  if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
-    out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+  if (const std::vector<std::string> problems = AreaPathProblems(record); !problems.empty()) {
+    for (const std::string& problem : problems) out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
+    return exit_status::kFailure;
+  }
+  // The menu's write test, with the cause in place of its "Scheint wohl ein CD-Laufwerk zu sein".
+  bool folder = false;
+  WithFailureExpected([&] { folder = DirectoryExists(target.downloadDirectory); });
+  if (!folder) {
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": Download-Verzeichnis " +
+                                     PathText(target.downloadDirectory) + " gibt es nicht");
     return exit_status::kFailure;
   }
   if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
-    // A read-only medium is what the menu's notice names; anything else by its reason.
-    if (LastFailureNumber() == failure::kAccessDenied)
-      out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
-    else
-      out.Error(arguments.command, Shown(target.downloadDirectory) + " lässt sich nicht beschreiben: " +
-                                       LastFailureDetail().reason);
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": in das Download-Verzeichnis kann nichts kopiert werden: " +
+                                     ExpectedFailureText());
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;

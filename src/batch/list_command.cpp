@@ -10,7 +10,6 @@
 #include "dos/dos_text.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
@@ -87,7 +86,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   const bool json = arguments.Has("--json");
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   if (arguments.Has("--names")) {
     if (json) {
       out.Error(arguments.command, "--names und --json gehen nicht zusammen");
@@ -127,7 +126,8 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
                  (figures.newest ? ", neueste vom " + GermanDate(*figures.newest) : ""));
       if (area.state == AreaContents::State::kNoPaths) {
         status = exit_status::Worse(status, exit_status::kFindings);
-        out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+        for (const std::string& problem : AreaPathProblems(record))
+          out.Error(arguments.command, "Area " + std::to_string(number) + ": " + problem);
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));
     }

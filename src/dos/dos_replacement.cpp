@@ -56,6 +56,8 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
   if (!path) return false;
   std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
+    NoteFailureReason(dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
+                                                       : "der Ordner ist schreibgeschützt");
     Fail(failure::kAccessDenied);
     return false;
   }
@@ -97,7 +99,7 @@ bool ReplacementFile::Write(std::string_view bytes, std::source_location where) 
 }
 
 bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
-  CallSite site(where);
+  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.WriteGathered(pieces);
 }
 

@@ -116,6 +116,8 @@ void NoteHostFailure(const std::string& hostPath, int error) {
   g_failure.pendingError = error;
 }
 
+void NoteFailureReason(const std::string& reason) { g_failure.pendingReason = reason; }
+
 const FailureDetail& LastFailureDetail() {
   FillInHostPath();
   return g_failure.last;
@@ -148,9 +150,10 @@ void Fail(int number, std::source_location where) {
   detail.dosPath = g_failure.dosPath;
   detail.hostPath = detail.dosPath.empty() ? g_failure.pendingHost : std::string();
   const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
-  detail.reason = reason ? reason : ReasonOfNumber(number);
+  detail.reason = !g_failure.pendingReason.empty() ? g_failure.pendingReason : reason ? reason : ReasonOfNumber(number);
   g_failure.pendingHost.clear();
   g_failure.pendingError = 0;
+  g_failure.pendingReason.clear();
   g_failure.lastNumber = number;
   // An expected failure finds its host path only when its caller asks.
   g_failure.hostPathDue = !detail.dosPath.empty();

@@ -91,6 +91,9 @@ void RestoreFailureDetail(const FailureDetail& detail);
 std::string FailureDetailText(int number, const FailureDetail& detail);
 // Notes the host path and the errno value of the failure about to be reported.
 void NoteHostFailure(const std::string& hostPath, int error);
+// Notes the reason (UTF-8) of the failure about to be reported where the system's
+// reason would mislead: a drive whose folder is missing is no drive "not ready".
+void NoteFailureReason(const std::string& reason);
 
 // The marker, the handler, the call site and the detail as a value, for a test to
 // save and put back around itself.
@@ -102,6 +105,7 @@ struct FailureState {
   std::string dosPath;
   std::string pendingHost;
   int pendingError = 0;
+  std::string pendingReason;
   FailureDetail last;
   int lastNumber = 0;
   bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath

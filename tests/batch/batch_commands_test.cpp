@@ -406,43 +406,25 @@ void MakeDescribedZip(const std::string& path) {
 
 }  // namespace
 
-TEST(BatchImport, ADescriptionThatCannotBeToldIsNoMissingOne) {
-  // The archive has its description; with no room to unpack it, or without the
-  // archiver, the import says so and takes none from --description.
-  struct Case {
-    const char* what;
-    bool needsRoot;
-    std::string reason;
-  } cases[] = {{"no room in the work folder", true, "kein Platz mehr im Arbeitsordner"},
-               {"no archiver", false, "unzip fehlt (apt-get install unzip)"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.needsRoot && ::geteuid() != 0) continue;
-    TestBoard board;
-    WriteAreas(board, 1);
-    TempDir carrier;
-    MakeDescribedZip(carrier / "SPIEL.ZIP");
-    std::map<std::string, std::string> environment = {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}};
-    std::unique_ptr<ScratchMount> work;
-    TempDir bin;
-    if (c.needsRoot) {
-      work = std::make_unique<ScratchMount>(ScratchMount::kTmpfs, 64);
-      ASSERT_TRUE(work->Mounted());
-      FillUp(work->Path());
-      environment["TMPDIR"] = work->Path();
-    } else {
-      for (const char* basic : {"mktemp", "chmod", "rm", "ln", "cp", "mv", "stat", "mkdir", "bash", "sh"})
-        fs::create_symlink(fs::path("/usr/bin") / basic, bin / basic);
-      environment["PATH"] = bin.Path();
-    }
-    HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"}, environment);
-    EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
-    EXPECT_EQ(run.standardOutput, "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (" + c.reason +
-                                      "); nicht importiert\n")
-        << run.standardError;
-    EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
-    EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
-  }
+TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
+  // The archive has its description; with no room to unpack it the import says
+  // so, and takes none from --description.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  MakeDescribedZip(carrier / "SPIEL.ZIP");
+  ScratchMount work(ScratchMount::kTmpfs, 64);
+  ASSERT_TRUE(work.Mounted());
+  FillUp(work.Path());
+  HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (kein Platz mehr im "
+                                "Arbeitsordner); nicht importiert\n")
+      << run.standardError;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
+  EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
 }
 
 TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
@@ -481,7 +463,7 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro nicht finden: C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
       {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
@@ -548,4 +530,32 @@ TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "davazad export: " + config / "davazad/kaputt.conf" +
                                    ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
+}
+
+// An archive whose FILE_ID.DIZ is empty has a description, as the menu has it: the
+// file is listed with its name and a blank, and not refused.
+TEST(BatchImport, AnEmptyDescriptionIsTakenAsTheMenuTakesIt) {
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  {
+    TempDir stage;
+    WriteFileBytes(stage / "FILE_ID.DIZ", "");
+    WriteFileBytes(stage / "PROG.EXE", "MZ");
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool({"zip", "-q", carrier / "LEER.ZIP", "FILE_ID.DIZ", "PROG.EXE"}, in).status, 0);
+  }
+  HeadlessOptions options = interactive.Options();
+  options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+  interactive.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun menu = RunHeadless("<Return>f<Return><Return>NN<Esc>Q", options);
+  ASSERT_EQ(menu.status, 0) << menu.standardError;
+  ASSERT_EQ(ReadFileBytes(interactive.pb + "/A1.BBS"), "LEER.ZIP \r\n");
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun run = Batch(batch, {"import", "1", carrier / "LEER.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/A1.BBS"), ReadFileBytes(interactive.pb + "/A1.BBS"));
 }

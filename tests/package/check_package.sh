@@ -33,7 +33,7 @@ deb=$(echo "$work"/out/davazad_"$version"_*.deb)
 # lintian: no error and no warning that an override with its reason does not cover
 # (shown, the overridden tags end its status in 2).
 lintian_status=0
-lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian" 2>&1 || lintian_status=$?
+TMPDIR=$work lintian --pedantic --display-info --show-overrides "$deb" >"$work/lintian" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$work/lintian" || true
 [[ $lintian_status -le 2 ]] || fail "lintian ended with $lintian_status"
 if grep -q '^[EW]: ' "$work/lintian"; then fail "lintian: errors or warnings"; fi

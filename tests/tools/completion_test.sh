@@ -65,7 +65,7 @@ expect "$binary --keys $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --dump $work/key" "$work/keys.txt"
 expect_some "$binary --keys $work/keys.txt --dump $work/kein " STATI stati check stats
 # Each command's own options.
-expect "$binary check --" "--board --fix-case --help --quiet"
+expect "$binary check --" "--board --fix-case --fix-line-ends --help --quiet"
 expect "$binary import --d" "--description"
 expect "$binary sort --utility -" "--board --help --quiet --utility"
 expect "$binary stats " "--board --date --help --json --quiet"

@@ -1,6 +1,7 @@
 #include "features/import/archive_descriptions.h"
 
 #include "features/import/description.h"
+#include "dos/dos_lines.h"
 #include "command/command.h"
 #include "dos/dos_file.h"
 #include "dos/dos_paths.h"
@@ -12,7 +13,9 @@
 
 namespace {
 
-// The wrapper writes the Nth archive's description files as N.diz and N.sdi.
+// The wrapper writes the Nth archive's description files as N.diz and N.sdi,
+// N.lacks when the archiver it needs is not installed, and N.fail when a
+// description member would not unpack.
 std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
 // At most this much room left where the descriptions are unpacked counts as none:
@@ -20,25 +23,18 @@ std::string ExtractedName(std::size_t index, const char* ending) { return std::t
 constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
 
 void RemoveExtracted(ExtractedDescriptions& extracted, std::size_t index) {
-  for (const char* ending : {".diz", ".sdi", ".fail"}) {
+  for (const char* ending : {".diz", ".sdi", ".lacks", ".fail"}) {
     const std::string name = ExtractedName(index, ending);
     if (extracted.names.erase(name)) WithFailureExpected([&] { return DeleteFile(WorkFilePath(name)); });
   }
 }
 
-// Why a description could not be told: the wrapper's line in its mark, else
-// the room left in the work folder.
-std::string UntoldReason(const std::string& mark) {
-  std::string reason;
-  if (!mark.empty()) {
-    LineReader reader;
-    if (WithFailureExpected([&] { return reader.Open(WorkFilePath(mark), LineReader::LineEnds::kCarriageReturnOrLineFeed); }))
-      reader.Next(reason, 200);
-  }
-  if (!reason.empty()) return reason;
+// Why a description member would not unpack, or an extraction could not tell:
+// no room left in the work folder, else the archiver's failure.
+std::string UntoldReason() {
   const auto room = FreeSpaceOf(WorkFilePath(""));
-  if (room && *room < kTooLittleRoom) return (mark.empty() ? ": " : "") + std::string("kein Platz mehr im Arbeitsordner");
-  return mark.empty() ? "" : "der Packer meldet einen Fehler";
+  if (room && *room < kTooLittleRoom) return "kein Platz mehr im Arbeitsordner";
+  return "der Packer meldet einen Fehler";
 }
 
 }  // namespace
@@ -64,17 +60,29 @@ ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& file
   return extracted;
 }
 
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index) {
+  // The wrapper names a missing program in N.lacks, one line.
+  const std::string name = ExtractedName(index, ".lacks");
+  if (!extracted.names.count(name)) return "";
+  std::string line;
+  WithFailureExpected([&] {
+    LineReader reader;
+    return reader.Open(WorkFilePath(name), LineReader::LineEnds::kCarriageReturnOrLineFeed) && reader.Next(line, 200);
+  });
+  return line;
+}
+
 int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values,
                       std::string& failure) {
   const std::string diz = ExtractedName(index, ".diz"), sdi = ExtractedName(index, ".sdi");
   const std::string fail = ExtractedName(index, ".fail");
   int n = -1;
   failure.clear();
-  if (extracted.names.count(fail)) failure = UntoldReason(fail);
+  if (extracted.names.count(fail)) failure = UntoldReason();
   else if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(WorkFilePath(diz), values);
   else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(WorkFilePath(sdi), values);
   else if (extracted.status != 0 && index < extracted.asked.size() && extracted.asked[index])
-    failure = "der Packer endete mit Status " + std::to_string(extracted.status) + UntoldReason("");
+    failure = UntoldReason() + " (Status " + std::to_string(extracted.status) + ")";
   RemoveExtracted(extracted, index);
   return n;
 }

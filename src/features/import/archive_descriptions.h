@@ -23,7 +23,12 @@ ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& file
 // The description of files[index] of that extraction (file_id.diz before
 // desc.sdi) in values[1] to values[n] as ReadExtractedDescription gives it; n,
 // or -1 when there is none to take: failure is then empty when that archive had
-// none, else it says why its description could not be told (an archiver that
-// is missing, no room left to unpack it). Its files are removed.
+// none, else it says why its description could not be told (no room left to
+// unpack it, say; a missing archiver is MissingArchiverOf's). Its files are removed.
 int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values,
                       std::string& failure);
+
+// The archiver that files[index] of that extraction needed and that is not
+// installed ("unzip (Debian-Paket unzip)"), or "". To be asked before
+// TakeDescriptionOf.
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index);
