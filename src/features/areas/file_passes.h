@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 #include "probo/file_list.h"
 
 // Copies the file of one list line from directory to copyPath and reports the
