@@ -124,8 +124,10 @@ void DeleteFilesOfMarkedLines(const std::string& sourceDirectory, const PassDial
       continue;
     }
     if (!dialogue.confirm(name)) continue;
-    if (FileExists(path)) WithFailureExpected([&] { return DeleteFile(path); });
-    if (FileSurelyAbsent(path)) {
+    // A file the system deleted is gone; only one that was not (gone meanwhile, or
+    // refused) is looked for again.
+    const bool deleted = WithFailureExpected([&] { return DeleteFile(path); });
+    if (deleted || FileSurelyAbsent(path)) {
       dialogue.tell({PassEvent::kDeleted, name});
       continue;
     }
