@@ -29,7 +29,9 @@
 #include "terminal/close_terminal_types.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
+#include "dos/locale_text.h"
 #include "terminal/key_decoder.h"
+#include "terminal/printed_line.h"
 #include "terminal/screen_diff.h"
 #include "terminal/shell_banner.h"
 #include "terminal/spelled_letters.h"
@@ -493,7 +495,8 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
       return nullptr;
     }
     // Said before the screen opens, so that the line is still there afterwards.
-    std::fprintf(stderr, "%s\n", CloseTerminalTypeNotice(term, entry).c_str());
+    // It names TERM as the environment gives it: printed as a line of board data is.
+    PrintLine(stderr, CloseTerminalTypeNotice(term, entry), LocaleCharset());
   }
   // A full screen needs cursor addressing; a terminal without it (dumb, a printer
   // console) would get a stream of lines instead.

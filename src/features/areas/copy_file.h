@@ -12,6 +12,9 @@ inline constexpr std::int16_t kCopied = 0;
 inline constexpr std::int16_t kSourceMissing = 1;
 inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
+// The import save's own results beyond CopyFile's.
+inline constexpr std::int16_t kCopyFailed = 4;  // the copy could not be made
+inline constexpr std::int16_t kListFailed = 5;  // the list could not take the entry
 }  // namespace copy_result
 
 // The copy's date: the source's, or today's when the user says so (the import asks).
