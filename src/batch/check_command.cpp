@@ -7,6 +7,7 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/list_case_fix.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_folder_files.h"
@@ -161,6 +162,11 @@ void CheckArea(AreaCheck& check, const AreaRecord& record, bool fixCase, SharedF
   if (!files) Finding(check, out, "Download-Verzeichnis " + Shown(check.folder) + " fehlt");
   if (!listThere) Finding(check, out, "Dateiliste " + Shown(check.listPath) + " fehlt");
   if (!files || !listThere) return;
+  // A new version would leave the other name with the old one: the passes and
+  // the imports leave such a list alone.
+  if (LinkCount(check.listPath) > 1)
+    Finding(check, out, "Dateiliste " + Shown(check.listPath) +
+                            " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;

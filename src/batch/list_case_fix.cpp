@@ -3,14 +3,18 @@
 #include "dos/dos_file.h"
 #include "dos/dos_replacement.h"
 #include "dos/failure.h"
+#include "probo/file_list.h"
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
+constexpr int kReadings = 5;  // readings of a list that others keep changing
+
+bool ReadWhole(const std::string& path, std::string& bytes, FileIdentity& version) {
   DosFile file;
   if (!file.Open(path, DosFile::kRead)) return false;
-  bytes.resize(file.Size());
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  version = file.Identity();
+  bytes.resize(version.size);
+  bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
   return true;
 }
 
@@ -39,10 +43,22 @@ bool ReplaceNames(std::string& bytes, const std::vector<CaseFix>& fixes) {
 
 bool FixListCase(const std::string& listPath, const std::vector<CaseFix>& fixes) {
   return WithFailureExpected([&] {
-    std::string bytes;
-    if (!ReadWhole(listPath, bytes) || bytes.find('\0') != std::string::npos) return false;
-    if (!ReplaceNames(bytes, fixes)) return false;
-    ReplacementFile list;
-    return list.Open(listPath) && list.Write(bytes) && list.Commit();
+    if (!RefuseLinkedList(listPath)) return false;
+    // The new version is made from the version read, and replaces only that one
+    // (lines appended at the last moment are carried over); one changed
+    // meanwhile is read again.
+    for (int reading = 1; reading <= kReadings; ++reading) {
+      std::string bytes;
+      FileIdentity version;
+      if (!ReadWhole(listPath, bytes, version) || bytes.find('\0') != std::string::npos) return false;
+      if (!ReplaceNames(bytes, fixes)) return false;
+      ReplacementFile list;
+      if (!list.Open(listPath)) return false;
+      list.KeepUnchangedSince(version);
+      if (!list.Write(bytes)) return false;
+      if (list.Commit()) return true;
+      if (!list.Changed()) return false;
+    }
+    return false;
   });
 }

@@ -11,7 +11,8 @@
 
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
-std::int16_t CopyFile(const std::string& source, const std::string& target, WholeFileCopy::FolderFlush flush) {
+std::int16_t CopyFile(const std::string& source, const std::string& target, WholeFileCopy::FolderFlush flush,
+                      const CopyNote& note) {
   if (FindFile(source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
   if (!FindFile(target).empty() || FileExists(target) || DirectoryExists(target))
@@ -23,6 +24,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target, Whol
   // expects them.
   if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.Create(target)) return copy_result::kTargetExists;
+  if (note && !note(out.File().Identity())) return copy_result::kDateFailed;
   if (!out.CopyFrom(in)) return copy_result::kDateFailed;
 
   DosFileTime time;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dos/dos_copy.h"
+#include "dos/dos_identity.h"
 
 namespace copy_result {
 inline constexpr std::int16_t kCopied = 0;
@@ -14,8 +16,13 @@ inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
 }  // namespace copy_result
 
+// Told the private copy's identity before anything is copied into it, so that
+// a journal can name the copy before it takes the target's name; false stops the
+// copy (it is removed, and CopyFile gives kDateFailed: copy failed and removed).
+using CopyNote = std::function<bool(const FileIdentity& copy)>;
+
 // Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
 // asked whether the copy keeps today's date. Results 0 to 3 as above. With
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
 std::int16_t CopyFile(const std::string& source, const std::string& target,
-                      WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);
+                      WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow, const CopyNote& note = {});
