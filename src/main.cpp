@@ -20,12 +20,14 @@
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
 #include "dos/exit_status.h"
+#include "dos/locale_text.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
 #include "probo/operation_journal.h"
 #include "terminal/key_script.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"
 
@@ -64,7 +66,9 @@ const char* kUsage =
 
 // One line on standard error. The program writes through stdio only: the C++
 // streams would set up their locale machinery at every start.
-void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// Its lines name paths and settings as they are: they are printed as the terminal
+// can take them (PrintedLine).
+void Say(const std::string& line) { PrintLine(stderr, line, LocaleCharset()); }
 
 // One German line for a command line the program does not take.
 int Usage(const std::string& problem) {

@@ -12,7 +12,7 @@ source "$(dirname "$0")/../lib.sh"
 bench_init
 
 # The archives are made once, by the real archiver: random bytes, which it cannot
-# shrink, then the description.
+# shrink, then the description; 8.3 names (SPIE0001.ZIP), as a board's archives have.
 bench_workdir "$BENCH_TMP"
 stage=$BENCH_DIR
 (
@@ -20,7 +20,7 @@ stage=$BENCH_DIR
   for n in $(seq -w 1 1000); do
     head -c 64K /dev/urandom >DATA.BIN
     printf 'Spiel %s\r\nmit zwei Zeilen\r\n' "$n" >FILE_ID.DIZ
-    zip -q "SPIEL$n.ZIP" DATA.BIN FILE_ID.DIZ
+    zip -q "SPIE$n.ZIP" DATA.BIN FILE_ID.DIZ
   done
   rm DATA.BIN FILE_ID.DIZ
 )
@@ -41,7 +41,7 @@ while read -r place; do
     printf '%s\n' "${archives[@]}" >"$work/archives.txt"
     eval "$reset"
     "$BENCH_DAVAZAD" import 1 "${archives[@]}" >/dev/null
-    [ "$(grep -c $'^SPIEL[0-9]*\\.ZIP Spiel [0-9]*\r$' "$work/c/PB/ZIEL.BBS")" = "$count" ] &&
+    [ "$(grep -c $'^SPIE[0-9]*\\.ZIP Spiel [0-9]*\r$' "$work/c/PB/ZIEL.BBS")" = "$count" ] &&
       cmp -s "${archives[-1]}" "$work/c/DL/ZIEL/${archives[-1]##*/}" ||
       { echo "bench: the import did not list or copy the $count archives" >&2; exit 1; }
     BENCH_BEFORE=$reset bench_pair "import of $(bench_thousands "$count") ZIP archives in one call" "<= 1.0" \

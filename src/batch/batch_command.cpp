@@ -13,7 +13,9 @@
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
+#include "dos/locale_text.h"
 #include "probo/operation_journal.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 #include "state/program_state.h"
 #include "state/today_text.h"
@@ -38,12 +40,14 @@ const char* kCommonHelp =
 const std::vector<BatchCommandEntry>& Commands() {
   static const std::vector<BatchCommandEntry> kCommands = {
       {"check",
-       "Usage: davazad check [--fix-case] [AREA...]\n"
+       "Usage: davazad check [--fix-case] [--fix-line-ends] [AREA...]\n"
        "Compares the file list of every area (or of the areas named) with its download folder:\n"
        "listed files that are missing, files that no list line names, names that differ only\n"
-       "in case, lines longer than 160 characters, missing lists and folders, paths on no drive.\n"
-       "  --fix-case    give list entries the spelling of the file on disk\n",
-       {"--fix-case"}, {}, RunCheck},
+       "in case, lines longer than 160 characters, Linux line ends (LF without CR), missing\n"
+       "lists and folders, paths that cannot be used.\n"
+       "  --fix-case       give list entries the spelling of the file on disk\n"
+       "  --fix-line-ends  rewrite a list with Linux line ends with CR LF\n",
+       {"--fix-case", "--fix-line-ends"}, {}, RunCheck},
       {"import",
        "Usage: davazad import [--move] [--description TEXT] AREA FILE...\n"
        "Imports the files into the area: copied with their date, listed with the description\n"
@@ -169,8 +173,10 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
 // In place of the error window: one line, and the run ends with the failure status.
 [[noreturn]] void ReportBatchFailure(int number, int location) {
   std::fflush(stdout);
-  std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, LastFailureDetail()).c_str(),
-               location);
+  PrintLine(stderr,
+            "davazad: " + FailureDetailText(number, LastFailureDetail()) + " (Zeile " + std::to_string(location) +
+                "); abgebrochen",
+            LocaleCharset());
   throw ProgramExit{exit_status::kFailure};
 }
 

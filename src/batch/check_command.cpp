@@ -1,12 +1,12 @@
-// davazad check [--fix-case] [AREA...]: every area's file list against its
-// download folder, one line per finding.
+// davazad check [--fix-case] [--fix-line-ends] [AREA...]: every area's file list
+// against its download folder, one line per finding.
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
-#include "batch/list_case_fix.h"
+#include "batch/list_fixes.h"
 #include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
@@ -31,8 +31,14 @@ struct AreaCheck {
   std::string listPath;
   std::string folder;  // ends in "\"
   int findings = 0;
-  bool failed = false;  // a list could not be rewritten
+  bool failed = false;  // a list could not be read or rewritten
   std::vector<CaseFix> fixes;
+  int lineEndFindings = 0;  // 1 when the list has Linux line ends
+};
+
+struct CheckOptions {
+  bool fixCase = false;
+  bool fixLineEnds = false;
 };
 
 // The host names of a folder's files that some area's list names.
@@ -70,6 +76,24 @@ bool ListInFolder(const std::string& listPath, const std::string& folder) {
          UpperAscii(AbsoluteDosPath(folder + listPath.substr(FindLast(listPath, "\\"))));
 }
 
+// Where lines of a list end with a LF alone, as a Linux editor leaves them: the
+// board reads such a list as fewer, longer lines. The check takes its lines as
+// the editor shows them, so that what it says about names still holds.
+struct LoneLineFeeds {
+  int count = 0;
+  int firstLine = 0;
+  bool everyLine = true;  // no line ends with CR LF
+};
+
+std::string LineEndFinding(const std::string& listPath, const LoneLineFeeds& feeds) {
+  const std::string fix = " (--fix-line-ends schreibt CR LF)";
+  if (feeds.everyLine)
+    return "Dateiliste " + Shown(listPath) + " hat Linux-Zeilenenden (LF ohne CR): das Board liest sie als eine Zeile" +
+           fix;
+  return "Dateiliste " + Shown(listPath) + ": " + Counted(static_cast<std::size_t>(feeds.count), "Zeile endet", "Zeilen enden") +
+         " mit LF ohne CR (Linux-Zeilenende), zuerst Zeile " + std::to_string(feeds.firstLine) + fix;
+}
+
 // The list's file lines against the folder's files. Files that another area of the
 // same folder lists (shared) count as listed.
 void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
@@ -77,12 +101,21 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
   const std::vector<FolderFile>& files = index.files;
   std::vector<bool> listed(files.size(), false);
   LineReader reader;
-  if (!WithFailureExpected([&] { return reader.Open(check.listPath); })) {
-    Finding(check, out, "Dateiliste " + Shown(check.listPath) + " kann nicht gelesen werden");
+  if (!WithFailureExpected([&] { return reader.Open(check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
+    out.Error("check", "Area " + std::to_string(check.area) + ": Dateiliste kann nicht gelesen werden: " +
+                           ExpectedFailureText());
+    check.failed = true;
     return;
   }
-  std::string line;
-  for (int number = 1; reader.Next(line); ++number) {
+  LoneLineFeeds feeds;
+  std::string line, raw;
+  int number = 1;
+  for (; reader.Next(line, raw); ++number) {
+    if (raw.ends_with('\n') && !raw.ends_with("\r\n")) {
+      if (feeds.count++ == 0) feeds.firstLine = number;
+    } else if (raw.ends_with('\r') || raw.ends_with("\r\n")) {
+      feeds.everyLine = false;
+    }
     if (line.size() > kListLineWidth)
       Finding(check, out, "Zeile " + std::to_string(number) + " ist " + std::to_string(line.size()) +
                               " Zeichen lang (höchstens 160)");
@@ -101,6 +134,10 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
     }
   }
   reader.Close();
+  if (feeds.count > 0) {
+    Finding(check, out, LineEndFinding(check.listPath, feeds));
+    check.lineEndFindings = 1;
+  }
   const std::string listName = ListInFolder(check.listPath, check.folder) ? ListName(check.listPath) : "";
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!listed[i] && !shared.count(files[i].hostName) && !NeedsNoListing(files[i], listName))
@@ -113,7 +150,11 @@ ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex
   ListedNames names;
   for (const AreaPaths& area : areas) {
     LineReader reader;
-    if (!WithFailureExpected([&] { return FileExists(area.listPath) && reader.Open(area.listPath); })) continue;
+    if (!WithFailureExpected([&] {
+          return FileExists(area.listPath) &&
+                 reader.Open(area.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed);
+        }))
+      continue;
     std::string line;
     std::size_t at = 0;
     while (reader.Next(line))
@@ -126,46 +167,50 @@ ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex
   return names;
 }
 
-// --fix-case: the list takes the spelling on disk.
-void FixCase(AreaCheck& check, const BatchOutput& out) {
-  if (!FixListCase(check.listPath, check.fixes)) {
-    out.Error("check", "Area " + std::to_string(check.area) + ": " + Shown(check.listPath) +
-                           " kann nicht neu geschrieben werden");
-    check.failed = true;
-    return;
+// --fix-case and --fix-line-ends: the list takes the spelling on disk and CR LF.
+void FixListOf(AreaCheck& check, const CheckOptions& options, const BatchOutput& out) {
+  ListFixes fixes;
+  fixes.lineEnds = options.fixLineEnds && check.lineEndFindings > 0;
+  if (options.fixCase) fixes.cases = check.fixes;
+  if (!fixes.lineEnds && fixes.cases.empty()) return;
+  const std::string area = "Area " + std::to_string(check.area) + ": ";
+  switch (FixList(check.listPath, fixes)) {
+    case ListFixResult::kFixed: break;
+    case ListFixResult::kChanged:
+      out.Error("check", area + "Dateiliste " + PathText(check.listPath) +
+                             " wurde seit der Prüfung geändert und bleibt, wie sie ist");
+      check.failed = true;
+      return;
+    case ListFixResult::kFailed:
+      out.Error("check", area + "Dateiliste kann nicht neu geschrieben werden: " + ExpectedFailureText());
+      check.failed = true;
+      return;
   }
-  check.findings -= static_cast<int>(check.fixes.size());
-  for (const CaseFix& fix : check.fixes)
-    out.Report("Area " + std::to_string(check.area) + ": " + Shown(fix.listed) + " in " + Shown(fix.onDisk) +
-               " umbenannt");
+  check.findings -= static_cast<int>(fixes.cases.size());
+  for (const CaseFix& fix : fixes.cases)
+    out.Report(area + Shown(fix.listed) + " in " + Shown(fix.onDisk) + " umbenannt");
+  if (fixes.lineEnds) {
+    check.findings -= check.lineEndFindings;
+    out.Report(area + "Dateiliste " + Shown(check.listPath) + " mit CR LF neu geschrieben");
+  }
 }
 
-void CheckArea(AreaCheck& check, const AreaRecord& record, bool fixCase, SharedFolders& shared,
+void CheckArea(AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
                const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
-  if (check.listPath.empty() || PathValue(record.DownloadPath()).empty()) {
-    Finding(check, out, "Dateiliste oder Download-Verzeichnis ist nicht eingetragen");
-    return;
-  }
-  for (const std::string& path : {check.listPath, check.folder})
-    if (!HostPath(path)) {
-      Finding(check, out, Shown(path) + " liegt auf keinem Laufwerk");
-      return;
-    }
-  if (!UsableListPath(check.listPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
-    Finding(check, out, "Pfade unbrauchbar: " + Shown(check.listPath) + ", " + Shown(check.folder));
-    return;
-  }
+  const std::vector<std::string> problems = AreaPathProblems(record);
+  for (const std::string& problem : problems) Finding(check, out, problem);
+  if (!problems.empty()) return;
   const auto files = FilesInFolder(check.folder);
   const bool listThere = WithFailureExpected([&] { return FileExists(check.listPath); });
-  if (!files) Finding(check, out, "Download-Verzeichnis " + Shown(check.folder) + " fehlt");
-  if (!listThere) Finding(check, out, "Dateiliste " + Shown(check.listPath) + " fehlt");
+  if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(check.folder) + " fehlt");
+  if (!listThere) Finding(check, out, "Dateiliste " + PathText(check.listPath) + " fehlt");
   if (!files || !listThere) return;
   // A new version would leave the other name with the old one: the passes and
   // the imports leave such a list alone.
   if (LinkCount(check.listPath) > 1)
-    Finding(check, out, "Dateiliste " + Shown(check.listPath) +
+    Finding(check, out, "Dateiliste " + PathText(check.listPath) +
                             " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
@@ -178,7 +223,7 @@ void CheckArea(AreaCheck& check, const AreaRecord& record, bool fixCase, SharedF
     others = &known->second;
   }
   CompareListAndFolder(check, index, *others, out);
-  if (fixCase && !check.fixes.empty()) FixCase(check, out);
+  if (!check.failed) FixListOf(check, options, out);
 }
 
 // Every area of the table that names a list and a folder, by its folder.
@@ -248,17 +293,18 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   SharedFolders shared = AreasByFolder(table, *count);
   int findings = ClearOwnFiles(table, *count, out);
   bool failed = false;
+  const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   for (int area : areas) {
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;
     AreaCheck check;
     check.area = area;
-    CheckArea(check, record, arguments.Has("--fix-case"), shared, out);
+    CheckArea(check, record, options, shared, out);
     findings += check.findings;
     failed = failed || check.failed;
   }
-  out.Report(std::to_string(areas.size()) + " Areas geprüft, " + std::to_string(findings) + " Befunde");
+  out.Report(Counted(areas.size(), "Area", "Areas") + " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde"));
   return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
                             failed ? exit_status::kFailure : exit_status::kDone);
 }

@@ -127,7 +127,8 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
                  (figures.newest ? ", neueste vom " + GermanDate(*figures.newest) : ""));
       if (area.state == AreaContents::State::kNoPaths) {
         status = exit_status::Worse(status, exit_status::kFindings);
-        out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+        for (const std::string& problem : AreaPathProblems(record))
+          out.Error(arguments.command, "Area " + std::to_string(number) + ": " + problem);
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));
     }

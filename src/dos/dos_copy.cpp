@@ -108,8 +108,13 @@ bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_locatio
   CallSite site(where, "Anlegen der Kopie", targetDosPath);
   Abandon();
   auto path = dos_host::ResolveOrFail(targetDosPath, dos_host::Naming::kFileInFolder);
-  if (!path) return false;
-  const std::string& target = path->host;
+  return path && CreateAt(path->host, targetDosPath, where);
+}
+
+bool WholeFileCopy::CreateAt(const std::string& target, const std::string& targetDosPath,
+                             std::source_location where) {
+  CallSite site(where, "Anlegen der Kopie", targetDosPath);
+  Abandon();
   if (dos_host::InReadOnlyFolder(target)) {
     Fail(failure::kAccessDenied);
     return false;

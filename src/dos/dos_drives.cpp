@@ -323,6 +323,7 @@ bool ChangeDrive(const std::string& driveText, std::source_location where) {
   if (drive == here.drive) return true;
   std::string root = *g_drives.roots[drive];
   if (!IsUsableDirectory(root)) {
+    NoteFailureReason(DriveNotReadyReason(driveText[0]));
     Fail(failure::kDriveNotReady);
     return false;
   }
@@ -366,4 +367,15 @@ bool DriveExists(int driveNumber) { return dos_host::DriveRoot(driveNumber - 1).
 bool DriveReady(char driveLetter) {
   auto root = dos_host::DriveRoot(DriveOf(driveLetter));
   return root && IsUsableDirectory(*root);
+}
+
+std::string DriveNotReadyReason(char driveLetter) {
+  const std::string drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) + ":";
+  auto root = dos_host::DriveRoot(DriveOf(driveLetter));
+  if (!root) return "das Laufwerk " + drive + " ist nicht eingerichtet";
+  struct stat st {};
+  const std::string folder = "der Ordner " + *root + " des Laufwerks " + drive;
+  if (::stat(root->c_str(), &st) != 0) return folder + (errno == ENOENT ? " ist nicht vorhanden" : ": " + SystemReason(errno));
+  if (!S_ISDIR(st.st_mode)) return folder + " ist kein Ordner";
+  return folder + " ist nicht lesbar";
 }

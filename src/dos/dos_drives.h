@@ -40,3 +40,6 @@ bool ChangeDirectory(const std::string& dosPath, std::source_location where = st
 bool DriveExists(int driveNumber);
 // Drive-ready test: a mapped drive whose host directory exists and can be read.
 bool DriveReady(char driveLetter);
+// Why a drive is not ready, for its failure: its folder missing, no folder, not
+// readable ("der Ordner /media/cdrom des Laufwerks F: ist nicht vorhanden").
+std::string DriveNotReadyReason(char driveLetter);

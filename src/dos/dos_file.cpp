@@ -83,12 +83,14 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
     case kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
   if (mode != kRead && mode != kCreateNew && dos_host::IsReadOnlyHost(hostPath)) {
+    NoteFailureReason("die Datei ist schreibgeschützt");
     Fail(failure::kAccessDenied);
     return false;
   }
   struct stat existing {};
   bool creates = mode != kRead && ::stat(hostPath.c_str(), &existing) != 0;
   if (creates && dos_host::InReadOnlyFolder(hostPath)) {
+    NoteFailureReason("der Ordner ist schreibgeschützt");
     Fail(failure::kAccessDenied);
     return false;
   }

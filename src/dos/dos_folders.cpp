@@ -38,6 +38,7 @@ bool ProbeWritable(const std::string& dosDirectory, std::source_location where) 
   if (!path) return false;
   const std::string& folder = path->host;
   if (dos_host::IsReadOnlyHost(folder)) {
+    NoteFailureReason("der Ordner ist schreibgeschützt");
     Fail(failure::kAccessDenied);
     return false;
   }

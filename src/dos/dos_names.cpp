@@ -190,6 +190,16 @@ std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* err
   return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
 }
 
+std::vector<std::string> HostNamesOf(const std::string& hostDirectory, int* error) {
+  return HostNamesIn(hostDirectory, error);
+}
+
+std::vector<NamedEntry> WithDosNamesOf(std::vector<std::string> hostNames) {
+  return WithDosNames(std::move(hostNames));
+}
+
+std::string DosCapitals(const std::string& cp437Text) { return FoldDos(cp437Text); }
+
 std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
   for (const auto& entry : ListDirectory(hostDirectory))
     if (entry.hostName == hostName) return entry.dosName;

@@ -142,12 +142,13 @@ bool DirectorySearch::FindPlainName(const std::string& directory, const std::str
 }
 
 bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::source_location where) {
-  CallSite site(where, "Verzeichnissuche", pattern);
+  CallSite site(where, "Durchsuchen", pattern);
   entries_.clear();
   index_ = 0;
   auto parsed = dos_host::ParseOrFail(pattern);
   if (!parsed) return false;
   if (parsed->drive >= 0 && !DriveReady(static_cast<char>('A' + parsed->drive))) {
+    NoteFailureReason(DriveNotReadyReason(static_cast<char>('A' + parsed->drive)));
     Fail(failure::kDriveNotReady);
     return false;
   }
@@ -197,7 +198,7 @@ bool DirectorySearch::Next() {
 }
 
 bool FileExists(const std::string& name, std::source_location where) {
-  CallSite site(where, "Verzeichnissuche", name);
+  CallSite site(where, "Durchsuchen", name);
   DirectorySearch search;
   return search.First(name, 0x27);
 }

@@ -87,6 +87,20 @@ CallSite::~CallSite() {
 
 void SetFailureHandler(FailureHandler handler) { g_failure.handler = handler; }
 
+void NameFailingStep(const char* operation) { g_failure.step = operation; }
+
+namespace {
+
+// The host path of the DOS path the caller named (not that of a private new file
+// beside it); the failing host path where there is no DOS path.
+void FillInHostPath() {
+  if (!g_failure.hostPathDue) return;
+  g_failure.hostPathDue = false;
+  if (auto host = HostPath(g_failure.last.dosPath)) g_failure.last.hostPath = *host;
+}
+
+}  // namespace
+
 FailureState SaveFailureState() {
   FailureState state = g_failure;
   state.expected = ExpectedFailure;
@@ -103,7 +117,14 @@ void NoteHostFailure(const std::string& hostPath, int error) {
   g_failure.pendingError = error;
 }
 
-const FailureDetail& LastFailureDetail() { return g_failure.last; }
+void NoteFailureReason(const std::string& reason) { g_failure.pendingReason = reason; }
+
+const FailureDetail& LastFailureDetail() {
+  FillInHostPath();
+  return g_failure.last;
+}
+
+int LastFailureNumber() { return g_failure.lastNumber; }
 
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
@@ -117,26 +138,27 @@ std::string FailureDetailText(int number, const FailureDetail& detail) {
 }
 
 void Fail(int number, std::source_location where) {
-  if (ExpectedFailure >= 10) {
-    ExpectedFailure = -1;
-    g_failure.pendingHost.clear();
-    g_failure.pendingError = 0;
-    return;
-  }
-  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
+  // The detail is kept for an expected failure as well, so that its caller can
+  // say what failed and why.
   FailureDetail& detail = g_failure.last;
-  detail.operation = g_failure.operation;
+  detail.operation = g_failure.step.empty() ? g_failure.operation : g_failure.step;
+  g_failure.step.clear();
   detail.dosPath = g_failure.dosPath;
-  // The host path of the DOS path the caller named (not that of a private new file
-  // beside it); the failing host path where there is no DOS path.
-  detail.hostPath.clear();
-  if (!detail.dosPath.empty())
-    if (auto host = HostPath(detail.dosPath)) detail.hostPath = *host;
-  if (detail.dosPath.empty()) detail.hostPath = g_failure.pendingHost;
+  detail.hostPath = detail.dosPath.empty() ? g_failure.pendingHost : std::string();
   const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
-  detail.reason = reason ? reason : ReasonOfNumber(number);
+  detail.reason = !g_failure.pendingReason.empty() ? g_failure.pendingReason : reason ? reason : ReasonOfNumber(number);
   g_failure.pendingHost.clear();
   g_failure.pendingError = 0;
+  g_failure.pendingReason.clear();
+  g_failure.lastNumber = number;
+  // An expected failure finds its host path only when its caller asks.
+  g_failure.hostPathDue = !detail.dosPath.empty();
+  if (ExpectedFailure >= 10) {
+    ExpectedFailure = -1;
+    return;
+  }
+  FillInHostPath();
+  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
   if (g_failure.handler) g_failure.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);

@@ -78,13 +78,18 @@ struct FailureDetail {
   std::string hostPath;   // as on the host; empty when no drive holds the path
   std::string reason;     // UTF-8
 };
-// The detail of the failure being reported (or the last one).
+// The detail of the failure being reported (or the last one, an expected one too).
 const FailureDetail& LastFailureDetail();
+// The number of the last failure (0: none yet).
+int LastFailureNumber();
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);
 // Notes the host path and the errno value of the failure about to be reported.
 void NoteHostFailure(const std::string& hostPath, int error);
+// Notes the reason (UTF-8) of the failure about to be reported where the system's
+// reason would mislead: a drive whose folder is missing is no drive "not ready".
+void NoteFailureReason(const std::string& reason);
 
 // The marker, the handler, the call site and the detail as a value, for a test to
 // save and put back around itself.
@@ -96,7 +101,11 @@ struct FailureState {
   std::string dosPath;
   std::string pendingHost;
   int pendingError = 0;
+  std::string pendingReason;
   FailureDetail last;
+  int lastNumber = 0;
+  bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
+  std::string step;          // the step named for the next report, if any
 };
 FailureState SaveFailureState();
 void RestoreFailureState(const FailureState& state);
@@ -115,6 +124,11 @@ class CallSite {
  private:
   bool outermost_;
 };
+
+// Names the step that the failure reported next is about, in place of the call
+// site's operation, where that name would misstate what failed (a flush after a
+// replacement, say). The report clears it.
+void NameFailingStep(const char* operation);
 
 // Reports a failure of number at the caller's source line. Returns (with the marker
 // at -1) only when the failure was expected.

@@ -206,19 +206,19 @@ std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind) {
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path) {
+int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = FreshOwnPath(hostFolder, kind);
     if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path) {
-  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path);
+int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path, unsigned mode) {
+  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path, mode);
   if (fd >= 0) return fd;
   if (errno == EEXIST)
     Fail(failure::kFileExists);

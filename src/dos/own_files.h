@@ -26,13 +26,13 @@ std::optional<long> WorkFolderOwner(std::string_view name);
 // A fresh name "davazad-PID-UNIQUE" of this process for a work folder.
 std::string FreshWorkFolderName();
 
-// Creates a fresh own file of this process in hostFolder, exclusively (mode 0666
+// Creates a fresh own file of this process in hostFolder, exclusively (with mode
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set (also when the folder could not be noted).
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path);
+int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode = 0666);
 // CreateOwnFile beside the file target (a host path) that is to be made or
 // replaced; a failure is reported for target (exists: 58, else by its errno).
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path);
+int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path, unsigned mode = 0666);
 // A fresh own name of this process in hostFolder (not created), the folder noted;
 // "" with errno set when the folder could not be noted.
 std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);

@@ -10,26 +10,32 @@
 
 namespace {
 
-bool OnReadyDrive(const std::string& path) {
-  if (!HostPath(path)) return false;
-  if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  return WithFailureExpected([&] { return DriveReady(path[0]); });
-}
-
-bool UsablePath(const std::string& path) {
-  return !path.empty() && path.find_first_of("*?") == std::string::npos && OnReadyDrive(path) && !InWorkArea(path);
+std::string PathProblem(const std::string& path) {
+  if (path.empty()) return "ist nicht eingetragen";
+  if (path.find_first_of("*?") != std::string::npos) return "enthält * oder ?";
+  if (!HostPath(path)) return "liegt auf keinem Laufwerk";
+  if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected([&] { return DriveReady(path[0]); }))
+    return DriveNotReadyReason(path[0]);
+  if (InWorkArea(path)) return "liegt im Arbeitsbereich des Programms";
+  return "";
 }
 
 }  // namespace
 
-bool UsableListPath(const std::string& listPath) {
-  if (!UsablePath(listPath) || listPath.back() == '\\') return false;
+std::string ListPathProblem(const std::string& listPath) {
+  std::string problem = PathProblem(listPath);
+  if (!problem.empty()) return problem;
+  if (listPath.back() == '\\') return "endet mit \\ (ein Verzeichnis, keine Datei)";
   bool folder = false;
   WithFailureExpected([&] { folder = DirectoryExists(listPath); });
-  return !folder;
+  return folder ? "ist ein Verzeichnis, keine Datei" : "";
 }
 
-bool UsableDownloadPath(const std::string& downloadPath) { return UsablePath(downloadPath); }
+std::string DownloadPathProblem(const std::string& downloadPath) { return PathProblem(downloadPath); }
+
+bool UsableListPath(const std::string& listPath) { return ListPathProblem(listPath).empty(); }
+
+bool UsableDownloadPath(const std::string& downloadPath) { return DownloadPathProblem(downloadPath).empty(); }
 
 bool CheckAreaPaths(const AreaRecord& area) {
   if (!UsableListPath(PathValue(area.FileListPath()))) {

@@ -109,7 +109,7 @@ TEST(ListCommand, AnUnreadableListOrUnusablePathsAreOneLineEach) {
   EXPECT_EQ(run.status, 0) << run.standardError;
   run = Cron(board, {"list", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardError, "davazad list: Area 2: Laufwerk/Pfad der file.bbs oder der Files stimmt nicht\n");
+  EXPECT_EQ(run.standardError, "davazad list: Area 2: Dateiliste C:\\FILES\\A2\\FILE.BBS: ist ein Verzeichnis, keine Datei\n");
 }
 
 // --names reads the area table alone: lists and folders that are gone change nothing.

@@ -26,3 +26,14 @@ using CopyNote = std::function<bool(const FileIdentity& copy)>;
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
 std::int16_t CopyFile(const std::string& source, const std::string& target,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow, const CopyNote& note = {});
+// The same in two steps, into the folder whose names are at hand (target lies
+// in it), so that many copies can be made first and placed together, their
+// flushes meeting in few commits of the disk: whether the name is taken is asked
+// of the names instead of the folder. MakeCopyInto gives kCopied when the copy
+// is whole and dated under its private name in out; PlaceCopyInto gives it the
+// target's name (results as CopyFile's) and tells the names.
+class FolderNames;
+std::int16_t MakeCopyInto(const std::string& source, FolderNames& folder, const std::string& target,
+                          WholeFileCopy& out);
+std::int16_t PlaceCopyInto(WholeFileCopy& out, FolderNames& folder, const std::string& target,
+                           WholeFileCopy::FolderFlush flush);

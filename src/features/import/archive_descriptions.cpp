@@ -1,29 +1,30 @@
 #include "features/import/archive_descriptions.h"
 
 #include "features/import/description.h"
+#include "dos/dos_lines.h"
 #include "command/command.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
+#include "dos/host_names.h"
 
 namespace {
 
-// The wrapper writes the Nth archive's description files as N.diz and N.sdi.
-std::string ExtractedPath(std::size_t index, const char* ending) {
-  return WorkFilePath(std::to_string(index + 1) + ending);
-}
+// The wrapper writes the Nth archive's description files as N.diz and N.sdi, and
+// N.lacks when the archiver it needs is not installed.
+std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
-void RemoveExtracted(std::size_t index) {
-  for (const char* ending : {".diz", ".sdi"}) {
-    const std::string path = ExtractedPath(index, ending);
-    WithFailureExpected([&] { return !FileExists(path) || DeleteFile(path); });
+void RemoveExtracted(ExtractedDescriptions& extracted, std::size_t index) {
+  for (const char* ending : {".diz", ".sdi", ".lacks"}) {
+    const std::string name = ExtractedName(index, ending);
+    if (extracted.names.erase(name)) WithFailureExpected([&] { return DeleteFile(WorkFilePath(name)); });
   }
 }
 
 }  // namespace
 
-void ExtractDescriptionsOf(const std::vector<std::string>& files) {
+ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& files) {
   std::string command = "davazad-archiver descriptions " + WorkFilePath("");
   bool any = false;
   for (const std::string& file : files) {
@@ -34,12 +35,32 @@ void ExtractDescriptionsOf(const std::vector<std::string>& files) {
     command += kind.empty() ? std::string(" none -") : " " + kind + " " + file;
     any = any || !kind.empty();
   }
-  if (any) RunCommandLine(command + " >nul");
+  ExtractedDescriptions extracted;
+  if (!any) return extracted;
+  RunCommandLine(command + " >nul");
+  // The work folder is this run's own: what lies there now is what the wrapper wrote.
+  if (const auto folder = HostPath(WorkFilePath("")))
+    for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
+  return extracted;
 }
 
-int TakeDescriptionOf(std::size_t index, std::vector<std::string>& values) {
-  const std::string diz = ExtractedPath(index, ".diz");
-  const int n = ReadDescriptionFile(FileExists(diz) ? diz : ExtractedPath(index, ".sdi"), values);
-  RemoveExtracted(index);
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index) {
+  // The wrapper names a missing program in N.lacks, one line.
+  const std::string name = ExtractedName(index, ".lacks");
+  if (!extracted.names.count(name)) return "";
+  std::string line;
+  WithFailureExpected([&] {
+    LineReader reader;
+    return reader.Open(WorkFilePath(name), LineReader::LineEnds::kCarriageReturnOrLineFeed) && reader.Next(line, 200);
+  });
+  return line;
+}
+
+int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values) {
+  const std::string diz = ExtractedName(index, ".diz"), sdi = ExtractedName(index, ".sdi");
+  int n = -1;
+  if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(WorkFilePath(diz), values);
+  else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(WorkFilePath(sdi), values);
+  RemoveExtracted(extracted, index);
   return n;
 }

@@ -4,14 +4,26 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+// What one extraction left in the work folder: the names of its files there, read
+// once, so that taking a description costs no look through the folder.
+struct ExtractedDescriptions {
+  std::unordered_set<std::string> names;
+};
 
 // Extracts the descriptions of the files (DOS paths); files of no archive kind
 // get none. Each is to be taken before the next call (what is not taken goes
 // with the work folder).
-void ExtractDescriptionsOf(const std::vector<std::string>& files);
+ExtractedDescriptions ExtractDescriptionsOf(const std::vector<std::string>& files);
 
-// The description of files[index] of the last extraction (file_id.diz before
+// The description of files[index] of that extraction (file_id.diz before
 // desc.sdi) in values[1] to values[n] as ReadExtractedDescription gives it; n,
 // or -1 when that archive had none. Its files are removed.
-int TakeDescriptionOf(std::size_t index, std::vector<std::string>& values);
+int TakeDescriptionOf(ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values);
+
+// The archiver that files[index] of that extraction needed and that is not
+// installed ("unzip (Debian-Paket unzip)"), or "". To be asked before
+// TakeDescriptionOf.
+std::string MissingArchiverOf(const ExtractedDescriptions& extracted, std::size_t index);

@@ -94,6 +94,10 @@ void ExtractDescription(const std::string& file) {
 
 int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
   if (!FileExists(path)) return -1;
+  return ReadFoundDescriptionFile(path, values);
+}
+
+int ReadFoundDescriptionFile(const std::string& path, std::vector<std::string>& values) {
   values.assign(kMaxDescriptionLines + 1, std::string());
   return ReadDescriptionLines(path, values);
 }

@@ -19,6 +19,8 @@ std::string ArchiveKindOf(const std::string& file);
 // Reads a description file (a DOS path) into values[1] to values[n] as
 // ReadExtractedDescription does; -1 when there is no such file.
 int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values);
+// The same for a file known to be there.
+int ReadFoundDescriptionFile(const std::string& path, std::vector<std::string>& values);
 
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.

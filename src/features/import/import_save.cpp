@@ -51,11 +51,15 @@ void DeleteSource(const std::string& source) {
 
 }  // namespace
 
-std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
-                              std::string& target, WholeFileCopy::FolderFlush flush) {
+std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory) {
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  target = directory + "\\" + NameOf(file);
+  return directory + "\\" + NameOf(file);
+}
+
+std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+                              std::string& target, WholeFileCopy::FolderFlush flush) {
+  target = ImportedCopyPath(file, downloadDirectory);
   State.AskCopyDate = askDate ? 1 : 0;
   const std::int16_t result = CopyFile(file, target, flush);
   State.AskCopyDate = 0;

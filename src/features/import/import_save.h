@@ -21,6 +21,8 @@ std::int16_t StoreImportedFile(const std::string& file, const std::string& downl
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target);
 
+// The path of the copy that save makes of file in downloadDirectory.
+std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory);
 // The copy of that save alone, without the list entry; with kLater the copy's
 // folder is left for the caller to flush before the entry is written.
 std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
