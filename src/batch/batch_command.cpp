@@ -17,8 +17,6 @@
 #include "probo/operation_journal.h"
 #include "terminal/printed_line.h"
 #include "terminal/script_console.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
 
 namespace {
 
@@ -187,7 +185,7 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(const BatchCommandEntry& entry, BatchArguments& arguments, const BatchOutput& out) {
   try {
     std::string line;
     const BoardLock lock = LockBoard(line);
@@ -198,10 +196,8 @@ int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, c
       out.Say(line);
       return exit_status::kFailure;
     }
-    State = ProgramState{};
-    BuildTodayText();
-    ReadEnvironment();
-    LoadSettings();
+    arguments.settings = Settings{};
+    ReadSettings(arguments.settings);
     return entry.run(arguments, out);
   } catch (const ProgramExit& exit) {
     // The failure path ends here, and so would a wait for a key that no one can press.

@@ -26,7 +26,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -140,10 +139,10 @@ bool Copied(std::int16_t result, const ImportTarget& target, FileOutcome& outcom
 }
 
 // A placed copy: its entry pending, the box info packed in.
-void Placed(FileOutcome& outcome) {
+void Placed(FileOutcome& outcome, const std::string& boxInfoFileName) {
   outcome.pending = true;
-  if (BoxInfoCommand(outcome.copy, State.BoxInfoFileName).empty()) return;
-  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, State.BoxInfoFileName);
+  if (BoxInfoCommand(outcome.copy, boxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, boxInfoFileName);
   if (!packing.packed)
     Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
 }
@@ -185,7 +184,7 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   if (!round.folderRead) {
     if (Copied(CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
                target, outcome))
-      Placed(outcome);
+      Placed(outcome, arguments.settings.boxInfoFileName);
     return;
   }
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
@@ -197,12 +196,13 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
 // Places the copies the round has made, one after another: each is flushed before
 // its name is given, and the flushes of copies made before find their data on the
 // way to the disk already.
-void PlaceRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
+void PlaceRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round,
+                const std::string& boxInfoFileName) {
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
     if (Copied(PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
-      Placed(outcome);
+      Placed(outcome, boxInfoFileName);
   }
 }
 
@@ -249,10 +249,10 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
   round.folderRead = round.folder.Read(target.downloadDirectory);
   try {
     for (std::size_t i = 0; i < words.size(); ++i) CopyOne(files[i], i, target, arguments, round, outcomes[i]);
-    PlaceRound(outcomes, target, round);
+    PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
   } catch (...) {
     WithFailureExpected([&] {
-      PlaceRound(outcomes, target, round);
+      PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
       ListRound(outcomes, target, arguments);
     });
     Print(outcomes, out);
@@ -276,7 +276,7 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};

@@ -10,7 +10,6 @@
 #include "dos/dos_text.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
@@ -87,7 +86,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   const bool json = arguments.Has("--json");
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   if (arguments.Has("--names")) {
     if (json) {
       out.Error(arguments.command, "--names und --json gehen nicht zusammen");

@@ -22,7 +22,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ struct PassArea {
 // The area's paths, or nullopt after the line that says they cannot be used.
 std::optional<PassArea> UsableArea(int number, const BatchArguments& arguments, const BatchOutput& out) {
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(arguments.settings.proboDir, table);
   PassArea area{number, "", "", ReadArea(table, number)};
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());

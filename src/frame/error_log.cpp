@@ -12,11 +12,16 @@
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
 ErrorLogState g_log;
+
+// Before the settings are there the log goes to the current directory.
+const Settings& LogSettings() {
+  static const Settings kNone;
+  return g_log.settings ? *g_log.settings : kNone;
+}
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
 std::string SignedNumber(int value) {
@@ -37,7 +42,7 @@ bool AppendToLog(const std::string& entry) {
   // A failure of the log is handled here, not by the failure path itself.
   return WithFailureExpected([&] {
     DosFile log;
-    const bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
+    const bool written = log.Open(LogSettings().programDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
     log.Close();
     return written;
   });
@@ -54,7 +59,7 @@ std::string LogText(std::string_view utf8) {
 }
 
 std::string LogPathText() {
-  const std::string dos = State.ProgramDir + "davazad.err";
+  const std::string dos = LogSettings().programDir + "davazad.err";
   const auto host = HostPath(dos);
   return cp437::ToUtf8(dos) + (host ? " (" + *host + ")" : "");
 }
@@ -83,7 +88,7 @@ void ReportFailure(int number, int location) {
     throw ProgramExit{exit_status::kFailure};
   }
   g_log.reporting = true;
-  const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
+  const std::string entry = ErrorLogEntry(number, location, LogSettings().todayText, TimeOfDayText()) +
                             "Grund : " + LogText(detail) + "\r\n";
   if (!AppendToLog(entry)) {
     g_log.reporting = false;
@@ -103,6 +108,9 @@ void ReportFailure(int number, int location) {
 }
 
 const std::string& FailureExitMessage() { return g_log.exitMessage; }
+
+FailuresLoggedWith::FailuresLoggedWith(const Settings& settings) : saved_(g_log.settings) { g_log.settings = &settings; }
+FailuresLoggedWith::~FailuresLoggedWith() { g_log.settings = saved_; }
 
 ErrorLogState SaveErrorLogState() { return g_log; }
 void RestoreErrorLogState(const ErrorLogState& state) { g_log = state; }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "features/setup/program_settings.h"
+
 // The three lines of one log entry (CP437, each ended by CR LF).
 std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText);
 
@@ -17,11 +19,26 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 // log could not be written.
 const std::string& FailureExitMessage();
 
-// The exit message and whether a failure is being reported, as a value for a
-// test to save and put back around itself.
+// The run's settings the failure path takes the program directory (where the log
+// lies) and the date of an entry from, for as long as this lives: a failure while
+// they are read finds what was read so far.
+class FailuresLoggedWith {
+ public:
+  explicit FailuresLoggedWith(const Settings& settings);
+  ~FailuresLoggedWith();
+  FailuresLoggedWith(const FailuresLoggedWith&) = delete;
+  FailuresLoggedWith& operator=(const FailuresLoggedWith&) = delete;
+
+ private:
+  const Settings* saved_;
+};
+
+// The exit message, whether a failure is being reported and the settings it is
+// logged with, as a value for a test to save and put back around itself.
 struct ErrorLogState {
   std::string exitMessage;
   bool reporting = false;
+  const Settings* settings = nullptr;
 };
 ErrorLogState SaveErrorLogState();
 void RestoreErrorLogState(const ErrorLogState& state);

@@ -12,43 +12,42 @@
 #include "features/setup/setup_form.h"
 #include "features/sorting/file_area_sort.h"
 #include "features/sorting/message_area_sort.h"
-#include "state/program_state.h"
 #include "features/statistics/daily_statistics.h"
 
-AfterFeature DispatchMenuCode(int menuCode) {
+AfterFeature DispatchMenuCode(int menuCode, Settings& settings, Session& session) {
   WorkingPlace place;
   switch (menuCode) {
     case menu_code::kImportFiles:
-      ImportFiles(State.WorkCopyPath);
+      ImportFiles(settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kEditFileAreas:
-      EditFileAreas(State.ProboDir, State.WorkCopyPath);
+      EditFileAreas(settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kSortFileAreas:
       ShowStatusLine(1);
       place = RememberWorkingPlace();
-      SortFileAreas(State.ProboDir);
+      SortFileAreas(settings.proboDir);
       RestoreWorkingPlace(place);
       return AfterFeature::kRestart;
     case menu_code::kExportDirectories:
       ShowStatusLine(20);
-      ExportDirectories(State.ProboDir);
+      ExportDirectories(settings.proboDir, settings.programDir);
       return AfterFeature::kRestart;
     case menu_code::kSortMessageAreas:
       place = RememberWorkingPlace();
-      SortMessageAreas(State.ProboDir, State.HudsonBaseNumber);
+      SortMessageAreas(settings.proboDir, settings.hudsonBaseNumber);
       RestoreWorkingPlace(place);
       return AfterFeature::kRestart;
     case menu_code::kDailyStatistics:
       ShowStatusLine(4);
-      ShowDailyStatistics();
+      ShowDailyStatistics(settings);
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      TakeOverSetupForm(SetupForm(State.ProgramDir));
+      TakeOverSetupForm(SetupForm(settings.programDir), settings, session.workCopyPath);
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace();
-      RunPbutilFi(State.ProboDir);
+      RunPbutilFi(settings.proboDir);
       RestoreWorkingPlace(place);
       return AfterFeature::kNextPass;
     default:
@@ -56,14 +55,16 @@ AfterFeature DispatchMenuCode(int menuCode) {
   }
 }
 
-void RunMainLoop() {
+void RunMainLoop(Settings& settings) {
+  Session session{.workCopyPath = settings.copyPath, .areaList = {}};
+  ScreenArray mainScreen(kScreenArraySize, 0);
   for (;;) {
     DrawMainScreen();
     ShowStatusLine(1);
-    SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    const int menuCode = MainMenu(State.VideoSegment);
+    SaveScreenRows(1, 25, mainScreen);
+    const int menuCode = MainMenu(mainScreen);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
-    RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
-    if (DispatchMenuCode(menuCode) == AfterFeature::kRestart) return;
+    RestoreScreenRows(2, 25, mainScreen);
+    if (DispatchMenuCode(menuCode, settings, session) == AfterFeature::kRestart) return;
   }
 }

@@ -1,10 +1,21 @@
 // The main loop: one pass per menu choice, and the dispatch of the menu codes.
 #pragma once
 
+#include <string>
+
+#include "features/setup/program_settings.h"
+#include "probo/area_list.h"
+
 enum class AfterFeature { kNextPass, kRestart };
 
+// What the main loop keeps from one menu choice to the next; a restart starts afresh.
+struct Session {
+  std::string workCopyPath;  // where the import starts; a copy path of the setup replaces it
+  AreaListPosition areaList;  // where the area list was left
+};
+
 // Runs the feature of a menu code (menu_code in screen/menu_bar.h; any other code does nothing).
-AfterFeature DispatchMenuCode(int menuCode);
+AfterFeature DispatchMenuCode(int menuCode, Settings& settings, Session& session);
 
 // Runs passes until a feature asks for a restart; the program ends elsewhere.
-void RunMainLoop();
+void RunMainLoop(Settings& settings);

@@ -9,23 +9,15 @@
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
 #include "features/statistics/daily_statistics.h"
 
 bool IsStatisticsCommandLine(const std::string& commandLine) {
   return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
 }
 
-void StartUp(const std::string& commandLine) {
+void StartUp(Settings& settings) {
   SetFailureHandler(ReportFailure);
-  BuildTodayText();
-  State.VideoSegment = DetectVideoSegment();
-  State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
-  // ScreenBuffer and StatusTexts start fresh with the State.
-  InitStatusTexts(State.StatusTexts);
-  ReadEnvironment();
-  if (!LoadSettings()) {
+  if (!ReadSettings(settings)) {
     ClearScreen();
     DrawMainScreen();
     MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
@@ -34,11 +26,11 @@ void StartUp(const std::string& commandLine) {
   DrawMainScreen();
 }
 
-void RunStatisticsOnly() {
+void RunStatisticsOnly(Settings& settings) {
   SetColour(0, 1);
   ClearScreen();
   SetColour(15, 1);
   PrintCentered("<ESC = Ende>", 25);
-  ShowDailyStatistics();
+  ShowDailyStatistics(settings);
   throw ProgramExit{0};
 }

@@ -1,15 +1,17 @@
-// The start-up sequence: the program-wide state from the date, the command line,
-// the environment and davazad.cfg. Also the target of a restart.
+// The start-up sequence: the run's settings from the date, the environment and
+// davazad.cfg, and the main screen. Also the target of a restart.
 #pragma once
 
 #include <string>
+
+#include "features/setup/program_settings.h"
 
 // True for the command line that asks for the statistics only: "STATI" after
 // leading blanks are removed and letters upper-cased, with nothing after it.
 bool IsStatisticsCommandLine(const std::string& commandLine);
 
-// Fills the fresh State (steps up to drawing the main screen).
-void StartUp(const std::string& commandLine);
+// Fills the fresh settings (steps up to drawing the main screen).
+void StartUp(Settings& settings);
 
 // The statistics-only run; ends the program.
-[[noreturn]] void RunStatisticsOnly();
+[[noreturn]] void RunStatisticsOnly(Settings& settings);

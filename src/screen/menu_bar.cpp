@@ -8,7 +8,6 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -136,7 +135,7 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
     for (;;) {
       const PullDownFrame frame = FrameOf(bar, current);
       ScreenArray saved;
-      SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved, State.VideoSegment);
+      SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
       DrawWindow(2, frame.left, frame.bottom, frame.right, menu.normal.foreground, menu.normal.background, 0,
                  0, menu.shadow, 0, "");
       const int result = PullDownSelect(menu.items, current, bar.Count(current), menu.alignment,
@@ -146,7 +145,7 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
       if (result == pulldown_result::kLeft) current = bar.Previous(current);
       if (result == pulldown_result::kRight) current = bar.Next(current);
       redrawTitles();
-      RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved, State.VideoSegment);
+      RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
       if (result == pulldown_result::kEscape) return {0, 0};
     }
   }
@@ -179,7 +178,7 @@ void ShowShellScreen() {
   SetColour(7, 0);
 }
 
-int MainMenu(unsigned short videoSegment) {
+int MainMenu(const ScreenArray& mainScreen) {
   const MenuDefinition menu = MainMenuDefinition();
   for (;;) {
     const auto [chosen, item] = MenuBar(menu);
@@ -189,7 +188,7 @@ int MainMenu(unsigned short videoSegment) {
     if (chosen == kExitMenu && item == kShellItem) {
       ShowShellScreen();
       RunInteractiveShell();
-      RestoreScreenRows(1, 25, State.ScreenBuffer, videoSegment);
+      RestoreScreenRows(1, 25, mainScreen);
     }
   }
 }

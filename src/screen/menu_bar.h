@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/pulldown.h"
+#include "terminal/cell_screen.h"
 
 struct MenuDefinition {
   std::vector<std::string> titles;  // index 0 unused
@@ -42,5 +43,6 @@ inline constexpr std::int16_t kRunPbutilFi = 33;        // "^Aufruf pbutil FI"
 }  // namespace menu_code
 
 // Returns the menu code of a choice; ends the program for "^Programm-Ende" and runs
-// the shell for "D^os".
-int MainMenu(unsigned short videoSegment);
+// the shell for "D^os", after which mainScreen (the screen as the menu opened) is
+// shown again.
+int MainMenu(const ScreenArray& mainScreen);

@@ -5,7 +5,6 @@
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "tests/probo/board_files.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 
@@ -26,7 +25,6 @@ class AreaListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
-    State = ProgramState{};
     Areas(40);
   }
   void Areas(int count) {
@@ -37,7 +35,7 @@ class AreaListTest : public ::testing::Test {
   // Runs the list with keys that end it.
   AreaChoice Choose(const std::string& keys) {
     UseScriptKeys(keys);
-    return SelectArea("D:\\");
+    return SelectArea("D:\\", remembered);
   }
   int Select(const std::string& keys) { return Choose(keys).area; }
   // The list as shown: numbers of rows 7 to 21 and the area under the bar.
@@ -50,6 +48,7 @@ class AreaListTest : public ::testing::Test {
     }
   }
   TempDir dir;
+  AreaListPosition remembered;
 };
 
 TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
@@ -62,10 +61,10 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
                         Case{"<PgDn>", 16, 16}, Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40},
                         Case{"b", 20, 20}, Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12},
                         Case{"<End>x", 26, 40}}) {
-    State.AreaList = {};
+    remembered = {};
     UseScriptKeys(c.keys);
     try {
-      SelectArea("D:\\");
+      SelectArea("D:\\", remembered);
       ADD_FAILURE() << c.keys;
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 3);
@@ -73,12 +72,12 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     ExpectPage(c.first, c.cursor, c.keys);
   }
   // Area 12: number, two blanks, the name and blanks to 67 characters.
-  State.AreaList = {};
+  remembered = {};
   UseScriptKeys("");
-  EXPECT_THROW(SelectArea("D:\\"), ProgramExit);
+  EXPECT_THROW(SelectArea("D:\\", remembered), ProgramExit);
   EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
-  State.AreaList = {};
+  remembered = {};
   const AreaChoice escaped = Choose("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>");
   EXPECT_EQ(escaped.area, 0);
   EXPECT_EQ(escaped.end, AreaListEnd::kEscape);
@@ -95,7 +94,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
 TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
   UseScriptKeys("<F1>+");
   try {
-    SelectArea("D:\\");
+    SelectArea("D:\\", remembered);
   } catch (const ProgramExit&) {
   }
   ExpectPage(1, 1, "unchanged");

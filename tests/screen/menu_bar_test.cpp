@@ -9,19 +9,18 @@
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
 
 namespace {
 
 // The main loop's screen before the menu: main screen, status text 1, saved.
-void PrepareMainScreen() {
-  State = ProgramState{};
-  InitStatusTexts(State.StatusTexts);
+ScreenArray PrepareMainScreen() {
   DrawMainScreen();
   ShowStatusLine(1);
-  SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
+  ScreenArray mainScreen(kScreenArraySize, 0);
+  SaveScreenRows(1, 25, mainScreen);
+  return mainScreen;
 }
 
 int Glyphs(const std::string& utf8) {
@@ -53,7 +52,7 @@ TEST(MenuBar, TitlesAndTheirHighlight) {
   };
   for (const auto& c : cases) {
     DumpingScript script(c.keys);
-    PrepareMainScreen();
+    const ScreenArray mainScreen = PrepareMainScreen();
     EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
     EXPECT_EQ(ScreenRow(1), " Files  Message  Diverse  Exit" + std::string(50, ' '));
     EXPECT_EQ(TitleAttributes(), c.attributes) << c.keys;
@@ -81,11 +80,11 @@ TEST(MenuBar, PullDownGeometryAndEscRestores) {
   };
   for (const auto& c : cases) {
     DumpingScript script(c.keys + "<dump><Esc>");
-    PrepareMainScreen();
+    const ScreenArray mainScreen = PrepareMainScreen();
     EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
     // Everything under the pull-down and its shadow is back; row 1 shows the bar.
     for (int offset = 160; offset < 4000; ++offset)
-      ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)])
+      ASSERT_EQ(TheScreen().Byte(offset), mainScreen[static_cast<std::size_t>(offset)])
           << c.keys << " offset " << offset;
 
     const ScreenDump open = script.Dumps().front();
@@ -166,15 +165,14 @@ TEST(MainMenu, MenuCodes) {
   };
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
-    PrepareMainScreen();
-    EXPECT_EQ(MainMenu(State.VideoSegment), c.code) << c.keys;
+    EXPECT_EQ(MainMenu(PrepareMainScreen()), c.code) << c.keys;
   }
 }
 
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
   UseScriptKeys("ep");
-  PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  const ScreenArray mainScreen = PrepareMainScreen();
+  int status = ExitStatusOf([&] { MainMenu(mainScreen); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AttributeAt(12, 40), 0x07);
 }
@@ -203,12 +201,12 @@ TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
   const std::string savedShell = oldShell ? oldShell : "";
   setenv("SHELL", "/bin/true", 1);
   UseScriptKeys("eo<Esc>");
-  PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  const ScreenArray mainScreen = PrepareMainScreen();
+  int status = ExitStatusOf([&] { MainMenu(mainScreen); });
   if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)
-    ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)]) << offset;
+    ASSERT_EQ(TheScreen().Byte(offset), mainScreen[static_cast<std::size_t>(offset)]) << offset;
   EXPECT_EQ(ScreenText(1, 1, 8), " Files  ");
   EXPECT_EQ(AttributeAt(1, 2), 0x4F);
 }

@@ -14,7 +14,7 @@ import sys
 GUARDED = {
     "ExpectedFailure", "(anonymous namespace)::g_failure",
     "(anonymous namespace)::g_drives", "(anonymous namespace)::g_work", "(anonymous namespace)::g_journal", "(anonymous namespace)::Slot()::console",
-    "TheScreen()::screen", "State", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
+    "TheScreen()::screen", "(anonymous namespace)::g_find", "(anonymous namespace)::g_log",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
     "gEndSignal", "gStopRequested", "gResized",
 }
@@ -25,7 +25,7 @@ KEPT = {"(anonymous namespace)::gCaught"}
 # themselves at every use: the DOS names of the last folders read (used only while
 # a folder holds the same names).
 CONSTANT_CACHES = re.compile(
-    r"::(keys|names|controls|digits)$|WithDosNamesReused\(.*\)::kept$"
+    r"::(keys|names|controls|digits|texts)$|WithDosNamesReused\(.*\)::kept$"
     # the system's random source, which holds no state of the program
     r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.

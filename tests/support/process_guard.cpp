@@ -18,7 +18,6 @@
 #include "dos/run_journal.h"
 #include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
-#include "state/program_state.h"
 #include "dos/dos_drives.h"
 
 extern char** environ;
@@ -56,7 +55,6 @@ struct ProcessStateGuard::Saved {
   JournalState journal = SaveJournalState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
-  ProgramState state = State;
   FindFileState find = SaveFindFileState();
   ErrorLogState log = SaveErrorLogState();
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
@@ -76,7 +74,6 @@ ProcessStateGuard::~ProcessStateGuard() {
   RestoreFailureState(s.failure);
   RestoreDriveMapState(s.drives);
   TheScreen() = s.screen;
-  State = s.state;
   RestoreFindFileState(s.find);
   RestoreErrorLogState(s.log);
   gEndSignal = s.signals[0];

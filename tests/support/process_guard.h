@@ -8,9 +8,9 @@
 //                 one a test took up is closed), the console (TakeConsole), the
 //                 cell screen (TheScreen), the terminal reset kept for SIGBUS,
 //                 the terminal's signal flags
-//   state:        State
 //   areas:        the FindFile search (FindFileState)
-//   frame:        the exit message and the reporting flag (ErrorLogState)
+//   frame:        the exit message, the reporting flag and the settings the
+//                 failure path logs with (ErrorLogState)
 // Kept on purpose: the SIGBUS handler, installed once per process as in the
 // program, caches of constant tables built on first use, and the DOS names of
 // the last folders read (used only while a folder holds the same names).

@@ -9,17 +9,16 @@
 #include "dos/folder_names.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
 // The copy from the open source into the created private file, dated (today's
-// date when the user asks for it).
-bool CopyAndDate(DosFile& in, WholeFileCopy& out) {
+// date when the user is asked and says so).
+bool CopyAndDate(DosFile& in, WholeFileCopy& out, CopyDate date) {
   if (!out.CopyFrom(in)) return false;
   DosFileTime time;
   if (!WithFailureExpected([&] { return in.GetTime(time); })) return false;
-  const bool today = State.AskCopyDate == 1 && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
+  const bool today = date == CopyDate::kAskForToday && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
   return today || WithFailureExpected([&] { return out.File().SetTime(time); });
 }
 
@@ -36,8 +35,8 @@ std::int16_t Place(WholeFileCopy& out, WholeFileCopy::FolderFlush flush) {
 
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
-std::int16_t CopyFile(const std::string& source, const std::string& target, WholeFileCopy::FolderFlush flush,
-                      const CopyNote& note) {
+std::int16_t CopyFile(const std::string& source, const std::string& target, CopyDate date,
+                      WholeFileCopy::FolderFlush flush, const CopyNote& note) {
   if (FindFile(source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
   if (!FindFile(target).empty() || FileExists(target) || DirectoryExists(target))
@@ -50,7 +49,7 @@ std::int16_t CopyFile(const std::string& source, const std::string& target, Whol
   if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.Create(target)) return copy_result::kTargetExists;
   if (note && !note(out.File().Identity())) return copy_result::kDateFailed;
-  if (!CopyAndDate(in, out)) return copy_result::kDateFailed;
+  if (!CopyAndDate(in, out, date)) return copy_result::kDateFailed;
   return Place(out, flush);
 }
 
@@ -66,7 +65,7 @@ std::int16_t MakeCopyInto(const std::string& source, FolderNames& folder, const 
   DosFile in;
   if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.CreateAt(folder.HostPathOf(name), target)) return copy_result::kTargetExists;
-  return CopyAndDate(in, out) ? copy_result::kCopied : copy_result::kDateFailed;
+  return CopyAndDate(in, out, CopyDate::kSource) ? copy_result::kCopied : copy_result::kDateFailed;
 }
 
 std::int16_t PlaceCopyInto(WholeFileCopy& out, FolderNames& folder, const std::string& target,

@@ -12,7 +12,6 @@
 #include "dos/locale_text.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -83,8 +82,8 @@ void EditInLocale(const std::string& command, const std::string& listPath) {
 
 }  // namespace
 
-void RunExternalEditor(const std::string& listPath) {
-  const std::string command = State.ExternalEditor.empty() ? UserEditorCommand() : State.ExternalEditor;
+void RunExternalEditor(const std::string& listPath, const std::string& editorSetting) {
+  const std::string command = editorSetting.empty() ? UserEditorCommand() : editorSetting;
   switch (KindOfCommand(command)) {
     case CommandKind::kHost: EditInLocale(command, listPath); break;
     case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;

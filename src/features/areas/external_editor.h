@@ -8,4 +8,4 @@
 // the list takes its text back (every line ended by CR LF, as the readers of a
 // list need) only when it changed and CP437 can hold it; a
 // DOS program edits the CP437 list itself. Every refusal is a notice.
-void RunExternalEditor(const std::string& listPath);
+void RunExternalEditor(const std::string& listPath, const std::string& editorSetting);

@@ -21,11 +21,12 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
-void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyPath) {
+void ImportFromArea(const Settings& settings, RecordFile& table, std::int16_t area, std::string& workCopyPath,
+                    AreaListPosition& areaList) {
   WorkingPlace place = RememberWorkingPlace();
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
-  ImportFiles(workCopyPath);
+  ImportFiles(settings, workCopyPath, areaList);
   workCopyPath = kept;
   RestoreWorkingPlace(place);
 }
@@ -47,7 +48,8 @@ bool EnsureListExists(const std::string& listPath) {
 
 }  // namespace
 
-void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
+void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList) {
+  const std::string& proboDir = settings.proboDir;
   if (!FileExists(proboDir + kAreaTableName)) {
     MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
                "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
@@ -58,9 +60,9 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
   OpenAreaTable(proboDir, table);
 
   for (;;) {
-    const AreaChoice choice = SelectArea(proboDir);
+    const AreaChoice choice = SelectArea(proboDir, areaList);
     if (choice.end == AreaListEnd::kInsert) {
-      ImportFromArea(table, choice.area, workCopyPath);
+      ImportFromArea(settings, table, choice.area, workCopyPath, areaList);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
@@ -71,14 +73,14 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
     FileListMarks marks;
-    if (CheckAreaPaths(area) && EnsureListExists(listPath)) marks = ShowFileList(listPath, directory);
+    if (CheckAreaPaths(area) && EnsureListExists(listPath)) marks = ShowFileList(settings, listPath, directory);
 
     if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (marks.toMove && !MovePass(listPath, directory)) {
+    if (marks.toMove && !MovePass(proboDir, areaList, listPath, directory)) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;

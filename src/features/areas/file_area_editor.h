@@ -3,4 +3,8 @@
 
 #include <string>
 
-void EditFileAreas(const std::string& proboDir, std::string& workCopyPath);
+#include "features/setup/program_settings.h"
+#include "probo/area_list.h"
+
+// workCopyPath: where an import from the area list (Ins) starts over; it is put back afterwards.
+void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "features/setup/program_settings.h"
+
 inline constexpr int kFileListTop = 4;
 inline constexpr int kFileListRows = 19;
 
@@ -14,4 +16,5 @@ struct FileListMarks {
   bool toDelete = false;
 };
 
-FileListMarks ShowFileList(const std::string& listPath, const std::string& directory);
+// F9 copies to settings.copyPath, F10 runs settings.externalEditor.
+FileListMarks ShowFileList(const Settings& settings, const std::string& listPath, const std::string& directory);

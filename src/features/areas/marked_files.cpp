@@ -140,7 +140,7 @@ struct MovePass {
     std::int16_t r = copy_result::kSourceMissing;
     if (!WithFailureExpected(10, [&] {
           if (!PlanHold(file.path, file.host, file.held)) return noted = false;
-          r = CopyFile(file.path, file.copy, WholeFileCopy::FolderFlush::kNow, note);
+          r = CopyFile(file.path, file.copy, CopyDate::kSource, WholeFileCopy::FolderFlush::kNow, note);
           return true;
         })) {
       dialogue.tell({noted ? PassEvent::kCopyFailed : PassEvent::kNotJournaled, name});

@@ -12,22 +12,22 @@
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
 using Target = PassTarget;
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
+bool ChooseTarget(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
+                  Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     // Ins chooses as Return does here.
-    const AreaChoice choice = SelectArea(State.ProboDir);
+    const AreaChoice choice = SelectArea(proboDir, areaList);
     if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
-    OpenAreaTable(State.ProboDir, table);
+    OpenAreaTable(proboDir, table);
     const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
     if (!CheckAreaPaths(area)) continue;
@@ -70,9 +70,10 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
 
 }  // namespace
 
-bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+bool MovePass(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+              const std::string& sourceDirectory) {
   Target target;
-  if (!ChooseTarget(sourceDirectory, target)) return false;
+  if (!ChooseTarget(proboDir, areaList, sourceDirectory, target)) return false;
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
       [&](const PassNotice& notice) { ShowMoveNotice(notice, sourceDirectory, target); }};

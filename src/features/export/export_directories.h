@@ -3,4 +3,5 @@
 
 #include <string>
 
-void ExportDirectories(const std::string& proboDir);
+// The export files are written into programDir.
+void ExportDirectories(const std::string& proboDir, const std::string& programDir);

@@ -15,7 +15,6 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -70,9 +69,9 @@ bool PathIsReadable(const std::string& path) {
 
 void NotReadyNotice(const std::string& path) {
   ScreenArray rows(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Laufwerk " + path, "ist nicht bereit...");
-  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+  RestoreScreenRows(8, 16, rows);
 }
 
 // A path that cannot be read (its drive not ready, the carrier taken out, the
@@ -109,19 +108,19 @@ void RenewDate(const std::string& chosen) {
              "Ist das File schreibgeschützt ?"_dos);
 }
 
-void ShowPicture(const std::string& chosen) {
+void ShowPicture(const std::string& chosen, const std::string& pictureViewer) {
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
-  if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
-    RunCommandLine(State.PictureViewer + " " + chosen);
+  SaveScreenRows(1, 25, screen);
+  if (KindOfCommand(pictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(pictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 }  // namespace
 
-BrowsedFile BrowseFiles(std::string& path) {
+BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
@@ -160,7 +159,7 @@ BrowsedFile BrowseFiles(std::string& path) {
     if (file.end == PickEnd::kRenewDate) {
       RenewDate(chosen);
     } else if (file.end == PickEnd::kShowPicture) {
-      ShowPicture(chosen);
+      ShowPicture(chosen, pictureViewer);
     } else {
       return {chosen};
     }

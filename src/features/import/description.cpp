@@ -12,7 +12,6 @@
 #include "dos/own_files.h"
 #include "probo/file_list.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -40,9 +39,9 @@ int ReadDescriptionLines(const std::string& path, std::vector<std::string>& valu
 
 }  // namespace
 
-void RemoveDescriptionFiles() {
+void RemoveDescriptionFiles(const std::string& programDir) {
   for (const std::string& name : {kDizName, kSdiName}) {
-    const std::string path = State.ProgramDir + name;
+    const std::string path = programDir + name;
     if (!FileExists(path)) continue;
     RunCommandLine("attrib -R " + path + " >NUL");
     DeleteFile(path);
@@ -56,16 +55,16 @@ std::string ArchiveKindOf(const std::string& file) {
   return "";
 }
 
-void ExtractDescription(const std::string& file) {
+void ExtractDescription(const std::string& file, const std::string& programDir) {
   const std::string kind = ArchiveKindOf(file);
   const bool lzh = kind == "lzh";
   std::string command;
   if (kind == "arj")
-    command = "arj e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "arj e " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else if (kind == "zip")
-    command = "pkunzip " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "pkunzip " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else if (lzh)
-    command = "lha e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "lha e " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else
     return;
 
@@ -73,12 +72,12 @@ void ExtractDescription(const std::string& file) {
   // removes them, the next start does. Names that cannot be noted are not made:
   // the description is typed then.
   for (const std::string& name : {kDizName, kSdiName}) {
-    const auto host = HostPath(State.ProgramDir + name);
+    const auto host = HostPath(programDir + name);
     if (!host || NoteFixedNameFile(*host) != 0) return;
   }
 
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  SaveScreenRows(1, 25, screen);
   if (lzh) {
     // The LZH archiver writes its progress onto the screen; it gets a clear band.
     SetColour(7, 0);
@@ -89,7 +88,7 @@ void ExtractDescription(const std::string& file) {
     MoveCursor(10, 1);
   }
   RunCommandLine(command);
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
@@ -102,15 +101,15 @@ int ReadFoundDescriptionFile(const std::string& path, std::vector<std::string>& 
   return ReadDescriptionLines(path, values);
 }
 
-int ReadExtractedDescription(std::vector<std::string>& values) {
-  const std::string dizPath = State.ProgramDir + kDizName;
-  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
+int ReadExtractedDescription(const std::string& programDir, std::vector<std::string>& values) {
+  const std::string dizPath = programDir + kDizName;
+  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : programDir + kSdiName, values);
 }
 
-bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                     int& outcome) {
+bool TakeDescription(std::string& file, const std::string& programDir, const std::string& downloadDirectory,
+                     const std::string& fileListPath, int& outcome) {
   std::vector<std::string> lines;
-  const int n = ReadExtractedDescription(lines);
+  const int n = ReadExtractedDescription(programDir, lines);
   if (n < 0) return false;
 
   SetColour(0, 7);
@@ -120,6 +119,6 @@ bool TakeDescription(std::string& file, const std::string& downloadDirectory, co
   }
 
   outcome = CommitImport(file, downloadDirectory, fileListPath, lines, n);
-  RemoveDescriptionFiles();
+  RemoveDescriptionFiles(programDir);
   return true;
 }

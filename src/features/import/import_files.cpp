@@ -16,7 +16,6 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -64,11 +63,11 @@ std::vector<FormField> DescriptionFields() {
 }
 
 // The description from the archive, else typed in the form; returns the outcome.
-int DescribeAndSave(std::string& file, const Target& target) {
-  RemoveDescriptionFiles();
-  ExtractDescription(file);
+int DescribeAndSave(std::string& file, const std::string& programDir, const Target& target) {
+  RemoveDescriptionFiles(programDir);
+  ExtractDescription(file, programDir);
   int outcome = 0;
-  if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  if (TakeDescription(file, programDir, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
   Form form{.values = std::vector<std::string>(8),
             .fields = DescriptionFields(),
             .commit = [&](std::vector<std::string>& lines, int n) {
@@ -79,20 +78,20 @@ int DescribeAndSave(std::string& file, const Target& target) {
 
 }  // namespace
 
-void ImportFiles(std::string& path) {
+void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& areaList) {
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(settings.proboDir, table);
   Target target;
 
   for (;;) {
-    BrowsedFile browsed = BrowseFiles(path);
+    BrowsedFile browsed = BrowseFiles(path, settings.pictureViewer);
     if (browsed.escaped) return;
     std::string& file = browsed.chosen;
 
     for (;;) {
       DrawAreaChoice();
       // Ins chooses as Return does here.
-      const AreaChoice choice = SelectArea(State.ProboDir);
+      const AreaChoice choice = SelectArea(settings.proboDir, areaList);
       if (choice.end == AreaListEnd::kEscape) return;
       if (choice.area > 0) {
         const AreaRecord record = ReadArea(table, choice.area);
@@ -107,10 +106,10 @@ void ImportFiles(std::string& path) {
       }
 
       DrawDescriptionWindow(file);
-      const int outcome = DescribeAndSave(file, target);
+      const int outcome = DescribeAndSave(file, settings.programDir, target);
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
-      if (outcome == kStored) PackBoxInfo(file, State.BoxInfoFileName);
+      if (outcome == kStored) PackBoxInfo(file, settings.boxInfoFileName);
       break;
     }
   }

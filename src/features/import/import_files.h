@@ -3,4 +3,8 @@
 
 #include <string>
 
-void ImportFiles(std::string& path);
+#include "features/setup/program_settings.h"
+#include "probo/area_list.h"
+
+// path: where the drive browser starts, left on the directory shown last.
+void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& areaList);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "features/setup/program_settings.h"
 #include "screen/form_editor.h"
 
 // The setup's form: the values davazad.cfg in programDir holds (its first five

@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "features/areas/find_file.h"
-#include "state/program_state.h"
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/failure.h"
@@ -92,7 +91,6 @@ class CopyFileTest : public ::testing::Test {
     ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
     fs::create_directories(dir / "src");
     fs::create_directories(dir / "dst");
-    State = ProgramState{};
   }
   void TearDown() override { ExpectedFailure = 0; }
   // Writes a source file with an old modification time of full precision.
@@ -139,11 +137,10 @@ TEST_F(CopyFileTest, RefusesMissingSourcesAndExistingTargets) {
 TEST_F(CopyFileTest, AskCopyDateKeepsTodayOnJAndTheSourceTimeOnN) {
   Source("J.ZIP", 100);
   Source("N.ZIP", 100);
-  State.AskCopyDate = 1;
   UseScriptKeys("jn");
-  ASSERT_EQ(CopyFile("D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP"), copy_result::kCopied);
+  ASSERT_EQ(CopyFile("D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_GT(ModificationTime(dir / "dst/" + "J.ZIP").tv_sec, 1600000000);
-  ASSERT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP"), copy_result::kCopied);
+  ASSERT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_EQ(ModificationTime(dir / "dst/" + "N.ZIP").tv_sec, 800000000);
 }
 
@@ -194,11 +191,11 @@ TEST_F(CopyFileTest, AFullDiskLeavesNeitherTheTargetNorAPrivateFile) {
 
 TEST_F(CopyFileTest, ANameTakenWhileTheDateQuestionWaitsIsNotReplaced) {
   Source("N.ZIP", 100000);
-  State.AskCopyDate = 1;
   for (const char* answer : {"j", "n"}) {
     fs::remove(dir / "dst/N.ZIP");
     InstallConsole(std::make_unique<ConsoleWithNeighbour>(answer, [&] { WriteFileBytes(dir / "dst/N.ZIP", "other"); }));
-    EXPECT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP"), copy_result::kTargetExists) << answer;
+    EXPECT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kTargetExists)
+        << answer;
     EXPECT_EQ(ReadFileBytes(dir / "dst/N.ZIP"), "other") << answer;
     EXPECT_EQ(Names(dir / "dst"), std::vector<std::string>{"N.ZIP"}) << answer;
   }

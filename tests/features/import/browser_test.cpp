@@ -20,7 +20,6 @@
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "screen/status_line.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 
@@ -230,8 +229,6 @@ struct Board {
     std::string map = "C=" + c.Path() + ";F=" + f.Path() + ";G=" + missing;
     EXPECT_FALSE(InitDriveMap(map.c_str()).has_value());
     ChangeDirectory("C:\\");
-    State = ProgramState{};
-    InitStatusTexts(State.StatusTexts);
   }
   ~Board() {
     std::error_code ec;
@@ -246,11 +243,11 @@ struct Browse {
   bool escaped = false;
 };
 
-Browse RunBrowser(const std::string& start, const std::string& keys) {
+Browse RunBrowser(const std::string& start, const std::string& keys, const std::string& pictureViewer = "") {
   UseScriptKeys(keys);
   Browse b;
   b.path = start;
-  const BrowsedFile browsed = BrowseFiles(b.path);
+  const BrowsedFile browsed = BrowseFiles(b.path, pictureViewer);
   b.chosen = browsed.chosen;
   b.escaped = browsed.escaped;
   return b;
@@ -323,7 +320,7 @@ TEST(Browser, ScreenShowsHeaderFilesAndDirectoryPreview) {
   Board board;
   UseScriptKeys("<dump>");
   std::string path = "F:\\";
-  EXPECT_THROW(BrowseFiles(path), ProgramExit);
+  EXPECT_THROW(BrowseFiles(path, ""), ProgramExit);
   EXPECT_EQ(ScreenText(5, 7, 12), "Laufwerk F:\\");
   EXPECT_EQ(AttributeAt(5, 7), 0x3E);
   EXPECT_EQ(AttributeAt(5, 74), 0x3E);
@@ -397,10 +394,11 @@ TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
 }
 
 // Rows 8 to 15 (the notice box) of the first dump of a browser run from start.
-std::string NoticeRows(const Board& board, const std::string& start, const std::string& keys) {
+std::string NoticeRows(const Board& board, const std::string& start, const std::string& keys,
+                       const std::string& pictureViewer = "") {
   UseKeysWithDump(keys, board.c / "dump");
   std::string path = start;
-  EXPECT_THROW(BrowseFiles(path), ProgramExit);
+  EXPECT_THROW(BrowseFiles(path, pictureViewer), ProgramExit);
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
   EXPECT_GE(dumps.size(), 2u);
@@ -474,8 +472,7 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
   for (const std::string& setting : {std::string("C:\\viewer.sh"), board.c / "viewer.sh", std::string("zeigbild")}) {
     SCOPED_TRACE(setting);
     fs::remove(board.c / "shown.txt");
-    State.PictureViewer = setting;
-    Browse b = RunBrowser("F:\\", "r<S-F8><Esc>");
+    Browse b = RunBrowser("F:\\", "r<S-F8><Esc>", setting);
     EXPECT_TRUE(b.escaped);
     ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
     EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
@@ -489,8 +486,7 @@ TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
   const std::string viewer = board.c / "eject.sh";
   WriteFileBytes(viewer, "#!/bin/sh\nmv " + ShellWord(board.f.Path()) + " " + ShellWord(board.c / "ejected") + "\n");
   chmod(viewer.c_str(), 0755);
-  State.PictureViewer = "C:\\eject.sh";
-  Browse b = RunBrowser("F:\\", "r<S-F8> <Esc>");
+  Browse b = RunBrowser("F:\\", "r<S-F8> <Esc>", "C:\\eject.sh");
   EXPECT_EQ(b.path, "C:\\");
   EXPECT_TRUE(b.escaped);
   fs::rename(board.c / "ejected", board.f.Path());
@@ -501,8 +497,7 @@ TEST(Browser, MissingPictureViewerShowsTheNotice) {
   for (const char* setting : {"", "C:\\NOVIEWER.EXE", "Q:\\VIEW.EXE", "keinbetrachter %1"}) {
     SCOPED_TRACE(setting);
     Board board;
-    State.PictureViewer = setting;
-    std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>");
+    std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>", setting);
     EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
     EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
   }
