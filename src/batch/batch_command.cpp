@@ -63,7 +63,7 @@ const std::vector<BatchCommandEntry>& Commands() {
        "Usage: davazad stats [--date DD.MM.YYYY] [--json]\n"
        "The figures of the day (callers, time in use and its share, charges) and the day log.\n"
        "  --date DD.MM.YYYY  another day than today\n"
-       "  --json             as one JSON object\n",
+       "  --json             as one JSON object (docs/stats.schema.json)\n",
        {"--json"}, {"--date"}, RunStats},
       {"sort",
        "Usage: davazad sort files|messages [--utility]\n"
