@@ -6,7 +6,7 @@
 #include "features/import/import_files.h"
 #include "dos/working_place.h"
 #include "screen/boxes.h"
-#include "screen/menu_bar.h"
+#include "frame/main_menu.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "features/setup/setup_form.h"

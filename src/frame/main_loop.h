@@ -4,7 +4,7 @@
 #include <string>
 
 #include "features/setup/program_settings.h"
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 enum class AfterFeature { kNextPass, kRestart };
 
@@ -14,7 +14,7 @@ struct Session {
   AreaListPosition areaList;  // where the area list was left
 };
 
-// Runs the feature of a menu code (menu_code in screen/menu_bar.h; any other code does nothing).
+// Runs the feature of a menu code (menu_code in frame/main_menu.h; any other code does nothing).
 AfterFeature DispatchMenuCode(int menuCode, Settings& settings, Session& session);
 
 // Runs passes until a feature asks for a restart; the program ends elsewhere.

@@ -1,11 +1,9 @@
 // The paths in an area record are outside input: before anything is done with
-// an area, its file list and download paths are checked, and one that cannot be
-// right is refused with a notice instead of ending the program later.
+// an area, its file list and download paths are checked, so that one that cannot
+// be right is refused instead of ending the program later.
 #pragma once
 
 #include <string>
-
-#include "probo/area_table.h"
 
 // A file list path: not empty, on a mapped and ready drive, without wildcards,
 // not a folder, outside the program's work area.
@@ -18,6 +16,3 @@ bool UsableDownloadPath(const std::string& downloadPath);
 // for a line of a command: "" when the path can be used.
 std::string ListPathProblem(const std::string& listPath);
 std::string DownloadPathProblem(const std::string& downloadPath);
-
-// Both paths of the area; false after the notice that names the wrong one.
-bool CheckAreaPaths(const AreaRecord& area);

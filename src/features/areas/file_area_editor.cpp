@@ -10,8 +10,8 @@
 #include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "dos/working_place.h"
-#include "probo/area_list.h"
-#include "probo/area_paths.h"
+#include "features/areas/area_list.h"
+#include "features/areas/area_path_check.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "features/setup/program_settings.h"
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 // workCopyPath: where an import from the area list (Ins) starts over; it is put back afterwards.
 void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList);

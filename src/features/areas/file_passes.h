@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "features/areas/area_list.h"
 #include "features/areas/marked_files.h"
-#include "probo/area_list.h"
 #include "probo/file_list.h"
 
 // Copies the file of one list line from directory to copyPath and reports the

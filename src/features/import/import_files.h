@@ -4,7 +4,7 @@
 #include <string>
 
 #include "features/setup/program_settings.h"
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 // path: where the drive browser starts, left on the directory shown last.
 void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& areaList);

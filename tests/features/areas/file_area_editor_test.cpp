@@ -21,7 +21,7 @@
 #include "dos/dos_identity.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 #include "tests/probo/board_files.h"
 #include "probo/file_list.h"
 #include "support/headless.h"

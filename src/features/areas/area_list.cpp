@@ -1,4 +1,4 @@
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 #include "dos/cp437.h"
 #include "terminal/dos_keys.h"

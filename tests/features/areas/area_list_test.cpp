@@ -1,4 +1,4 @@
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +111,16 @@ TEST_F(AreaListTest, ShortTablesShowOnlyTheirAreasAndAnEmptyOneANotice) {
   const AreaChoice none = Choose("<Return>");
   EXPECT_EQ(none.area, 0);
   EXPECT_EQ(none.end, AreaListEnd::kEscape);
+}
+
+TEST(AreaListLine, ShowsNumberAndFiftyNineBytesOfTheName) {
+  AreaRecord area;
+  area.bytes.replace(0, 6, "Spiele");
+  EXPECT_EQ(AreaListLine(12, area), "[0012]  Spiele" + std::string(53, ' '));
+  EXPECT_EQ(AreaListLine(12, area).size(), 67u);
+  area.bytes.replace(0, 80, std::string(80, 'N'));
+  EXPECT_EQ(AreaListLine(7, area), "[0007]  " + std::string(59, 'N'));
+  EXPECT_EQ(AreaListLine(12345, area).substr(0, 6), "[2345]");
 }
 
 }  // namespace

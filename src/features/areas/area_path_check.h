@@ -1,0 +1,8 @@
+// The check of an area's paths before the menu does anything with the area:
+// the notice that names the path that cannot be right.
+#pragma once
+
+#include "probo/area_table.h"
+
+// Both paths of the area; false after the notice that names the wrong one.
+bool CheckAreaPaths(const AreaRecord& area);
