@@ -224,7 +224,7 @@ PassOutcome RunPass(const PassArea& source, const PassArea* target, const std::s
     return {report.status, report.done};
   }
   const PassDialogue dialogue{[](const std::string&) { return true; },
-                              [&](const PassNotice& notice) { report.Tell(notice); }};
+                              [&](const PassNotice& notice) { report.Tell(notice); }, false};
   if (target) {
     MarkInWorkCopy(source.listPath, chosen, mark::kMove);
     MoveMarkedFiles(source.listPath, source.directory, {target->listPath, target->directory}, dialogue);

@@ -208,14 +208,47 @@ void KeepEntry(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
 
 // Holds each file marked "#" that the one running the pass confirms. A file that
 // cannot be held (read-only, immutable, on a read-only medium) keeps its entry.
+// Each hold is noted in the journal before it is made: one by one as the
+// questions are answered, or all in one write when nobody is asked.
 std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, const std::string& sourceDirectory,
                                              const WholeLines& whole, const JournalOperation& operation,
                                              const PassDialogue& dialogue) {
-  std::vector<HeldFile> held;
   RecordFile workCopy;
   workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
+  struct Planned {
+    HeldFile file;
+    std::int64_t record;
+  };
+  std::vector<Planned> planned;
+  std::vector<HeldFile> held;
   bool journaled = true;
+  // Notes the planned holds and makes them.
+  auto hold = [&] {
+    std::vector<HoldStep> steps;
+    for (const Planned& p : planned) steps.push_back({p.file.host, p.file.held, HostOf(sourceListPath), p.file.line});
+    journaled = journaled && NoteHolds(operation, steps) == 0;
+    for (Planned& p : planned) {
+      if (!journaled) {
+        KeepEntry(workCopy, p.record, count);
+        dialogue.tell({PassEvent::kNotJournaled, p.file.name});
+        continue;
+      }
+      // A file held is out of the way; only one that was not (gone meanwhile, or
+      // refused) is looked for again.
+      if (WithFailureExpected([&] { return HoldFile(p.file.path, p.file.held); })) {
+        held.push_back(std::move(p.file));
+        continue;
+      }
+      if (FileSurelyAbsent(p.file.path)) {
+        dialogue.tell({PassEvent::kDropped, p.file.name});
+        continue;
+      }
+      KeepEntry(workCopy, p.record, count);
+      dialogue.tell({PassEvent::kNotDeletable, p.file.name});
+    }
+    planned.clear();
+  };
   for (std::int64_t n = 1; n <= count; ++n) {
     const ListRecord record = ReadListRecord(workCopy, n);
     if (record.mark != mark::kDelete || !IsFileLine(record.text)) continue;
@@ -232,24 +265,11 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, 
     if (!dialogue.confirm(name)) continue;
     const auto line = whole.find(n);
     HeldFile file{name, path, "", "", line == whole.end() ? record.text : line->second, "", {}};
-    const bool planned = journaled && WithFailureExpected([&] { return PlanHold(path, file.host, file.held); });
-    journaled = planned && NoteHold(operation, {file.host, file.held, HostOf(sourceListPath), file.line}) == 0;
-    if (!journaled) {
-      KeepEntry(workCopy, n, count);
-      dialogue.tell({PassEvent::kNotJournaled, name});
-      continue;
-    }
-    if (FileExists(path) && WithFailureExpected([&] { return HoldFile(path, file.held); })) {
-      held.push_back(std::move(file));
-      continue;
-    }
-    if (FileSurelyAbsent(path)) {
-      dialogue.tell({PassEvent::kDropped, name});
-      continue;
-    }
-    KeepEntry(workCopy, n, count);
-    dialogue.tell({PassEvent::kNotDeletable, name});
+    journaled = journaled && WithFailureExpected([&] { return PlanHold(path, file.host, file.held); });
+    planned.push_back({std::move(file), n});
+    if (dialogue.asksEachFile) hold();
   }
+  hold();
   workCopy.Close();
   return held;
 }

@@ -45,6 +45,9 @@ struct PassNotice {
 struct PassDialogue {
   std::function<bool(const std::string& name)> confirm;
   std::function<void(const PassNotice& notice)> tell;
+  // false: confirm answers without asking anyone, so a delete pass may confirm
+  // every file before it holds the first (and notes them all in one write).
+  bool asksEachFile = true;
 };
 
 // Both passes change the source list only at their end, and a file goes from
