@@ -293,7 +293,13 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   int findings = ClearOwnFiles(arguments.settings, table, *count, out);
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
+  std::size_t done = 0;
   for (int area : areas) {
+    out.Progress([&] {
+      return "davazad check: " + std::to_string(done) + " von " + Counted(areas.size(), "Area", "Areas") +
+             " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde");
+    });
+    ++done;
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;

@@ -235,8 +235,13 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
 
 // One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
+// done and total count the files of the whole command, for the progress line.
 int ImportRound(const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
-                const BatchOutput& out) {
+                const BatchOutput& out, std::size_t done, std::size_t total) {
+  auto progress = [&](const std::string& what, bool newStep = false) {
+    out.Progress([&] { return "davazad import: " + std::to_string(done) + " von " + Counted(total, "File", "Files") + what; },
+                 newStep);
+  };
   std::vector<std::optional<std::string>> files;
   std::vector<std::string> extracted;
   std::vector<FileOutcome> outcomes(words.size());
@@ -245,10 +250,15 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
     files.push_back(DosPathOfFile(words[i]));
     extracted.push_back(files.back().value_or(""));
   }
+  progress(", die Beschreibungen der nächsten " + std::to_string(words.size()) + " werden gelesen", true);
   RoundKnowledge round{ExtractDescriptionsOf(extracted), {}, false};
   round.folderRead = round.folder.Read(target.downloadDirectory);
   try {
-    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(files[i], i, target, arguments, round, outcomes[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      progress(": " + words[i]);
+      CopyOne(files[i], i, target, arguments, round, outcomes[i]);
+      ++done;
+    }
     PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
   } catch (...) {
     WithFailureExpected([&] {
@@ -301,7 +311,8 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
     status = exit_status::Worse(
-        status, ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out));
+        status, ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out, first - 1,
+                            words.size() - 1));
   }
   return status;
 }
