@@ -104,11 +104,13 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 
 // The description lines of the round's file index, else the one from
 // --description; n, or -1 when there is none. An archive's description that is
-// empty is one, as in the menu: the file is listed with its name alone.
+// empty is one, as in the menu: the file is listed with its name alone. An
+// archive whose description could not be told takes none from --description:
+// failure says why.
 int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
-             std::vector<std::string>& lines) {
-  int n = TakeDescriptionOf(extracted, index, lines);
-  if (n < 0 && arguments.Has("--description")) {
+             std::vector<std::string>& lines, std::string& failure) {
+  int n = TakeDescriptionOf(extracted, index, lines, failure);
+  if (n < 0 && failure.empty() && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
@@ -174,7 +176,10 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   if (const std::string problem = SourceProblem(*file, target, round); !problem.empty()) return Refuse(outcome, problem);
   const std::string missing = MissingArchiverOf(round.extracted, index);
   std::vector<std::string> lines;
-  const int n = Describe(round.extracted, index, arguments, lines);
+  std::string failure;
+  const int n = Describe(round.extracted, index, arguments, lines, failure);
+  if (!failure.empty())
+    return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + failure + "); nicht importiert");
   if (n < 0 && !missing.empty())
     return Refuse(outcome, ": keine Beschreibung, denn " + missing +
                                " fehlt (--description TEXT gibt eine); nicht importiert");

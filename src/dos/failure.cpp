@@ -126,6 +126,11 @@ const FailureDetail& LastFailureDetail() {
 
 int LastFailureNumber() { return g_failure.lastNumber; }
 
+void RestoreFailureDetail(const FailureDetail& detail) {
+  g_failure.last = detail;
+  g_failure.hostPathDue = false;
+}
+
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
   if (!detail.operation.empty()) text += " beim " + detail.operation;
@@ -153,7 +158,9 @@ void Fail(int number, std::source_location where) {
   g_failure.lastNumber = number;
   // An expected failure finds its host path only when its caller asks.
   g_failure.hostPathDue = !detail.dosPath.empty();
-  if (ExpectedFailure >= 10) {
+  // A step that goes on after a failure it expects (the marker at -1, not yet
+  // looked at) expects the failures that follow as well.
+  if (ExpectedFailure >= 10 || ExpectedFailure == -1) {
     ExpectedFailure = -1;
     return;
   }

@@ -1,7 +1,8 @@
 // The failure discipline. A caller that handles a failure itself sets
 // ExpectedFailure to 10 or more before the operation; a failing operation then
 // does nothing more, sets the marker to -1 and returns false, and the caller
-// tests the marker. Every other failure goes to the failure handler that the
+// tests the marker (a further failure before it does is expected as well: the
+// marker stays -1). Every other failure goes to the failure handler that the
 // program installed (the error log and the error window), which ends the program.
 #pragma once
 
@@ -82,6 +83,9 @@ struct FailureDetail {
 const FailureDetail& LastFailureDetail();
 // The number of the last failure (0: none yet).
 int LastFailureNumber();
+// Puts back a detail taken before (a failure handled on the way, by cleaning
+// up after the one to be reported, must not take its place).
+void RestoreFailureDetail(const FailureDetail& detail);
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);

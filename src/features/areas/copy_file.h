@@ -14,6 +14,9 @@ inline constexpr std::int16_t kCopied = 0;
 inline constexpr std::int16_t kSourceMissing = 1;
 inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
+// The import save's own results beyond CopyFile's.
+inline constexpr std::int16_t kCopyFailed = 4;  // the copy could not be made
+inline constexpr std::int16_t kListFailed = 5;  // the list could not take the entry
 }  // namespace copy_result
 
 // Told the private copy's identity before anything is copied into it, so that

@@ -7,6 +7,7 @@
 #include "dos/dos_folders.h"
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
+#include "dos/cp437.h"
 #include "dos/failure.h"
 #include "features/areas/area_list.h"
 #include "features/areas/area_path_check.h"
@@ -44,6 +45,19 @@ void DrawAreaChoice() {
 // CD cannot take one).
 bool DirectoryWritable(const std::string& directory) {
   return WithFailureExpected([&] { return ProbeWritable(directory); });
+}
+
+// The write test failed: a read-only medium or a folder that is not there is
+// what the notice has always named; a full or failing disk is named as such.
+void ShowNotWritable() {
+  const int number = LastFailureNumber();
+  if (number == failure::kAccessDenied || number == failure::kPathNotFound || number == failure::kFileNotFound) {
+    MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+    return;
+  }
+  const std::string reason = LastFailureDetail().reason;
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", "Kann im Zielverzeichnis nicht schreiben:",
+             cp437::FromUtf8(reason).value_or(reason).substr(0, 39));
 }
 
 void DrawDescriptionWindow(const std::string& file) {
@@ -101,7 +115,7 @@ void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& 
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }
       if (!DirectoryWritable(target.downloadDirectory)) {
-        MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+        ShowNotWritable();
         continue;
       }
 
