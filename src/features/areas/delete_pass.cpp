@@ -12,7 +12,8 @@
 
 void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
   RepaintDesktop();
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt löschen ?"_dos, ""); },
       [](const PassNotice& notice) {

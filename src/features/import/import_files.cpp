@@ -34,7 +34,8 @@ struct Target {
 
 void DrawAreaChoice() {
   ShowStatusLine(kAreaChoiceStatusText);
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));
@@ -61,7 +62,8 @@ void ShowNotWritable() {
 }
 
 void DrawDescriptionWindow(const std::string& file) {
-  DrawWindow(9, 18, 19, 59, 11, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 9, .left = 18, .bottom = 19, .right = 59,
+              .foreground = 11, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(0, 3);
   MoveCursor(10, 19);
   PutText(std::string(40, ' '));
