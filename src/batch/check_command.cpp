@@ -7,6 +7,7 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/list_fixes.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_folder_files.h"
@@ -205,6 +206,11 @@ void CheckArea(AreaCheck& check, const AreaRecord& record, const CheckOptions& o
   if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(check.folder) + " fehlt");
   if (!listThere) Finding(check, out, "Dateiliste " + PathText(check.listPath) + " fehlt");
   if (!files || !listThere) return;
+  // A new version would leave the other name with the old one: the passes and
+  // the imports leave such a list alone.
+  if (LinkCount(check.listPath) > 1)
+    Finding(check, out, "Dateiliste " + PathText(check.listPath) +
+                            " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;

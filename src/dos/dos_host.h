@@ -9,6 +9,7 @@
 #include <vector>
 
 struct FileIdentity;
+struct stat;
 
 namespace dos_host {
 
@@ -117,5 +118,7 @@ bool InReadOnlyFolder(const std::string& hostPath);
 
 // The identity of the file at hostPath (links followed).
 FileIdentity IdentityOfHost(const std::string& hostPath);
+// The identity of a file whose status is at hand.
+FileIdentity IdentityOfStat(const struct stat& st);
 
 }  // namespace dos_host

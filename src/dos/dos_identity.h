@@ -17,3 +17,5 @@ struct FileIdentity {
 };
 // The identity of the file a DOS path names now (links followed).
 FileIdentity IdentityOf(const std::string& dosPath);
+// How many names (hard links) the file a DOS path names has; 0 when it is missing.
+std::uint64_t LinkCount(const std::string& dosPath);

@@ -41,6 +41,7 @@ const char* ReasonOfErrno(int error) {
     case EBUSY: return "ist belegt";
     case ENOLCK: return "das Dateisystem kann die Datei nicht sperren";
     case ELOOP: return "zu viele symbolische Links";
+    case EMLINK: return "die Datei hat einen zweiten Namen (harter Link)";
     default: return nullptr;
   }
 }

@@ -80,8 +80,8 @@ bool AppendListLines(const std::string& listPath, const std::vector<std::string>
 }
 
 bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines, ListAddition* addition) {
-  std::string added;
-  for (const std::string& line : lines) added += line + "\r\n";
+  if (!RefuseLinkedList(listPath)) return false;
+  const std::string added = ListText(lines);
   ListAddition made;
   for (int reading = 1; reading <= kReadings; ++reading) {
     const Attempt attempt = AppendOnce(listPath, added, made);
@@ -94,6 +94,7 @@ bool AppendListText(const std::string& listPath, const std::vector<std::string>&
 }
 
 bool TakeBackListText(const std::string& listPath, const ListAddition& addition) {
+  if (!RefuseLinkedList(listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     DosFile old;
     if (!old.Open(listPath, DosFile::kRead)) return false;

@@ -69,6 +69,7 @@ bool ListHoldsEntry(const std::string& listPath, const std::string& entry, bool&
 }
 
 bool TakeOutListEntry(const std::string& listPath, const std::string& entry) {
+  if (!RefuseLinkedList(listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     std::string bytes;
     FileIdentity version;

@@ -64,7 +64,7 @@ struct HoldStep {
 // Each notes its steps in one write, flushed; 0 or the errno.
 int NoteImports(const JournalOperation& operation, const std::vector<ImportStep>& steps);
 int NoteMove(const JournalOperation& operation, const MoveStep& step);
-int NoteHold(const JournalOperation& operation, const HoldStep& step);
+int NoteHolds(const JournalOperation& operation, const std::vector<HoldStep>& steps);
 // The import's source goes too, now that the user asked for it.
 int NoteSourceGoes(const JournalOperation& operation, const std::string& source);
 

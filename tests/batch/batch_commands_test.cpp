@@ -120,6 +120,17 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
 }
 
+TEST(BatchCheck, NamesAListWithASecondName) {
+  TestBoard board;
+  WriteAreas(board, 2);
+  fs::create_hard_link(board.pb + "/A2.BBS", board.root / "ZWEITER.BBS");
+  const HeadlessRun run = Batch(board, {"check", "--quiet"});
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput,
+            "Area 2: Dateiliste C:\\PB\\A2.BBS (" + board.pb +
+                "/A2.BBS) hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben\n");
+}
+
 TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
   // Nothing in a journal names them: left by an older run, or planted.
   TestBoard board;

@@ -20,8 +20,8 @@ void DeletePass(const std::string& sourceListPath, const std::string& sourceDire
         if (notice.event == PassEvent::kNotDeletable)
           MessageBox(box_kind::kAnyKey, "Das File: " + notice.name + " ", "läßt sich nicht löschen,"_dos,
                      "es bleibt in der file.bbs.");
-        else if (notice.event == PassEvent::kSourceLeftAlone)
-          ReportListLeftAlone(notice.write);
+        else
+          ReportSourceListNotice(notice, "es wird nichts gelöscht."_dos);
       }};
   DeleteMarkedFiles(sourceListPath, sourceDirectory, dialogue);
 }
