@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
@@ -51,6 +52,15 @@ const std::string& CanonicalRoot(int d, const std::string& physicalCwd) {
   }
   return canonical;
 }
+
+}  // namespace
+
+const std::string& dos_host::RealRoot(int drive) {
+  static const std::string kNone;
+  return drive >= 0 && drive < 26 && g_drives.roots[drive] ? CanonicalRoot(drive, "") : kNone;
+}
+
+namespace {
 
 struct Location {
   int drive = -1;
@@ -227,20 +237,25 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
     parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
     return parsed;
   }
-  Location here = CurrentLocation();
+  // The working place is looked up (a system call) only for a path that needs it.
+  std::optional<Location> here;
+  auto current = [&here]() -> const Location& {
+    if (!here) here = CurrentLocation();
+    return *here;
+  };
   std::string rest = text;
   if (IsDriveText(text)) {
     parsed.drive = DriveOf(text[0]);
     rest = text.substr(2);
   } else {
-    parsed.drive = here.drive;
+    parsed.drive = current().drive;
   }
   auto root = DriveRoot(parsed.drive);
   if (!root) return std::nullopt;
   parsed.rootHost = *root;
   if (rest.empty() || rest[0] != '\\') {
-    if (parsed.drive == here.drive)
-      parsed.components = StableDosComponents(here);
+    if (parsed.drive == current().drive)
+      parsed.components = StableDosComponents(current());
     else
       Apply(parsed.components, g_drives.directories[parsed.drive]);
   }

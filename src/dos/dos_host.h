@@ -67,6 +67,11 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
 
 // Host path of the parsed path (existing components resolved, the rest spelt as given).
 std::string Resolve(const ParsedPath& path);
+// The same, telling whether the host path is its own real place below the root:
+// every component there and none of them a link.
+std::string Resolve(const ParsedPath& path, bool& withoutLinks);
+// The real place of a mapped drive's root (links resolved), found once.
+const std::string& RealRoot(int drive);
 
 // One host directory entry with the DOS name it is listed under.
 struct NamedEntry {

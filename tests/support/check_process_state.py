@@ -26,6 +26,8 @@ KEPT = {"(anonymous namespace)::gCaught"}
 # a folder holds the same names).
 CONSTANT_CACHES = re.compile(
     r"::(keys|names|controls|digits|texts)$|WithDosNamesReused\(.*\)::kept$"
+    # the real place of the work folders' base, kept with the spelling it is for
+    r"|InWorkArea\(.*\)::canonicalBase$"
     # the system's random source, which holds no state of the program
     r"|UniqueLetters\(\)::random$")
 # Named constants (kName) and what the compiler and the sanitizers add.
