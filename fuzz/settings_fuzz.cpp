@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_lines.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
 

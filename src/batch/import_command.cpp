@@ -225,7 +225,16 @@ void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, c
   }
   if (pending.empty()) return;
   // Every copy lies in the area's one folder.
-  if (!FlushFolderOf(pending.front()->copy) || !AppendListText(target.fileListPath, lines)) return;
+  if (!FlushFolderOf(pending.front()->copy)) return;
+  if (!WithFailureExpected([&] { return AppendListText(target.fileListPath, lines); })) {
+    // No copy stays without its entry: the round's copies go again, each said.
+    const std::string cause = ExpectedFailureText();
+    for (FileOutcome* outcome : pending) {
+      WithFailureExpected(11, [&] { return DeleteFile(outcome->copy); });
+      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause);
+    }
+    return;
+  }
   for (FileOutcome* outcome : pending) {
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
     if (arguments.Has("--move") && !WithFailureExpected(11, [&] { return DeleteFile(outcome->source); }))

@@ -38,7 +38,7 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 }  // namespace
 
 BoardLock LockBoard(std::string& line) {
-  // The directories are read for the lock alone: the State stays as it is.
+  // The directories are read for the lock alone, before the run reads its settings.
   std::string programDir, proboDir;
   ReadEnvironmentInto(programDir, proboDir);
   const std::string dosPath = programDir + "davazad.lck";

@@ -157,7 +157,10 @@ struct MovePass {
     // The lines go to the target list before the source file goes, so a failed
     // write leaves the file and its entry where they were.
     if (!WithFailureExpected(10, [&] { return AppendListText(target.listPath, lines, &file.addition); })) {
+      // The cause told is the list's, not that of taking the copy back.
+      const FailureDetail cause = LastFailureDetail();
       WithFailureExpected(11, [&] { return DeleteFile(file.copy); });
+      RestoreFailureDetail(cause);
       dialogue.tell({PassEvent::kTargetListFailed, name});
       return false;
     }

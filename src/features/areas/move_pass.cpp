@@ -54,11 +54,10 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
                  "Ist das File schreibgeschützt ?"_dos);
       break;
     case PassEvent::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
-                 LastCharacters(target.directory, 36));
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
       break;
     case PassEvent::kTargetListFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
       break;
     case PassEvent::kNotRemovable:
       MessageBox(box_kind::kAnyKey, file, "läßt sich nicht verschieben,"_dos,

@@ -7,6 +7,7 @@
 #include "dos/cp437.h"
 #include "dos/dos_copy.h"
 #include "dos/dos_file.h"
+#include "dos/dos_folders.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_replacement.h"
 #include "dos/dos_search.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kBoxWidth = 39;  // what a line of a message box holds
+// Less room than this in the work folder after a failed packing counts as none:
+// the archiver writes a whole new archive there.
+constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
 
 bool BoxInfoPresent(const std::string& name) {
   if (TrimLeadingBlanks(name).empty()) return false;
@@ -152,7 +156,12 @@ PackOutcome PackBoxInfoChecked(const std::string& archive, const std::string& bo
   if (!CopyInto(original, work.path)) return FailureCause("Kopieren");
   const int status = RunCommandLine(BoxInfoCommand(work.path, boxInfoFileName));
   if (status == 127 || status == -1) return Cause("der Packer fehlt");
-  if (status != 0) return Cause("der Packer meldet Fehler " + std::to_string(status));
+  if (status != 0) {
+    // The archiver works in the work folder: a full one is the likeliest cause.
+    const auto room = FreeSpaceOf(work.path);
+    if (room && *room < kTooLittleRoom) return Cause("kein Platz mehr im Arbeitsordner");
+    return Cause("der Packer meldet Fehler " + std::to_string(status));
+  }
   DosFile packed;
   if (!packed.Open(work.path, DosFile::kRead)) return FailureCause("Lesen");
   const auto after = MembersOf(packed, *kind);

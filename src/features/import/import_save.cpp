@@ -40,12 +40,6 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
   return entry;
 }
 
-// The reason of the failure just met, for a line of a message box.
-std::string FailureReason() {
-  const std::string reason = LastFailureDetail().reason;
-  return cp437::FromUtf8(reason).value_or(reason).substr(0, 39);
-}
-
 void DeleteSource(const std::string& source) {
   if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
@@ -110,10 +104,12 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
                  "Ist das File schreibgeschützt ?"_dos);
       return kFormTabOrNotStored;
     case copy_result::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch: Kann das File nicht kopieren:", FailureReason(), "");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann das File nicht kopieren nach",
+                 directory.substr(0, 36));
       return kFormTabOrNotStored;
     case copy_result::kListFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch: Kann die file.bbs nicht", "schreiben:", FailureReason());
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann die file.bbs der Ziel-Area",
+                 "nicht schreiben.");
       return kFormTabOrNotStored;
     default:
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
