@@ -421,6 +421,8 @@ std::optional<std::string> HostPath(const std::string& dosPath) {
   return dos_host::Resolve(*parsed);
 }
 
+bool OnMappedDrive(const std::string& dosPath) { return dos_host::Parse(dosPath).has_value(); }
+
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;

@@ -26,6 +26,8 @@ std::string dos_host::WorkFolderBase() {
   return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
+bool WorkFolderMade() { return !g_work.folder.empty(); }
+
 std::string dos_host::WorkFolder() {
   if (!g_work.folder.empty()) return g_work.folder;
   // Noted in the journal before it is made, so that the next start removes it

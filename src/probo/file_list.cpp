@@ -23,6 +23,8 @@ std::string RecordBytes(const std::string& line, char markByte) {
 std::string WorkCopyFile() { return WorkFilePath("files.tmp"); }
 
 void DeleteWorkCopy() {
+  // A run that has made no work folder has no work copy either.
+  if (!WorkFolderMade()) return;
   const std::string path = WorkCopyFile();
   if (FileExists(path)) DeleteFile(path);
 }
