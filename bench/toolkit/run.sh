@@ -19,6 +19,8 @@
 # BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# A million files take a peer longer than the usual 20 s on a busy disk.
+BENCH_TIMEOUT_MS=${BENCH_TIMEOUT_MS:-120000}
 source "$here/../lib.sh"
 bench_init
 
