@@ -10,6 +10,7 @@
 
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "state/program_state.h"
 
 namespace {
@@ -42,12 +43,13 @@ bool ReferenceNumber(const std::string& text, std::int16_t& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
   State.ProgramDir = "C:\\";
   State.FormValues.assign(8, std::string());
   WriteFuzzFile("davazad.cfg", text);
-  FUZZ_CHECK(LoadSettings());
+  FUZZ_CHECK(LoadSettings(dos));
   FUZZ_CHECK(State.FormValues.size() == 8);
   for (const std::string* value : {&State.CopyPath, &State.BoxInfoFileName, &State.PictureViewer,
                                    &State.ExternalEditor})
@@ -60,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same text as environment entries, one a line.
   std::vector<std::string> entries;
   for (int n = 1; n <= 7; ++n) entries.push_back(State.FormValues[n]);
-  ReadEnvironment(entries);
+  ReadEnvironment(dos, entries);
   FUZZ_CHECK(State.ProgramDir.empty() || State.ProgramDir.back() == '\\');
   FUZZ_CHECK(State.ProboDir.empty() || State.ProboDir.back() == '\\');
   return 0;

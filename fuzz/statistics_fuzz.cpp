@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "terminal/cell_screen.h"
 #include "state/program_state.h"
 #include "features/statistics/caller_log.h"
@@ -37,6 +38,7 @@ void WriteOrRemove(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
   State.ProboDir = State.ProgramDir = "C:\\";
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteOrRemove("zeptele.dat", InputPart(input, 2));
   WriteOrRemove("TIMELOG.PRO", InputPart(input, 3));
   UseFuzzKeys("<Down><End><PgUp><Esc>");
-  ShowDailyStatistics();
+  ShowDailyStatistics(dos);
 
   const CellScreen& screen = TheScreen();
   const unsigned char use = screen.CharAt(13, 24);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <cstdio>
+#include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/nearest_word.h"
@@ -12,6 +13,7 @@
 #include "dos/dos_work.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "terminal/script_console.h"
 #include "state/program_state.h"
@@ -24,7 +26,7 @@ struct BatchCommandEntry {
   const char* help;
   std::vector<std::string> flags;   // options without a value
   std::vector<std::string> valued;  // options followed by a value
-  int (*run)(const BatchArguments&, const BatchOutput&);
+  int (*run)(DosWorld&, const BatchArguments&, const BatchOutput&);
 };
 
 const char* kCommonHelp =
@@ -140,9 +142,9 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
 }
 
 // In place of the error window: one line, and the run ends with the failure status.
-[[noreturn]] void ReportBatchFailure(int number, int location) {
+[[noreturn]] void ReportBatchFailure(const DosWorld& dos, int number, int location) {
   std::fflush(stdout);
-  std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, LastFailureDetail()).c_str(),
+  std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, dos.failure.last).c_str(),
                location);
   throw ProgramExit{exit_status::kFailure};
 }
@@ -154,10 +156,10 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
   try {
     std::string line;
-    const BoardLock lock = LockBoard(line);
+    const BoardLock lock = LockBoard(dos, line);
     // Quiet runs (cron's) leave a busy board to the status: it is no error.
     if (lock == BoardLock::kBusy && !out.quiet) out.Say(line);
     if (lock == BoardLock::kBusy) return exit_status::kBusy;
@@ -167,9 +169,9 @@ int RunLocked(const BatchCommandEntry& entry, const BatchArguments& arguments, c
     }
     State = ProgramState{};
     BuildTodayText();
-    ReadEnvironment();
-    LoadSettings();
-    return entry.run(arguments, out);
+    ReadEnvironment(dos);
+    LoadSettings(dos);
+    return entry.run(dos, arguments, out);
   } catch (const ProgramExit& exit) {
     // The failure path ends here, and so would a wait for a key that no one can press.
     return exit.status;
@@ -199,7 +201,7 @@ std::vector<std::string> BatchCommandNames() {
   return names;
 }
 
-int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
+int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));
   BatchArguments arguments;
   BatchOutput out;
@@ -214,7 +216,7 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
     std::fputs(kExitStatusHelp, stdout);
     return exit_status::kDone;
   }
-  if (auto problem = SetUpBoard(boardName)) {
+  if (auto problem = SetUpBoard(dos, boardName)) {
     out.Error(entry->name, *problem);
     return exit_status::kUsage;
   }
@@ -224,11 +226,11 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   }
   // The features draw on a screen that no one sees; nothing waits for a key.
   InstallConsole(MakeScriptConsole({}, "/dev/null"));
-  const FailureState savedFailure = SaveFailureState();
-  SetFailureHandler(ReportBatchFailure);
-  const int status = RunLocked(*entry, arguments, out);
-  RestoreFailureState(savedFailure);
+  FailureHandler saved = std::exchange(
+      dos.failure.handler, [&dos](int number, int location) { ReportBatchFailure(dos, number, location); });
+  const int status = RunLocked(dos, *entry, arguments, out);
+  dos.failure.handler = std::move(saved);
   TheConsole().Finish(status);
-  RemoveWorkFolder();
+  RemoveWorkFolder(dos);
   return status;
 }

@@ -6,12 +6,12 @@
 #include "probo/area_table.h"
 #include "state/program_state.h"
 
-std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out) {
+std::optional<int> BatchAreaCount(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   RecordFile table;
   int count = 0;
-  const bool opened = WithFailureExpected([&] {
-    if (!FileExists(State.ProboDir + kAreaTableName)) return false;
-    if (!OpenAreaTable(State.ProboDir, table)) return false;
+  const bool opened = WithFailureExpected(dos, [&] {
+    if (!FileExists(dos, State.ProboDir + kAreaTableName)) return false;
+    if (!OpenAreaTable(dos, State.ProboDir, table)) return false;
     count = AreaCount(table);
     return true;
   });
@@ -22,9 +22,9 @@ std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOu
   return count;
 }
 
-std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
+std::optional<std::vector<int>> BatchAreas(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out,
                                            const std::vector<std::string>& words, int& status) {
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) {
     status = exit_status::kFailure;
     return std::nullopt;

@@ -7,11 +7,13 @@
 
 #include "batch/batch_support.h"
 
+struct DosWorld;
+
 // The number of areas in ProboDir's filecfg.pro; nullopt, after the error line,
 // when the table is missing or cannot be read.
-std::optional<int> BatchAreaCount(const BatchArguments& arguments, const BatchOutput& out);
+std::optional<int> BatchAreaCount(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
 
 // The area numbers among words, checked against the table; nullopt, after the error
 // line, with status set to the command's exit status (no table: a failure, a bad number: bad usage).
-std::optional<std::vector<int>> BatchAreas(const BatchArguments& arguments, const BatchOutput& out,
+std::optional<std::vector<int>> BatchAreas(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out,
                                            const std::vector<std::string>& words, int& status);

@@ -61,19 +61,19 @@ bool NeedsNoListing(const FolderFile& file, const std::string& listName) {
 
 std::string ListName(const std::string& listPath) { return UpperAscii(listPath.substr(FindLast(listPath, "\\"))); }
 
-bool ListInFolder(const std::string& listPath, const std::string& folder) {
-  return UpperAscii(AbsoluteDosPath(listPath)) ==
-         UpperAscii(AbsoluteDosPath(folder + listPath.substr(FindLast(listPath, "\\"))));
+bool ListInFolder(DosWorld& dos, const std::string& listPath, const std::string& folder) {
+  return UpperAscii(AbsoluteDosPath(dos, listPath)) ==
+         UpperAscii(AbsoluteDosPath(dos, folder + listPath.substr(FindLast(listPath, "\\"))));
 }
 
 // The list's file lines against the folder's files. Files that another area of the
 // same folder lists (shared) count as listed.
-void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
+void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
                           const BatchOutput& out) {
   const std::vector<FolderFile>& files = index.files;
   std::vector<bool> listed(files.size(), false);
   LineReader reader;
-  if (!WithFailureExpected([&] { return reader.Open(check.listPath); })) {
+  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, check.listPath); })) {
     Finding(check, out, "Dateiliste " + Shown(check.listPath) + " kann nicht gelesen werden");
     return;
   }
@@ -97,7 +97,7 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
     }
   }
   reader.Close();
-  const std::string listName = ListInFolder(check.listPath, check.folder) ? ListName(check.listPath) : "";
+  const std::string listName = ListInFolder(dos, check.listPath, check.folder) ? ListName(check.listPath) : "";
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!listed[i] && !shared.count(files[i].hostName) && !NeedsNoListing(files[i], listName))
       Finding(check, out, Shown(files[i].hostName) + " liegt im Verzeichnis, steht aber nicht in der Liste");
@@ -105,26 +105,26 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
 
 // What the other lists of a folder that several areas use name, read quietly; a
 // list of theirs that lies in the folder needs no line either.
-ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex& index) {
+ListedNames ListedByAreas(DosWorld& dos, const std::vector<AreaPaths>& areas, const FolderIndex& index) {
   ListedNames names;
   for (const AreaPaths& area : areas) {
     LineReader reader;
-    if (!WithFailureExpected([&] { return FileExists(area.listPath) && reader.Open(area.listPath); })) continue;
+    if (!WithFailureExpected(dos, [&] { return FileExists(dos, area.listPath) && reader.Open(dos, area.listPath); })) continue;
     std::string line;
     std::size_t at = 0;
     while (reader.Next(line))
       if (IsFileLine(line) && FindListed(index, FileNameOf(line), at) != ListedMatch::kNone)
         names.insert(index.files[at].hostName);
     reader.Close();
-    if (ListInFolder(area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
+    if (ListInFolder(dos, area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
       names.insert(index.files[at].hostName);
   }
   return names;
 }
 
 // --fix-case: the list takes the spelling on disk.
-void FixCase(AreaCheck& check, const BatchOutput& out) {
-  if (!FixListCase(check.listPath, check.fixes)) {
+void FixCase(DosWorld& dos, AreaCheck& check, const BatchOutput& out) {
+  if (!FixListCase(dos, check.listPath, check.fixes)) {
     out.Error("check", "Area " + std::to_string(check.area) + ": " + Shown(check.listPath) +
                            " kann nicht neu geschrieben werden");
     check.failed = true;
@@ -136,7 +136,7 @@ void FixCase(AreaCheck& check, const BatchOutput& out) {
                " umbenannt");
 }
 
-void CheckArea(AreaCheck& check, const AreaRecord& record, bool fixCase, SharedFolders& shared,
+void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, bool fixCase, SharedFolders& shared,
                const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
@@ -145,41 +145,41 @@ void CheckArea(AreaCheck& check, const AreaRecord& record, bool fixCase, SharedF
     return;
   }
   for (const std::string& path : {check.listPath, check.folder})
-    if (!HostPath(path)) {
+    if (!HostPath(dos, path)) {
       Finding(check, out, Shown(path) + " liegt auf keinem Laufwerk");
       return;
     }
-  if (!UsableListPath(check.listPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
+  if (!UsableListPath(dos, check.listPath) || !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
     Finding(check, out, "Pfade unbrauchbar: " + Shown(check.listPath) + ", " + Shown(check.folder));
     return;
   }
-  const auto files = FilesInFolder(check.folder);
-  const bool listThere = WithFailureExpected([&] { return FileExists(check.listPath); });
+  const auto files = FilesInFolder(dos, check.folder);
+  const bool listThere = WithFailureExpected(dos, [&] { return FileExists(dos, check.listPath); });
   if (!files) Finding(check, out, "Download-Verzeichnis " + Shown(check.folder) + " fehlt");
   if (!listThere) Finding(check, out, "Dateiliste " + Shown(check.listPath) + " fehlt");
   if (!files || !listThere) return;
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;
-  const std::string key = ResolvedHostFolder(check.folder);
+  const std::string key = ResolvedHostFolder(dos, check.folder);
   if (auto group = shared.areas.find(key); group != shared.areas.end() && group->second.size() > 1) {
     auto known = shared.listed.find(key);
     if (known == shared.listed.end())
-      known = shared.listed.emplace(key, ListedByAreas(group->second, index)).first;
+      known = shared.listed.emplace(key, ListedByAreas(dos, group->second, index)).first;
     others = &known->second;
   }
-  CompareListAndFolder(check, index, *others, out);
-  if (fixCase && !check.fixes.empty()) FixCase(check, out);
+  CompareListAndFolder(dos, check, index, *others, out);
+  if (fixCase && !check.fixes.empty()) FixCase(dos, check, out);
 }
 
 // Every area of the table that names a list and a folder, by its folder.
-SharedFolders AreasByFolder(RecordFile& table, int count) {
+SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
   SharedFolders shared;
   for (int area = 1; area <= count; ++area) {
     const AreaRecord record = ReadArea(table, area);
     AreaPaths paths{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
     if (paths.listPath.empty() || PathValue(record.DownloadPath()).empty()) continue;
-    std::string key = ResolvedHostFolder(paths.folder);
+    std::string key = ResolvedHostFolder(dos, paths.folder);
     if (!key.empty()) shared.areas[key].push_back(std::move(paths));
   }
   return shared;
@@ -187,8 +187,8 @@ SharedFolders AreasByFolder(RecordFile& table, int count) {
 
 }  // namespace
 
-int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
-  auto count = BatchAreaCount(arguments, out);
+int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
+  auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas;
   if (auto problem = ParseAreaNumbers(arguments.words, *count, areas)) {
@@ -199,8 +199,8 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   if (!named)
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
-  SharedFolders shared = AreasByFolder(table, *count);
+  OpenAreaTable(dos, State.ProboDir, table);
+  SharedFolders shared = AreasByFolder(dos, table, *count);
   int findings = 0;
   bool failed = false;
   for (int area : areas) {
@@ -209,7 +209,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;
     AreaCheck check;
     check.area = area;
-    CheckArea(check, record, arguments.Has("--fix-case"), shared, out);
+    CheckArea(dos, check, record, arguments.Has("--fix-case"), shared, out);
     findings += check.findings;
     failed = failed || check.failed;
   }

@@ -48,16 +48,16 @@ struct Board {
 };
 
 // Every listed file of the areas, each once.
-Board ReadBoard(const std::vector<int>& areas, bool named, const BatchArguments& arguments, const BatchOutput& out) {
+Board ReadBoard(DosWorld& dos, const std::vector<int>& areas, bool named, const BatchArguments& arguments, const BatchOutput& out) {
   Board board;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(dos, State.ProboDir, table);
   std::unordered_map<std::string, std::string> resolved;
   std::unordered_map<std::string, std::size_t> known;  // host folder, NUL, host name
   for (int number : areas) {
     const AreaRecord record = ReadArea(table, number);
     if (!named && IsEmptySlot(record)) continue;
-    AreaContents area = ReadAreaContents(record, number);
+    AreaContents area = ReadAreaContents(dos, record, number);
     board.areaNames[number] = area.name;
     if (area.state == AreaContents::State::kListUnreadable) {
       ++board.failed;
@@ -66,7 +66,7 @@ Board ReadBoard(const std::vector<int>& areas, bool named, const BatchArguments&
       continue;
     }
     auto folder = resolved.find(area.folder);
-    if (folder == resolved.end()) folder = resolved.emplace(area.folder, ResolvedHostFolder(area.folder)).first;
+    if (folder == resolved.end()) folder = resolved.emplace(area.folder, ResolvedHostFolder(dos, area.folder)).first;
     for (std::size_t e = 0; e < area.entries.size(); ++e) {
       const FolderFile* file = area.FileOf(e);
       if (!file) continue;
@@ -271,16 +271,16 @@ void PrintJson(const Board& board, const Findings& findings) {
 
 }  // namespace
 
-int RunDupes(const BatchArguments& arguments, const BatchOutput& out) {
+int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   int status = 0;
-  const auto named = BatchAreas(arguments, out, arguments.words, status);
+  const auto named = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!named) return status;
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   if (areas.empty())
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
-  Board board = ReadBoard(areas, !named->empty(), arguments, out);
+  Board board = ReadBoard(dos, areas, !named->empty(), arguments, out);
   ClassifyContents(board, arguments, out);
   const Findings findings = FindGroups(board);
   if (arguments.Has("--json")) PrintJson(board, findings);

@@ -5,15 +5,15 @@
 #include "features/export/export_entries.h"
 #include "state/program_state.h"
 
-int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
+int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.empty()) {
     out.Error(arguments.command, "welche Areas? Hilfe: davazad export --help");
     return exit_status::kUsage;
   }
   int status = 0;
-  const auto areas = BatchAreas(arguments, out, arguments.words, status);
+  const auto areas = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!areas) return status;
-  std::vector<ExportEntry> entries = ReadExportEntries(State.ProboDir);
+  std::vector<ExportEntry> entries = ReadExportEntries(dos, State.ProboDir);
   for (int area : *areas) {
     bool found = false;
     for (ExportEntry& entry : entries)
@@ -23,7 +23,7 @@ int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
       return exit_status::kUsage;
     }
   }
-  WriteExportFiles(entries, State.ProboDir, State.ProgramDir);
+  WriteExportFiles(dos, entries, State.ProboDir, State.ProgramDir);
   for (const ExportEntry& entry : entries)
     if (entry.marked) out.Report("exportiert: " + Shown(ExportListLine(entry)));
   out.Report("geschrieben: " + Shown(State.ProgramDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");

@@ -41,14 +41,14 @@ struct ImportTarget {
 // capitals, or the short alias of a long name): the name the copy and its list
 // line get, which every reader of the list can take back. A path that finds no
 // file stays as it is.
-std::string AsTheBrowserShowsIt(const std::string& dosPath) {
+std::string AsTheBrowserShowsIt(DosWorld& dos, const std::string& dosPath) {
   DirectorySearch search;
   constexpr int kFiles = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
-  if (!WithFailureExpected([&] { return search.First(dosPath, kFiles); })) return dosPath;
-  const std::string absolute = AbsoluteDosPath(dosPath);
+  if (!WithFailureExpected(dos, [&] { return search.First(dos, dosPath, kFiles); })) return dosPath;
+  const std::string absolute = AbsoluteDosPath(dos, dosPath);
   const std::string folder = absolute.substr(0, FindLast(absolute, "\\"));
-  const auto host = HostPath(folder);
-  const auto shown = host ? DosPathOfHostPath(*host) : std::nullopt;
+  const auto host = HostPath(dos, folder);
+  const auto shown = host ? DosPathOfHostPath(dos, *host) : std::nullopt;
   std::string path = shown.value_or(folder);
   if (path.empty() || path.back() != '\\') path += '\\';
   return path + search.Entry().name;
@@ -56,7 +56,7 @@ std::string AsTheBrowserShowsIt(const std::string& dosPath) {
 
 // FILE as a DOS path: a host path (absolute or from the working directory) on a
 // mapped drive, or a DOS path with its drive letter.
-std::optional<std::string> DosPathOfFile(const std::string& file) {
+std::optional<std::string> DosPathOfFile(DosWorld& dos, const std::string& file) {
   std::optional<std::string> dosPath;
   if (file.size() >= 2 && file[1] == ':') {
     dosPath = cp437::FromUtf8(file);
@@ -64,10 +64,10 @@ std::optional<std::string> DosPathOfFile(const std::string& file) {
     std::error_code ec;
     const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
     if (ec) return std::nullopt;
-    dosPath = DosPathOfHostPath(host);
+    dosPath = DosPathOfHostPath(dos, host);
   }
   if (!dosPath) return std::nullopt;
-  return AsTheBrowserShowsIt(*dosPath);
+  return AsTheBrowserShowsIt(dos, *dosPath);
 }
 
 // The files go in rounds: the descriptions of a round are extracted in one run
@@ -102,8 +102,8 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 
 // The description lines of the round's file index, else the one from
 // --description; n = 0 when there is none.
-int Describe(std::size_t index, const BatchArguments& arguments, std::vector<std::string>& lines) {
-  int n = TakeDescriptionOf(index, lines);
+int Describe(DosWorld& dos, std::size_t index, const BatchArguments& arguments, std::vector<std::string>& lines) {
+  int n = TakeDescriptionOf(dos, index, lines);
   if (n < 0 && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
@@ -113,13 +113,13 @@ int Describe(std::size_t index, const BatchArguments& arguments, std::vector<std
 }
 
 // Copies one file into the area (its entry pending) and packs the box info in.
-void CopyOne(const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
+void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
              const BatchArguments& arguments, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
   std::vector<std::string> lines;
-  const int n = Describe(index, arguments, lines);
+  const int n = Describe(dos, index, arguments, lines);
   if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
-  switch (CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater)) {
+  switch (CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater)) {
     case copy_result::kCopied: break;
     case copy_result::kTargetExists:
       return Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
@@ -130,13 +130,13 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   outcome.pending = true;
-  const std::string command = BoxInfoCommand(outcome.copy, State.BoxInfoFileName);
-  if (!command.empty()) RunCommandLine(command);
+  const std::string command = BoxInfoCommand(dos, outcome.copy, State.BoxInfoFileName);
+  if (!command.empty()) RunCommandLine(dos, command);
 }
 
 // Writes the pending entries of the round: the copies' folder flushed, then one
 // rewrite of the list; then, with --move, the sources of the listed files go.
-void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
+void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
   std::vector<FileOutcome*> pending;
   std::vector<std::string> lines;
   for (FileOutcome& outcome : outcomes) {
@@ -148,10 +148,10 @@ void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, c
   }
   if (pending.empty()) return;
   // Every copy lies in the area's one folder.
-  if (!FlushFolderOf(pending.front()->copy) || !AppendListText(target.fileListPath, lines)) return;
+  if (!FlushFolderOf(dos, pending.front()->copy) || !AppendListText(dos, target.fileListPath, lines)) return;
   for (FileOutcome* outcome : pending) {
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
-    if (arguments.Has("--move") && !WithFailureExpected(11, [&] { return DeleteFile(outcome->source); }))
+    if (arguments.Has("--move") && !WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->source); }))
       Fail(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
   }
 }
@@ -163,25 +163,25 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
 
 // One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
-int ImportRound(const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
+int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
                 const BatchOutput& out) {
   std::vector<std::optional<std::string>> files;
   std::vector<std::string> extracted;
   std::vector<FileOutcome> outcomes(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     outcomes[i].word = words[i];
-    files.push_back(DosPathOfFile(words[i]));
+    files.push_back(DosPathOfFile(dos, words[i]));
     extracted.push_back(files.back().value_or(""));
   }
-  ExtractDescriptionsOf(extracted);
+  ExtractDescriptionsOf(dos, extracted);
   try {
-    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(files[i], i, target, arguments, outcomes[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(dos, files[i], i, target, arguments, outcomes[i]);
   } catch (...) {
-    WithFailureExpected([&] { ListRound(outcomes, target, arguments); });
+    WithFailureExpected(dos, [&] { ListRound(dos, outcomes, target, arguments); });
     Print(outcomes, out);
     throw;
   }
-  ListRound(outcomes, target, arguments);
+  ListRound(dos, outcomes, target, arguments);
   Print(outcomes, out);
   int status = exit_status::kDone;
   for (const FileOutcome& outcome : outcomes) status = exit_status::Worse(status, outcome.status);
@@ -190,24 +190,24 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
 
 }  // namespace
 
-int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
+int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() < 2) {
     out.Error(arguments.command, "Area und Dateien? Hilfe: davazad import --help");
     return exit_status::kUsage;
   }
   int status = exit_status::kDone;
-  const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
+  const auto areas = BatchAreas(dos, arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(dos, State.ProboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
-  if (!UsableListPath(target.fileListPath) || !UsableDownloadPath(PathValue(record.DownloadPath()))) {
+  if (!UsableListPath(dos, target.fileListPath) || !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
     out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
     return exit_status::kFailure;
   }
-  if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
+  if (!WithFailureExpected(dos, [&] { return ProbeWritable(dos, target.downloadDirectory); })) {
     out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
     return exit_status::kFailure;
   }
@@ -215,7 +215,7 @@ int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
     status = exit_status::Worse(
-        status, ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out));
+        status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target, arguments, out));
   }
   return status;
 }

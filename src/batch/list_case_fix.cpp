@@ -6,9 +6,9 @@
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
+bool ReadWhole(DosWorld& dos, const std::string& path, std::string& bytes) {
   DosFile file;
-  if (!file.Open(path, DosFile::kRead)) return false;
+  if (!file.Open(dos, path, DosFile::kRead)) return false;
   bytes.resize(file.Size());
   bytes.resize(file.Read(bytes.data(), bytes.size()));
   return true;
@@ -37,12 +37,12 @@ bool ReplaceNames(std::string& bytes, const std::vector<CaseFix>& fixes) {
 
 }  // namespace
 
-bool FixListCase(const std::string& listPath, const std::vector<CaseFix>& fixes) {
-  return WithFailureExpected([&] {
+bool FixListCase(DosWorld& dos, const std::string& listPath, const std::vector<CaseFix>& fixes) {
+  return WithFailureExpected(dos, [&] {
     std::string bytes;
-    if (!ReadWhole(listPath, bytes) || bytes.find('\0') != std::string::npos) return false;
+    if (!ReadWhole(dos, listPath, bytes) || bytes.find('\0') != std::string::npos) return false;
     if (!ReplaceNames(bytes, fixes)) return false;
     ReplacementFile list;
-    return list.Open(listPath) && list.Write(bytes) && list.Commit();
+    return list.Open(dos, listPath) && list.Write(bytes) && list.Commit();
   });
 }

@@ -74,11 +74,11 @@ std::string JsonArea(const AreaContents& area, const AreaFigures& f, bool withEn
 
 }  // namespace
 
-int RunList(const BatchArguments& arguments, const BatchOutput& out) {
+int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   int usage = exit_status::kDone;
-  const auto named = BatchAreas(arguments, out, arguments.words, usage);
+  const auto named = BatchAreas(dos, arguments, out, arguments.words, usage);
   if (!named) return usage;
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   const bool files = !areas.empty();
@@ -86,7 +86,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   const bool json = arguments.Has("--json");
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(dos, State.ProboDir, table);
   if (json) std::fputs("{\"areas\": [", stdout);
   if (!json && !files) out.Report("Area  Gruppe    Files          Bytes  Neueste     Name");
   // An unreadable list is a failure; unusable paths are a finding, as check has them.
@@ -95,7 +95,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
   for (int number : areas) {
     const AreaRecord record = ReadArea(table, number);
     if (!files && IsEmptySlot(record)) continue;
-    const AreaContents area = ReadAreaContents(record, number);
+    const AreaContents area = ReadAreaContents(dos, record, number);
     const AreaFigures figures = FiguresOf(area);
     if (area.state == AreaContents::State::kListUnreadable) {
       status = exit_status::kFailure;

@@ -23,10 +23,10 @@ constexpr SortedTable kFileAreas{"filecfg.pro", 266, 0, 80};
 constexpr SortedTable kMessageAreas{"msgareas.pb", 300, 2, 31};
 
 // The new order: one line per area, its number and its name.
-void ReportOrder(const SortedTable& sorted, const BatchOutput& out) {
+void ReportOrder(DosWorld& dos, const SortedTable& sorted, const BatchOutput& out) {
   if (out.quiet) return;
   RecordFile table;
-  if (!table.Open(State.ProboDir + sorted.file, sorted.recordLength)) return;
+  if (!table.Open(dos, State.ProboDir + sorted.file, sorted.recordLength)) return;
   const std::int64_t count = table.RoundedCount();
   for (std::int64_t n = 1; n <= count; ++n) {
     const std::string name = CleanText(table.Read(n).substr(sorted.nameOffset, sorted.nameLength));
@@ -34,12 +34,12 @@ void ReportOrder(const SortedTable& sorted, const BatchOutput& out) {
   }
 }
 
-int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
-  if (!UtilityPresent(State.ProboDir)) {
+int RunUtility(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
+  if (!UtilityPresent(dos, State.ProboDir)) {
     out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(State.ProboDir) + "PBUTIL.exe)");
     return exit_status::kFailure;
   }
-  const int status = RunCommandLine(State.ProboDir + "PBUTIL FI");
+  const int status = RunCommandLine(dos, State.ProboDir + "PBUTIL FI");
   if (status == -1) {
     out.Error(arguments.command, "PBUTIL FI lief nicht: DOS-Programme brauchen DAVAZAD_DOSRUN");
     return exit_status::kFailure;
@@ -54,7 +54,7 @@ int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
 
 }  // namespace
 
-int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
+int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   const std::string what = arguments.words.size() == 1 ? arguments.words[0] : "";
   if (what != "files" && what != "messages") {
     out.Error(arguments.command, "files oder messages? Hilfe: davazad sort --help");
@@ -67,23 +67,23 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   }
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
   const std::string table = State.ProboDir + sorted.file;
-  if (!WithFailureExpected([&] { return FileExists(table); })) {
+  if (!WithFailureExpected(dos, [&] { return FileExists(dos, table); })) {
     out.Error(arguments.command, "Kann die " + std::string(sorted.file) + " in " + Shown(State.ProboDir) +
                                      " nicht finden (PB= setzen)");
     return exit_status::kFailure;
   }
-  if (TooManyAreasToSort(table, sorted.recordLength)) {
+  if (TooManyAreasToSort(dos, table, sorted.recordLength)) {
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
     return exit_status::kFailure;
   }
   const bool sortedNow =
-      files ? SortFileAreaTable(State.ProboDir) : SortMessageAreaTable(State.ProboDir, State.HudsonBaseNumber);
+      files ? SortFileAreaTable(dos, State.ProboDir) : SortMessageAreaTable(dos, State.ProboDir, State.HudsonBaseNumber);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist");
     return exit_status::kBusy;
   }
-  ReportOrder(sorted, out);
+  ReportOrder(dos, sorted, out);
   out.Report(files ? "alte FileCfg in FileCfg.sik gerettet" : "Die alte MsgAreas.pb wurde in MsgAreas.sik gerettet");
-  return arguments.Has("--utility") ? RunUtility(arguments, out) : exit_status::kDone;
+  return arguments.Has("--utility") ? RunUtility(dos, arguments, out) : exit_status::kDone;
 }

@@ -27,10 +27,10 @@ FileIdentity DosFile::Identity() const {
   return IdentityOfStat(st);
 }
 
-FileIdentity IdentityOf(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   struct stat st {};
-  if (!parsed || ::stat(dos_host::Resolve(*parsed).c_str(), &st) != 0) return {};
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return {};
   return IdentityOfStat(st);
 }
 

@@ -11,6 +11,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
 
@@ -42,20 +43,21 @@ void TakeOverOwnerAndMode(int fd, const struct stat& old) {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Anlegen der neuen Fassung", dosPath);
+bool ReplacementFile::Open(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Anlegen der neuen Fassung", dosPath);
   Abandon();
-  auto path = dos_host::ResolveOrFail(dosPath, dos_host::Naming::kFileInFolder);
+  file_.world_ = &dos;
+  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
   if (!path) return false;
   std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   // The new file is one of the program's own, so that a later run can remove it
   // if this one is killed before the rename.
   std::string candidate;
-  const int fd = CreateOwnFileBeside(target, "new", candidate);
+  const int fd = CreateOwnFileBeside(dos, target, "new", candidate);
   if (fd < 0) return false;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
@@ -74,33 +76,33 @@ bool ReplacementFile::RefuseWhenChanged() {
   if (dos_host::IdentityOfHost(target_) == expected_) return false;
   Abandon();
   changed_ = true;
-  if (!rereads_) Fail(failure::kPathAccess);
+  if (!rereads_) Fail(file_.World(), failure::kPathAccess);
   return true;
 }
 
 bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
-  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
+  CallSite site(file_.World(), where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.Write(bytes.data(), bytes.size());
 }
 
 bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
-  CallSite site(where);
+  CallSite site(file_.World(), where);
   return file_.WriteGathered(pieces);
 }
 
 bool ReplacementFile::Flush(std::source_location where) {
-  CallSite site(where, "Sichern der neuen Fassung", file_.DosPath());
+  CallSite site(file_.World(), where, "Sichern der neuen Fassung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
   return file_.Sync();
 }
 
 bool ReplacementFile::Commit(std::source_location where) {
-  CallSite site(where, "Ersetzen", file_.DosPath());
+  CallSite site(file_.World(), where, "Ersetzen", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
   if (!file_.Sync() || RefuseWhenChanged()) return false;
@@ -113,36 +115,36 @@ bool ReplacementFile::Publish() {
     int error = errno;
     ::unlink(temporary_.c_str());
     temporary_.clear();
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return false;
   }
   temporary_.clear();
   // The rename itself reaches the disk. The new file has its name either way, but
   // one that may yet vanish with a power cut is not a replacement to go on from.
   if (const int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return false;
   }
   return true;
 }
 
 bool ReplacementFile::KeepBackup(const std::string& backupHost) {
-  std::string link = FreshOwnPath(dos_host::FolderOf(backupHost), "lnk");
+  std::string link = FreshOwnPath(file_.World(), dos_host::FolderOf(backupHost), "lnk");
   if (::link(target_.c_str(), link.c_str()) == 0) {
     if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
     int error = errno;
     ::unlink(link.c_str());
-    dos_host::FailErrno(error, backupHost);
+    dos_host::FailErrno(file_.World(), error, backupHost);
     return false;
   }
   // No links here: a flushed copy of the old file.
   DosFile old;
-  if (!old.OpenHost(target_, DosFile::kRead)) return false;
+  if (!old.OpenHost(file_.World(), target_, DosFile::kRead)) return false;
   ReplacementFile copy;
   copy.target_ = backupHost;
   copy.temporary_ = link;
   copy.expected_ = dos_host::IdentityOfHost(backupHost);  // an older backup goes
-  if (!copy.file_.OpenHost(link, DosFile::kCreateNew)) {
+  if (!copy.file_.OpenHost(file_.World(), link, DosFile::kCreateNew)) {
     copy.temporary_.clear();
     return false;
   }
@@ -156,12 +158,12 @@ bool ReplacementFile::KeepBackup(const std::string& backupHost) {
 }
 
 bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::source_location where) {
-  CallSite site(where, "Ersetzen mit Sicherung", file_.DosPath());
+  CallSite site(file_.World(), where, "Ersetzen mit Sicherung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
-  auto backup = dos_host::ResolveOrFail(backupDosPath, dos_host::Naming::kFileInFolder);
+  auto backup = dos_host::ResolveOrFail(file_.World(), backupDosPath, dos_host::Naming::kFileInFolder);
   if (!backup) return false;
   if (RefuseWhenChanged()) return false;
   // Flushing the new file and renaming the old one into the backup (which frees
@@ -172,7 +174,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
   ::sync_file_range(file_.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the flush reports errors
   if (!KeepBackup(backup->host)) return false;
   if (const int flushError = file_.FlushQuietly()) {
-    dos_host::FailErrno(flushError, file_.HostName());
+    dos_host::FailErrno(file_.World(), flushError, file_.HostName());
     return false;
   }
   if (RefuseWhenChanged()) return false;

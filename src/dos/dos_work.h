@@ -5,10 +5,21 @@
 // file operation understands; it does not depend on the drive map.
 #pragma once
 
+#include <set>
 #include <string>
 
+struct DosWorld;
+
+// The work folder in use (empty: none yet), the process that made it (a forked
+// child never removes its parent's folder), and the lines noted in its journals.
+struct WorkFolder {
+  std::string folder;
+  int owner = 0;
+  std::set<std::string> noted;
+};
+
 // The DOS path of name inside the work folder.
-std::string WorkFilePath(const std::string& name);
+std::string WorkFilePath(DosWorld& dos, const std::string& name);
 // True when the DOS path is spelt as one in the private work folder: the prefix
 // "\\DAVAZAD\" in any case and with "/" for any of its "\" (or the folder itself,
 // without the last one). Every such spelling names that folder and nothing else.
@@ -16,13 +27,6 @@ bool SpeltAsWorkFolder(const std::string& dosPath);
 // True when a DOS path leads into the private work folder of this or another run
 // (through its prefix or through a drive that holds it): no path taken from the
 // board may, since everything there is removed at the end.
-bool InWorkArea(const std::string& dosPath);
-void RemoveWorkFolder();
+bool InWorkArea(DosWorld& dos, const std::string& dosPath);
+void RemoveWorkFolder(DosWorld& dos);
 
-// The work folder in use (empty: none yet) and the process that owns it.
-struct WorkFolderState {
-  std::string folder;
-  int owner = 0;
-};
-WorkFolderState SaveWorkFolderState();
-void RestoreWorkFolderState(const WorkFolderState& state);

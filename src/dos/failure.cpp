@@ -7,12 +7,10 @@
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_world.h"
 #include "dos/exit_status.h"
 
-std::int16_t ExpectedFailure = 0;
-
 namespace {
-FailureState g_failure;  // all but the marker, which is ExpectedFailure
 
 // The system's reason in the program's language.
 const char* ReasonOfErrno(int error) {
@@ -69,40 +67,34 @@ const char* ReasonOfNumber(int number) {
 }
 }  // namespace
 
-CallSite::CallSite(std::source_location where, const char* operation, const std::string& dosPath)
-    : outermost_(g_failure.callSiteLine == 0) {
+CallSite::CallSite(DosWorld& dos, std::source_location where, const char* operation, const std::string& dosPath)
+    : state_(dos.failure), outermost_(state_.callSiteLine == 0) {
   if (!outermost_) return;
-  g_failure.callSiteLine = static_cast<int>(where.line());
-  g_failure.operation = operation;
-  g_failure.dosPath = dosPath;
+  state_.callSiteLine = static_cast<int>(where.line());
+  state_.operation = operation;
+  state_.dosPath = dosPath;
 }
 
 CallSite::~CallSite() {
   if (!outermost_) return;
-  g_failure.callSiteLine = 0;
-  g_failure.operation.clear();
-  g_failure.dosPath.clear();
+  state_.callSiteLine = 0;
+  state_.operation.clear();
+  state_.dosPath.clear();
 }
 
-void SetFailureHandler(FailureHandler handler) { g_failure.handler = handler; }
-
-FailureState SaveFailureState() {
-  FailureState state = g_failure;
-  state.expected = ExpectedFailure;
-  return state;
+ExpectedFailureScope::ExpectedFailureScope(DosWorld& dos, std::int16_t marker)
+    : state_(dos.failure), saved_(state_.expected) {
+  state_.expected = marker;
 }
 
-void RestoreFailureState(const FailureState& state) {
-  ExpectedFailure = state.expected;
-  g_failure = state;
-}
+ExpectedFailureScope::~ExpectedFailureScope() { state_.expected = saved_; }
 
-void NoteHostFailure(const std::string& hostPath, int error) {
-  g_failure.pendingHost = hostPath;
-  g_failure.pendingError = error;
-}
+bool ExpectedFailureScope::Failed() const { return state_.expected == -1; }
 
-const FailureDetail& LastFailureDetail() { return g_failure.last; }
+void NoteHostFailure(DosWorld& dos, const std::string& hostPath, int error) {
+  dos.failure.pendingHost = hostPath;
+  dos.failure.pendingError = error;
+}
 
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
@@ -115,28 +107,29 @@ std::string FailureDetailText(int number, const FailureDetail& detail) {
   return text + ": " + detail.reason;
 }
 
-void Fail(int number, std::source_location where) {
-  if (ExpectedFailure >= 10) {
-    ExpectedFailure = -1;
-    g_failure.pendingHost.clear();
-    g_failure.pendingError = 0;
+void Fail(DosWorld& dos, int number, std::source_location where) {
+  FailureState& state = dos.failure;
+  if (state.expected >= 10) {
+    state.expected = -1;
+    state.pendingHost.clear();
+    state.pendingError = 0;
     return;
   }
-  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
-  FailureDetail& detail = g_failure.last;
-  detail.operation = g_failure.operation;
-  detail.dosPath = g_failure.dosPath;
+  const int location = state.callSiteLine ? state.callSiteLine : static_cast<int>(where.line());
+  FailureDetail& detail = state.last;
+  detail.operation = state.operation;
+  detail.dosPath = state.dosPath;
   // The host path of the DOS path the caller named (not that of a private new file
   // beside it); the failing host path where there is no DOS path.
   detail.hostPath.clear();
   if (!detail.dosPath.empty())
-    if (auto host = HostPath(detail.dosPath)) detail.hostPath = *host;
-  if (detail.dosPath.empty()) detail.hostPath = g_failure.pendingHost;
-  const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
+    if (auto host = HostPath(dos, detail.dosPath)) detail.hostPath = *host;
+  if (detail.dosPath.empty()) detail.hostPath = state.pendingHost;
+  const char* reason = state.pendingError ? ReasonOfErrno(state.pendingError) : nullptr;
   detail.reason = reason ? reason : ReasonOfNumber(number);
-  g_failure.pendingHost.clear();
-  g_failure.pendingError = 0;
-  if (g_failure.handler) g_failure.handler(number, location);
+  state.pendingHost.clear();
+  state.pendingError = 0;
+  if (state.handler) state.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);
   throw ProgramExit{exit_status::kFailure};

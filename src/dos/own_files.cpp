@@ -15,6 +15,7 @@
 #include <set>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
@@ -25,8 +26,10 @@ constexpr std::size_t kUniqueLength = 6;
 constexpr char kPlacesName[] = "places";
 constexpr char kFixedFilesName[] = "files";
 
+// Letters from the system's random source, which is asked afresh each time: it
+// keeps nothing of the program's between calls.
 std::string UniqueLetters() {
-  static std::random_device random;
+  std::random_device random;
   std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   std::string unique;
   for (std::size_t i = 0; i < kUniqueLength; ++i) unique += kUniqueLetters[letter(random)];
@@ -46,9 +49,7 @@ std::optional<long> PidAndUnique(std::string_view rest) {
 
 // Appends a line to one of this run's journals in its work folder; the write
 // reaches the file before the caller goes on.
-void AppendToJournal(const char* journal, const std::string& line) {
-  const std::string work = dos_host::WorkFolder();
-  if (work.empty()) return;
+void AppendToJournal(const std::string& work, const char* journal, const std::string& line) {
   const int fd = ::open(dos_host::Join(work, journal).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return;
   const std::string text = line + "\n";
@@ -60,22 +61,15 @@ void AppendToJournal(const char* journal, const std::string& line) {
 
 // Notes line in one of this run's journals once: places (folders, before
 // anything is created there) or fixed-name files (before they are made), so
-// that a kill right after leaves them noted.
-void NoteOnce(const char* journal, const std::string& line) {
-  // The lines noted in the journals of the work folder notedIn (a new work
-  // folder, as in a forked child, starts new journals).
-  static std::string notedIn;
-  static std::set<std::string> noted;
-  const std::string work = dos_host::WorkFolder();
+// that a kill right after leaves them noted. The work folder keeps what its
+// journals hold (a new work folder starts new journals).
+void NoteOnce(DosWorld& dos, const char* journal, const std::string& line) {
+  const std::string work = dos_host::WorkFolderHost(dos);
   if (work.empty()) return;
-  if (notedIn != work) {
-    noted.clear();
-    notedIn = work;
-  }
-  if (noted.insert(std::string(journal) + "\n" + line).second) AppendToJournal(journal, line);
+  if (dos.work.noted.insert(std::string(journal) + "\n" + line).second) AppendToJournal(work, journal, line);
 }
 
-void NotePlace(const std::string& hostFolder) { NoteOnce(kPlacesName, hostFolder); }
+void NotePlace(DosWorld& dos, const std::string& hostFolder) { NoteOnce(dos, kPlacesName, hostFolder); }
 
 // The absolute paths a journal of a work folder holds, one a line.
 std::vector<std::string> JournalLines(const std::string& work, const char* journal) {
@@ -148,14 +142,14 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
   return PidAndUnique(name.substr(kWorkPrefix.size()));
 }
 
-std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind) {
-  NotePlace(hostFolder);
+std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
+  NotePlace(dos, hostFolder);
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path) {
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = FreshOwnPath(hostFolder, kind);
+    path = FreshOwnPath(dos, hostFolder, kind);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -163,17 +157,17 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
   return -1;
 }
 
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path) {
-  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path) {
+  const int fd = CreateOwnFile(dos, dos_host::FolderOf(target), kind, path);
   if (fd >= 0) return fd;
   if (errno == EEXIST)
-    Fail(failure::kFileExists);
+    Fail(dos, failure::kFileExists);
   else
-    dos_host::FailErrno(errno, target);
+    dos_host::FailErrno(dos, errno, target);
   return -1;
 }
 
-void NoteFixedNameFile(const std::string& hostPath) { NoteOnce(kFixedFilesName, hostPath); }
+void NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { NoteOnce(dos, kFixedFilesName, hostPath); }
 
 int RemoveFixedNameFilesNotedIn(const std::string& workFolder) {
   int removed = 0;

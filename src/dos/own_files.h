@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct DosWorld;
+
 // KIND is a short word of small letters, UNIQUE six letters or digits.
 std::string OwnFileName(std::string_view kind, long pid, std::string_view unique);
 // The process that made an own file; nullopt for every other name.
@@ -23,18 +25,18 @@ std::optional<long> WorkFolderOwner(std::string_view name);
 // Creates a fresh own file of this process in hostFolder, exclusively (mode 0666
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set.
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path);
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path);
 // CreateOwnFile beside the file target (a host path) that is to be made or
 // replaced; a failure is reported for target (exists: 58, else by its errno).
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path);
 // A fresh own name of this process in hostFolder (not created), the folder noted.
-std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
+std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
 
 // Notes in this run's journal a file that another program makes for the run
 // under a fixed name (an archiver extracting into the program directory), before
 // it is made, so that the next start removes it (in any case of its letters)
 // should the run die first.
-void NoteFixedNameFile(const std::string& hostPath);
+void NoteFixedNameFile(DosWorld& dos, const std::string& hostPath);
 // Removes the fixed-name files noted in the journal of a work folder (at the
 // end of its run, or after it died); returns how many.
 int RemoveFixedNameFilesNotedIn(const std::string& workFolder);

@@ -17,10 +17,10 @@ namespace {
 // the program and Probo directories and wherever such a run noted it worked (the
 // description files a killed import extracted among them).
 // The program directory is the folder the lock file was just found in.
-void RemoveLeftoversOfGoneRuns(const InstanceLock& lock, const std::string& proboDir) {
+void RemoveLeftoversOfGoneRuns(DosWorld& dos, const InstanceLock& lock, const std::string& proboDir) {
   std::vector<std::string> folders;
   folders.push_back(lock.hostFolder);
-  if (auto host = HostPath(proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
+  if (auto host = HostPath(dos, proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
   RemoveLeftovers(folders);
 }
 
@@ -34,14 +34,14 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 
 }  // namespace
 
-BoardLock LockBoard(std::string& line) {
+BoardLock LockBoard(DosWorld& dos, std::string& line) {
   // The directories are read for the lock alone: the State stays as it is.
   std::string programDir, proboDir;
-  ReadEnvironmentInto(programDir, proboDir);
+  ReadEnvironmentInto(dos, programDir, proboDir);
   const std::string dosPath = programDir + "davazad.lck";
-  const InstanceLock lock = LockInstance(dosPath);
+  const InstanceLock lock = LockInstance(dos, dosPath);
   if (lock.Held()) {
-    RemoveLeftoversOfGoneRuns(lock, proboDir);
+    RemoveLeftoversOfGoneRuns(dos, lock, proboDir);
     return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {

@@ -9,14 +9,13 @@
 #include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/exit_status.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "state/program_state.h"
 
 namespace {
-
-ErrorLogState g_log;
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
 std::string SignedNumber(int value) {
@@ -33,11 +32,11 @@ std::string TimeOfDayText() {
 }
 
 // Appends the entry; false when the log cannot be opened or written.
-bool AppendToLog(const std::string& entry) {
+bool AppendToLog(DosWorld& dos, const std::string& entry) {
   // A failure of the log is handled here, not by the failure path itself.
-  return WithFailureExpected([&] {
+  return WithFailureExpected(dos, [&] {
     DosFile log;
-    const bool written = log.Open(State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
+    const bool written = log.Open(dos, State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
     log.Close();
     return written;
   });
@@ -53,10 +52,10 @@ std::string LogText(std::string_view utf8) {
   return out;
 }
 
-std::string LogPathText() {
-  const std::string dos = State.ProgramDir + "davazad.err";
-  const auto host = HostPath(dos);
-  return cp437::ToUtf8(dos) + (host ? " (" + *host + ")" : "");
+std::string LogPathText(DosWorld& dos) {
+  const std::string dosPath = State.ProgramDir + "davazad.err";
+  const auto host = HostPath(dos, dosPath);
+  return cp437::ToUtf8(dosPath) + (host ? " (" + *host + ")" : "");
 }
 
 }  // namespace
@@ -73,36 +72,35 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
   return entry;
 }
 
-void ReportFailure(int number, int location) {
+void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
   // What failed, where on the host and why, for the line on standard error and a
   // fourth line of the log entry; the entry's first three lines stay as they are.
-  const std::string detail = FailureDetailText(number, LastFailureDetail());
-  if (g_log.reporting) {
+  const std::string detail = FailureDetailText(number, dos.failure.last);
+  if (log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
-    g_log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
+    log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
     throw ProgramExit{exit_status::kFailure};
   }
-  g_log.reporting = true;
+  log.reporting = true;
   const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
                             "Grund : " + LogText(detail) + "\r\n";
-  if (!AppendToLog(entry)) {
-    g_log.reporting = false;
-    g_log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
-                        "); das Fehlerprotokoll " + LogPathText() + " kann nicht geschrieben werden";
+  if (!AppendToLog(dos, entry)) {
+    log.reporting = false;
+    log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
+                        "); das Fehlerprotokoll " + LogPathText(dos) + " kann nicht geschrieben werden";
     throw ProgramExit{exit_status::kFailure};
   }
   DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
-  g_log.reporting = false;
+  log.reporting = false;
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
-  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
-                      "); eingetragen in " + LogPathText();
+  log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
+                      "); eingetragen in " + LogPathText(dos);
   throw ProgramExit{exit_status::kFailure};
 }
 
-const std::string& FailureExitMessage() { return g_log.exitMessage; }
-
-ErrorLogState SaveErrorLogState() { return g_log; }
-void RestoreErrorLogState(const ErrorLogState& state) { g_log = state; }
+FailureHandler FailureReporter(ErrorLog& log, DosWorld& dos) {
+  return [&log, &dos](int number, int location) { ReportFailure(log, dos, number, location); };
+}

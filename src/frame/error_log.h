@@ -4,24 +4,24 @@
 
 #include <string>
 
+#include "dos/failure.h"
+
+struct DosWorld;
+
 // The three lines of one log entry (CP437, each ended by CR LF).
 std::string ErrorLogEntry(int number, int location, const std::string& todayText, const std::string& timeText);
 
-// The log entry, the window " Einen Fehler hat's gegeben... ", then the program ends with
-// exit_status::kFailure.
-// When the log itself cannot be written the program ends at once, without the window.
-[[noreturn]] void ReportFailure(int number, int location = 0);
-
-// The line for standard error that the failure path left, or "" (printed by main
-// once the terminal is restored): the failure and where it was logged, or that the
-// log could not be written.
-const std::string& FailureExitMessage();
-
-// The exit message and whether a failure is being reported, as a value for a
-// test to save and put back around itself.
-struct ErrorLogState {
-  std::string exitMessage;
-  bool reporting = false;
+// The error log of a run, owned by the program: the line for standard error that
+// the failure path leaves (printed by main once the terminal is restored) and
+// whether a failure is being reported right now.
+struct ErrorLog {
+  std::string exitMessage;  // the failure and where it was logged, or that the log could not be written
+  bool reporting = false;   // a failure while drawing the window ends the program at once
 };
-ErrorLogState SaveErrorLogState();
-void RestoreErrorLogState(const ErrorLogState& state);
+
+// The log entry, the window " Einen Fehler hat's gegeben... ", then ProgramExit.
+// When the log itself cannot be written the program ends at once, without the window.
+[[noreturn]] void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location = 0);
+
+// The failure handler of the program's DOS world: ReportFailure into log.
+FailureHandler FailureReporter(ErrorLog& log, DosWorld& dos);

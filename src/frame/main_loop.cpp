@@ -15,57 +15,57 @@
 #include "state/program_state.h"
 #include "features/statistics/daily_statistics.h"
 
-AfterFeature DispatchMenuCode(int menuCode) {
+AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode) {
   WorkingPlace place;
   switch (menuCode) {
     case menu_code::kImportFiles:
-      ImportFiles(State.WorkCopyPath);
+      ImportFiles(dos, State.WorkCopyPath);
       return AfterFeature::kNextPass;
     case menu_code::kEditFileAreas:
-      EditFileAreas(State.ProboDir, State.WorkCopyPath);
+      EditFileAreas(dos, State.ProboDir, State.WorkCopyPath);
       return AfterFeature::kNextPass;
     case menu_code::kSortFileAreas:
       ShowStatusLine(1);
-      place = RememberWorkingPlace();
-      SortFileAreas(State.ProboDir);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      SortFileAreas(dos, State.ProboDir);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kExportDirectories:
       ShowStatusLine(20);
-      ExportDirectories(State.ProboDir);
+      ExportDirectories(dos, State.ProboDir);
       return AfterFeature::kRestart;
     case menu_code::kSortMessageAreas:
-      place = RememberWorkingPlace();
-      SortMessageAreas(State.ProboDir, State.HudsonBaseNumber);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      SortMessageAreas(dos, State.ProboDir, State.HudsonBaseNumber);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kDailyStatistics:
       ShowStatusLine(4);
-      ShowDailyStatistics();
+      ShowDailyStatistics(dos);
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      SetupForm();
+      SetupForm(dos);
       TakeOverSetupForm();
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
-      place = RememberWorkingPlace();
-      RunPbutilFi(State.ProboDir);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      RunPbutilFi(dos, State.ProboDir);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kNextPass;
     default:
       return AfterFeature::kNextPass;
   }
 }
 
-void RunMainLoop() {
+void RunMainLoop(DosWorld& dos) {
   for (;;) {
     DrawMainScreen();
     ShowStatusLine(1);
     SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
     State.LastListKey = list_key::kNone;
-    State.MenuCode = static_cast<std::int16_t>(MainMenu(State.VideoSegment));
+    State.MenuCode = static_cast<std::int16_t>(MainMenu(dos, State.VideoSegment));
     // The pull-down goes; row 1 keeps the menu bar as it was left.
     RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
-    if (DispatchMenuCode(State.MenuCode) == AfterFeature::kRestart) return;
+    if (DispatchMenuCode(dos, State.MenuCode) == AfterFeature::kRestart) return;
   }
 }

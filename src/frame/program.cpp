@@ -2,18 +2,19 @@
 
 #include "frame/main_loop.h"
 #include "frame/startup.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 #include "state/program_state.h"
 
-void RunProgram(const std::string& commandLine) {
+void RunProgram(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
   // Each round is one run of the program: a restart throws the whole state away and
-  // starts again; the screen, the working place and the files on disk stay. The
-  // first round takes the State the program started with, untouched until here.
+  // starts again; the screen, the DOS world with its working place and the files on
+  // disk stay, and the failure marker starts at 0 again. The first round takes the
+  // State the program started with, untouched until here.
   for (bool first = true;; first = false) {
     if (!first) State = ProgramState{};
-    ExpectedFailure = 0;
-    StartUp(commandLine);
-    if (State.StatisticsOnly) RunStatisticsOnly();
-    RunMainLoop();
+    dos.failure.expected = 0;
+    StartUp(dos, log, commandLine);
+    if (State.StatisticsOnly) RunStatisticsOnly(dos);
+    RunMainLoop(dos);
   }
 }

@@ -7,21 +7,23 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 // Sets State.ProgramDir and State.ProboDir from the entries (NAME=value, in order).
-void ReadEnvironment(const std::vector<std::string>& entries);
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries);
 // The same over the process environment.
-void ReadEnvironment();
+void ReadEnvironment(DosWorld& dos);
 // The same into the two strings instead of the State.
-void ReadEnvironmentInto(std::string& programDir, std::string& proboDir);
+void ReadEnvironmentInto(DosWorld& dos, std::string& programDir, std::string& proboDir);
 // A "PB=" or "ZEP=" entry whose value is a host path (starting with "/") that no
 // mapped drive holds: the line that says so (UTF-8). Empty when both are usable.
-std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries);
+std::optional<std::string> EnvironmentPathProblem(DosWorld& dos, const std::vector<std::string>& entries);
 // The same over the process environment.
-std::optional<std::string> EnvironmentPathProblem();
+std::optional<std::string> EnvironmentPathProblem(DosWorld& dos);
 
 // Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
 // False (and nothing changed) when the file is not there.
-bool LoadSettings();
+bool LoadSettings(DosWorld& dos);
 
 // After the setup form: the settings again from the form table.
 void TakeOverSetupForm();

@@ -5,7 +5,7 @@
 #include "terminal/console.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
@@ -17,16 +17,16 @@ bool IsStatisticsCommandLine(const std::string& commandLine) {
   return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
 }
 
-void StartUp(const std::string& commandLine) {
-  SetFailureHandler(ReportFailure);
+void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
+  dos.failure.handler = FailureReporter(log, dos);
   BuildTodayText();
   State.VideoSegment = DetectVideoSegment();
   State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
   // ScreenBuffer, StatusTexts and the form table of form 1 (7 fields) start fresh with the State.
   InitStatusTexts(State.StatusTexts);
-  ReadEnvironment();
+  ReadEnvironment(dos);
   State.FormFieldCount = 7;
-  if (!LoadSettings()) {
+  if (!LoadSettings(dos)) {
     ClearScreen();
     DrawMainScreen();
     MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
@@ -35,11 +35,11 @@ void StartUp(const std::string& commandLine) {
   DrawMainScreen();
 }
 
-void RunStatisticsOnly() {
+void RunStatisticsOnly(DosWorld& dos) {
   SetColour(0, 1);
   ClearScreen();
   SetColour(15, 1);
   PrintCentered("<ESC = Ende>", 25);
-  ShowDailyStatistics();
+  ShowDailyStatistics(dos);
   throw ProgramExit{0};
 }

@@ -4,12 +4,15 @@
 
 #include <string>
 
+struct DosWorld;
+struct ErrorLog;
+
 // True for the command line that asks for the statistics only: "STATI" after
 // leading blanks are removed and letters upper-cased, with nothing after it.
 bool IsStatisticsCommandLine(const std::string& commandLine);
 
 // Fills the fresh State (steps up to drawing the main screen).
-void StartUp(const std::string& commandLine);
+void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine);
 
 // The statistics-only run; ends the program.
-[[noreturn]] void RunStatisticsOnly();
+[[noreturn]] void RunStatisticsOnly(DosWorld& dos);

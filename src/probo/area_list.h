@@ -7,6 +7,8 @@
 
 #include "probo/area_table.h"
 
+struct DosWorld;
+
 inline constexpr int kAreaListTop = 7;
 inline constexpr int kAreaListRows = 15;
 
@@ -17,4 +19,4 @@ std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area);
 // Esc gives 0 and list_key::kEscape, Ins the area under the bar and list_key::kInsert. Return and Esc
 // remember the position in State.AreaList for the next call. An empty table gives
 // a notice and ends as Esc.
-std::int16_t SelectArea(const std::string& proboDir);
+std::int16_t SelectArea(DosWorld& dos, const std::string& proboDir);

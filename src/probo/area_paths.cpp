@@ -10,34 +10,34 @@
 
 namespace {
 
-bool OnReadyDrive(const std::string& path) {
-  if (!HostPath(path)) return false;
+bool OnReadyDrive(DosWorld& dos, const std::string& path) {
+  if (!HostPath(dos, path)) return false;
   if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  return WithFailureExpected([&] { return DriveReady(path[0]); });
+  return WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); });
 }
 
-bool UsablePath(const std::string& path) {
-  return !path.empty() && path.find_first_of("*?") == std::string::npos && OnReadyDrive(path) && !InWorkArea(path);
+bool UsablePath(DosWorld& dos, const std::string& path) {
+  return !path.empty() && path.find_first_of("*?") == std::string::npos && OnReadyDrive(dos, path) && !InWorkArea(dos, path);
 }
 
 }  // namespace
 
-bool UsableListPath(const std::string& listPath) {
-  if (!UsablePath(listPath) || listPath.back() == '\\') return false;
+bool UsableListPath(DosWorld& dos, const std::string& listPath) {
+  if (!UsablePath(dos, listPath) || listPath.back() == '\\') return false;
   bool folder = false;
-  WithFailureExpected([&] { folder = DirectoryExists(listPath); });
+  WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, listPath); });
   return !folder;
 }
 
-bool UsableDownloadPath(const std::string& downloadPath) { return UsablePath(downloadPath); }
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return UsablePath(dos, downloadPath); }
 
-bool CheckAreaPaths(const AreaRecord& area) {
-  if (!UsableListPath(PathValue(area.FileListPath()))) {
+bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area) {
+  if (!UsableListPath(dos, PathValue(area.FileListPath()))) {
     MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;
   }
-  if (!UsableDownloadPath(PathValue(area.DownloadPath()))) {
+  if (!UsableDownloadPath(dos, PathValue(area.DownloadPath()))) {
     MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die Files."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;

@@ -7,12 +7,14 @@
 
 #include "probo/area_table.h"
 
+struct DosWorld;
+
 // A file list path: not empty, on a mapped and ready drive, without wildcards,
 // not a folder, outside the program's work area.
-bool UsableListPath(const std::string& listPath);
+bool UsableListPath(DosWorld& dos, const std::string& listPath);
 // A download directory: not empty (an empty one would be the drive's root), on a
 // mapped and ready drive, without wildcards, outside the program's work area.
-bool UsableDownloadPath(const std::string& downloadPath);
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 
 // Both paths of the area; false after the notice that names the wrong one.
-bool CheckAreaPaths(const AreaRecord& area);
+bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area);

@@ -11,6 +11,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
 
+struct DosWorld;
+
 inline constexpr std::size_t kListLineWidth = 160;
 inline constexpr std::size_t kWorkRecordLength = 161;
 inline constexpr std::int64_t kMinimumWorkRecords = 19;
@@ -29,7 +31,7 @@ struct ListRecord {
 };
 
 // The DOS path of the work copy in the program's private work folder.
-std::string WorkCopyFile();
+std::string WorkCopyFile(DosWorld& dos);
 
 // How far the index of a list has come: it is read block by block, as far as the
 // lines asked for, and whole once the record count is asked for.
@@ -56,7 +58,7 @@ struct ListLines {
   std::uint64_t windowStart = 0;
 };
 // Opens the list; nothing is read yet.
-ListLines ReadListLines(const std::string& listPath);
+ListLines ReadListLines(DosWorld& dos, const std::string& listPath);
 // The count of records; indexes the whole list.
 std::int64_t RecordCount(ListLines& lines);
 // Record n (from 1): the line's first 160 characters (zero bytes dropped) padded
@@ -66,12 +68,12 @@ ListRecord RecordOf(ListLines& lines, std::int64_t n);
 char& MarkOf(ListLines& lines, std::int64_t n);
 // Writes the work copy afresh from the records (a leftover copy is deleted first)
 // and returns the count of records written.
-std::int64_t WriteWorkCopy(ListLines& lines);
+std::int64_t WriteWorkCopy(DosWorld& dos, ListLines& lines);
 
 // Builds the work copy afresh from the list; returns the record count.
-std::int64_t LoadWorkCopy(const std::string& listPath);
+std::int64_t LoadWorkCopy(DosWorld& dos, const std::string& listPath);
 // Deletes the work copy when it exists.
-void DeleteWorkCopy();
+void DeleteWorkCopy(DosWorld& dos);
 
 ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n);
 bool WriteListRecord(RecordFile& workCopy, std::int64_t n, const ListRecord& record);
@@ -111,12 +113,12 @@ bool RecordShowsLine(const ListRecord& record, const std::string& text);
 // has text now (added by someone else since) is kept. The new list is written beside
 // the old one and renamed over it, and only while the old one is still the version
 // read: a list changed meanwhile is read again.
-ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
+ListWrite RewriteList(DosWorld& dos, const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
 
 // The whole lines behind the work copy's records marked markByte, by record number:
 // as read (zero bytes dropped) and not cut. False when the list cannot be read or no
 // longer holds the lines the work copy was made from.
-bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+bool ReadMarkedLines(DosWorld& dos, const std::string& listPath, RecordFile& workCopy, char markByte,
                      std::map<std::int64_t, std::string>& lines);
 
 // Where an append put its bytes, so that they can be taken out again.
@@ -129,12 +131,12 @@ struct ListAddition {
 // through a new file: before a Ctrl-Z, which stays with everything behind it, and
 // after a line end of its own (one is added when the last line has none; zero bytes
 // are not lines). Every old byte is kept. A list changed meanwhile is read again.
-bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts,
+bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& texts,
                      ListAddition* addition = nullptr);
-bool AppendListLine(const std::string& listPath, const std::string& text);
+bool AppendListLine(DosWorld& dos, const std::string& listPath, const std::string& text);
 // The same for lines written exactly as given, each ended by CR LF.
-bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines,
+bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines,
                     ListAddition* addition = nullptr);
 // Takes an append's bytes out of the list again; false (the list left alone) when
 // they are no longer where the append put them.
-bool TakeBackListText(const std::string& listPath, const ListAddition& addition);
+bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddition& addition);

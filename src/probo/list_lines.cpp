@@ -93,9 +93,9 @@ std::string_view ReadBytes(ListLines& lines, std::uint64_t offset, std::size_t c
 
 }  // namespace
 
-ListLines ReadListLines(const std::string& listPath) {
+ListLines ReadListLines(DosWorld& dos, const std::string& listPath) {
   ListLines lines;
-  lines.file.Open(listPath, DosFile::kRead);
+  lines.file.Open(dos, listPath, DosFile::kRead);
   return lines;
 }
 

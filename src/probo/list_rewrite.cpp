@@ -52,12 +52,12 @@ struct RecordWalk {
 enum class Attempt { kWritten, kFailed, kDifferent, kRefused, kChanged };
 
 // Reads the list once and writes the kept lines beside it.
-Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
+Attempt RewriteOnce(DosWorld& dos, const std::string& listPath, RecordWalk walk,
                     const std::function<bool(const ListRecord&)>& keep) {
   LineReader list;
-  if (!list.Open(listPath)) return Attempt::kFailed;
+  if (!list.Open(dos, listPath)) return Attempt::kFailed;
   ReplacementFile out;
-  if (!out.Open(listPath)) return Attempt::kFailed;
+  if (!out.Open(dos, listPath)) return Attempt::kFailed;
   out.KeepUnchangedSince(list.Identity());
   std::string text, raw, buffer;
   while (list.Next(text, raw)) {
@@ -83,16 +83,16 @@ Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
 
 }  // namespace
 
-ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep) {
+ListWrite RewriteList(DosWorld& dos, const std::string& listPath, const std::function<bool(const ListRecord&)>& keep) {
   RecordFile workCopy;
-  if (!workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kRead)) return ListWrite::kFailed;
+  if (!workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kRead)) return ListWrite::kFailed;
   // The lines of moved records are in the list unless a move pass wrote it.
   bool movedLinesGone = false;
   for (int reading = 1; reading <= kReadings; ++reading) {
-    Attempt attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
+    Attempt attempt = RewriteOnce(dos, listPath, {workCopy, movedLinesGone}, keep);
     if (attempt == Attempt::kDifferent && !movedLinesGone) {
       movedLinesGone = true;
-      attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
+      attempt = RewriteOnce(dos, listPath, {workCopy, movedLinesGone}, keep);
     }
     switch (attempt) {
       case Attempt::kWritten: return ListWrite::kWritten;
@@ -105,11 +105,11 @@ ListWrite RewriteList(const std::string& listPath, const std::function<bool(cons
   return ListWrite::kChanged;
 }
 
-bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+bool ReadMarkedLines(DosWorld& dos, const std::string& listPath, RecordFile& workCopy, char markByte,
                      std::map<std::int64_t, std::string>& lines) {
   lines.clear();
   LineReader list;
-  if (!list.Open(listPath)) return false;
+  if (!list.Open(dos, listPath)) return false;
   RecordWalk walk{workCopy};
   std::string text;
   while (list.Next(text)) {

@@ -91,11 +91,11 @@ void ShiftRight(int row, int first, int last) {
   for (int column = last; column > first; --column) PutCell(row, column, CharAt(row, column - 1));
 }
 
-void LoadConfigFile(int n) {
+void LoadConfigFile(DosWorld& dos, int n) {
   std::string path = State.ProgramDir + kConfigFileName;
-  if (!FileExists(path)) return;
+  if (!FileExists(dos, path)) return;
   LineReader reader;
-  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return;
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return;
   std::string line;
   // Lines beyond the form's fields have no place in the table and are skipped.
   for (int k = 1; reader.Next(line); ++k) {
@@ -118,13 +118,13 @@ int FindBlankRight(int row, int from, int upTo) {
 
 // Empties the form value table to n fields (the settings file fills it in the
 // setup) and takes the fields of the selected field list.
-FormEdit StartForm(int n, int field) {
+FormEdit StartForm(DosWorld& dos, int n, int field) {
   ShowStatusLine(kFormStatusText);
   // The table keeps room for the seven lines that the settings reader fills, so
   // readers of fixed indices stay inside it.
   State.FormValues.assign(std::max(n + 1, 8), std::string());
   State.FormFieldCount = n;
-  if (State.FormMode == kSetupFormMode) LoadConfigFile(n);
+  if (State.FormMode == kSetupFormMode) LoadConfigFile(dos, n);
 
   FormEdit form;
   form.fields = FieldListEntries(State.FormFieldList);
@@ -264,12 +264,12 @@ void NormaliseCopyPathField(std::string& value) {
   if (cleaned.empty() || cleaned.back() != '\\') value = cleaned + "\\";
 }
 
-void EditForm(int n, int /*form: only form 1 exists*/, int& field, int& status, const FormCommit& commit) {
+void EditForm(DosWorld& dos, int n, int /*form: only form 1 exists*/, int& field, int& status, const FormCommit& commit) {
   if (status == kFormRunImportAtOnce) {
     status = commit ? commit(n) : kFormCommitted;
     return;
   }
-  FormEdit form = StartForm(n, field);
+  FormEdit form = StartForm(dos, n, field);
   DrawFields(form);
   Highlight(form);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 // Values of State.FormMode.
 inline constexpr int kImportFormMode = 1;
 inline constexpr int kSetupFormMode = 2;
@@ -38,7 +40,7 @@ using FormCommit = std::function<int(int n)>;
 // Edits fields 1 to n of form 1 with the field list State.FormFieldList.
 // field: current field (in-out, normally 1). status: in-out, see above; with
 // kFormRunImportAtOnce on entry the commit runs at once, without editing.
-void EditForm(int n, int form, int& field, int& status, const FormCommit& commit);
+void EditForm(DosWorld& dos, int n, int form, int& field, int& status, const FormCommit& commit);
 
 // The copy-drive value of the setup made to end in a backslash: cleaned and "\"
 // appended when the cleaned text lacks it; otherwise the value stays as stored.

@@ -179,7 +179,7 @@ void ShowShellScreen() {
   SetColour(7, 0);
 }
 
-int MainMenu(unsigned short videoSegment) {
+int MainMenu(DosWorld& dos, unsigned short videoSegment) {
   const MenuDefinition menu = MainMenuDefinition();
   for (;;) {
     const auto [chosen, item] = MenuBar(menu);
@@ -188,7 +188,7 @@ int MainMenu(unsigned short videoSegment) {
     if (chosen == kExitMenu && item == kProgramEndItem) ExitScreen();
     if (chosen == kExitMenu && item == kShellItem) {
       ShowShellScreen();
-      RunInteractiveShell();
+      RunInteractiveShell(dos);
       RestoreScreenRows(1, 25, State.ScreenBuffer, videoSegment);
     }
   }

@@ -8,6 +8,8 @@
 
 #include "screen/pulldown.h"
 
+struct DosWorld;
+
 struct MenuDefinition {
   std::vector<std::string> titles;  // index 0 unused
   MenuItems items;                  // [menu][item], index 0 unused
@@ -43,4 +45,4 @@ inline constexpr std::int16_t kRunPbutilFi = 33;        // "^Aufruf pbutil FI"
 
 // Returns the menu code of a choice; ends the program for "^Programm-Ende" and runs
 // the shell for "D^os".
-int MainMenu(unsigned short videoSegment);
+int MainMenu(DosWorld& dos, unsigned short videoSegment);

@@ -8,13 +8,14 @@
 #include "dos/dos_drives.h"
 #include "state/program_state.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
 // A fresh state whose ProgramDir is the temporary folder (host paths are DOS
 // paths on drive C: when no drive map is given).
-void FreshStateIn(const TempDir& dir) {
-  ASSERT_FALSE(InitDriveMap(nullptr).has_value());
+void FreshStateIn(DosWorld& dos, const TempDir& dir) {
+  ASSERT_FALSE(InitDriveMap(dos, nullptr).has_value());
   State = ProgramState{};
   State.ProgramDir = dir.Path() + "\\";
 }
@@ -35,6 +36,7 @@ TEST(Settings, LeadingNumber) {
 }
 
 TEST(Settings, ReadEnvironment) {
+  DosWorld dos;
   struct Case {
     std::vector<std::string> entries;
     std::string programDir;
@@ -51,7 +53,7 @@ TEST(Settings, ReadEnvironment) {
   };
   for (const auto& c : cases) {
     State = ProgramState{};
-    ReadEnvironment(c.entries);
+    ReadEnvironment(dos, c.entries);
     EXPECT_EQ(State.ProgramDir, c.programDir) << c.entries[0];
     EXPECT_EQ(State.ProboDir, c.proboDir) << c.entries[0];
   }
@@ -67,9 +69,10 @@ TEST(Settings, TodayTextIsDayMonthYear) {
 }
 
 TEST(Settings, MissingFileLeavesEverythingEmpty) {
+  DosWorld dos;
   TempDir dir;
-  FreshStateIn(dir);
-  EXPECT_FALSE(LoadSettings());
+  FreshStateIn(dos, dir);
+  EXPECT_FALSE(LoadSettings(dos));
   EXPECT_EQ(State.CopyPath, "");
   EXPECT_EQ(State.WorkCopyPath, "");
   EXPECT_EQ(State.HudsonBaseNumber, 0);
@@ -77,10 +80,11 @@ TEST(Settings, MissingFileLeavesEverythingEmpty) {
 }
 
 TEST(Settings, FiveLinesBecomeTheSettings) {
+  DosWorld dos;
   TempDir dir;
-  FreshStateIn(dir);
+  FreshStateIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "  F:\\CD  \r\n BOXINFO.TXT \r\n 12abc\r\nviewer %1\r\n  edit\r\n");
-  ASSERT_TRUE(LoadSettings());
+  ASSERT_TRUE(LoadSettings(dos));
   EXPECT_EQ(State.CopyPath, "F:\\CD");
   EXPECT_EQ(State.WorkCopyPath, "F:\\CD");
   EXPECT_EQ(State.FormValues[1], "F:\\CD");  // the table takes the cleaned copy path
@@ -92,11 +96,12 @@ TEST(Settings, FiveLinesBecomeTheSettings) {
 }
 
 TEST(Settings, EmptyFirstLineGivesTheWorkingPlaceWithABackslash) {
+  DosWorld dos;
   TempDir dir;
-  FreshStateIn(dir);
+  FreshStateIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "\r\nx\r\n");
-  ASSERT_TRUE(LoadSettings());
-  std::string here = CurrentDrive() + CurrentDirectory();
+  ASSERT_TRUE(LoadSettings(dos));
+  std::string here = CurrentDrive(dos) + CurrentDirectory(dos);
   if (here.back() != '\\') here += '\\';
   EXPECT_EQ(State.CopyPath, here);
   EXPECT_EQ(State.WorkCopyPath, here);
@@ -104,6 +109,7 @@ TEST(Settings, EmptyFirstLineGivesTheWorkingPlaceWithABackslash) {
 }
 
 TEST(Settings, BadFilesGiveClearResults) {
+  DosWorld dos;
   std::string longLine(100000, 'L');
   std::string nineLines;
   for (int n = 1; n <= 9; ++n) nineLines += "line" + std::to_string(n) + "\r\n";
@@ -122,9 +128,9 @@ TEST(Settings, BadFilesGiveClearResults) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    FreshStateIn(dir);
+    FreshStateIn(dos, dir);
     WriteFileBytes(dir / "davazad.cfg", c.bytes);
-    ASSERT_TRUE(LoadSettings());
+    ASSERT_TRUE(LoadSettings(dos));
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(State.FormValues[n], c.values[n - 1]) << n;
     EXPECT_EQ(State.FormValues.size(), 8u);
     EXPECT_EQ(State.HudsonBaseNumber, c.hudson);

@@ -4,6 +4,7 @@
 
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_world.h"
 #include "tests/probo/board_files.h"
 #include "state/program_state.h"
 #include "support/headless.h"
@@ -24,8 +25,9 @@ std::string NameOf(int a) {
 
 class AreaListTest : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     State = ProgramState{};
     Areas(40);
   }
@@ -38,7 +40,7 @@ class AreaListTest : public ::testing::Test {
   int Select(const std::string& keys) {
     UseScriptKeys(keys);
     State.LastListKey = 0;
-    return SelectArea("D:\\");
+    return SelectArea(dos, "D:\\");
   }
   // The list as shown: numbers of rows 7 to 21 and the area under the bar.
   void ExpectPage(int first, int cursor, const char* what) {
@@ -65,7 +67,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     State.AreaList = {};
     UseScriptKeys(c.keys);
     try {
-      SelectArea("D:\\");
+      SelectArea(dos, "D:\\");
       ADD_FAILURE() << c.keys;
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 3);
@@ -75,7 +77,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
   // Area 12: number, two blanks, the name and blanks to 67 characters.
   State.AreaList = {};
   UseScriptKeys("");
-  EXPECT_THROW(SelectArea("D:\\"), ProgramExit);
+  EXPECT_THROW(SelectArea(dos, "D:\\"), ProgramExit);
   EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
   State.AreaList = {};
@@ -92,7 +94,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
 TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
   UseScriptKeys("<F1>+");
   try {
-    SelectArea("D:\\");
+    SelectArea(dos, "D:\\");
   } catch (const ProgramExit&) {
   }
   ExpectPage(1, 1, "unchanged");

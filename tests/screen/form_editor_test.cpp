@@ -17,6 +17,7 @@
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ std::string Pad(const std::string& text, std::size_t width) { return text + std:
 
 // Runs the setup form's editor on a fresh table with the given configuration file
 // (nullopt: none) and keys; before lets a test paint the screen first.
-FormRun RunSetupEditor(const std::optional<std::string>& config, const std::string& keys,
+FormRun RunSetupEditor(DosWorld& dos, const std::optional<std::string>& config, const std::string& keys,
                        void (*before)() = nullptr) {
   TempDir dir;
-  InitDriveMap(nullptr);
+  InitDriveMap(dos, nullptr);
   State = ProgramState{};
   State.ProgramDir = dir.Path() + "/";
   if (config) WriteFileBytes(dir / "davazad.cfg", *config);
@@ -47,7 +48,7 @@ FormRun RunSetupEditor(const std::optional<std::string>& config, const std::stri
   State.FormFieldList = kSetupFieldList;
   FormRun run;
   run.field = 1;
-  EditForm(5, 1, run.field, run.status, CommitSetupForm);
+  EditForm(dos, 5, 1, run.field, run.status, [&dos](int n) { return CommitSetupForm(dos, n); });
   run.values.assign(State.FormValues.begin() + 1, State.FormValues.begin() + 6);
   if (std::ifstream(dir / "davazad.cfg")) run.configAfter = ReadFileBytes(dir / "davazad.cfg");
   TheConsole().Finish(0);
@@ -59,6 +60,7 @@ FormRun RunSetupEditor(const std::optional<std::string>& config, const std::stri
 }  // namespace
 
 TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
+  DosWorld dos;
   struct Case {
     const char* name;
     const char* config;  // lines of davazad.cfg
@@ -92,7 +94,7 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
   };
   for (const auto& c : cases) {
     const std::vector<FormField> fields = FieldListEntries(kSetupFieldList);
-    FormRun run = RunSetupEditor(std::string(c.config), c.keys);
+    FormRun run = RunSetupEditor(dos, std::string(c.config), c.keys);
     EXPECT_EQ(run.status, kFormEscape) << c.name;
     std::string expected = c.value;
     const std::size_t width = fields[c.field - 1].width;
@@ -102,8 +104,9 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
 }
 
 TEST(FormEditor, CtrlRightStaysWhenTheColumnAfterTheFieldIsNotBlank) {
+  DosWorld dos;
   // Field 3 holds no blank; the cell just after it carries a character.
-  FormRun run = RunSetupEditor(std::string("\r\n\r\n123\r\n"), "<Down><Down><C-Right>#<Esc>", [] {
+  FormRun run = RunSetupEditor(dos, std::string("\r\n\r\n123\r\n"), "<Down><Down><C-Right>#<Esc>", [] {
     MoveCursor(7, 36);
     PutText("X");
   });
@@ -111,6 +114,7 @@ TEST(FormEditor, CtrlRightStaysWhenTheColumnAfterTheFieldIsNotBlank) {
 }
 
 TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
+  DosWorld dos;
   struct Case {
     const char* keys;
     int beeps;
@@ -119,14 +123,15 @@ TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
       {"<Right><Left><Esc>", 0},
   };
   for (const auto& c : cases) {
-    FormRun run = RunSetupEditor(std::string("ABC\\\r\n"), c.keys);
+    FormRun run = RunSetupEditor(dos, std::string("ABC\\\r\n"), c.keys);
     EXPECT_EQ(run.beeps, c.beeps) << c.keys;
     EXPECT_EQ(run.values[0], Pad("ABC\\", 30)) << c.keys;
   }
 }
 
 TEST(FormEditor, DrawsValuesAndMarksTheCurrentField) {
-  RunSetupEditor(std::string("F:\\CD\\\r\nBOXINFO.TXT\r\n7\r\n"), "<Down><dump><Esc>");
+  DosWorld dos;
+  RunSetupEditor(dos, std::string("F:\\CD\\\r\nBOXINFO.TXT\r\n7\r\n"), "<Down><dump><Esc>");
   // After Esc every field is drawn unmarked in 0 on 7.
   EXPECT_EQ(ScreenText(5, 33, 30), Pad("F:\\CD\\", 30));
   EXPECT_EQ(ScreenText(6, 33, 42), Pad("BOXINFO.TXT", 42));
@@ -136,8 +141,9 @@ TEST(FormEditor, DrawsValuesAndMarksTheCurrentField) {
 }
 
 TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
+  DosWorld dos;
   TempDir dir;
-  InitDriveMap(nullptr);
+  InitDriveMap(dos, nullptr);
   State = ProgramState{};
   State.ProgramDir = dir.Path() + "/";
   // The script ends inside the editor; the exit it throws leaves the screen as it was.
@@ -145,7 +151,7 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
   State.FormMode = kSetupFormMode;
   State.FormFieldList = kSetupFieldList;
   int field = 1, status = 0;
-  EXPECT_THROW(EditForm(5, 1, field, status, CommitSetupForm), ProgramExit);
+  EXPECT_THROW(EditForm(dos, 5, 1, field, status, [&dos](int n) { return CommitSetupForm(dos, n); }), ProgramExit);
   EXPECT_EQ(AttributeAt(6, 33), 0x1F);
   EXPECT_EQ(AttributeAt(6, 74), 0x1F);
   EXPECT_EQ(AttributeAt(5, 33), 0x70);
@@ -157,14 +163,16 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
 }
 
 TEST(FormEditor, StatusOfEscTabAndF10) {
+  DosWorld dos;
   struct Case {
     const char* keys;
     int status;
   } cases[] = {{"<Esc>", kFormEscape}, {"<Tab>", kFormTabOrNotStored}, {"<F10>", kFormCommitted}};
-  for (const auto& c : cases) EXPECT_EQ(RunSetupEditor(std::nullopt, c.keys).status, c.status) << c.keys;
+  for (const auto& c : cases) EXPECT_EQ(RunSetupEditor(dos, std::nullopt, c.keys).status, c.status) << c.keys;
 }
 
 TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
+  DosWorld dos;
   struct Case {
     const char* name;
     std::optional<std::string> config;
@@ -186,13 +194,14 @@ TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
        Pad("D:\\", 30) + "\r\n\r\n\r\n\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    FormRun run = RunSetupEditor(c.config, c.keys);
+    FormRun run = RunSetupEditor(dos, c.config, c.keys);
     EXPECT_EQ(run.status, kFormCommitted) << c.name;
     EXPECT_EQ(run.configAfter, c.written) << c.name;
   }
 }
 
 TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
+  DosWorld dos;
   struct Case {
     int statusIn;
     std::string file;
@@ -210,8 +219,8 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
     State.FormFieldList = kImportFieldList;
     int field = 1, status = c.statusIn;
     std::string file = c.file;
-    EditForm(7, 1, field, status,
-             [&](int n) { return CommitImport(file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", n); });
+    EditForm(dos, 7, 1, field, status,
+             [&](int n) { return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", n); });
     EXPECT_EQ(status, c.status) << c.file;
     // -99 neither draws nor edits (row 18 lies below the save's notice box);
     // a save that fails keeps the typed lines.

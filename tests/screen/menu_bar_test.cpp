@@ -12,6 +12,7 @@
 #include "state/program_state.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ TEST(MenuBar, QuitFromBarOrPullDownEndsTheProgram) {
 }
 
 TEST(MainMenu, MenuCodes) {
+  DosWorld dos;
   struct Case {
     std::string keys;
     int code;
@@ -167,14 +169,15 @@ TEST(MainMenu, MenuCodes) {
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
     PrepareMainScreen();
-    EXPECT_EQ(MainMenu(State.VideoSegment), c.code) << c.keys;
+    EXPECT_EQ(MainMenu(dos, State.VideoSegment), c.code) << c.keys;
   }
 }
 
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
+  DosWorld dos;
   UseScriptKeys("ep");
   PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  int status = ExitStatusOf([&] { MainMenu(dos, State.VideoSegment); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AttributeAt(12, 40), 0x07);
 }
@@ -199,12 +202,13 @@ TEST(MainMenu, ShellScreen) {
 }
 
 TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
+  DosWorld dos;
   const char* oldShell = std::getenv("SHELL");
   const std::string savedShell = oldShell ? oldShell : "";
   setenv("SHELL", "/bin/true", 1);
   UseScriptKeys("eo<Esc>");
   PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(State.VideoSegment); });
+  int status = ExitStatusOf([&] { MainMenu(dos, State.VideoSegment); });
   if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)

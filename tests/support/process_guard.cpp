@@ -8,16 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "features/areas/find_file.h"
-#include "frame/error_log.h"
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_work.h"
-#include "dos/failure.h"
 #include "terminal/terminal_signals.h"
 #include "state/program_state.h"
-#include "dos/dos_drives.h"
 
 extern char** environ;
 
@@ -48,14 +43,9 @@ void RestoreEnvironment(const std::vector<std::string>& entries) {
 struct ProcessStateGuard::Saved {
   std::string workingDirectory = WorkingDirectory();
   std::vector<std::string> environment = Environment();
-  FailureState failure = SaveFailureState();
-  DriveMapState drives = SaveDriveMapState();
-  WorkFolderState work = SaveWorkFolderState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
   ProgramState state = State;
-  FindFileState find = SaveFindFileState();
-  ErrorLogState log = SaveErrorLogState();
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
 };
 
@@ -63,16 +53,10 @@ ProcessStateGuard::ProcessStateGuard() : saved_(std::make_unique<Saved>()) {}
 
 ProcessStateGuard::~ProcessStateGuard() {
   Saved& s = *saved_;
-  if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
-  RestoreWorkFolderState(s.work);
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
-  RestoreFailureState(s.failure);
-  RestoreDriveMapState(s.drives);
   TheScreen() = s.screen;
   State = s.state;
-  RestoreFindFileState(s.find);
-  RestoreErrorLogState(s.log);
   gEndSignal = s.signals[0];
   gStopRequested = s.signals[1];
   gResized = s.signals[2];

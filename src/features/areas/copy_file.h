@@ -7,6 +7,8 @@
 
 #include "dos/dos_copy.h"
 
+struct DosWorld;
+
 namespace copy_result {
 inline constexpr std::int16_t kCopied = 0;
 inline constexpr std::int16_t kSourceMissing = 1;
@@ -17,5 +19,5 @@ inline constexpr std::int16_t kDateFailed = 3;
 // Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
 // asked whether the copy keeps today's date. Results 0 to 3 as above. With
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
-std::int16_t CopyFile(const std::string& source, const std::string& target,
+std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);

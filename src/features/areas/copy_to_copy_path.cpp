@@ -8,7 +8,7 @@
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
-void CopyToCopyPath(const std::string& line, const std::string& directory) {
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory) {
   ScreenArray saved(kScreenArraySize, 0);
   SaveScreenRows(8, 16, saved, State.VideoSegment);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
@@ -17,8 +17,8 @@ void CopyToCopyPath(const std::string& line, const std::string& directory) {
   // A copy path that is full, write-protected or gone is reported; the view and
   // its marks stay as they are.
   std::int16_t r = copy_result::kSourceMissing;
-  if (!WithFailureExpected([&] {
-        if (IsListFileName(name)) r = CopyFile(directory + name, copyPath + name);
+  if (!WithFailureExpected(dos, [&] {
+        if (IsListFileName(name)) r = CopyFile(dos, directory + name, copyPath + name);
       })) {
     MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
                LastCharacters(copyPath, 36));

@@ -25,9 +25,9 @@ void KeepEntry(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
 
 // Asks for each file marked "#" and deletes it on J. A file that is still there
 // afterwards (read-only, immutable, on a read-only medium) keeps its entry.
-void DeleteMarkedFiles(const std::string& sourceDirectory) {
+void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceDirectory) {
   RecordFile workCopy;
-  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
   for (std::int64_t n = 1; n <= count; ++n) {
     const ListRecord record = ReadListRecord(workCopy, n);
@@ -35,15 +35,15 @@ void DeleteMarkedFiles(const std::string& sourceDirectory) {
     const std::string name = FileNameOf(record.text);
     const std::string path = sourceDirectory + name;
     if (!IsListFileName(name)) continue;
-    if (!FileExists(path)) {
+    if (!FileExists(dos, path)) {
       // Only a file that is surely gone loses its line unasked: a folder that
       // cannot be read says nothing about it.
-      if (!FileSurelyAbsent(path)) KeepEntry(workCopy, n, count);
+      if (!FileSurelyAbsent(dos, path)) KeepEntry(workCopy, n, count);
       continue;
     }
     if (!AskYesNo(name + " ", "jetzt löschen ?"_dos, "")) continue;
-    if (FileExists(path)) WithFailureExpected([&] { return DeleteFile(path); });
-    if (FileSurelyAbsent(path)) continue;
+    if (FileExists(dos, path)) WithFailureExpected(dos, [&] { return DeleteFile(dos, path); });
+    if (FileSurelyAbsent(dos, path)) continue;
     KeepEntry(workCopy, n, count);
     MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "läßt sich nicht löschen,"_dos,
                "es bleibt in der file.bbs.");
@@ -53,16 +53,16 @@ void DeleteMarkedFiles(const std::string& sourceDirectory) {
 
 }  // namespace
 
-void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
   RepaintDesktop();
   DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
 
   // The questions come first and the list is rewritten at the end in one go, so an
   // interrupted pass leaves it whole.
-  DeleteMarkedFiles(sourceDirectory);
-  const ListWrite written = RewriteList(sourceListPath, [](const ListRecord& record) {
+  DeleteMarkedFiles(dos, sourceDirectory);
+  const ListWrite written = RewriteList(dos, sourceListPath, [](const ListRecord& record) {
     return record.mark != mark::kDelete && record.mark != mark::kMoved;
   });
   if (written == ListWrite::kChanged || written == ListWrite::kRefused) ReportListLeftAlone(written);
-  DeleteWorkCopy();
+  DeleteWorkCopy(dos);
 }

@@ -22,21 +22,21 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
-void ImportFromArea(RecordFile& table, std::int16_t area, std::string& workCopyPath) {
-  WorkingPlace place = RememberWorkingPlace();
+void ImportFromArea(DosWorld& dos, RecordFile& table, std::int16_t area, std::string& workCopyPath) {
+  WorkingPlace place = RememberWorkingPlace(dos);
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
-  ImportFiles(workCopyPath);
+  ImportFiles(dos, workCopyPath);
   workCopyPath = kept;
-  RestoreWorkingPlace(place);
+  RestoreWorkingPlace(dos, place);
 }
 
 // Creates a missing list; false (after the notice) when that is impossible.
-bool EnsureListExists(const std::string& listPath) {
-  if (FileExists(listPath)) return true;
-  const bool created = WithFailureExpected([&] {
+bool EnsureListExists(DosWorld& dos, const std::string& listPath) {
+  if (FileExists(dos, listPath)) return true;
+  const bool created = WithFailureExpected(dos, [&] {
     DosFile list;
-    return list.Open(listPath, DosFile::kAppend);
+    return list.Open(dos, listPath, DosFile::kAppend);
   });
   if (!created) {
     State.LastListKey = list_key::kEscape;
@@ -49,21 +49,21 @@ bool EnsureListExists(const std::string& listPath) {
 
 }  // namespace
 
-void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
-  if (!FileExists(proboDir + kAreaTableName)) {
+void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& workCopyPath) {
+  if (!FileExists(dos, proboDir + kAreaTableName)) {
     MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
                "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
     return;
   }
   ShowAreaScreen();
   RecordFile table;
-  OpenAreaTable(proboDir, table);
+  OpenAreaTable(dos, proboDir, table);
 
   for (;;) {
     State.LastListKey = list_key::kNone;
-    const std::int16_t a = SelectArea(proboDir);
+    const std::int16_t a = SelectArea(dos, proboDir);
     if (State.LastListKey == list_key::kInsert) {
-      ImportFromArea(table, a, workCopyPath);
+      ImportFromArea(dos, table, a, workCopyPath);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
@@ -73,10 +73,10 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
     const AreaRecord area = ReadArea(table, a);
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
-    if (!CheckAreaPaths(area))
+    if (!CheckAreaPaths(dos, area))
       State.LastListKey = list_key::kEscape;
-    else if (EnsureListExists(listPath))
-      ShowFileList(listPath, directory);
+    else if (EnsureListExists(dos, listPath))
+      ShowFileList(dos, listPath, directory);
 
     if (State.LastListKey == list_key::kEscape) {
       RepaintDesktop();
@@ -85,14 +85,14 @@ void EditFileAreas(const std::string& proboDir, std::string& workCopyPath) {
     }
     const std::int16_t outcome = State.LastListKey;
     if (outcome == list_key::kMarkedToMove || outcome == list_key::kMarkedToMoveAndDelete) {
-      if (!MovePass(listPath, directory)) {
+      if (!MovePass(dos, listPath, directory)) {
         RepaintDesktop();
         ShowAreaScreen();
         continue;
       }
     }
     if (outcome == list_key::kMarkedToDelete || outcome == list_key::kMarkedToMoveAndDelete)
-      DeletePass(listPath, directory);
+      DeletePass(dos, listPath, directory);
     ShowAreaScreen();
   }
 }

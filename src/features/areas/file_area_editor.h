@@ -3,4 +3,6 @@
 
 #include <string>
 
-void EditFileAreas(const std::string& proboDir, std::string& workCopyPath);
+struct DosWorld;
+
+void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& workCopyPath);

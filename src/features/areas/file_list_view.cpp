@@ -75,12 +75,12 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-void ShowFileList(const std::string& listPath, const std::string& directory) {
+void ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy
     // at Return. Every list has a page of records at least.
-    ListLines list = ReadListLines(listPath);
+    ListLines list = ReadListLines(dos, listPath);
     std::int64_t moveCount = 0;
     std::int64_t deleteCount = 0;
     auto ownKeys = [&](const std::string& key, ListPosition& p) {
@@ -94,7 +94,7 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
         return ListKey::kRedraw;
       }
       if (code == scan::kF9) {
-        CopyToCopyPath(RecordOf(list, p.cursor).text, directory);
+        CopyToCopyPath(dos, RecordOf(list, p.cursor).text, directory);
         return ListKey::kHandled;
       }
       const bool leaves = code == scan::kF10 || key == kKeyEsc || key == kKeyReturn;
@@ -107,15 +107,15 @@ void ShowFileList(const std::string& listPath, const std::string& directory) {
                                             .ownKeys = ownKeys,
                                             .firstCharacter = {}});  // letters mean nothing here
     if (ScanCodeOf(exit.key) == scan::kF10) {
-      RunExternalEditor(listPath);
+      RunExternalEditor(dos, listPath);
       continue;
     }
     if (exit.key == kKeyEsc) {
-      DeleteWorkCopy();  // one a move pass left
+      DeleteWorkCopy(dos);  // one a move pass left
       State.LastListKey = list_key::kEscape;
       return;
     }
-    WriteWorkCopy(list);
+    WriteWorkCopy(dos, list);
     if (moveCount > 0 && deleteCount > 0) {
       State.LastListKey = list_key::kMarkedToMoveAndDelete;
     } else if (moveCount > 0) {

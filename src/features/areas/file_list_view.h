@@ -4,9 +4,11 @@
 
 #include <string>
 
+struct DosWorld;
+
 inline constexpr int kFileListTop = 4;
 inline constexpr int kFileListRows = 19;
 
 // Leaves State.LastListKey at list_key::kEscape (Esc, or Return with nothing
 // marked), kMarkedToMove, kMarkedToDelete or kMarkedToMoveAndDelete.
-void ShowFileList(const std::string& listPath, const std::string& directory);
+void ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory);

@@ -6,17 +6,19 @@
 
 #include "probo/file_list.h"
 
+struct DosWorld;
+
 // Copies the file of one list line from directory to State.CopyPath and reports
 // the result; the screen rows under the boxes are restored.
-void CopyToCopyPath(const std::string& line, const std::string& directory);
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory);
 
 // Moves the files marked "*" to a target area chosen by the user. False when the
 // user left the target list with Esc (nothing changed).
-bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory);
+bool MovePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory);
 
 // Deletes the files marked "#" after a question each and writes the list without
 // the "#" and "!" lines; the work copy is deleted at the end.
-void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory);
+void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory);
 
 // Tells the user why the source list was left alone after a rewrite that was
 // refused (kChanged or kRefused).

@@ -64,17 +64,17 @@ struct Target {
 };
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
+bool ChooseTarget(DosWorld& dos, const std::string& sourceDirectory, Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
-    const std::int16_t t = SelectArea(State.ProboDir);
+    const std::int16_t t = SelectArea(dos, State.ProboDir);
     if (State.LastListKey == list_key::kEscape) return false;
     RecordFile table;
-    OpenAreaTable(State.ProboDir, table);
+    OpenAreaTable(dos, State.ProboDir, table);
     const AreaRecord area = ReadArea(table, t);
     table.Close();
-    if (!CheckAreaPaths(area)) {
+    if (!CheckAreaPaths(dos, area)) {
       State.LastListKey = list_key::kNone;
       continue;
     }
@@ -89,25 +89,25 @@ bool ChooseTarget(const std::string& sourceDirectory, Target& target) {
 
 // A source file that cannot be removed (read-only, immutable, on a read-only
 // medium) stays listed where it is: the copy and its lines leave the target again.
-void UndoCopy(const std::string& name, const Target& target, const ListAddition& addition) {
-  const bool undone = WithFailureExpected(10, [&] { return TakeBackListText(target.listPath, addition); }) &&
-                      WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
+void UndoCopy(DosWorld& dos, const std::string& name, const Target& target, const ListAddition& addition) {
+  const bool undone = WithFailureExpected(dos, 10, [&] { return TakeBackListText(dos, target.listPath, addition); }) &&
+                      WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, target.directory + name); });
   MessageBox(box_kind::kAnyKey, "Das File: " + name + " ", "läßt sich nicht verschieben,"_dos,
              undone ? "es bleibt, wo es war." : "es steht jetzt in beiden Areas.");
 }
 
 // Moves the file of the file line at record n; true when it and its lines went over.
-bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const std::string& name,
+bool MoveOneFile(DosWorld& dos, RecordFile& workCopy, std::int64_t n, std::int64_t count, const std::string& name,
                  const std::string& sourceDirectory, const Target& target, const WholeLines& whole) {
-  if (!IsListFileName(name) || !FileExists(sourceDirectory + name)) {
+  if (!IsListFileName(name) || !FileExists(dos, sourceDirectory + name)) {
     ReportNotInSource(name, sourceDirectory);
     return false;
   }
   // A copy that cannot be made (target directory missing or read-only, disk full)
   // is reported and leaves both lists as they are; the pass goes on.
   std::int16_t r = copy_result::kSourceMissing;
-  if (!WithFailureExpected(10, [&] {
-        r = CopyFile(sourceDirectory + name, target.directory + name);
+  if (!WithFailureExpected(dos, 10, [&] {
+        r = CopyFile(dos, sourceDirectory + name, target.directory + name);
         return true;
       })) {
     MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
@@ -122,37 +122,37 @@ bool MoveOneFile(RecordFile& workCopy, std::int64_t n, std::int64_t count, const
   // write leaves the file and its entry where they were.
   const std::vector<std::string> lines = EntryLines(workCopy, n, count, whole);
   ListAddition addition;
-  if (!WithFailureExpected(10, [&] { return AppendListLines(target.listPath, lines, &addition); })) {
-    WithFailureExpected(11, [&] { return DeleteFile(target.directory + name); });
+  if (!WithFailureExpected(dos, 10, [&] { return AppendListLines(dos, target.listPath, lines, &addition); })) {
+    WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, target.directory + name); });
     MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
     return false;
   }
-  WithFailureExpected(11, [&] { return DeleteFile(sourceDirectory + name); });
-  if (!FileExists(sourceDirectory + name)) return true;
-  UndoCopy(name, target, addition);
+  WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, sourceDirectory + name); });
+  if (!FileExists(dos, sourceDirectory + name)) return true;
+  UndoCopy(dos, name, target, addition);
   return false;
 }
 
 }  // namespace
 
-bool MovePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+bool MovePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
   Target target;
-  if (!ChooseTarget(sourceDirectory, target)) return false;
+  if (!ChooseTarget(dos, sourceDirectory, target)) return false;
 
-  if (!FileExists(target.listPath)) {
-    WithFailureExpected(10, [&] {
+  if (!FileExists(dos, target.listPath)) {
+    WithFailureExpected(dos, 10, [&] {
       DosFile created;
-      return created.Open(target.listPath, DosFile::kAppend);
+      return created.Open(dos, target.listPath, DosFile::kAppend);
     });
   }
 
   RecordFile workCopy;
-  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
   // The lines travel whole, as the list holds them; a list changed since it was
   // shown is left alone with every file.
   WholeLines whole;
-  if (!WithFailureExpected(10, [&] { return ReadMarkedLines(sourceListPath, workCopy, mark::kMove, whole); })) {
+  if (!WithFailureExpected(dos, 10, [&] { return ReadMarkedLines(dos, sourceListPath, workCopy, mark::kMove, whole); })) {
     MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "wurde inzwischen geändert,"_dos,
                "es wird nichts verschoben.");
     return false;
@@ -165,7 +165,7 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
       carry = false;
       const std::string name = FileNameOf(record.text);
       if (AskYesNo(name + " ", "jetzt verschieben ?", ""))
-        carry = MoveOneFile(workCopy, n, count, name, sourceDirectory, target, whole);
+        carry = MoveOneFile(dos, workCopy, n, count, name, sourceDirectory, target, whole);
       if (!carry) {
         record.mark = mark::kKept;
         WriteListRecord(workCopy, n, record);
@@ -178,8 +178,8 @@ bool MovePass(const std::string& sourceListPath, const std::string& sourceDirect
   }
 
   ListWrite written = ListWrite::kFailed;
-  WithFailureExpected(10, [&] {
-    written = RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; });
+  WithFailureExpected(dos, 10, [&] {
+    written = RewriteList(dos, sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; });
   });
   if (written == ListWrite::kChanged || written == ListWrite::kRefused)
     ReportListLeftAlone(written);

@@ -43,7 +43,7 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 
 }  // namespace
 
-void ExportDirectories(const std::string& proboDir) {
+void ExportDirectories(DosWorld& dos, const std::string& proboDir) {
   DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
   SetColour(14, 3);
   MoveCursor(5, 6, 0);
@@ -53,7 +53,7 @@ void ExportDirectories(const std::string& proboDir) {
   SetColour(7, 0);
 
   std::vector<ExportEntry> entries;
-  if (FileExists(proboDir + "filecfg.pro")) entries = ReadExportEntries(proboDir);
+  if (FileExists(dos, proboDir + "filecfg.pro")) entries = ReadExportEntries(dos, proboDir);
   if (entries.empty()) {
     // Nothing to list: no table, or no area with a name. Nothing is written.
     MessageBox(box_kind::kAnyKey, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
@@ -87,5 +87,5 @@ void ExportDirectories(const std::string& proboDir) {
     return;
   }
   ShowWaitWindow("Exportiere Fileareas...");
-  WriteExportFiles(entries, proboDir, State.ProgramDir);
+  WriteExportFiles(dos, entries, proboDir, State.ProgramDir);
 }

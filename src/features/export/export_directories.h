@@ -3,4 +3,6 @@
 
 #include <string>
 
-void ExportDirectories(const std::string& proboDir);
+struct DosWorld;
+
+void ExportDirectories(DosWorld& dos, const std::string& proboDir);

@@ -10,21 +10,21 @@
 namespace {
 
 // The wrapper writes the Nth archive's description files as N.diz and N.sdi.
-std::string ExtractedPath(std::size_t index, const char* ending) {
-  return WorkFilePath(std::to_string(index + 1) + ending);
+std::string ExtractedPath(DosWorld& dos, std::size_t index, const char* ending) {
+  return WorkFilePath(dos, std::to_string(index + 1) + ending);
 }
 
-void RemoveExtracted(std::size_t index) {
+void RemoveExtracted(DosWorld& dos, std::size_t index) {
   for (const char* ending : {".diz", ".sdi"}) {
-    const std::string path = ExtractedPath(index, ending);
-    WithFailureExpected([&] { return !FileExists(path) || DeleteFile(path); });
+    const std::string path = ExtractedPath(dos, index, ending);
+    WithFailureExpected(dos, [&] { return !FileExists(dos, path) || DeleteFile(dos, path); });
   }
 }
 
 }  // namespace
 
-void ExtractDescriptionsOf(const std::vector<std::string>& files) {
-  std::string command = "davazad-archiver descriptions " + WorkFilePath("");
+void ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files) {
+  std::string command = "davazad-archiver descriptions " + WorkFilePath(dos, "");
   bool any = false;
   for (const std::string& file : files) {
     // A word that the command line would split or redirect cannot be passed on;
@@ -34,12 +34,12 @@ void ExtractDescriptionsOf(const std::vector<std::string>& files) {
     command += kind.empty() ? std::string(" none -") : " " + kind + " " + file;
     any = any || !kind.empty();
   }
-  if (any) RunCommandLine(command + " >nul");
+  if (any) RunCommandLine(dos, command + " >nul");
 }
 
-int TakeDescriptionOf(std::size_t index, std::vector<std::string>& values) {
-  const std::string diz = ExtractedPath(index, ".diz");
-  const int n = ReadDescriptionFile(FileExists(diz) ? diz : ExtractedPath(index, ".sdi"), values);
-  RemoveExtracted(index);
+int TakeDescriptionOf(DosWorld& dos, std::size_t index, std::vector<std::string>& values) {
+  const std::string diz = ExtractedPath(dos, index, ".diz");
+  const int n = ReadDescriptionFile(dos, FileExists(dos, diz) ? diz : ExtractedPath(dos, index, ".sdi"), values);
+  RemoveExtracted(dos, index);
   return n;
 }

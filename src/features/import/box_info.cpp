@@ -9,15 +9,15 @@
 
 namespace {
 
-bool BoxInfoPresent(const std::string& name) {
+bool BoxInfoPresent(DosWorld& dos, const std::string& name) {
   if (TrimLeadingBlanks(name).empty()) return false;
-  return WithFailureExpected([&] { return FileExists(name); });
+  return WithFailureExpected(dos, [&] { return FileExists(dos, name); });
 }
 
 }  // namespace
 
-std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName) {
-  if (!BoxInfoPresent(boxInfoFileName)) return "";
+std::string BoxInfoCommand(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName) {
+  if (!BoxInfoPresent(dos, boxInfoFileName)) return "";
   const std::string path = CleanText(file);
   const std::string ending = UpperAscii(path.size() >= 3 ? path.substr(path.size() - 3) : path);
   if (ending == "ARJ") return "arj a -y -e " + file + " " + boxInfoFileName + " >NUL";
@@ -26,10 +26,10 @@ std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFi
   return "";
 }
 
-void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName) {
-  const std::string command = BoxInfoCommand(file, boxInfoFileName);
-  if (!BoxInfoPresent(boxInfoFileName)) return;
+void PackBoxInfo(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName) {
+  const std::string command = BoxInfoCommand(dos, file, boxInfoFileName);
+  if (!BoxInfoPresent(dos, boxInfoFileName)) return;
   SetCursorVisible(0);
   if (command.empty()) return;
-  if (AskYesNo("Soll ich die Box-Info", "dazupacken ?", "")) RunCommandLine(command);
+  if (AskYesNo("Soll ich die Box-Info", "dazupacken ?", "")) RunCommandLine(dos, command);
 }

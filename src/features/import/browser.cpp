@@ -53,15 +53,15 @@ void DrawBrowser(const std::string& path, const Lists& lists) {
 }
 
 // The drive-ready test: the drive of path is mapped and its directory can be read.
-bool DriveIsReady(const std::string& path) {
+bool DriveIsReady(DosWorld& dos, const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  return WithFailureExpected([&] { return DriveReady(path[0]); });
+  return WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); });
 }
 
 // The path can be listed: its drive is ready and the directory is there.
-bool PathIsReadable(const std::string& path) {
-  if (!DriveIsReady(path)) return false;
-  return WithFailureExpected([&] { return DirectoryExists(path.empty() ? std::string(".") : path); });
+bool PathIsReadable(DosWorld& dos, const std::string& path) {
+  if (!DriveIsReady(dos, path)) return false;
+  return WithFailureExpected(dos, [&] { return DirectoryExists(dos, path.empty() ? std::string(".") : path); });
 }
 
 void NotReadyNotice(const std::string& path) {
@@ -74,18 +74,18 @@ void NotReadyNotice(const std::string& path) {
 // A path that cannot be read (its drive not ready, the carrier taken out, the
 // directory gone) falls back to its drive's root, then to the current directory,
 // after the notice, so that every reading of a directory works.
-void MakePathReadable(std::string& path) {
-  if (PathIsReadable(path)) return;
+void MakePathReadable(DosWorld& dos, std::string& path) {
+  if (PathIsReadable(dos, path)) return;
   NotReadyNotice(path);
-  if (path.size() >= 2 && path[1] == ':' && PathIsReadable(path.substr(0, 2) + "\\"))
+  if (path.size() >= 2 && path[1] == ':' && PathIsReadable(dos, path.substr(0, 2) + "\\"))
     path = path.substr(0, 2) + "\\";
   else
-    path = CurrentDrive() + CurrentDirectory();
+    path = CurrentDrive(dos) + CurrentDirectory(dos);
 }
 
-void ReadAndDraw(std::string& path, Lists& lists) {
-  MakePathReadable(path);
-  ReadDirectory(path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
+void ReadAndDraw(DosWorld& dos, std::string& path, Lists& lists) {
+  MakePathReadable(dos, path);
+  ReadDirectory(dos, path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
   SortEntries(lists.files, lists.fileCount);
   DrawBrowser(path, lists);
 }
@@ -99,17 +99,17 @@ std::string ParentOf(const std::string& path) {
 
 // Gives the file the current date and time; the file itself is never rewritten.
 // On a read-only medium (a CD) or a write-protected file the notice says so.
-void RenewDate(const std::string& chosen) {
-  if (WithFailureExpected([&] { return TouchFile(chosen); })) return;
+void RenewDate(DosWorld& dos, const std::string& chosen) {
+  if (WithFailureExpected(dos, [&] { return TouchFile(dos, chosen); })) return;
   MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.",
              "Ist das File schreibgeschützt ?"_dos);
 }
 
-void ShowPicture(const std::string& chosen) {
+void ShowPicture(DosWorld& dos, const std::string& chosen) {
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
-  if (KindOfCommand(State.PictureViewer) != CommandKind::kNotFound)
-    RunCommandLine(State.PictureViewer + " " + chosen);
+  if (KindOfCommand(dos, State.PictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(dos, State.PictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
   RestoreScreenRows(1, 25, screen, State.VideoSegment);
@@ -117,17 +117,17 @@ void ShowPicture(const std::string& chosen) {
 
 }  // namespace
 
-void BrowseFiles(std::string& path, std::string& chosen) {
+void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
-  MakePathReadable(path);
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(dos, path);
+  MakePathReadable(dos, path);
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
   const std::string startPath = path;
   ShowStatusLine(kBrowserStatusText);
 
   Lists lists;
-  ReadAndDraw(path, lists);
+  ReadAndDraw(dos, path, lists);
   for (;;) {
     std::string entry = PickEntry(lists.files, std::max(lists.fileCount, kListRows), kListTop, kListBottom,
                                   kFileListColumn, kFileListWidth, 0, 7, 14, 7, PickVariant::kFileList);
@@ -143,7 +143,7 @@ void BrowseFiles(std::string& path, std::string& chosen) {
       if (picked.empty()) continue;
       if (picked.substr(0, 5).find(':') != std::string::npos) {
         path = picked.substr(0, 1) + ":\\";
-        if (!DriveIsReady(path)) {
+        if (!DriveIsReady(dos, path)) {
           NotReadyNotice(path);
           path = startPath;
         }
@@ -152,7 +152,7 @@ void BrowseFiles(std::string& path, std::string& chosen) {
       } else {
         path += picked + "\\";
       }
-      ReadAndDraw(path, lists);
+      ReadAndDraw(dos, path, lists);
       continue;
     }
     if (entry.find_first_not_of(' ') == std::string::npos) {
@@ -161,12 +161,12 @@ void BrowseFiles(std::string& path, std::string& chosen) {
     }
     chosen = path + TrimTrailingBlanks(entry.substr(0, 12));
     if (State.LastListKey == list_key::kShiftF9) {
-      RenewDate(chosen);
+      RenewDate(dos, chosen);
     } else if (State.LastListKey == list_key::kShiftF8) {
-      ShowPicture(chosen);
+      ShowPicture(dos, chosen);
     } else {
       return;
     }
-    ReadAndDraw(path, lists);
+    ReadAndDraw(dos, path, lists);
   }
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct DosWorld;
+
 // path: the caller's current path, left on the directory shown last.
 // chosen: the full path of the chosen file, or "" (Esc, or an empty line).
-void BrowseFiles(std::string& path, std::string& chosen);
+void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen);

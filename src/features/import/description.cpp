@@ -29,9 +29,9 @@ constexpr std::size_t kShownWidth = 40;
 // also ends one, so that a description written on another system does not carry
 // line feeds into the file list, where they would split its lines. Each line is
 // cut to the file list's line width: the list cannot hold more of it.
-int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
+int ReadDescriptionLines(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
   LineReader reader;
-  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
   int n = 0;
   std::string line;
   while (n < kMaxDescriptionLines && reader.Next(line, kListLineWidth)) values[++n] = line;
@@ -41,12 +41,12 @@ int ReadDescriptionLines(const std::string& path, std::vector<std::string>& valu
 
 }  // namespace
 
-void RemoveDescriptionFiles() {
+void RemoveDescriptionFiles(DosWorld& dos) {
   for (const std::string& name : {kDizName, kSdiName}) {
     const std::string path = State.ProgramDir + name;
-    if (!FileExists(path)) continue;
-    RunCommandLine("attrib -R " + path + " >NUL");
-    DeleteFile(path);
+    if (!FileExists(dos, path)) continue;
+    RunCommandLine(dos, "attrib -R " + path + " >NUL");
+    DeleteFile(dos, path);
   }
 }
 
@@ -57,7 +57,7 @@ std::string ArchiveKindOf(const std::string& file) {
   return "";
 }
 
-void ExtractDescription(const std::string& file) {
+void ExtractDescription(DosWorld& dos, const std::string& file) {
   const std::string kind = ArchiveKindOf(file);
   const bool lzh = kind == "lzh";
   std::string command;
@@ -73,7 +73,7 @@ void ExtractDescription(const std::string& file) {
   // The archiver makes both under fixed names; should this run die before it
   // removes them, the next start does.
   for (const std::string& name : {kDizName, kSdiName})
-    if (const auto host = HostPath(State.ProgramDir + name)) NoteFixedNameFile(*host);
+    if (const auto host = HostPath(dos, State.ProgramDir + name)) NoteFixedNameFile(dos, *host);
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
@@ -86,24 +86,24 @@ void ExtractDescription(const std::string& file) {
     }
     MoveCursor(10, 1);
   }
-  RunCommandLine(command);
+  RunCommandLine(dos, command);
   RestoreScreenRows(1, 25, screen, State.VideoSegment);
 }
 
-int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
-  if (!FileExists(path)) return -1;
+int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
+  if (!FileExists(dos, path)) return -1;
   values.assign(kMaxDescriptionLines + 1, std::string());
-  return ReadDescriptionLines(path, values);
+  return ReadDescriptionLines(dos, path, values);
 }
 
-int ReadExtractedDescription(std::vector<std::string>& values) {
+int ReadExtractedDescription(DosWorld& dos, std::vector<std::string>& values) {
   const std::string dizPath = State.ProgramDir + kDizName;
-  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
+  return ReadDescriptionFile(dos, FileExists(dos, dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
 }
 
-bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome) {
-  const int n = ReadExtractedDescription(State.FormValues);
+  const int n = ReadExtractedDescription(dos, State.FormValues);
   if (n < 0) return false;
 
   SetColour(0, 7);
@@ -114,9 +114,9 @@ bool TakeDescription(std::string& file, const std::string& downloadDirectory, co
 
   int field = 1;
   int status = kFormRunImportAtOnce;
-  EditForm(n, 1, field, status,
-           [&](int fields) { return CommitImport(file, downloadDirectory, fileListPath, fields); });
-  RemoveDescriptionFiles();
+  EditForm(dos, n, 1, field, status,
+           [&](int fields) { return CommitImport(dos, file, downloadDirectory, fileListPath, fields); });
+  RemoveDescriptionFiles(dos);
   outcome = status;
   return true;
 }

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 inline constexpr int kMaxDescriptionLines = 30;
 
 // Deletes leftover description files in the program directory (made writable first).
-void RemoveDescriptionFiles();
+void RemoveDescriptionFiles(DosWorld& dos);
 
 // The archive kind of file for the archiver wrappers: "arj", "zip" or "lzh" for
 // the first of ".ARJ", ".ZIP", ".LZH" found anywhere in the upper-cased path (in
@@ -18,21 +20,21 @@ std::string ArchiveKindOf(const std::string& file);
 
 // Reads a description file (a DOS path) into values[1] to values[n] as
 // ReadExtractedDescription does; -1 when there is no such file.
-int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values);
+int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values);
 
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.
-void ExtractDescription(const std::string& file);
+void ExtractDescription(DosWorld& dos, const std::string& file);
 
 // Reads the extracted description (file_id.diz before desc.sdi) into values[1]
 // to values[n] (values made to hold 30 lines, all empty first); returns n, or -1
 // when neither file is there.
-int ReadExtractedDescription(std::vector<std::string>& values);
+int ReadExtractedDescription(DosWorld& dos, std::vector<std::string>& values);
 
 // Looks for the extracted description (file_id.diz before desc.sdi). When there is
 // one, it is read into the form value table (at most 30 lines, each cut to the
 // file list's line width), shown in the description window and stored through
 // the import save; outcome is then the save's result (2 or 4) and the result is
 // true. False: nothing found.
-bool TakeDescription(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome);

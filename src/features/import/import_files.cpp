@@ -43,8 +43,8 @@ void DrawAreaChoice() {
 
 // Whether a file can be written in the directory (a read-only medium such as a
 // CD cannot take one).
-bool DirectoryWritable(const std::string& directory) {
-  return WithFailureExpected([&] { return ProbeWritable(directory); });
+bool DirectoryWritable(DosWorld& dos, const std::string& directory) {
+  return WithFailureExpected(dos, [&] { return ProbeWritable(dos, directory); });
 }
 
 void DrawDescriptionWindow(const std::string& file) {
@@ -57,54 +57,54 @@ void DrawDescriptionWindow(const std::string& file) {
 }
 
 // The description from the archive, else typed in the form; returns the outcome.
-int DescribeAndSave(std::string& file, const Target& target) {
+int DescribeAndSave(DosWorld& dos, std::string& file, const Target& target) {
   State.FormFieldList = kImportFieldList;
   State.FormMode = kImportFormMode;
-  RemoveDescriptionFiles();
-  ExtractDescription(file);
+  RemoveDescriptionFiles(dos);
+  ExtractDescription(dos, file);
   int outcome = 0;
-  if (TakeDescription(file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  if (TakeDescription(dos, file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
   int field = 1;
   int status = 0;
-  EditForm(kDescriptionFields, 1, field, status, [&](int n) {
-    return CommitImport(file, target.downloadDirectory, target.fileListPath, n);
+  EditForm(dos, kDescriptionFields, 1, field, status, [&](int n) {
+    return CommitImport(dos, file, target.downloadDirectory, target.fileListPath, n);
   });
   return status;
 }
 
 }  // namespace
 
-void ImportFiles(std::string& path) {
+void ImportFiles(DosWorld& dos, std::string& path) {
   RecordFile table;
-  OpenAreaTable(State.ProboDir, table);
+  OpenAreaTable(dos, State.ProboDir, table);
   std::string file;
   Target target;
 
   for (;;) {
-    BrowseFiles(path, file);
+    BrowseFiles(dos, path, file);
     if (State.LastListKey == list_key::kEscape) return;
 
     for (;;) {
       DrawAreaChoice();
-      const std::int16_t area = SelectArea(State.ProboDir);
+      const std::int16_t area = SelectArea(dos, State.ProboDir);
       if (State.LastListKey == list_key::kEscape) return;
       if (area > 0) {
         const AreaRecord record = ReadArea(table, area);
         // An empty slot or a path that cannot be right is refused before the copy.
-        if (!CheckAreaPaths(record)) continue;
+        if (!CheckAreaPaths(dos, record)) continue;
         target.fileListPath = PathValue(record.FileListPath());
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }
-      if (!DirectoryWritable(target.downloadDirectory)) {
+      if (!DirectoryWritable(dos, target.downloadDirectory)) {
         MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
         continue;
       }
 
       DrawDescriptionWindow(file);
-      const int outcome = DescribeAndSave(file, target);
+      const int outcome = DescribeAndSave(dos, file, target);
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
-      if (outcome == kStored) PackBoxInfo(file, State.BoxInfoFileName);
+      if (outcome == kStored) PackBoxInfo(dos, file, State.BoxInfoFileName);
       file.clear();
       break;
     }

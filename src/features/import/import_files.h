@@ -3,4 +3,6 @@
 
 #include <string>
 
-void ImportFiles(std::string& path);
+struct DosWorld;
+
+void ImportFiles(DosWorld& dos, std::string& path);

@@ -41,8 +41,8 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
   return entry;
 }
 
-void DeleteSource(const std::string& source) {
-  if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
+void DeleteSource(DosWorld& dos, const std::string& source) {
+  if (WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
   SaveScreenRows(8, 16, rows, State.VideoSegment);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
@@ -51,13 +51,13 @@ void DeleteSource(const std::string& source) {
 
 }  // namespace
 
-std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
                               std::string& target, WholeFileCopy::FolderFlush flush) {
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   target = directory + "\\" + NameOf(file);
   State.AskCopyDate = askDate ? 1 : 0;
-  const std::int16_t result = CopyFile(file, target, flush);
+  const std::int16_t result = CopyFile(dos, file, target, flush);
   State.AskCopyDate = 0;
   return result;
 }
@@ -66,15 +66,15 @@ std::vector<std::string> ImportListEntry(const std::string& file, const std::vec
   return ListEntry(NameOf(file), lines, n);
 }
 
-std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target) {
-  const std::int16_t result = CopyImportedFile(file, downloadDirectory, askDate, target);
-  if (result == copy_result::kCopied) AppendListText(fileListPath, ListEntry(NameOf(file), lines, n));
+  const std::int16_t result = CopyImportedFile(dos, file, downloadDirectory, askDate, target);
+  if (result == copy_result::kCopied) AppendListText(dos, fileListPath, ListEntry(NameOf(file), lines, n));
   return result;
 }
 
-int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
 
@@ -82,7 +82,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   const std::string name = NameOf(file);
   std::string target;
-  switch (StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target)) {
+  switch (StoreImportedFile(dos, file, downloadDirectory, fileListPath, lines, n, true, target)) {
     case copy_result::kCopied:
       break;
     case copy_result::kTargetExists:
@@ -100,14 +100,14 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   const std::string source = file;
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
 
-  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
+  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(dos, source);
 
   file = target;
   return kFormCommitted;
 }
 
-int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                  int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(file, downloadDirectory, fileListPath, State.FormValues, n);
+  return SaveImport(dos, file, downloadDirectory, fileListPath, State.FormValues, n);
 }

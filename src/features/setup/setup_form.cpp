@@ -18,16 +18,16 @@ const char* const kLabels[] = {
 }  // namespace
 
 // F10: the five fields become the five lines of the settings file.
-int CommitSetupForm(int n) {
+int CommitSetupForm(DosWorld& dos, int n) {
   NormaliseCopyPathField(State.FormValues[1]);
   std::string text;
   for (int k = 1; k <= n; ++k) text += State.FormValues[k] + "\r\n";
   ReplacementFile file;
-  if (file.Open(State.ProgramDir + kConfigFileName) && file.Write(text)) file.Commit();
+  if (file.Open(dos, State.ProgramDir + kConfigFileName) && file.Write(text)) file.Commit();
   return kFormCommitted;
 }
 
-void SetupForm() {
+void SetupForm(DosWorld& dos) {
   ShowStatusLine(kSetupStatusText);
   DrawWindow(4, 5, 22, 75, 0, 7, 0, 5, 16, 0, "");
   SetColour(1, 7);
@@ -39,5 +39,5 @@ void SetupForm() {
   State.FormMode = kSetupFormMode;
   int field = 1;
   int status = 0;
-  EditForm(5, 1, field, status, CommitSetupForm);
+  EditForm(dos, 5, 1, field, status, [&dos](int n) { return CommitSetupForm(dos, n); });
 }

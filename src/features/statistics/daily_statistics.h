@@ -8,6 +8,8 @@
 
 #include "features/statistics/caller_log.h"
 
+struct DosWorld;
+
 struct ChargeFigures {
   double count = 0;  // the charge units of the record
   double lastCall = 0;
@@ -33,6 +35,6 @@ struct DailyFigures {
 // The figures of the day date (dd.mm.yyyy). The caller log is read from its end
 // back to the first call of another day; with skipLaterDays calls of days after
 // date are passed over first, so an earlier day can be asked for.
-DailyFigures GatherDailyFigures(const std::string& date, bool skipLaterDays = false);
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& date, bool skipLaterDays = false);
 
-void ShowDailyStatistics();
+void ShowDailyStatistics(DosWorld& dos);

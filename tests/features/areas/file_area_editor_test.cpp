@@ -18,6 +18,7 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_search.h"
 #include "dos/dos_identity.h"
+#include "dos/dos_world.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "probo/area_list.h"
@@ -36,8 +37,9 @@ const std::string kOther = "ANDERE.ZIP Anderes\r\n";
 
 class EditorTest : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     State = ProgramState{};
     State.ProboDir = "D:\\PB\\";
     State.CopyPath = "D:\\COPY\\";
@@ -52,7 +54,7 @@ class EditorTest : public ::testing::Test {
     File("dl/spiele/SPIEL.ZIP", "spiel");
     File("dl/spiele/ANDERE.ZIP", "andere");
   }
-  void TearDown() override { DeleteWorkCopy(); }
+  void TearDown() override { DeleteWorkCopy(dos); }
 
   void File(const std::string& relative, const std::string& bytes) {
     WriteFileBytes(dir / relative, bytes);
@@ -66,7 +68,7 @@ class EditorTest : public ::testing::Test {
     fs::remove(dir / "dump.txt");
     InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump.txt"));
     try {
-      EditFileAreas(State.ProboDir, workCopyPath);
+      EditFileAreas(dos, State.ProboDir, workCopyPath);
     } catch (const ProgramExit& exit) {
       return exit.status;
     }
@@ -174,11 +176,11 @@ TEST_F(EditorTest, DeletePassEndedDuringItsQuestionLeavesTheOldListWhole) {
 }
 
 TEST_F(EditorTest, InsImportsFromTheAreaAndPutsTheCopyPathAndWorkingPlaceBack) {
-  const std::string place = CurrentDrive() + CurrentDirectory();
+  const std::string place = CurrentDrive(dos) + CurrentDirectory(dos);
   EXPECT_EQ(Run("<Down><Ins><dump><Esc><dump><Esc>"), 0);
   EXPECT_TRUE(ScreenHas("D:\\DL\\TOOLS\\"));
   EXPECT_EQ(workCopyPath, "D:\\COPY\\");
-  EXPECT_EQ(CurrentDrive() + CurrentDirectory(), place);
+  EXPECT_EQ(CurrentDrive(dos) + CurrentDirectory(dos), place);
   // Back in the area list: Ins remembered nothing, so it opens on area 1.
   const std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(dir / "dump.txt"));
   ASSERT_GE(dumps.size(), 2u);
@@ -259,18 +261,18 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
     UseScriptKeys(c.keys);
     // The file list view alone, on area 1's list.
     try {
-      SelectArea(State.ProboDir);
-      ShowFileList("D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      SelectArea(dos, State.ProboDir);
+      ShowFileList(dos, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
     EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
-    EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
+    EXPECT_EQ(FileExists(dos, WorkCopyFile(dos)), c.keys != "<Return><Esc>") << c.keys;
   }
   // Looking and marking write nothing: the work copy comes with Return.
-  DeleteWorkCopy();
+  DeleteWorkCopy(dos);
   EXPECT_EQ(Run("<Return>  <Del><PgDn><End>"), 3);
-  EXPECT_FALSE(FileExists(WorkCopyFile()));
+  EXPECT_FALSE(FileExists(dos, WorkCopyFile(dos)));
 }
 
 TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
@@ -463,20 +465,20 @@ TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nsed -i 's/\\r$//' \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
   State.ExternalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
 
 TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
   State.ExternalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
 
 TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {

@@ -11,6 +11,7 @@
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ struct SetupRun {
   std::string config;  // davazad.cfg afterwards, "" when missing
 };
 
-void FreshState(const TempDir& dir) {
-  InitDriveMap(nullptr);
+void FreshState(DosWorld& dos, const TempDir& dir) {
+  InitDriveMap(dos, nullptr);
   State = ProgramState{};
   State.ProgramDir = dir.Path() + "/";
   InitStatusTexts(State.StatusTexts);
@@ -32,11 +33,12 @@ std::string ConfigOf(const TempDir& dir) {
 }  // namespace
 
 TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
+  DosWorld dos;
   TempDir dir;
-  FreshState(dir);
+  FreshState(dos, dir);
   UseScriptKeys("");
   // The used-up script ends the run inside the editor, with the form on the screen.
-  EXPECT_THROW(SetupForm(), ProgramExit);
+  EXPECT_THROW(SetupForm(dos), ProgramExit);
   const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
                           "Gif-Betracher           :", "externer Editor         :"};
   const int widths[] = {30, 42, 3, 42, 42};
@@ -54,11 +56,12 @@ TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
 }
 
 TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
+  DosWorld dos;
   TempDir dir;
-  FreshState(dir);
+  FreshState(dos, dir);
   State.CopyPath = State.WorkCopyPath = "C:\\OLD\\";
   UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
-  SetupForm();
+  SetupForm(dos);
   TakeOverSetupForm();
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
                                "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
@@ -72,12 +75,13 @@ TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
 }
 
 TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
+  DosWorld dos;
   TempDir dir;
-  FreshState(dir);
+  FreshState(dos, dir);
   const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
   WriteFileBytes(dir / "davazad.cfg", config);
   UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
-  SetupForm();
+  SetupForm(dos);
   TakeOverSetupForm();
   EXPECT_EQ(State.PictureViewer, "NEWVIEW");
   EXPECT_EQ(State.HudsonBaseNumber, 2);
