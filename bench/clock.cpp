@@ -1,5 +1,7 @@
 // Runs one or more commands one after another as whole processes and prints the
-// wall time from the first start to the last end in milliseconds. Standard input
+// wall time from the first start to the last end in milliseconds and the largest
+// peak resident size of any of them (and of what they started and waited for) in
+// KiB, as "MS KIB". Standard input
 // and output of the commands are /dev/null, so printing costs the same for every
 // command measured; standard error stays, so that a failure says why.
 // Usage: bench_clock [--timeout=MS] [--status=N] CMD ARGS... [--then [--status=N] CMD ARGS...]...
@@ -9,7 +11,7 @@
 // "timeout" and ends with status 124.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -31,6 +32,17 @@ struct Command {
 };
 
 double timeoutMs = 0;
+// The largest peak resident size of the commands so far, in KiB.
+long peakKib = 0;
+
+// Waits for the child and takes its peak resident size (the kernel gives a child
+// the largest peak of itself and of the children it waited for).
+pid_t Reap(pid_t pid, int& status, int options) {
+  rusage usage{};
+  const pid_t got = wait4(pid, &status, options, &usage);
+  if (got == pid && usage.ru_maxrss > peakKib) peakKib = usage.ru_maxrss;
+  return got;
+}
 
 std::vector<Command> ParseCommands(int argc, char** argv) {
   std::vector<Command> commands(1);
@@ -67,11 +79,11 @@ bool WaitUntil(pid_t pid, double deadline, int& status) {
   sigemptyset(&child);
   sigaddset(&child, SIGCHLD);
   for (;;) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    if (Reap(pid, status, WNOHANG) == pid) return true;
     const double left = deadline - Now();
     if (left <= 0) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      Reap(pid, status, 0);
       return false;
     }
     timespec wait{static_cast<time_t>(left / 1e3), static_cast<long>(std::fmod(left, 1e3) * 1e6)};
@@ -80,27 +92,29 @@ bool WaitUntil(pid_t pid, double deadline, int& status) {
 }
 
 // Starts the command with /dev/null as its standard input and output and waits
-// until it ends or the deadline (0: none) passes.
+// until it ends or the deadline (0: none) passes. A forked child, not a spawned
+// one: a child that shares the clock's memory until it starts its program would be
+// charged the clock's resident pages as its own peak.
 Outcome Run(const Command& command, double deadline) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  for (int fd = 0; fd <= 1; ++fd) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  // The child starts with no signal blocked, whatever the clock blocks.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, command.argv[0], &files, &attributes, command.argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
-  if (error != 0) return Outcome::kOther;
+  const pid_t pid = fork();
+  if (pid < 0) return Outcome::kOther;
+  if (pid == 0) {
+    for (int fd = 0; fd <= 1; ++fd) {
+      const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null < 0 || dup2(null, fd) < 0) _exit(127);
+      if (null != fd) close(null);
+    }
+    // The child starts with no signal blocked, whatever the clock blocks.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execvp(command.argv[0], command.argv.data());
+    _exit(127);
+  }
   int status = 0;
   if (deadline > 0) {
     if (!WaitUntil(pid, deadline, status)) return Outcome::kTimeout;
-  } else if (waitpid(pid, &status, 0) != pid) {
+  } else if (Reap(pid, status, 0) != pid) {
     return Outcome::kOther;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == command.status ? Outcome::kExpected : Outcome::kOther;
@@ -134,6 +148,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%.3f\n", Now() - start);
+  std::printf("%.3f %ld\n", Now() - start, peakKib);
   return 0;
 }

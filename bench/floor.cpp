@@ -3,6 +3,8 @@
 // work a row needs and nothing else.
 // Usage: bench_floor                 start and end
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
+//        bench_floor lines FILE      read FILE once and count its line ends
+//        bench_floor head FILE BYTES read the first BYTES of FILE
 //        bench_floor clone FROM TO   the same, the cheapest way the host offers:
 //                                    a reflink, else a copy inside the kernel
 //        bench_floor replace TABLE BACKUP
@@ -23,8 +25,17 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#include <sys/platform/x86.h>
+#endif
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -46,6 +57,76 @@ bool Copy(const char* from, const char* to) {
     if (write(out, buffer.data(), static_cast<std::size_t>(got)) != got) return false;
   }
   return close(in) == 0 && close(out) == 0;
+}
+
+// The CRs in data[0, size): 32 bytes compared at a time where the processor has
+// AVX2, else 16, the matches summed in byte counters that are added up before they
+// can overflow.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::size_t CountCarriageReturnsAvx2(const char* data, std::size_t size) {
+  std::size_t total = 0, i = 0;
+  const __m256i cr = _mm256_set1_epi8('\r');
+  while (i + 64 <= size) {
+    __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+    for (const std::size_t stop = std::min(size, i + 64 * 255); i + 64 <= stop; i += 64) {
+      a = _mm256_sub_epi8(a, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), cr));
+      b = _mm256_sub_epi8(b, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32)), cr));
+    }
+    const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, _mm256_setzero_si256()), _mm256_sad_epu8(b, _mm256_setzero_si256()));
+    total += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                      _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  }
+  for (; i < size; ++i) total += data[i] == '\r';
+  return total;
+}
+#endif
+
+std::size_t CountCarriageReturns(const char* data, std::size_t size) {
+#if defined(__x86_64__)
+  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  if (avx2) return CountCarriageReturnsAvx2(data, size);
+#endif
+  std::size_t total = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (i + 16 <= size) {
+    __m128i counts = _mm_setzero_si128();
+    const std::size_t stop = std::min(size, i + 16 * 255);
+    for (; i + 16 <= stop; i += 16)
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), cr));
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    total += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; i < size; ++i) total += data[i] == '\r';
+  return total;
+}
+
+// Reads the file once through a buffer that stays in the cache and counts its CRs,
+// the least a program that finds the end of a list of lines does.
+bool CountLines(const char* file) {
+  const int in = open(file, O_RDONLY);
+  if (in < 0) return false;
+  std::vector<char> buffer(1 << 17);
+  std::size_t lines = 0;
+  for (;;) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0) return false;
+    if (got == 0) break;
+    lines += CountCarriageReturns(buffer.data(), static_cast<std::size_t>(got));
+  }
+  close(in);
+  return lines < SIZE_MAX;
+}
+
+// Reads the first bytes of the file in one go.
+bool Head(const char* file, std::size_t bytes) {
+  const int in = open(file, O_RDONLY);
+  if (in < 0) return false;
+  std::unique_ptr<char[]> buffer(new char[bytes]);
+  const ssize_t got = read(in, buffer.get(), bytes);
+  close(in);
+  return got >= 0;
 }
 
 // A clone shares the blocks; copy_file_range copies without a trip through the
@@ -160,6 +241,8 @@ int main(int argc, char** argv) {
   const std::string version = curses_version();
   if (version.empty()) return 1;
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "head") == 0) return Head(argv[2], std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "lines") == 0) return CountLines(argv[2]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "replace") == 0) return Replace(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "sort-areas") == 0) return SortAreas(argv[2], argv[3]) ? 0 : 1;

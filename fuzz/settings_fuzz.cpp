@@ -1,6 +1,6 @@
-// Settings: any davazad.cfg is read into the form table (seven lines at most) and
-// gives settings without blanks at their ends, and a Hudson base that is the
-// rounded leading number of line 3, or 0 outside the 16-bit range.
+// Settings: any davazad.cfg gives settings without blanks at their ends, and a
+// Hudson base that is the rounded leading number of line 3, or 0 outside the
+// 16-bit range.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_fs.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 #include "state/program_state.h"
 
 namespace {
@@ -43,26 +43,28 @@ bool ReferenceNumber(const std::string& text, std::int16_t& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
   State.ProgramDir = "C:\\";
-  State.FormValues.assign(8, std::string());
-  WriteFuzzFile("davazad.cfg", text);
-  FUZZ_CHECK(LoadSettings(dos));
-  FUZZ_CHECK(State.FormValues.size() == 8);
+  const std::string path = WriteFuzzFile("davazad.cfg", text);
+  FUZZ_CHECK(LoadSettings());
+  // The file's first seven lines, as a text editor on this system sees them.
+  std::vector<std::string> lines;
+  LineReader reader;
+  FUZZ_CHECK(reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
+  for (std::string line; lines.size() < 7 && reader.Next(line);) lines.push_back(line);
+  reader.Close();
+  lines.resize(7);
   for (const std::string* value : {&State.CopyPath, &State.BoxInfoFileName, &State.PictureViewer,
                                    &State.ExternalEditor})
     FUZZ_CHECK(EndsClean(*value));
   FUZZ_CHECK(!State.CopyPath.empty());
   std::int16_t expected = 0;
-  const std::string line3 = State.FormValues[3];
+  const std::string line3 = lines[2];
   if (ReferenceNumber(line3, expected)) FUZZ_CHECK(State.HudsonBaseNumber == expected);
 
   // The same text as environment entries, one a line.
-  std::vector<std::string> entries;
-  for (int n = 1; n <= 7; ++n) entries.push_back(State.FormValues[n]);
-  ReadEnvironment(dos, entries);
+  ReadEnvironment(lines);
   FUZZ_CHECK(State.ProgramDir.empty() || State.ProgramDir.back() == '\\');
   FUZZ_CHECK(State.ProboDir.empty() || State.ProboDir.back() == '\\');
   return 0;

@@ -20,12 +20,15 @@
 #include "dos/build_info.h"
 #include "dos/bus_error.h"
 #include "dos/exit_status.h"
+#include "dos/locale_text.h"
 #include "terminal/cell_screen.h"
 #include "command/command.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
 #include "dos/dos_world.h"
+#include "probo/operation_journal.h"
 #include "terminal/key_script.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 #include "terminal/terminal_console.h"
 
@@ -53,6 +56,9 @@ const char* kUsage =
     "  list          the areas, or the files of areas, with sizes and dates\n"
     "  dupes         files with the same content in more than one place\n"
     "  html          web pages of the file areas\n"
+    "  move          move files with their descriptions to another area\n"
+    "  delete        delete files with their descriptions\n"
+    "  prune         delete or move the files older than some days\n"
     "\n"
     "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
     "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
@@ -61,7 +67,9 @@ const char* kUsage =
 
 // One line on standard error. The program writes through stdio only: the C++
 // streams would set up their locale machinery at every start.
-void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// Its lines name paths and settings as they are: they are printed as the terminal
+// can take them (PrintedLine).
+void Say(const std::string& line) { PrintLine(stderr, line, LocaleCharset()); }
 
 // One German line for a command line the program does not take.
 int Usage(const std::string& problem) {
@@ -150,19 +158,26 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
 }
 
 // What the process holds for the program: its DOS world (drives, working place,
-// work folder, failure marker) and its error log, made once and passed down.
+// work folder, journal, failure marker) and its error log, made once and passed down.
 struct Program {
   DosWorld dos;
   ErrorLog log;
 };
 
+// What the run left under way (a failure can end it in the middle of a move) is
+// finished or undone, as the next start would, and its own files removed.
+// The work folder goes first: the journal names it until it is gone.
+void ClearUpTheRun(DosWorld& dos) {
+  RemoveWorkFolder(dos);
+  for (const std::string& problem : ClearUpThisRun(dos)) Say("davazad: bleibt für den nächsten Start: " + problem);
+}
+
 // The end of every run: the console given back (a last dump, headless), the
-// message of a failure path that could not write its log, the run's own files
-// removed.
+// message of a failure path that could not write its log, the run cleared up.
 void FinishRun(Program& program, int status) {
   TheConsole().Finish(status);
   if (!program.log.exitMessage.empty()) Say(program.log.exitMessage);
-  RemoveWorkFolder(program.dos);
+  ClearUpTheRun(program.dos);
 }
 
 // A key script used up at a wait for a key ends the run right there, as a quit
@@ -228,7 +243,7 @@ int RunAndFinish(const Options& options, Program& program) {
     // Whatever escapes, the terminal is given back before the message shows.
     TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
-    RemoveWorkFolder(program.dos);
+    ClearUpTheRun(program.dos);
     return exit_status::kFailure;
   }
   FinishRun(program, status);

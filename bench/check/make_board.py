@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """A board of AREAS file areas for the check row, on drive C: = ROOT.
 
-Every area has its download folder C:\\DL\\Annnn with 100 files: 8.3 names in
+Every area has its download folder C:\\DL\\Annnn with FILES files (default 100,
+all empty, so that a big board costs inodes and no data): 8.3 names in
 capitals and in small letters, and long names, many of them sharing a prefix (so
 that they get numbered short aliases). Its list names them with descriptions and
 continuation lines; odd areas keep the list in the folder as FILES.BBS, even ones
 in C:\\PB\\LISTS. Every hundredth area has four findings: a listed file missing, a
 file not listed, a name in other case and a line that is too long.
-Usage: make_board.py ROOT AREAS
+Usage: make_board.py ROOT AREAS [FILES]
 """
 import os
 import random
 import sys
 
 root, count = sys.argv[1], int(sys.argv[2])
+per_area = int(sys.argv[3]) if len(sys.argv) > 3 else 100
 random.seed(11)
 for folder in ("PROG", "PB/LISTS", "DL"):
     os.makedirs(os.path.join(root, folder), exist_ok=True)
@@ -28,7 +30,7 @@ WORDS = ["Ein", "Spiel", "mit", "Grafik", "und", "Sound", "Werkzeug", "für", "d
 
 def names_for(area):
     names = set()
-    while len(names) < 100:
+    while len(names) < per_area:
         kind = random.random()
         if kind < 0.35:
             name = "%s%d.%s" % (random.choice(STEMS), random.randint(1, 9999), random.choice(EXTS))
@@ -51,9 +53,8 @@ for area in range(1, count + 1):
     folder = os.path.join(root, "DL", "A%04d" % area)
     os.makedirs(folder)
     names = names_for(area)
-    for i, name in enumerate(names):
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(b"x" * (i % 13))
+    for name in names:
+        os.close(os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT, 0o644))
     listed = list(names)
     lines = []
     findings = area % 100 == 0

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# "davazad check" over boards of 100 and 1,000 file areas with 100 files each (made
-# by make_board.py: 8.3 and long names, many sharing a prefix, lists with
-# continuation lines, four findings in every hundredth area) against ls -lR of the
-# same download folders: the peer reads the same folders and stats every file,
-# which the check cannot do with less. The last row is the growth from 100 to
-# 1,000 areas, with the run over an empty table subtracted, beside the growth of
-# ls -lR on the same folders (what the page and inode caches add at that size).
+# "davazad check" over boards made by make_board.py (8.3 and long names, many
+# sharing a prefix, lists with continuation lines, four findings in every
+# hundredth area): 100 and 1,000 areas of 100 files, 1,000 areas of 1,000 files,
+# and 100 areas of 100, 1,000 and 10,000 files. The peer is find printing every
+# download folder's file names and sizes: it reads the same folders and asks the
+# status of every file, which the check cannot do with less; ls -lR of the same
+# folders is timed in the same rounds. The growth rows compare the sizes with the
+# run over an empty table subtracted, beside the growth of find on the same
+# folders (what the page and inode caches add at that size). Each board is made,
+# timed and removed before the next, so that at most one big one takes room.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
@@ -16,29 +19,50 @@ while read -r place; do
   work=$BENCH_DIR
   label=$(bench_place_label "$place")
   export TMPDIR=$work PB='C:\PB' ZEP='C:\PROG'
-  # check AREAS: the command line of the check over that board.
+  # check BOARD: the command line of the check over that board.
   check() { echo env "DAVAZAD_DRIVES=C=$work/$1" "$BENCH_DAVAZAD" check; }
-  for areas in 0 100 1000; do
-    python3 "$here/make_board.py" "$work/$areas" "$areas"
-    ( cd "$work/$areas/PROG" && $(check "$areas") >"$work/out.txt" ) && status=0 || status=$?
+  # measure AREAS FILES: makes the board, checks that the check finds what it
+  # should, times it and keeps the medians in ms_AREAS_FILES, peer_..., kib_...
+  measure() {
+    local areas=$1 files=$2 board="$1x$2" status expected
+    python3 "$here/make_board.py" "$work/$board" "$areas" "$files"
+    ( cd "$work/$board/PROG" && $(check "$board") >"$work/out.txt" ) && status=0 || status=$?
     expected=$((areas / 100 * 4))
     [ "$status" = "$((expected > 0 ? 1 : 0))" ] && tail -n 1 "$work/out.txt" | grep -q "^$areas Areas geprüft, $expected Befunde$" ||
       { echo "bench: the check of $areas areas did not give its $expected findings" >&2; cat "$work/out.txt" >&2; exit 1; }
-  done
-  cd "$work"
-  # The empty table: the part of the time that does not depend on the areas.
-  # shellcheck disable=SC2046
-  bench_pair "check, empty table" "-" "$label" -- $(check 0) -- ls -lR "$work/0/DL" >/dev/null
-  base=$BENCH_PROGRAM_MS peer_base=$BENCH_PEER_MS
-  for areas in 100 1000; do
+    local name="check, $(bench_thousands "$areas") areas of $(bench_thousands "$files") files"
+    [ "$areas" = 0 ] && name="check, empty table"
+    cd "$work"
     # shellcheck disable=SC2046
-    bench_pair "check, $(bench_thousands "$areas") areas of 100 files" "<= 2" \
-      "$label, $((areas / 100 * 4)) findings, peer ls -lR of the download folders" \
-      -- --status=$((areas >= 100 ? 1 : 0)) $(check "$areas") -- ls -lR "$work/$areas/DL"
-    eval "ms_$areas=\$BENCH_PROGRAM_MS peer_$areas=\$BENCH_PEER_MS"
-  done
-  # The peer's own growth on the same folders tells what the machine adds.
-  peer_growth=$(awk -v s="$peer_100" -v l="$peer_1000" -v b="$peer_base" 'BEGIN { printf "%.2f", (l - b) / (s - b) }')
-  bench_growth "check, growth from 100 to 1,000 areas" "$ms_100" "$ms_1000" "$base" 10 \
-    "$label, ls -lR grows $peer_growth" "$peer_growth"
+    BENCH_THIRD=peer BENCH_FLOOR_LABEL="ls -lR" bench_pair "$name" "<= 1.2" \
+      "$label, $expected findings, peer find -printf '%f %s' over the download folders" \
+      -- --status=$((expected > 0 ? 1 : 0)) $(check "$board") \
+      -- find "$work/$board/DL" -printf '%f %s\n' \
+      -- ls -lR "$work/$board/DL" >"$work/row.txt"
+    cat "$work/row.txt"
+    # The medians from the ROW line: program and peer ms, program KiB (from MiB).
+    eval "$(awk -F'|' -v b="$areas"_"$files" '{ printf "ms_%s=%s peer_%s=%s kib_%s=%.0f\n", b, $3, b, $4, b, $9 * 1024 }' "$work/row.txt")"
+    rm -rf "$work/$board"
+  }
+  measure 0 100
+  base=$ms_0_100 peer_base=$peer_0_100
+  measure 100 100
+  measure 1000 100
+  measure 100 1000
+  measure 100 10000
+  measure 1000 1000
+  # growth NAME SMALL LARGE: the program's growth from board SMALL to board LARGE
+  # (AREAS_FILES) beside the peer's.
+  growth() {
+    local name=$1 small=$2 large=$3 peer_growth
+    local ms_small="ms_$small" ms_large="ms_$large" peer_small="peer_$small" peer_large="peer_$large"
+    local kib_small="kib_$small" kib_large="kib_$large"
+    peer_growth=$(awk -v s="${!peer_small}" -v l="${!peer_large}" -v b="$peer_base" 'BEGIN { printf "%.2f", (l - b) / (s - b) }')
+    bench_growth "$name" "${!ms_small}" "${!ms_large}" "$base" 10 \
+      "$label, find grows $peer_growth; memory columns: the larger and the smaller board" "$peer_growth" \
+      "${!kib_small}" "${!kib_large}"
+  }
+  growth "check, growth from 100 to 1,000 areas of 100 files" 100_100 1000_100
+  growth "check, growth from 100 to 1,000 files in 100 areas" 100_100 100_1000
+  growth "check, growth from 1,000 to 10,000 files in 100 areas" 100_1000 100_10000
 done < <(bench_places)

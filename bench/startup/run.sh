@@ -16,7 +16,7 @@ while read -r place; do
   cd "$work/c"
   export DAVAZAD_DRIVES="C=$work/c" PB='C:\PB' ZEP='C:\PROG' TMPDIR=$work
   BENCH_FLOOR_LABEL="the same libraries loaded" \
-    bench_pair "start-up to the first screen" "<= 1.5" "$(bench_place_label "$place"), empty board" \
+    bench_pair "start-up to the first screen" "<= 1.2" "$(bench_place_label "$place"), empty board" \
     -- --status=3 "$BENCH_DAVAZAD" --keys "$work/keys" --dump /dev/null \
     -- /bin/true \
     -- "$BENCH_FLOOR"

@@ -15,6 +15,9 @@
 #include "dos/environment_entries.h"
 #include "dos/dos_world.h"
 #include "dos/failure.h"
+#include "dos/locale_text.h"
+#include "probo/operation_journal.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 #include "state/program_state.h"
 #include "state/today_text.h"
@@ -39,12 +42,14 @@ const char* kCommonHelp =
 const std::vector<BatchCommandEntry>& Commands() {
   static const std::vector<BatchCommandEntry> kCommands = {
       {"check",
-       "Usage: davazad check [--fix-case] [AREA...]\n"
+       "Usage: davazad check [--fix-case] [--fix-line-ends] [AREA...]\n"
        "Compares the file list of every area (or of the areas named) with its download folder:\n"
        "listed files that are missing, files that no list line names, names that differ only\n"
-       "in case, lines longer than 160 characters, missing lists and folders, paths on no drive.\n"
-       "  --fix-case    give list entries the spelling of the file on disk\n",
-       {"--fix-case"}, {}, RunCheck},
+       "in case, lines longer than 160 characters, Linux line ends (LF without CR), missing\n"
+       "lists and folders, paths that cannot be used.\n"
+       "  --fix-case       give list entries the spelling of the file on disk\n"
+       "  --fix-line-ends  rewrite a list with Linux line ends with CR LF\n",
+       {"--fix-case", "--fix-line-ends"}, {}, RunCheck},
       {"import",
        "Usage: davazad import [--move] [--description TEXT] AREA FILE...\n"
        "Imports the files into the area: copied with their date, listed with the description\n"
@@ -71,12 +76,14 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --utility     then run the area utility (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
       {"list",
-       "Usage: davazad list [--json] [AREA...]\n"
+       "Usage: davazad list [--json | --names] [AREA...]\n"
        "Without areas: every area with its number, group, file count, bytes and the date\n"
        "of its newest file. With areas: the files of those areas, each with its size, date\n"
        "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
-       "  --json        as one JSON object (docs/list.schema.json)\n",
-       {"--json"}, {}, RunList},
+       "  --json        as one JSON object (docs/list.schema.json)\n"
+       "  --names       only the number and name of each area (a tab between), read from\n"
+       "                the area table alone\n",
+       {"--json", "--names"}, {}, RunList},
       {"dupes",
        "Usage: davazad dupes [--json] [AREA...]\n"
        "Listed files of the board (or of the areas named) that hold the same bytes in more\n"
@@ -94,6 +101,30 @@ const std::vector<BatchCommandEntry>& Commands() {
        "beside it: a new set is written there and the link replaced in one step, so a web\n"
        "server always serves a whole set. Pages that come out as before are not written again.\n",
        {}, {}, RunHtml},
+      {"move",
+       "Usage: davazad move [--dry-run] FROM TO FILE...\n"
+       "Moves the files (names or DOS wildcards such as *.ZIP or GAME?.ARJ) of area FROM\n"
+       "into area TO, each with its description lines, as the editor's move pass does: the\n"
+       "file keeps its date, its lines go to the end of the target's list, and a file that\n"
+       "the target folder has already stays where it is.\n"
+       "  --dry-run     say what would happen and change nothing\n",
+       {"--dry-run"}, {}, RunMove},
+      {"delete",
+       "Usage: davazad delete [--dry-run] AREA FILE...\n"
+       "Deletes the files (names or DOS wildcards) of the area and their description lines,\n"
+       "as the editor's delete pass does. A listed file that is gone already loses its lines;\n"
+       "one that cannot be deleted keeps them.\n"
+       "  --dry-run     say what would happen and change nothing\n",
+       {"--dry-run"}, {}, RunDelete},
+      {"prune",
+       "Usage: davazad prune [--dry-run] AREA... --older-than DAYS [--to AREA]\n"
+       "Deletes the listed files of the areas whose date is more than DAYS days ago, with\n"
+       "their description lines, or moves them into the area of --to (which must not be\n"
+       "one of them), as the editor's passes do.\n"
+       "  --older-than DAYS  the age in days\n"
+       "  --to AREA          move into this area instead of deleting\n"
+       "  --dry-run          say what would happen and change nothing\n",
+       {"--dry-run"}, {"--older-than", "--to"}, RunPrune},
   };
   return kCommands;
 }
@@ -142,10 +173,12 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
 }
 
 // In place of the error window: one line, and the run ends with the failure status.
-[[noreturn]] void ReportBatchFailure(const DosWorld& dos, int number, int location) {
+[[noreturn]] void ReportBatchFailure(DosWorld& dos, int number, int location) {
   std::fflush(stdout);
-  std::fprintf(stderr, "davazad: %s (Zeile %d); abgebrochen\n", FailureDetailText(number, dos.failure.last).c_str(),
-               location);
+  PrintLine(stderr,
+            "davazad: " + FailureDetailText(number, LastFailureDetail(dos)) + " (Zeile " + std::to_string(location) +
+                "); abgebrochen",
+            LocaleCharset());
   throw ProgramExit{exit_status::kFailure};
 }
 
@@ -231,6 +264,10 @@ int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& words, std::s
   const int status = RunLocked(dos, *entry, arguments, out);
   dos.failure.handler = std::move(saved);
   TheConsole().Finish(status);
+  // What a failure left under way is finished or undone now, as the next start
+  // would; the work folder goes first, the journal names it until it is gone.
   RemoveWorkFolder(dos);
-  return status;
+  const std::vector<std::string> left = ClearUpThisRun(dos);
+  for (const std::string& problem : left) out.Error(entry->name, "bleibt für den nächsten Start: " + problem);
+  return left.empty() ? status : exit_status::Worse(status, exit_status::kFailure);
 }

@@ -13,3 +13,6 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
 int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
 int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
 int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunMove(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunDelete(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);

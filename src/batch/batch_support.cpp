@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "dos/cp437.h"
+#include "dos/dos_paths.h"
+#include "dos/failure.h"
+#include "terminal/printed_line.h"
 
 std::string BatchArguments::Value(const std::string& option) const {
   auto found = options.find(option);
@@ -10,22 +13,37 @@ std::string BatchArguments::Value(const std::string& option) const {
 }
 
 void BatchOutput::Report(const std::string& line) const {
-  if (!quiet) std::printf("%s\n", line.c_str());
+  if (!quiet) PrintLine(stdout, line, charset);
 }
 
-void BatchOutput::Finding(const std::string& line) const { std::printf("%s\n", line.c_str()); }
+void BatchOutput::Finding(const std::string& line) const { PrintLine(stdout, line, charset); }
 
 void BatchOutput::Error(const std::string& command, const std::string& line) const {
-  std::fflush(stdout);
-  std::fprintf(stderr, "davazad %s: %s\n", command.c_str(), line.c_str());
+  Say("davazad " + command + ": " + line);
 }
 
 void BatchOutput::Say(const std::string& line) const {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  PrintLine(stderr, line, charset);
+}
+
+void BatchOutput::Data(const std::string& line) const {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }
+
+std::string PathText(DosWorld& dos, const std::string& dosPath) {
+  const auto host = HostPath(dos, dosPath);
+  return Shown(dosPath) + " (" + (host ? *host : "auf keinem Laufwerk") + ")";
+}
+
+std::string ExpectedFailureText(DosWorld& dos) { return FailureDetailText(LastFailureNumber(dos), LastFailureDetail(dos)); }
 
 std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
                                             std::vector<int>& areas) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "dos/exit_status.h"
+#include "dos/locale_text.h"
 
+struct DosWorld;
 
 struct BatchArguments {
   std::string command;
@@ -17,20 +19,33 @@ struct BatchArguments {
   std::string Value(const std::string& option) const;
 };
 
-// Lines for standard output (UTF-8). Reports are left out with --quiet; findings
-// and errors never are.
+// Lines of a command, built in UTF-8 and printed as the place they go to can take
+// them (PrintedLine: control characters shown, the locale's character set).
+// Reports are left out with --quiet; findings and errors never are.
 struct BatchOutput {
   bool quiet = false;
+  std::string charset = LocaleCharset();
   void Report(const std::string& line) const;
   void Finding(const std::string& line) const;
   // "davazad COMMAND: " and the line on standard error.
   void Error(const std::string& command, const std::string& line) const;
   // The line as it is on standard error.
   void Say(const std::string& line) const;
+  // Data for programs (JSON): UTF-8 whatever the locale, printed as it is.
+  void Data(const std::string& line) const;
 };
+
+// A count with its noun in the right number: "1 Befund", "3 Befunde".
+std::string Counted(std::size_t count, const std::string& one, const std::string& many);
 
 // A CP437 text of the board as UTF-8 for the output.
 std::string Shown(const std::string& dosText);
+// A DOS path with its host path: "C:\PB\A1.BBS (/srv/bbs/PB/A1.BBS)", or
+// "(auf keinem Laufwerk)".
+std::string PathText(DosWorld& dos, const std::string& dosPath);
+// What went wrong in the last anticipated failure: the operation, the DOS path,
+// the host path and the reason ("Fehler 70 beim Ersetzen von ...: ...").
+std::string ExpectedFailureText(DosWorld& dos);
 
 // Area numbers from the words, each 1 to count: the numbers, or the line that says
 // which word is no area.

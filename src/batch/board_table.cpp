@@ -3,20 +3,33 @@
 #include "dos/dos_search.h"
 #include "dos/dos_records.h"
 #include "dos/failure.h"
+#include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "state/program_state.h"
 
+std::string TableProblem(DosWorld& dos, const std::string& tableName) {
+  const std::string path = State.ProboDir + tableName;
+  bool there = false;
+  if (!WithFailureExpected(dos, [&] { there = FileExists(dos, path); }))
+    return "Kann die " + tableName + " nicht lesen: " + ExpectedFailureText(dos);
+  if (!there) return "Kann die " + tableName + " nicht finden: " + PathText(dos, path) + " gibt es nicht (PB= setzen)";
+  return "";
+}
+
 std::optional<int> BatchAreaCount(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
+  if (const std::string problem = TableProblem(dos, kAreaTableName); !problem.empty()) {
+    out.Error(arguments.command, problem);
+    return std::nullopt;
+  }
   RecordFile table;
   int count = 0;
   const bool opened = WithFailureExpected(dos, [&] {
-    if (!FileExists(dos, State.ProboDir + kAreaTableName)) return false;
     if (!OpenAreaTable(dos, State.ProboDir, table)) return false;
     count = AreaCount(table);
     return true;
   });
   if (!opened) {
-    out.Error(arguments.command, "Kann die " + kAreaTableName + " in " + Shown(State.ProboDir) + " nicht lesen");
+    out.Error(arguments.command, "Kann die " + kAreaTableName + " nicht lesen: " + ExpectedFailureText(dos));
     return std::nullopt;
   }
   return count;
@@ -36,4 +49,15 @@ std::optional<std::vector<int>> BatchAreas(DosWorld& dos, const BatchArguments& 
     return std::nullopt;
   }
   return areas;
+}
+
+std::vector<std::string> AreaPathProblems(DosWorld& dos, const AreaRecord& record) {
+  std::vector<std::string> problems;
+  auto add = [&](const std::string& what, const std::string& path, const std::string& problem) {
+    if (!problem.empty()) problems.push_back(what + (path.empty() ? " " : " " + Shown(path) + ": ") + problem);
+  };
+  const std::string list = PathValue(record.FileListPath()), folder = PathValue(record.DownloadPath());
+  add("Dateiliste", list, ListPathProblem(dos, list));
+  add("Download-Verzeichnis", folder, DownloadPathProblem(dos, folder));
+  return problems;
 }

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "batch/batch_support.h"
+#include "probo/area_table.h"
+
+// Why the table (filecfg.pro, msgareas.pb) in ProboDir cannot be used: missing,
+// or the search for it failed (with the cause); "" when it is there.
+std::string TableProblem(DosWorld& dos, const std::string& tableName);
 
 struct DosWorld;
 
@@ -17,3 +22,7 @@ std::optional<int> BatchAreaCount(DosWorld& dos, const BatchArguments& arguments
 // line, with status set to the command's exit status (no table: a failure, a bad number: bad usage).
 std::optional<std::vector<int>> BatchAreas(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out,
                                            const std::vector<std::string>& words, int& status);
+
+// What is wrong with the paths of an area record, one text per path that cannot be
+// used ("Dateiliste C:\PB\X.BBS: liegt auf keinem Laufwerk"); empty when both can.
+std::vector<std::string> AreaPathProblems(DosWorld& dos, const AreaRecord& record);

@@ -1,12 +1,12 @@
-// davazad check [--fix-case] [AREA...]: every area's file list against its
-// download folder, one line per finding.
+// davazad check [--fix-case] [--fix-line-ends] [AREA...]: every area's file list
+// against its download folder, one line per finding.
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
-#include "batch/list_case_fix.h"
+#include "batch/list_fixes.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_folder_files.h"
@@ -14,10 +14,13 @@
 #include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/own_files.h"
+#include "dos/run_journal.h"
 #include "probo/area_files.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 #include "state/program_state.h"
 
 namespace {
@@ -27,8 +30,14 @@ struct AreaCheck {
   std::string listPath;
   std::string folder;  // ends in "\"
   int findings = 0;
-  bool failed = false;  // a list could not be rewritten
+  bool failed = false;  // a list could not be read or rewritten
   std::vector<CaseFix> fixes;
+  int lineEndFindings = 0;  // 1 when the list has Linux line ends
+};
+
+struct CheckOptions {
+  bool fixCase = false;
+  bool fixLineEnds = false;
 };
 
 // The host names of a folder's files that some area's list names.
@@ -66,6 +75,24 @@ bool ListInFolder(DosWorld& dos, const std::string& listPath, const std::string&
          UpperAscii(AbsoluteDosPath(dos, folder + listPath.substr(FindLast(listPath, "\\"))));
 }
 
+// Where lines of a list end with a LF alone, as a Linux editor leaves them: the
+// board reads such a list as fewer, longer lines. The check takes its lines as
+// the editor shows them, so that what it says about names still holds.
+struct LoneLineFeeds {
+  int count = 0;
+  int firstLine = 0;
+  bool everyLine = true;  // no line ends with CR LF
+};
+
+std::string LineEndFinding(const std::string& listPath, const LoneLineFeeds& feeds) {
+  const std::string fix = " (--fix-line-ends schreibt CR LF)";
+  if (feeds.everyLine)
+    return "Dateiliste " + Shown(listPath) + " hat Linux-Zeilenenden (LF ohne CR): das Board liest sie als eine Zeile" +
+           fix;
+  return "Dateiliste " + Shown(listPath) + ": " + Counted(static_cast<std::size_t>(feeds.count), "Zeile endet", "Zeilen enden") +
+         " mit LF ohne CR (Linux-Zeilenende), zuerst Zeile " + std::to_string(feeds.firstLine) + fix;
+}
+
 // The list's file lines against the folder's files. Files that another area of the
 // same folder lists (shared) count as listed.
 void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
@@ -73,12 +100,21 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
   const std::vector<FolderFile>& files = index.files;
   std::vector<bool> listed(files.size(), false);
   LineReader reader;
-  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, check.listPath); })) {
-    Finding(check, out, "Dateiliste " + Shown(check.listPath) + " kann nicht gelesen werden");
+  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
+    out.Error("check", "Area " + std::to_string(check.area) + ": Dateiliste kann nicht gelesen werden: " +
+                           ExpectedFailureText(dos));
+    check.failed = true;
     return;
   }
-  std::string line;
-  for (int number = 1; reader.Next(line); ++number) {
+  LoneLineFeeds feeds;
+  std::string line, raw;
+  int number = 1;
+  for (; reader.Next(line, raw); ++number) {
+    if (raw.ends_with('\n') && !raw.ends_with("\r\n")) {
+      if (feeds.count++ == 0) feeds.firstLine = number;
+    } else if (raw.ends_with('\r') || raw.ends_with("\r\n")) {
+      feeds.everyLine = false;
+    }
     if (line.size() > kListLineWidth)
       Finding(check, out, "Zeile " + std::to_string(number) + " ist " + std::to_string(line.size()) +
                               " Zeichen lang (höchstens 160)");
@@ -97,6 +133,10 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
     }
   }
   reader.Close();
+  if (feeds.count > 0) {
+    Finding(check, out, LineEndFinding(check.listPath, feeds));
+    check.lineEndFindings = 1;
+  }
   const std::string listName = ListInFolder(dos, check.listPath, check.folder) ? ListName(check.listPath) : "";
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!listed[i] && !shared.count(files[i].hostName) && !NeedsNoListing(files[i], listName))
@@ -109,7 +149,11 @@ ListedNames ListedByAreas(DosWorld& dos, const std::vector<AreaPaths>& areas, co
   ListedNames names;
   for (const AreaPaths& area : areas) {
     LineReader reader;
-    if (!WithFailureExpected(dos, [&] { return FileExists(dos, area.listPath) && reader.Open(dos, area.listPath); })) continue;
+    if (!WithFailureExpected(dos, [&] {
+          return FileExists(dos, area.listPath) &&
+                 reader.Open(dos, area.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed);
+        }))
+      continue;
     std::string line;
     std::size_t at = 0;
     while (reader.Next(line))
@@ -122,41 +166,45 @@ ListedNames ListedByAreas(DosWorld& dos, const std::vector<AreaPaths>& areas, co
   return names;
 }
 
-// --fix-case: the list takes the spelling on disk.
-void FixCase(DosWorld& dos, AreaCheck& check, const BatchOutput& out) {
-  if (!FixListCase(dos, check.listPath, check.fixes)) {
-    out.Error("check", "Area " + std::to_string(check.area) + ": " + Shown(check.listPath) +
-                           " kann nicht neu geschrieben werden");
-    check.failed = true;
-    return;
+// --fix-case and --fix-line-ends: the list takes the spelling on disk and CR LF.
+void FixListOf(DosWorld& dos, AreaCheck& check, const CheckOptions& options, const BatchOutput& out) {
+  ListFixes fixes;
+  fixes.lineEnds = options.fixLineEnds && check.lineEndFindings > 0;
+  if (options.fixCase) fixes.cases = check.fixes;
+  if (!fixes.lineEnds && fixes.cases.empty()) return;
+  const std::string area = "Area " + std::to_string(check.area) + ": ";
+  switch (FixList(dos, check.listPath, fixes)) {
+    case ListFixResult::kFixed: break;
+    case ListFixResult::kChanged:
+      out.Error("check", area + "Dateiliste " + PathText(dos, check.listPath) +
+                             " wurde seit der Prüfung geändert und bleibt, wie sie ist");
+      check.failed = true;
+      return;
+    case ListFixResult::kFailed:
+      out.Error("check", area + "Dateiliste kann nicht neu geschrieben werden: " + ExpectedFailureText(dos));
+      check.failed = true;
+      return;
   }
-  check.findings -= static_cast<int>(check.fixes.size());
-  for (const CaseFix& fix : check.fixes)
-    out.Report("Area " + std::to_string(check.area) + ": " + Shown(fix.listed) + " in " + Shown(fix.onDisk) +
-               " umbenannt");
+  check.findings -= static_cast<int>(fixes.cases.size());
+  for (const CaseFix& fix : fixes.cases)
+    out.Report(area + Shown(fix.listed) + " in " + Shown(fix.onDisk) + " umbenannt");
+  if (fixes.lineEnds) {
+    check.findings -= check.lineEndFindings;
+    out.Report(area + "Dateiliste " + Shown(check.listPath) + " mit CR LF neu geschrieben");
+  }
 }
 
-void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, bool fixCase, SharedFolders& shared,
+void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
                const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
-  if (check.listPath.empty() || PathValue(record.DownloadPath()).empty()) {
-    Finding(check, out, "Dateiliste oder Download-Verzeichnis ist nicht eingetragen");
-    return;
-  }
-  for (const std::string& path : {check.listPath, check.folder})
-    if (!HostPath(dos, path)) {
-      Finding(check, out, Shown(path) + " liegt auf keinem Laufwerk");
-      return;
-    }
-  if (!UsableListPath(dos, check.listPath) || !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
-    Finding(check, out, "Pfade unbrauchbar: " + Shown(check.listPath) + ", " + Shown(check.folder));
-    return;
-  }
+  const std::vector<std::string> problems = AreaPathProblems(dos, record);
+  for (const std::string& problem : problems) Finding(check, out, problem);
+  if (!problems.empty()) return;
   const auto files = FilesInFolder(dos, check.folder);
   const bool listThere = WithFailureExpected(dos, [&] { return FileExists(dos, check.listPath); });
-  if (!files) Finding(check, out, "Download-Verzeichnis " + Shown(check.folder) + " fehlt");
-  if (!listThere) Finding(check, out, "Dateiliste " + Shown(check.listPath) + " fehlt");
+  if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(dos, check.folder) + " fehlt");
+  if (!listThere) Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) + " fehlt");
   if (!files || !listThere) return;
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
@@ -169,7 +217,7 @@ void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, bool f
     others = &known->second;
   }
   CompareListAndFolder(dos, check, index, *others, out);
-  if (fixCase && !check.fixes.empty()) FixCase(dos, check, out);
+  if (!check.failed) FixListOf(dos, check, options, out);
 }
 
 // Every area of the table that names a list and a folder, by its folder.
@@ -183,6 +231,42 @@ SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
     if (!key.empty()) shared.areas[key].push_back(std::move(paths));
   }
   return shared;
+}
+
+// The host folders where the program's own files can lie: every area's download
+// folder and list folder, the Probo and the program directory.
+std::vector<std::string> OwnFilePlaces(DosWorld& dos, RecordFile& table, int count) {
+  std::vector<std::string> places;
+  auto add = [&](const std::string& dosPath) {
+    if (auto host = HostPath(dos, dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
+  };
+  add(State.ProboDir);
+  add(State.ProgramDir);
+  for (int area = 1; area <= count; ++area) {
+    const AreaRecord record = ReadArea(table, area);
+    const std::string listPath = PathValue(record.FileListPath());
+    if (!PathValue(record.DownloadPath()).empty()) add(DirectoryValue(record.DownloadPath()));
+    if (!listPath.empty()) add(listPath.substr(0, FindLast(listPath, "\\")));
+  }
+  return places;
+}
+
+// Own files of runs that are gone (also ones planted under such names) go from
+// every place the program could have put them; those that cannot go are findings,
+// and so is an operation a start could not finish.
+int ClearOwnFiles(DosWorld& dos, RecordFile& table, int count, const BatchOutput& out) {
+  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(dos, table, count), HeldForLeftRecords(dos));
+  int findings = 0;
+  for (const std::string& left : removed.notRemoved) {
+    out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
+    ++findings;
+  }
+  for (const JournalRecord& record : LeftRecords(dos))
+    if (record.kind == "begin") {
+      out.Finding("im Journal " + JournalPath(dos) + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
+      ++findings;
+    }
+  return findings;
 }
 
 }  // namespace
@@ -201,19 +285,20 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   RecordFile table;
   OpenAreaTable(dos, State.ProboDir, table);
   SharedFolders shared = AreasByFolder(dos, table, *count);
-  int findings = 0;
+  int findings = ClearOwnFiles(dos, table, *count, out);
   bool failed = false;
+  const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   for (int area : areas) {
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;
     AreaCheck check;
     check.area = area;
-    CheckArea(dos, check, record, arguments.Has("--fix-case"), shared, out);
+    CheckArea(dos, check, record, options, shared, out);
     findings += check.findings;
     failed = failed || check.failed;
   }
-  out.Report(std::to_string(areas.size()) + " Areas geprüft, " + std::to_string(findings) + " Befunde");
+  out.Report(Counted(areas.size(), "Area", "Areas") + " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde"));
   return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
                             failed ? exit_status::kFailure : exit_status::kDone);
 }

@@ -230,7 +230,7 @@ void PrintText(const Board& board, const Findings& findings, const BatchOutput& 
                   " Bytes  " + EntriesText(board.files[m]));
   }
   const std::size_t c = findings.sameContent.size(), n = findings.sameName.size();
-  out.Report(std::to_string(board.files.size()) + " Files verglichen: " + std::to_string(c) +
+  out.Report(Counted(board.files.size(), "File", "Files") + " verglichen: " + std::to_string(c) +
              (c == 1 ? " Gruppe" : " Gruppen") + " mit gleichem Inhalt, " + std::to_string(n) +
              (n == 1 ? " Name" : " Namen") + " mit verschiedenem Inhalt");
 }

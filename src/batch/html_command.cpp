@@ -51,7 +51,7 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
     return exit_status::kFailure;
   }
-  out.Report(std::to_string(index.size()) + " Areas: " + std::to_string(pages.Written()) + " Seiten geschrieben, " +
+  out.Report(Counted(index.size(), "Area", "Areas") + ": " + Counted(pages.Written(), "Seite", "Seiten") + " geschrieben, " +
              std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
   return failed ? exit_status::kFailure : exit_status::kDone;
 }

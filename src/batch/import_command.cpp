@@ -2,6 +2,7 @@
 // menu without its questions: copy with the file's date, the list entry with the
 // archive's description, the box-info packing when it is set.
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -13,7 +14,6 @@
 #include "features/import/description.h"
 #include "features/import/import_save.h"
 #include "features/areas/copy_file.h"
-#include "command/command.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_file.h"
@@ -22,6 +22,7 @@
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/folder_names.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
@@ -86,6 +87,8 @@ struct FileOutcome {
   std::string source;
   std::string copy;
   std::vector<std::string> entry;
+  // Made under its private name, to be placed with the others of the round.
+  std::unique_ptr<WholeFileCopy> made;
 };
 
 // A file left out: the operator's to look at (findings).
@@ -101,37 +104,106 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 }
 
 // The description lines of the round's file index, else the one from
-// --description; n = 0 when there is none.
-int Describe(DosWorld& dos, std::size_t index, const BatchArguments& arguments, std::vector<std::string>& lines) {
-  int n = TakeDescriptionOf(dos, index, lines);
+// --description; n, or -1 when there is none. An archive's description that is
+// empty is one, as in the menu: the file is listed with its name alone.
+int Describe(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
+             std::vector<std::string>& lines) {
+  int n = TakeDescriptionOf(dos, extracted, index, lines);
   if (n < 0 && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
   }
-  return n < 0 ? 0 : n;
+  return n;
 }
 
-// Copies one file into the area (its entry pending) and packs the box info in.
-void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
-             const BatchArguments& arguments, FileOutcome& outcome) {
-  if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
-  std::vector<std::string> lines;
-  const int n = Describe(dos, index, arguments, lines);
-  if (n == 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
-  switch (CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater)) {
-    case copy_result::kCopied: break;
+// What a round knows of its work: the descriptions extracted and the names the
+// download folder holds (read once; none when it could not be read).
+struct RoundKnowledge {
+  ExtractedDescriptions extracted;
+  FolderNames folder;
+  bool folderRead = false;
+};
+
+// Where a copy got to: refused or failed with its line, or copied (true).
+bool Copied(DosWorld& dos, std::int16_t result, const ImportTarget& target, FileOutcome& outcome) {
+  switch (result) {
+    case copy_result::kCopied: return true;
     case copy_result::kTargetExists:
-      return Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
+      Refuse(outcome, ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen");
+      return false;
     case copy_result::kDateFailed:
-      return Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
-    default: return Refuse(outcome, ": nicht gefunden");
+      Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
+      return false;
+    default: Refuse(outcome, ": nicht gefunden: " + PathText(dos, outcome.source)); return false;
   }
+}
+
+// A placed copy: its entry pending, the box info packed in.
+void Placed(DosWorld& dos, FileOutcome& outcome) {
+  outcome.pending = true;
+  if (BoxInfoCommand(dos, outcome.copy, State.BoxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, State.BoxInfoFileName);
+  if (!packing.packed)
+    Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+}
+
+// Why the file cannot be imported before anything is done with it: not there, a
+// folder, already in the area (asked of the folder's names when the round has
+// them). "" when it can.
+std::string SourceProblem(DosWorld& dos, const std::string& file, const ImportTarget& target, RoundKnowledge& round) {
+  bool there = false, folder = false;
+  if (!WithFailureExpected(dos, [&] { there = FileExists(dos, file); })) return ": nicht gefunden: " + ExpectedFailureText(dos);
+  if (!there) WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, file); });
+  if (folder) return ": ist ein Verzeichnis, keine Datei; nicht importiert";
+  if (!there) return ": nicht gefunden: " + PathText(dos, file) + " gibt es nicht";
+  const std::string copy = ImportedCopyPath(file, target.downloadDirectory);
+  bool inArea = false;
+  if (round.folderRead)
+    inArea = round.folder.Holds(copy.substr(FindLast(copy, "\\")));
+  else
+    WithFailureExpected(dos, [&] { inArea = FileExists(dos, copy); });
+  if (inArea) return ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen";
+  return "";
+}
+
+// Copies one file into the area: with the folder's names at hand made under its
+// private name and placed with the others of the round, else placed at once.
+void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
+             const BatchArguments& arguments, RoundKnowledge& round, FileOutcome& outcome) {
+  if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
+  if (const std::string problem = SourceProblem(dos, *file, target, round); !problem.empty()) return Refuse(outcome, problem);
+  const std::string missing = MissingArchiverOf(dos, round.extracted, index);
+  std::vector<std::string> lines;
+  const int n = Describe(dos, round.extracted, index, arguments, lines);
+  if (n < 0 && !missing.empty())
+    return Refuse(outcome, ": keine Beschreibung, denn " + missing +
+                               " fehlt (--description TEXT gibt eine); nicht importiert");
+  if (n < 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
-  outcome.pending = true;
-  const std::string command = BoxInfoCommand(dos, outcome.copy, State.BoxInfoFileName);
-  if (!command.empty()) RunCommandLine(dos, command);
+  if (!round.folderRead) {
+    if (Copied(dos, CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
+               target, outcome))
+      Placed(dos, outcome);
+    return;
+  }
+  outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
+  // Kept only once whole: a copy cut short by a failure goes with its object.
+  auto made = std::make_unique<WholeFileCopy>();
+  if (Copied(dos, MakeCopyInto(dos, *file, round.folder, outcome.copy, *made), target, outcome)) outcome.made = std::move(made);
+}
+
+// Places the copies the round has made, one after another: each is flushed before
+// its name is given, and the flushes of copies made before find their data on the
+// way to the disk already.
+void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
+  for (FileOutcome& outcome : outcomes) {
+    if (!outcome.made) continue;
+    const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
+    if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
+      Placed(dos, outcome);
+  }
 }
 
 // Writes the pending entries of the round: the copies' folder flushed, then one
@@ -173,11 +245,16 @@ int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const Impo
     files.push_back(DosPathOfFile(dos, words[i]));
     extracted.push_back(files.back().value_or(""));
   }
-  ExtractDescriptionsOf(dos, extracted);
+  RoundKnowledge round{ExtractDescriptionsOf(dos, extracted), {}, false};
+  round.folderRead = round.folder.Read(dos, target.downloadDirectory);
   try {
-    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(dos, files[i], i, target, arguments, outcomes[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
+    PlaceRound(dos, outcomes, target, round);
   } catch (...) {
-    WithFailureExpected(dos, [&] { ListRound(dos, outcomes, target, arguments); });
+    WithFailureExpected(dos, [&] {
+      PlaceRound(dos, outcomes, target, round);
+      ListRound(dos, outcomes, target, arguments);
+    });
     Print(outcomes, out);
     throw;
   }
@@ -203,12 +280,21 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
-  if (!UsableListPath(dos, target.fileListPath) || !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
-    out.Error(arguments.command, "Area " + arguments.words[0] + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+  if (const std::vector<std::string> problems = AreaPathProblems(dos, record); !problems.empty()) {
+    for (const std::string& problem : problems) out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
+    return exit_status::kFailure;
+  }
+  // The menu's write test, with the cause in place of its "Scheint wohl ein CD-Laufwerk zu sein".
+  bool folder = false;
+  WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, target.downloadDirectory); });
+  if (!folder) {
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": Download-Verzeichnis " +
+                                     PathText(dos, target.downloadDirectory) + " gibt es nicht");
     return exit_status::kFailure;
   }
   if (!WithFailureExpected(dos, [&] { return ProbeWritable(dos, target.downloadDirectory); })) {
-    out.Error(arguments.command, Shown(target.downloadDirectory) + " scheint wohl ein CD-Laufwerk zu sein");
+    out.Error(arguments.command, "Area " + arguments.words[0] + ": in das Download-Verzeichnis kann nichts kopiert werden: " +
+                                     ExpectedFailureText(dos));
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;

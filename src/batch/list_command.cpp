@@ -1,5 +1,6 @@
-// davazad list [--json] [AREA...]: the areas with their figures, or the files of
-// the areas named, each with its size, date and first description line.
+// davazad list [--json | --names] [AREA...]: the areas with their figures, or the
+// files of the areas named, each with its size, date and first description line;
+// or only the numbers and names of the areas.
 #include <algorithm>
 #include <cstdio>
 
@@ -87,6 +88,19 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
   const bool json = arguments.Has("--json");
   RecordFile table;
   OpenAreaTable(dos, State.ProboDir, table);
+  if (arguments.Has("--names")) {
+    if (json) {
+      out.Error(arguments.command, "--names und --json gehen nicht zusammen");
+      return exit_status::kUsage;
+    }
+    // What scripts and the shell's completion ask for: no list or folder is read.
+    for (int number : areas) {
+      const AreaRecord record = ReadArea(table, number);
+      if (!files && IsEmptySlot(record)) continue;
+      out.Finding(std::to_string(number) + "\t" + Shown(CleanText(record.AreaName())));
+    }
+    return exit_status::kDone;
+  }
   if (json) std::fputs("{\"areas\": [", stdout);
   if (!json && !files) out.Report("Area  Gruppe    Files          Bytes  Neueste     Name");
   // An unreadable list is a failure; unusable paths are a finding, as check has them.
@@ -113,7 +127,8 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
                  (figures.newest ? ", neueste vom " + GermanDate(*figures.newest) : ""));
       if (area.state == AreaContents::State::kNoPaths) {
         status = exit_status::Worse(status, exit_status::kFindings);
-        out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+        for (const std::string& problem : AreaPathProblems(dos, record))
+          out.Error(arguments.command, "Area " + std::to_string(number) + ": " + problem);
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));
     }

@@ -1,6 +1,7 @@
 // davazad sort files|messages [--utility]: the two area sorts of the menu with
 // their backups, without the questions, and the new order printed.
 #include "batch/batch_commands.h"
+#include "batch/board_table.h"
 #include "command/command.h"
 #include "dos/dos_search.h"
 #include "dos/dos_records.h"
@@ -67,9 +68,8 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
   }
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
   const std::string table = State.ProboDir + sorted.file;
-  if (!WithFailureExpected(dos, [&] { return FileExists(dos, table); })) {
-    out.Error(arguments.command, "Kann die " + std::string(sorted.file) + " in " + Shown(State.ProboDir) +
-                                     " nicht finden (PB= setzen)");
+  if (const std::string problem = TableProblem(dos, sorted.file); !problem.empty()) {
+    out.Error(arguments.command, problem);
     return exit_status::kFailure;
   }
   if (TooManyAreasToSort(dos, table, sorted.recordLength)) {
@@ -80,7 +80,8 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
       files ? SortFileAreaTable(dos, State.ProboDir) : SortMessageAreaTable(dos, State.ProboDir, State.HudsonBaseNumber);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
-                                     " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist");
+                                     " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"
+                                     " später noch einmal");
     return exit_status::kBusy;
   }
   ReportOrder(dos, sorted, out);

@@ -133,7 +133,7 @@ void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, 
   for (std::size_t i = 0; i < f.calls.size(); ++i) json += (i ? ", " : "") + JsonCall(f.calls[i]);
   json += "], \"findings\": [";
   for (std::size_t i = 0; i < findings.size(); ++i) json += (i ? ", " : "") + JsonText(findings[i]);
-  out.Finding(json + "]}");
+  out.Data(json + "]}");
 }
 
 }  // namespace
@@ -155,9 +155,12 @@ int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     return exit_status::kFailure;
   }
   const std::vector<std::string> findings = Findings(figures);
-  if (arguments.Has("--json"))
+  if (arguments.Has("--json")) {
     PrintJson(figures, findings, out);
-  else
+    // Standard output holds the data (often into a file); the findings go where
+    // cron and the journal see them too.
+    for (const std::string& finding : findings) out.Error(arguments.command, finding);
+  } else
     PrintText(figures, findings, out);
   return findings.empty() ? exit_status::kDone : exit_status::kFindings;
 }

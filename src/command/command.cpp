@@ -321,12 +321,16 @@ CommandKind KindOfCommand(DosWorld& dos, const std::string& line) {
   return kind;
 }
 
-std::string UserEditorCommand() {
+std::string UserEditorCommand(DosWorld& dos) {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
     // Kept as typed where CP437 cannot hold it: the command processor's text is CP437.
     return cp437::FromUtf8(value).value_or(value);
   }
+  // Debian's choice for the user (select-editor) and for the system (the editor
+  // alternative).
+  for (const char* name : {"sensible-editor", "editor"})
+    if (KindOfCommand(dos, name) != CommandKind::kNotFound) return name;
   return "";
 }

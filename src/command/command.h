@@ -41,8 +41,9 @@ enum class CommandKind { kHost, kDos, kNotFound };
 // Built-ins count as not found.
 CommandKind KindOfCommand(DosWorld& dos, const std::string& line);
 
-// The user's own editor command: $VISUAL, else $EDITOR, as CP437 text; "" for none.
-std::string UserEditorCommand();
+// The user's own editor command: $VISUAL, else $EDITOR, else sensible-editor or
+// editor where one can be run (as Debian sets them up), as CP437 text; "" for none.
+std::string UserEditorCommand(DosWorld& dos);
 
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".
 void RunInteractiveShell(DosWorld& dos);

@@ -108,10 +108,15 @@ int RenameWithoutReplacing(const std::string& temporary, const std::string& targ
 bool WholeFileCopy::Create(DosWorld& dos, const std::string& targetDosPath, std::source_location where) {
   CallSite site(dos, where, "Anlegen der Kopie", targetDosPath);
   Abandon();
-  file_.world_ = &dos;
   auto path = dos_host::ResolveOrFail(dos, targetDosPath, dos_host::Naming::kFileInFolder);
-  if (!path) return false;
-  const std::string& target = path->host;
+  return path && CreateAt(dos, path->host, targetDosPath, where);
+}
+
+bool WholeFileCopy::CreateAt(DosWorld& dos, const std::string& target, const std::string& targetDosPath,
+                             std::source_location where) {
+  CallSite site(dos, where, "Anlegen der Kopie", targetDosPath);
+  Abandon();
+  file_.world_ = &dos;
   if (dos_host::InReadOnlyFolder(target)) {
     Fail(dos, failure::kAccessDenied);
     return false;

@@ -23,6 +23,9 @@ class WholeFileCopy {
   ~WholeFileCopy() { Abandon(); }
   // Creates the private file beside targetDosPath (which must not exist yet).
   bool Create(DosWorld& dos, const std::string& targetDosPath, std::source_location where = std::source_location::current());
+  // The same where the target's host path is known already (FolderNames).
+  bool CreateAt(DosWorld& dos, const std::string& targetHostPath, const std::string& targetDosPath,
+                std::source_location where = std::source_location::current());
   // Copies all of source into the private file: as a clone that shares the
   // source's blocks where the file system can, else by the kernel's own copy,
   // else block by block.

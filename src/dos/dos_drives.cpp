@@ -319,6 +319,7 @@ bool ChangeDrive(DosWorld& dos, const std::string& driveText, std::source_locati
   if (drive == here.drive) return true;
   std::string root = *dos.drives.roots[drive];
   if (!IsUsableDirectory(root)) {
+    NoteFailureReason(dos, DriveNotReadyReason(dos, driveText[0]));
     Fail(dos, failure::kDriveNotReady);
     return false;
   }
@@ -362,4 +363,15 @@ bool DriveExists(const DosWorld& dos, int driveNumber) { return dos_host::DriveR
 bool DriveReady(const DosWorld& dos, char driveLetter) {
   auto root = dos_host::DriveRoot(dos, DriveOf(driveLetter));
   return root && IsUsableDirectory(*root);
+}
+
+std::string DriveNotReadyReason(const DosWorld& dos, char driveLetter) {
+  const std::string drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) + ":";
+  auto root = dos_host::DriveRoot(dos, DriveOf(driveLetter));
+  if (!root) return "das Laufwerk " + drive + " ist nicht eingerichtet";
+  struct stat st {};
+  const std::string folder = "der Ordner " + *root + " des Laufwerks " + drive;
+  if (::stat(root->c_str(), &st) != 0) return folder + (errno == ENOENT ? " ist nicht vorhanden" : ": " + SystemReason(errno));
+  if (!S_ISDIR(st.st_mode)) return folder + " ist kein Ordner";
+  return folder + " ist nicht lesbar";
 }

@@ -42,3 +42,6 @@ bool ChangeDirectory(DosWorld& dos, const std::string& dosPath, std::source_loca
 bool DriveExists(const DosWorld& dos, int driveNumber);
 // Drive-ready test: a mapped drive whose host directory exists and can be read.
 bool DriveReady(const DosWorld& dos, char driveLetter);
+// Why a drive is not ready, for its failure: its folder missing, no folder, not
+// readable ("der Ordner /media/cdrom des Laufwerks F: ist nicht vorhanden").
+std::string DriveNotReadyReason(const DosWorld& dos, char driveLetter);

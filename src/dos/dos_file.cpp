@@ -94,12 +94,14 @@ bool DosFile::OpenHost(DosWorld& dos, const std::string& hostPath, Mode mode) {
     case kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
   if (mode != kRead && mode != kCreateNew && dos_host::IsReadOnlyHost(hostPath)) {
+    NoteFailureReason(dos, "die Datei ist schreibgeschützt");
     Fail(dos, failure::kAccessDenied);
     return false;
   }
   struct stat existing {};
   bool creates = mode != kRead && ::stat(hostPath.c_str(), &existing) != 0;
   if (creates && dos_host::InReadOnlyFolder(hostPath)) {
+    NoteFailureReason(dos, "der Ordner ist schreibgeschützt");
     Fail(dos, failure::kAccessDenied);
     return false;
   }

@@ -38,6 +38,7 @@ bool ProbeWritable(DosWorld& dos, const std::string& dosDirectory, std::source_l
   if (!path) return false;
   const std::string& folder = path->host;
   if (dos_host::IsReadOnlyHost(folder)) {
+    NoteFailureReason(dos, "der Ordner ist schreibgeschützt");
     Fail(dos, failure::kAccessDenied);
     return false;
   }

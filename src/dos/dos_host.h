@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/folder_names.h"
+#include "dos/name_cache.h"
 
 struct DosWorld;
 struct FileIdentity;
@@ -75,6 +75,14 @@ std::string Resolve(DosWorld& dos, const ParsedPath& path);
 std::vector<NamedEntry> ListDirectory(DosWorld& dos, const std::string& hostDirectory, int* error = nullptr);
 // The DOS name of one host name in its directory.
 std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName);
+// The host names of a directory (not "." or "..") as the system gives them, and
+// the same names in host-name order with their DOS names, for callers that keep
+// a folder's names themselves.
+std::vector<std::string> HostNamesOf(const std::string& hostDirectory, int* error = nullptr);
+std::vector<NamedEntry> WithDosNamesOf(std::vector<std::string> hostNames);
+// The capitals DOS makes of a CP437 name (a-z and the accented small letters that
+// have a capital in the code page).
+std::string DosCapitals(const std::string& cp437Text);
 
 // True when the host name, in CP437, is a valid 8.3 name (any case).
 bool IsShortName(const std::string& hostName);

@@ -122,10 +122,10 @@ std::vector<NamedEntry> WithDosNames(std::vector<std::string> names) {
 }
 
 // The DOS names of a folder, reused from the last few folders read while the
-// folder holds exactly the same names (folder_names.h).
+// folder holds exactly the same names (name_cache.h).
 constexpr std::size_t kNamedFoldersKept = 4;
 
-std::vector<NamedEntry> WithDosNamesReused(FolderNames& cache, const std::string& directory,
+std::vector<NamedEntry> WithDosNamesReused(NameCache& cache, const std::string& directory,
                                            std::vector<std::string> names) {
   std::vector<NamedFolder>& kept = cache.kept;
   auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
@@ -183,6 +183,16 @@ bool IsShortName(const std::string& hostName) {
 std::vector<NamedEntry> ListDirectory(DosWorld& dos, const std::string& hostDirectory, int* error) {
   return WithDosNamesReused(dos.names, hostDirectory, HostNamesIn(hostDirectory, error));
 }
+
+std::vector<std::string> HostNamesOf(const std::string& hostDirectory, int* error) {
+  return HostNamesIn(hostDirectory, error);
+}
+
+std::vector<NamedEntry> WithDosNamesOf(std::vector<std::string> hostNames) {
+  return WithDosNames(std::move(hostNames));
+}
+
+std::string DosCapitals(const std::string& cp437Text) { return FoldDos(cp437Text); }
 
 std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName) {
   for (const auto& entry : ListDirectory(dos, hostDirectory))

@@ -33,10 +33,17 @@ std::string FollowLinks(std::string path) {
 }
 
 // The new file takes over the old one's owner, group and mode. Only root may give
-// a file away; others keep at least the group when they belong to it.
-void TakeOverOwnerAndMode(int fd, const struct stat& old) {
+// a file away; others keep at least the group when they belong to it. The new
+// file was made with no more rights than the old one has, so a mode that cannot
+// be set leaves it at most as open as the old one; 0, or the errno when it would
+// be more open (and must not replace it).
+int TakeOverOwnerAndMode(int fd, const struct stat& old) {
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  ::fchmod(fd, old.st_mode & 07777);  // after fchown, which may clear set-id bits
+  if (::fchmod(fd, old.st_mode & 07777) == 0) return 0;  // after fchown, which may clear set-id bits
+  const int error = errno;
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return error;
+  return (now.st_mode & 07777 & ~(old.st_mode & 07777)) == 0 ? 0 : error;
 }
 
 }  // namespace
@@ -51,16 +58,24 @@ bool ReplacementFile::Open(DosWorld& dos, const std::string& dosPath, std::sourc
   if (!path) return false;
   std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
+    NoteFailureReason(dos, dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
+                                                       : "der Ordner ist schreibgeschützt");
     Fail(dos, failure::kAccessDenied);
     return false;
   }
   // The new file is one of the program's own, so that a later run can remove it
   // if this one is killed before the rename.
   std::string candidate;
-  const int fd = CreateOwnFileBeside(dos, target, "new", candidate);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) TakeOverOwnerAndMode(fd, st);
+  const bool replacing = ::stat(target.c_str(), &st) == 0;
+  const int fd = CreateOwnFileBeside(dos, target, "new", candidate, replacing ? (st.st_mode & 0777) : 0666);
+  if (fd < 0) return false;
+  if (const int error = replacing ? TakeOverOwnerAndMode(fd, st) : 0) {
+    ::close(fd);
+    ::unlink(candidate.c_str());
+    dos_host::FailErrno(dos, error, target);
+    return false;
+  }
   file_.fd_ = fd;
   file_.host_ = candidate;
   file_.dos_ = dosPath;
@@ -86,7 +101,7 @@ bool ReplacementFile::Write(std::string_view bytes, std::source_location where) 
 }
 
 bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
-  CallSite site(file_.World(), where);
+  CallSite site(file_.World(), where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.WriteGathered(pieces);
 }
 
@@ -121,7 +136,13 @@ bool ReplacementFile::Publish() {
   temporary_.clear();
   // The rename itself reaches the disk. The new file has its name either way, but
   // one that may yet vanish with a power cut is not a replacement to go on from.
+  // Nor is it one that did not happen, as every caller that handles a failure
+  // would take it: the failure is never an expected one, and the program ends
+  // (or the command) with its entry in the error log, the next start finishing or
+  // undoing what was under way.
   if (const int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
+    NameFailingStep(file_.World(), "Sichern des Verzeichnisses nach dem Ersetzen");
+    ExpectedFailureScope unexpected(file_.World(), 0);
     dos_host::FailErrno(file_.World(), error, target_);
     return false;
   }

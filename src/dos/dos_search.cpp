@@ -142,12 +142,13 @@ bool DirectorySearch::FindPlainName(const std::string& directory, const std::str
 }
 
 bool DirectorySearch::First(DosWorld& dos, const std::string& pattern, int attributeMask, std::source_location where) {
-  CallSite site(dos, where, "Verzeichnissuche", pattern);
+  CallSite site(dos, where, "Durchsuchen", pattern);
   entries_.clear();
   index_ = 0;
   auto parsed = dos_host::ParseOrFail(dos, pattern);
   if (!parsed) return false;
   if (parsed->drive >= 0 && !DriveReady(dos, static_cast<char>('A' + parsed->drive))) {
+    NoteFailureReason(dos, DriveNotReadyReason(dos, static_cast<char>('A' + parsed->drive)));
     Fail(dos, failure::kDriveNotReady);
     return false;
   }
@@ -197,7 +198,7 @@ bool DirectorySearch::Next() {
 }
 
 bool FileExists(DosWorld& dos, const std::string& name, std::source_location where) {
-  CallSite site(dos, where, "Verzeichnissuche", name);
+  CallSite site(dos, where, "Durchsuchen", name);
   DirectorySearch search;
   return search.First(dos, name, 0x27);
 }

@@ -1,10 +1,12 @@
-// The private work folder: made with mkdtemp (exclusive, mode 0700) under
-// $TMPDIR or /tmp when first needed, reached through the DOS prefix
+// The private work folder: made exclusively (mode 0700) under $TMPDIR or /tmp
+// when first needed, noted in the run's journal first, reached through the DOS prefix
 // "\\DAVAZAD\", and removed with everything in it at the end of the run.
 #include "dos/dos_work.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -21,14 +23,19 @@ std::string dos_host::WorkFolderBase() {
 std::string dos_host::WorkFolderHost(DosWorld& dos) {
   WorkFolder& work = dos.work;
   if (!work.folder.empty()) return work.folder;
-  std::string pattern = Join(WorkFolderBase(), "davazad-" + std::to_string(::getpid()) + "-XXXXXX");
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) return "";
-  work.folder = buffer.data();
-  work.owner = ::getpid();
-  work.noted.clear();
-  return work.folder;
+  // Noted in the journal before it is made, so that the next start removes it
+  // should this run be killed.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string folder = Join(WorkFolderBase(), FreshWorkFolderName());
+    if (NoteWorkFolder(dos, folder) != 0) return "";
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      work.folder = folder;
+      work.owner = ::getpid();
+      return work.folder;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
 }
 
 std::string WorkFilePath(DosWorld& dos, const std::string& name) {
@@ -39,16 +46,16 @@ std::string WorkFilePath(DosWorld& dos, const std::string& name) {
 void RemoveWorkFolder(DosWorld& dos) {
   WorkFolder& work = dos.work;
   if (work.folder.empty() || work.owner != ::getpid()) return;
-  // What the run made for a moment goes with it, also when a failure ended it
-  // before it could remove that, or a removal on the way failed.
-  RemoveWhatThisRunLeft(work.folder);
+  // Everything in it goes with it, also what a failure left there.
   std::error_code ec;
   std::filesystem::remove_all(work.folder, ec);
   work.folder.clear();
-  work.noted.clear();
 }
 
-DosWorld::~DosWorld() { RemoveWorkFolder(*this); }
+DosWorld::~DosWorld() {
+  RemoveWorkFolder(*this);
+  LetGoOfJournal(journal);
+}
 
 bool InWorkArea(DosWorld& dos, const std::string& dosPath) {
   auto parsed = dos_host::Parse(dos, dosPath);

@@ -5,17 +5,15 @@
 // file operation understands; it does not depend on the drive map.
 #pragma once
 
-#include <set>
 #include <string>
 
 struct DosWorld;
 
-// The work folder in use (empty: none yet), the process that made it (a forked
-// child never removes its parent's folder), and the lines noted in its journals.
+// The work folder in use (empty: none yet) and the process that made it (a forked
+// child never removes its parent's folder).
 struct WorkFolder {
   std::string folder;
   int owner = 0;
-  std::set<std::string> noted;
 };
 
 // The DOS path of name inside the work folder.

@@ -91,10 +91,36 @@ ExpectedFailureScope::~ExpectedFailureScope() { state_.expected = saved_; }
 
 bool ExpectedFailureScope::Failed() const { return state_.expected == -1; }
 
+bool ExpectedFailureScope::Failed(const DosWorld& dos) { return dos.failure.expected == -1; }
+
 void NoteHostFailure(DosWorld& dos, const std::string& hostPath, int error) {
   dos.failure.pendingHost = hostPath;
   dos.failure.pendingError = error;
 }
+
+void NoteFailureReason(DosWorld& dos, const std::string& reason) { dos.failure.pendingReason = reason; }
+
+void NameFailingStep(DosWorld& dos, const char* operation) { dos.failure.step = operation; }
+
+namespace {
+
+// The host path of the DOS path the caller named (not that of a private new file
+// beside it); the failing host path where there is no DOS path.
+void FillInHostPath(DosWorld& dos) {
+  FailureState& state = dos.failure;
+  if (!state.hostPathDue) return;
+  state.hostPathDue = false;
+  if (auto host = HostPath(dos, state.last.dosPath)) state.last.hostPath = *host;
+}
+
+}  // namespace
+
+const FailureDetail& LastFailureDetail(DosWorld& dos) {
+  FillInHostPath(dos);
+  return dos.failure.last;
+}
+
+int LastFailureNumber(const DosWorld& dos) { return dos.failure.lastNumber; }
 
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
@@ -109,26 +135,27 @@ std::string FailureDetailText(int number, const FailureDetail& detail) {
 
 void Fail(DosWorld& dos, int number, std::source_location where) {
   FailureState& state = dos.failure;
-  if (state.expected >= 10) {
-    state.expected = -1;
-    state.pendingHost.clear();
-    state.pendingError = 0;
-    return;
-  }
-  const int location = state.callSiteLine ? state.callSiteLine : static_cast<int>(where.line());
+  // The detail is kept for an expected failure as well, so that its caller can
+  // say what failed and why.
   FailureDetail& detail = state.last;
-  detail.operation = state.operation;
+  detail.operation = state.step.empty() ? state.operation : state.step;
+  state.step.clear();
   detail.dosPath = state.dosPath;
-  // The host path of the DOS path the caller named (not that of a private new file
-  // beside it); the failing host path where there is no DOS path.
-  detail.hostPath.clear();
-  if (!detail.dosPath.empty())
-    if (auto host = HostPath(dos, detail.dosPath)) detail.hostPath = *host;
-  if (detail.dosPath.empty()) detail.hostPath = state.pendingHost;
+  detail.hostPath = detail.dosPath.empty() ? state.pendingHost : std::string();
   const char* reason = state.pendingError ? ReasonOfErrno(state.pendingError) : nullptr;
-  detail.reason = reason ? reason : ReasonOfNumber(number);
+  detail.reason = !state.pendingReason.empty() ? state.pendingReason : reason ? reason : ReasonOfNumber(number);
   state.pendingHost.clear();
   state.pendingError = 0;
+  state.pendingReason.clear();
+  state.lastNumber = number;
+  // An expected failure finds its host path only when its caller asks.
+  state.hostPathDue = !detail.dosPath.empty();
+  if (state.expected >= 10) {
+    state.expected = -1;
+    return;
+  }
+  FillInHostPath(dos);
+  const int location = state.callSiteLine ? state.callSiteLine : static_cast<int>(where.line());
   if (state.handler) state.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);

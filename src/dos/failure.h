@@ -48,6 +48,10 @@ struct FailureDetail {
 // "Fehler 61 beim Schreiben von C:\X (/srv/x): kein Platz mehr auf dem Datenträger"
 // in UTF-8, for a line on standard error.
 std::string FailureDetailText(int number, const FailureDetail& detail);
+// The detail of the failure being reported (or the last one, an expected one too).
+const FailureDetail& LastFailureDetail(DosWorld& dos);
+// The number of the last failure (0: none yet).
+int LastFailureNumber(const DosWorld& dos);
 
 // The failure discipline of one DOS world: the marker (10 or more: failures are
 // expected; -1: one happened), the handler of the failures nobody expects, the
@@ -60,11 +64,18 @@ struct FailureState {
   std::string dosPath;
   std::string pendingHost;  // the host path and errno of the failure about to be reported
   int pendingError = 0;
-  FailureDetail last;       // the failure being reported (or the last one)
+  std::string pendingReason;  // its reason where the system's would mislead
+  FailureDetail last;       // the failure being reported (or the last one, an expected one too)
+  int lastNumber = 0;
+  bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
+  std::string step;          // the step named for the next report, if any
 };
 
 // Notes the host path and the errno value of the failure about to be reported.
 void NoteHostFailure(DosWorld& dos, const std::string& hostPath, int error);
+// Notes the reason (UTF-8) of the failure about to be reported where the system's
+// reason would mislead: a drive whose folder is missing is no drive "not ready".
+void NoteFailureReason(DosWorld& dos, const std::string& reason);
 
 // Sets the marker for as long as it lives and then puts back the caller's, so
 // that guards nest: an inner failure never clears an outer guard's marker.
@@ -76,6 +87,8 @@ class ExpectedFailureScope {
   ExpectedFailureScope& operator=(const ExpectedFailureScope&) = delete;
   // True when an operation failed since the scope began.
   bool Failed() const;
+  // The same for the scope in force in dos, wherever it began.
+  static bool Failed(const DosWorld& dos);
 
  private:
   FailureState& state_;
@@ -116,6 +129,11 @@ class CallSite {
   FailureState& state_;
   bool outermost_;
 };
+
+// Names the step that the failure reported next is about, in place of the call
+// site's operation, where that name would misstate what failed (a flush after a
+// replacement, say). The report clears it.
+void NameFailingStep(DosWorld& dos, const char* operation);
 
 // Reports a failure of number at the caller's source line. Returns (with the marker
 // at -1) only when the failure was expected.

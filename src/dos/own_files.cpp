@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <system_error>
 
 #include "dos/dos_host.h"
 #include "dos/dos_world.h"
@@ -23,8 +27,6 @@ namespace {
 constexpr std::string_view kPrefix = ".davazad-";
 constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
-constexpr char kPlacesName[] = "places";
-constexpr char kFixedFilesName[] = "files";
 
 // Letters from the system's random source, which is asked afresh each time: it
 // keeps nothing of the program's between calls.
@@ -47,32 +49,44 @@ std::optional<long> PidAndUnique(std::string_view rest) {
   return pid;
 }
 
-// Appends a line to one of this run's journals in its work folder; the write
-// reaches the file before the caller goes on.
-void AppendToJournal(const std::string& work, const char* journal, const std::string& line) {
-  const int fd = ::open(dos_host::Join(work, journal).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  const std::string text = line + "\n";
-  if (::write(fd, text.data(), text.size()) < 0) {
-    // Without the note the folder is still searched when it is the board's own.
+std::string FileText(const std::string& path) {
+  std::string text;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+    std::fclose(in);
   }
-  ::close(fd);
+  return text;
 }
 
-// Notes line in one of this run's journals once: places (folders, before
-// anything is created there) or fixed-name files (before they are made), so
-// that a kill right after leaves them noted. The work folder keeps what its
-// journals hold (a new work folder starts new journals).
-void NoteOnce(DosWorld& dos, const char* journal, const std::string& line) {
-  const std::string work = dos_host::WorkFolderHost(dos);
-  if (work.empty()) return;
-  if (dos.work.noted.insert(std::string(journal) + "\n" + line).second) AppendToJournal(work, journal, line);
+// The process's start in seconds since the epoch: the boot time of the system
+// and field 22 of /proc/PID/stat, the clock ticks from the boot to the start.
+std::optional<std::int64_t> ProcessStart(long pid) {
+  const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t at = stat.rfind(')');
+  for (int field = 2; at != std::string::npos && field < 22; ++field) at = stat.find(' ', at + 1);
+  const std::string system = FileText("/proc/stat");
+  const std::size_t boot = system.find("\nbtime ");
+  const long ticks = ::sysconf(_SC_CLK_TCK);
+  if (at == std::string::npos || boot == std::string::npos || ticks <= 0) return std::nullopt;
+  const long long started = std::strtoll(stat.c_str() + at + 1, nullptr, 10);
+  const long long booted = std::strtoll(system.c_str() + boot + 7, nullptr, 10);
+  return static_cast<std::int64_t>(booted + started / ticks);
 }
 
-void NotePlace(DosWorld& dos, const std::string& hostFolder) { NoteOnce(dos, kPlacesName, hostFolder); }
+// A work folder of a run that is gone: "davazad-PID-UNIQUE" of this user. path is
+// relative to folderFd (or whole, with AT_FDCWD).
+bool IsGoneWorkFolder(int folderFd, const std::string& path) {
+  const std::optional<long> owner = WorkFolderOwner(path.substr(path.rfind('/') + 1));
+  struct stat st {};
+  return owner && ::fstatat(folderFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == ::getuid() && OwnFileOfGoneRun(*owner, st.st_ctim.tv_sec);
+}
 
-// The absolute paths a journal of a work folder holds, one a line.
-std::vector<std::string> JournalLines(const std::string& work, const char* journal) {
+std::string NotRemoved(const std::string& path, int error) { return path + ": " + SystemReason(error); }
+
+// The lines of a journal in an old work folder, one path a line.
+std::vector<std::string> OldJournalLines(const std::string& work, const char* journal) {
   std::vector<std::string> lines;
   std::ifstream in(dos_host::Join(work, journal));
   for (std::string line; std::getline(in, line);)
@@ -80,44 +94,85 @@ std::vector<std::string> JournalLines(const std::string& work, const char* journ
   return lines;
 }
 
-// Removes the own files in hostFolder of runs that are gone, or with only the
-// number of this process when ofThisRun.
-int RemoveDeadOwnFiles(const std::string& hostFolder, bool ofThisRun = false) {
-  int removed = 0;
+bool Kept(const std::vector<std::string>& keep, const std::string& path) {
+  return std::find(keep.begin(), keep.end(), path) != keep.end();
+}
+
+// Removes the own files (and folders) in hostFolder of runs that are gone, or
+// only those of this process when ofThisRun; never a path in keep.
+void RemoveDeadOwnFiles(const std::string& hostFolder, const std::vector<std::string>& keep, LeftoversRemoved& removed,
+                        bool ofThisRun = false) {
   dos_host::ForEachEntry(hostFolder, [&](int folderFd, const char* name) {
     const std::optional<long> owner = OwnFileOwner(name);
-    if (!owner || (ofThisRun ? *owner != ::getpid() : ProcessAlive(*owner))) return;
-    if (::unlinkat(folderFd, name, 0) == 0) ++removed;
+    if (!owner) return;
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (ofThisRun ? *owner != ::getpid() : !OwnFileOfGoneRun(*owner, st.st_ctim.tv_sec)) return;
+    const std::string path = dos_host::Join(hostFolder, name);
+    if (Kept(keep, path)) return;
+    std::error_code ec;
+    if (S_ISDIR(st.st_mode) ? std::filesystem::remove_all(path, ec) > 0 && !ec : ::unlinkat(folderFd, name, 0) == 0) {
+      ++removed.files;
+      return;
+    }
+    removed.notRemoved.push_back(NotRemoved(path, ec ? ec.value() : errno));
   });
-  return removed;
 }
 
 // Removes the files of the folder of path whose names equal its name but for
 // case: an archiver keeps the case of the member it extracts.
-int RemoveInAnyCase(const std::string& path) {
+int RemoveInAnyCase(const std::string& path, LeftoversRemoved& failures) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = path.substr(slash + 1);
   int removed = 0;
   dos_host::ForEachEntry(folder, [&](int folderFd, const char* entry) {
-    if (::strcasecmp(entry, name.c_str()) == 0 && ::unlinkat(folderFd, entry, 0) == 0) ++removed;
+    if (::strcasecmp(entry, name.c_str()) != 0) return;
+    if (::unlinkat(folderFd, entry, 0) == 0)
+      ++removed;
+    else
+      failures.notRemoved.push_back(NotRemoved(dos_host::Join(folder, entry), errno));
   });
   return removed;
 }
 
-// The work folders of runs that are gone: "davazad-PID-UNIQUE" of this user.
 std::vector<std::string> DeadWorkFolders() {
   std::vector<std::string> folders;
   const std::string base = dos_host::WorkFolderBase();
   dos_host::ForEachEntry(base, [&](int folderFd, const char* name) {
-    const std::optional<long> owner = WorkFolderOwner(name);
-    if (!owner || ProcessAlive(*owner)) return;
-    struct stat st {};
-    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-      return;
-    folders.push_back(dos_host::Join(base, name));
+    if (IsGoneWorkFolder(folderFd, name)) folders.push_back(dos_host::Join(base, name));
   });
   return folders;
+}
+
+void RemoveWorkFolderOfGoneRun(const std::string& work, LeftoversRemoved& removed) {
+  std::error_code ec;
+  std::filesystem::remove_all(work, ec);
+  if (ec)
+    removed.notRemoved.push_back(NotRemoved(work, ec.value()));
+  else
+    ++removed.workFolders;
+}
+
+// Removes what the place, fixed-name and work folder records name (of this run
+// or of gone runs); a record whose files stay is still needed.
+LeftoversRemoved RemoveWhatRecordsName(const DosWorld& dos, const std::vector<JournalRecord>& records,
+                                       const std::vector<std::string>& keep, bool ofThisRun) {
+  LeftoversRemoved removed;
+  const std::string journalFolder = dos_host::FolderOf(JournalPath(dos));
+  for (const JournalRecord& record : records) {
+    const std::string& path = record.Field(0);
+    const std::size_t failures = removed.notRemoved.size();
+    if (record.kind == "place") RemoveDeadOwnFiles(path, keep, removed, ofThisRun);
+    // Only the names the run gave its archivers in the journal's folder, in any case.
+    if (record.kind == "fixed" && dos_host::FolderOf(path) == journalFolder && !Kept(keep, path))
+      removed.files += RemoveInAnyCase(path, removed);
+    if (record.kind == "work" && !path.empty() && path.front() == '/' &&
+        (ofThisRun ? ::access(path.c_str(), F_OK) == 0 : IsGoneWorkFolder(AT_FDCWD, path)))
+      RemoveWorkFolderOfGoneRun(path, removed);
+    if (removed.notRemoved.size() != failures) removed.stillNeeded.push_back(record);
+  }
+  return removed;
 }
 
 }  // namespace
@@ -142,23 +197,32 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
   return PidAndUnique(name.substr(kWorkPrefix.size()));
 }
 
+std::string FreshWorkFolderName() { return "davazad-" + std::to_string(::getpid()) + "-" + UniqueLetters(); }
+
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"place", {hostFolder}}); }
+
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
-  NotePlace(dos, hostFolder);
+  if (const int error = NoteOwnPlace(dos, hostFolder)) {
+    errno = error;
+    return "";
+  }
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path) {
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = FreshOwnPath(dos, hostFolder, kind);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (path.empty()) return -1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
-int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path) {
-  const int fd = CreateOwnFile(dos, dos_host::FolderOf(target), kind, path);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path,
+                        unsigned mode) {
+  const int fd = CreateOwnFile(dos, dos_host::FolderOf(target), kind, path, mode);
   if (fd >= 0) return fd;
   if (errno == EEXIST)
     Fail(dos, failure::kFileExists);
@@ -167,33 +231,39 @@ int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_vi
   return -1;
 }
 
-void NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { NoteOnce(dos, kFixedFilesName, hostPath); }
+int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { return NoteOnceInJournal(dos, {"fixed", {hostPath}}); }
 
-int RemoveFixedNameFilesNotedIn(const std::string& workFolder) {
-  int removed = 0;
-  for (const std::string& file : JournalLines(workFolder, kFixedFilesName)) removed += RemoveInAnyCase(file);
-  return removed;
-}
-
-void RemoveWhatThisRunLeft(const std::string& workFolder) {
-  for (const std::string& folder : JournalLines(workFolder, kPlacesName)) RemoveDeadOwnFiles(folder, true);
-  RemoveFixedNameFilesNotedIn(workFolder);
-}
+int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"work", {hostFolder}}); }
 
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
-LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders) {
+bool OwnFileOfGoneRun(long pid, std::int64_t changeSeconds) {
+  if (!ProcessAlive(pid)) return true;
+  // A process that started after the file was last changed did not make it (its
+  // number was taken again, after a restart of the system say). A second of
+  // leeway for the clock's steps.
+  const std::optional<std::int64_t> start = ProcessStart(pid);
+  return start && *start > changeSeconds + 1;
+}
+
+LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::string>& keep) {
+  return RemoveWhatRecordsName(dos, RecordsOfThisRun(dos), keep, true);
+}
+
+LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
+                                        const std::vector<std::string>& keep) {
+  return RemoveWhatRecordsName(dos, records, keep, false);
+}
+
+LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders, const std::vector<std::string>& keep) {
   LeftoversRemoved removed;
   std::set<std::string> folders(hostFolders.begin(), hostFolders.end());
   const std::vector<std::string> dead = DeadWorkFolders();
   for (const std::string& work : dead)
-    for (const std::string& folder : JournalLines(work, kPlacesName)) folders.insert(folder);
-  for (const std::string& folder : folders) removed.files += RemoveDeadOwnFiles(folder);
-  for (const std::string& work : dead) removed.files += RemoveFixedNameFilesNotedIn(work);
-  for (const std::string& work : dead) {
-    std::error_code ec;
-    std::filesystem::remove_all(work, ec);
-    if (!ec) ++removed.workFolders;
-  }
+    for (const std::string& folder : OldJournalLines(work, "places")) folders.insert(folder);
+  for (const std::string& folder : folders) RemoveDeadOwnFiles(folder, keep, removed);
+  for (const std::string& work : dead)
+    for (const std::string& file : OldJournalLines(work, "files")) removed.files += RemoveInAnyCase(file, removed);
+  for (const std::string& work : dead) RemoveWorkFolderOfGoneRun(work, removed);
   return removed;
 }

@@ -1,6 +1,7 @@
 #include "frame/board_lock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,19 +10,19 @@
 #include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/instance_lock.h"
-#include "dos/own_files.h"
+#include "dos/run_journal.h"
+#include "probo/operation_journal.h"
 
 namespace {
 
-// With the board to itself, the program clears what killed runs left behind: in
-// the program and Probo directories and wherever such a run noted it worked (the
-// description files a killed import extracted among them).
-// The program directory is the folder the lock file was just found in.
-void RemoveLeftoversOfGoneRuns(DosWorld& dos, const InstanceLock& lock, const std::string& proboDir) {
-  std::vector<std::string> folders;
-  folders.push_back(lock.hostFolder);
-  if (auto host = HostPath(dos, proboDir.empty() ? std::string(".") : proboDir)) folders.push_back(*host);
-  RemoveLeftovers(folders);
+// With the board to itself, the program finishes or undoes what a killed run
+// left under way and clears what it left behind, as its journal beside the lock
+// says; without a journal there is nothing to do. What cannot be done is said
+// in a line each and stays in the journal for the next start.
+void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock) {
+  UseJournalFolder(dos, lock.hostFolder);
+  for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder))
+    std::fprintf(stderr, "davazad: nach einem abgebrochenen Lauf: %s\n", problem.c_str());
 }
 
 // Why the lock could not be made or taken, for the one line on standard error.
@@ -41,7 +42,7 @@ BoardLock LockBoard(DosWorld& dos, std::string& line) {
   const std::string dosPath = programDir + "davazad.lck";
   const InstanceLock lock = LockInstance(dos, dosPath);
   if (lock.Held()) {
-    RemoveLeftoversOfGoneRuns(dos, lock, proboDir);
+    ClearUpAfterGoneRuns(dos, lock);
     return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {

@@ -44,8 +44,7 @@ AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode) {
       ShowDailyStatistics(dos);
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      SetupForm(dos);
-      TakeOverSetupForm();
+      TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace(dos);
@@ -62,10 +61,9 @@ void RunMainLoop(DosWorld& dos) {
     DrawMainScreen();
     ShowStatusLine(1);
     SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    State.LastListKey = list_key::kNone;
-    State.MenuCode = static_cast<std::int16_t>(MainMenu(dos, State.VideoSegment));
+    const int menuCode = MainMenu(dos, State.VideoSegment);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
     RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
-    if (DispatchMenuCode(dos, State.MenuCode) == AfterFeature::kRestart) return;
+    if (DispatchMenuCode(dos, menuCode) == AfterFeature::kRestart) return;
   }
 }

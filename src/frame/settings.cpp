@@ -140,7 +140,7 @@ bool LoadSettings(DosWorld& dos) {
   // Only the form table's seven lines are kept; further lines are not read.
   LineReader reader;
   if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
-  std::vector<std::string>& values = State.FormValues;
+  std::vector<std::string> values(8);
   std::string line;
   for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;
   reader.Close();
@@ -158,8 +158,7 @@ bool LoadSettings(DosWorld& dos) {
   return true;
 }
 
-void TakeOverSetupForm() {
-  std::vector<std::string>& values = State.FormValues;
+void TakeOverSetupForm(std::vector<std::string> values) {
   std::string copyPath = CleanTextInPlace(values[1]);
   if (!copyPath.empty()) State.WorkCopyPath = UpperAscii(copyPath);
   State.BoxInfoFileName = CleanTextInPlace(values[2]);

@@ -21,12 +21,12 @@ std::optional<std::string> EnvironmentPathProblem(DosWorld& dos, const std::vect
 // The same over the process environment.
 std::optional<std::string> EnvironmentPathProblem(DosWorld& dos);
 
-// Reads ProgramDir + "davazad.cfg" into the form table and derives the settings.
-// False (and nothing changed) when the file is not there.
+// Reads the first seven lines of ProgramDir + "davazad.cfg" and derives the
+// settings. False (and nothing changed) when the file is not there.
 bool LoadSettings(DosWorld& dos);
 
-// After the setup form: the settings again from the form table.
-void TakeOverSetupForm();
+// After the setup form: the settings again from its values (values[1] to values[5]).
+void TakeOverSetupForm(std::vector<std::string> values);
 
 // The leading number of a text as a 16-bit integer: blanks before it skipped, an
 // optional sign, digits and a decimal fraction, rounded to the nearest integer

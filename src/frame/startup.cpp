@@ -22,10 +22,9 @@ void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
   BuildTodayText();
   State.VideoSegment = DetectVideoSegment();
   State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
-  // ScreenBuffer, StatusTexts and the form table of form 1 (7 fields) start fresh with the State.
+  // ScreenBuffer and StatusTexts start fresh with the State.
   InitStatusTexts(State.StatusTexts);
   ReadEnvironment(dos);
-  State.FormFieldCount = 7;
   if (!LoadSettings(dos)) {
     ClearScreen();
     DrawMainScreen();

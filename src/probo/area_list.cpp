@@ -53,7 +53,7 @@ std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
   return "[" + LeadingZeros(areaNumber + 10000, 4) + "]  " + name;
 }
 
-std::int16_t SelectArea(DosWorld& dos, const std::string& proboDir) {
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir) {
   BlankListRows();
   RecordFile table;
   OpenAreaTable(dos, proboDir, table);
@@ -61,8 +61,7 @@ std::int16_t SelectArea(DosWorld& dos, const std::string& proboDir) {
   if (n < 1) {
     table.Close();
     MessageBox(box_kind::kAnyKey, "Die FileCfg.pro enthält"_dos, "keine einzige Area.", "");
-    State.LastListKey = list_key::kEscape;
-    return 0;
+    return {0, AreaListEnd::kEscape};
   }
 
   ListPosition p = StartPosition(n, kAreaListRows);
@@ -79,14 +78,9 @@ std::int16_t SelectArea(DosWorld& dos, const std::string& proboDir) {
           },
           .firstCharacter = [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }});
   table.Close();
-  if (ScanCodeOf(exit.key) == scan::kIns) {
-    State.LastListKey = list_key::kInsert;
-    return static_cast<std::int16_t>(exit.position.cursor);
-  }
+  const auto area = static_cast<std::int16_t>(exit.position.cursor);
+  if (ScanCodeOf(exit.key) == scan::kIns) return {area, AreaListEnd::kInsert};
   Remember(exit.position);
-  if (exit.key == kKeyEsc) {
-    State.LastListKey = list_key::kEscape;
-    return 0;
-  }
-  return static_cast<std::int16_t>(exit.position.cursor);
+  if (exit.key == kKeyEsc) return {0, AreaListEnd::kEscape};
+  return {area, AreaListEnd::kChosen};
 }

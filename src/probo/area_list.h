@@ -15,8 +15,14 @@ inline constexpr int kAreaListRows = 15;
 // "[0007]  " and the first 59 bytes of the name field, a zero byte shown as a blank.
 std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area);
 
-// Returns the chosen area number and sets State.LastListKey: Return keeps it,
-// Esc gives 0 and list_key::kEscape, Ins the area under the bar and list_key::kInsert. Return and Esc
-// remember the position in State.AreaList for the next call. An empty table gives
-// a notice and ends as Esc.
-std::int16_t SelectArea(DosWorld& dos, const std::string& proboDir);
+// How the area list was left: Return, Esc, or Ins (the import from the area).
+enum class AreaListEnd { kChosen, kEscape, kInsert };
+struct AreaChoice {
+  std::int16_t area = 0;  // the area under the bar; 0 after Esc
+  AreaListEnd end = AreaListEnd::kEscape;
+};
+
+// Lets the user choose an area. Return and Esc remember the position in
+// State.AreaList for the next call, Ins does not. An empty table gives a notice
+// and ends as Esc.
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir);

@@ -10,26 +10,32 @@
 
 namespace {
 
-bool OnReadyDrive(DosWorld& dos, const std::string& path) {
-  if (!HostPath(dos, path)) return false;
-  if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  return WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); });
-}
-
-bool UsablePath(DosWorld& dos, const std::string& path) {
-  return !path.empty() && path.find_first_of("*?") == std::string::npos && OnReadyDrive(dos, path) && !InWorkArea(dos, path);
+std::string PathProblem(DosWorld& dos, const std::string& path) {
+  if (path.empty()) return "ist nicht eingetragen";
+  if (path.find_first_of("*?") != std::string::npos) return "enthält * oder ?";
+  if (!HostPath(dos, path)) return "liegt auf keinem Laufwerk";
+  if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); }))
+    return DriveNotReadyReason(dos, path[0]);
+  if (InWorkArea(dos, path)) return "liegt im Arbeitsbereich des Programms";
+  return "";
 }
 
 }  // namespace
 
-bool UsableListPath(DosWorld& dos, const std::string& listPath) {
-  if (!UsablePath(dos, listPath) || listPath.back() == '\\') return false;
+std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
+  std::string problem = PathProblem(dos, listPath);
+  if (!problem.empty()) return problem;
+  if (listPath.back() == '\\') return "endet mit \\ (ein Verzeichnis, keine Datei)";
   bool folder = false;
   WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, listPath); });
-  return !folder;
+  return folder ? "ist ein Verzeichnis, keine Datei" : "";
 }
 
-bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return UsablePath(dos, downloadPath); }
+std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) { return PathProblem(dos, downloadPath); }
+
+bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
+
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return DownloadPathProblem(dos, downloadPath).empty(); }
 
 bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area) {
   if (!UsableListPath(dos, PathValue(area.FileListPath()))) {

@@ -16,5 +16,10 @@ bool UsableListPath(DosWorld& dos, const std::string& listPath);
 // mapped and ready drive, without wildcards, outside the program's work area.
 bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 
+// What is wrong with a file list path or a download directory, in words (UTF-8)
+// for a line of a command: "" when the path can be used.
+std::string ListPathProblem(DosWorld& dos, const std::string& listPath);
+std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath);
+
 // Both paths of the area; false after the notice that names the wrong one.
 bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area);

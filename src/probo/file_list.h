@@ -34,28 +34,36 @@ struct ListRecord {
 std::string WorkCopyFile(DosWorld& dos);
 
 // How far the index of a list has come: it is read block by block, as far as the
-// lines asked for, and whole once the record count is asked for.
+// lines asked for, and whole once the record count is asked for. It holds no
+// place per line: for every chunk of the list the count of line ends before it,
+// so that a line is found by reading at most one chunk from there.
 struct LineIndex {
-  std::vector<std::uint64_t> starts;  // where each line found so far begins
-  std::uint64_t readTo = 0;           // the bytes of the list indexed so far
-  std::uint64_t next = 0;             // where the line after the last CR begins
-  bool lineFeedDue = false;           // the last block ended with a CR
-  bool textSinceNext = false;         // a byte other than zero since next
-  bool whole = false;                 // the whole text is indexed
-  std::uint64_t textEnd = 0;          // where the text ends (a Ctrl-Z or the end), once whole
+  std::vector<std::uint64_t> endsBefore;  // line ends (CRs) before each chunk of kLineIndexChunk bytes
+  std::uint64_t ends = 0;                 // line ends in the text indexed so far
+  std::uint64_t readTo = 0;               // the bytes of the list indexed so far
+  std::uint64_t next = 0;                 // where the line after the last CR begins
+  bool lineFeedDue = false;               // the last block ended with a CR
+  bool textSinceNext = false;             // a byte other than zero since next
+  bool whole = false;                     // the whole text is indexed
+  std::uint64_t textEnd = 0;              // where the text ends (a Ctrl-Z or the end), once whole
+  std::uint64_t lines = 0;                // the count of lines, once whole
 };
+inline constexpr std::size_t kLineIndexChunk = 16 * 1024;
 
-// A list as the view shows and marks it: the list stays open and the index holds
+// A list as the view shows and marks it: the list stays open and the index tells
 // where each line begins, so that nothing is copied to be looked at; a page reads
 // its lines from the open file. The records are the work copy's: one per line, a
 // blank one after the last line, at least 19, each with a mark.
 struct ListLines {
   DosFile file;            // the version of the list that is shown
   LineIndex index;
-  std::vector<char> marks;  // one per record, once the index is whole
+  std::map<std::int64_t, char> marks;  // the records given a mark, by number
   // The bytes last read from the file, for lines read one after another.
   std::string window;
   std::uint64_t windowStart = 0;
+  // The line found last and where it begins: the next one is found from there.
+  std::uint64_t lastLine = 0;
+  std::uint64_t lastStart = 0;
 };
 // Opens the list; nothing is read yet.
 ListLines ReadListLines(DosWorld& dos, const std::string& listPath);
@@ -140,3 +148,15 @@ bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vecto
 // Takes an append's bytes out of the list again; false (the list left alone) when
 // they are no longer where the append put them.
 bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddition& addition);
+
+// The text an append of these lines adds: each ended by CR LF.
+std::string ListText(const std::vector<std::string>& lines);
+// Whether a line of the list (zero bytes dropped, up to a Ctrl-Z) is text;
+// readable false when the list is there but cannot be read (a missing list
+// holds nothing).
+bool ListHoldsLine(DosWorld& dos, const std::string& listPath, const std::string& text, bool& readable);
+// Whether the list's text holds entry (ListText of its lines) from the start of a line.
+bool ListHoldsEntry(DosWorld& dos, const std::string& listPath, const std::string& entry, bool& readable);
+// Takes the last place where the list's text holds entry out of it; true when
+// it is not there (any more). A list changed meanwhile is read again.
+bool TakeOutListEntry(DosWorld& dos, const std::string& listPath, const std::string& entry);

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "dos/dos_search.h"
-#include "dos/dos_lines.h"
 #include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -18,17 +15,19 @@ constexpr int kFormStatusText = 3;
 
 // What one call of the editor works on.
 struct FormEdit {
+  std::vector<std::string>& values;
+  const std::vector<FormField>& fields;  // index 0 is field 1
   int n = 0;
   int current = 1;
   bool insert = false;
-  std::vector<FormField> fields;  // index 0 is field 1
+
+  std::string& Value(int k) { return values[static_cast<std::size_t>(k)]; }
+  const std::string& Value(int k) const { return values[static_cast<std::size_t>(k)]; }
 
   const FormField& Field() const { return fields[current - 1]; }
   int First() const { return Field().column; }
   int Last() const { return Field().column + Field().width - 1; }
 };
-
-std::string& Value(int k) { return State.FormValues[k]; }
 
 void SetShape(bool insert) {
   if (insert)
@@ -47,7 +46,7 @@ void DrawFields(const FormEdit& form) {
   SetColour(0, 7);
   for (int k = 1; k <= form.n; ++k) {
     const FormField& f = form.fields[k - 1];
-    WriteAt(f.row, f.column, PadOrCut(Value(k), f.width));
+    WriteAt(f.row, f.column, PadOrCut(form.Value(k), f.width));
   }
 }
 
@@ -58,19 +57,19 @@ void Highlight(FormEdit& form) {
   if (form.current > form.n) form.current = 1;
   if (form.current < 1) form.current = form.n;
   SetColour(15, 1);
-  WriteAt(form.Field().row, form.First(), PadOrCut(Value(form.current), form.Field().width));
+  WriteAt(form.Field().row, form.First(), PadOrCut(form.Value(form.current), form.Field().width));
   MoveCursor(form.Field().row, form.First());
   SetShape(form.insert);
 }
 
 // Reads the field back from the screen into the table and draws it unmarked.
-void StoreAndRedraw(const FormEdit& form) {
+void StoreAndRedraw(FormEdit& form) {
   SetCursorVisible(0);
   const FormField& f = form.Field();
   std::string text;
   for (int column = f.column; column < f.column + f.width; ++column)
     text.push_back(static_cast<char>(CharAt(f.row, column)));
-  Value(form.current) = text;
+  form.Value(form.current) = text;
   SetColour(0, 7);
   WriteAt(f.row, f.column, text);
 }
@@ -91,19 +90,6 @@ void ShiftRight(int row, int first, int last) {
   for (int column = last; column > first; --column) PutCell(row, column, CharAt(row, column - 1));
 }
 
-void LoadConfigFile(DosWorld& dos, int n) {
-  std::string path = State.ProgramDir + kConfigFileName;
-  if (!FileExists(dos, path)) return;
-  LineReader reader;
-  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return;
-  std::string line;
-  // Lines beyond the form's fields have no place in the table and are skipped.
-  for (int k = 1; reader.Next(line); ++k) {
-    if (k <= n) Value(k) = line;
-    NormaliseCopyPathField(Value(1));
-  }
-}
-
 int FindBlankLeft(int row, int from, int downTo) {
   for (int column = from; column >= downTo; --column)
     if (CharAt(row, column) == ' ') return column;
@@ -114,25 +100,6 @@ int FindBlankRight(int row, int from, int upTo) {
   for (int column = from; column <= upTo && column <= 80; ++column)
     if (CharAt(row, column) == ' ') return column;
   return 0;
-}
-
-// Empties the form value table to n fields (the settings file fills it in the
-// setup) and takes the fields of the selected field list.
-FormEdit StartForm(DosWorld& dos, int n, int field) {
-  ShowStatusLine(kFormStatusText);
-  // The table keeps room for the seven lines that the settings reader fills, so
-  // readers of fixed indices stay inside it.
-  State.FormValues.assign(std::max(n + 1, 8), std::string());
-  State.FormFieldCount = n;
-  if (State.FormMode == kSetupFormMode) LoadConfigFile(dos, n);
-
-  FormEdit form;
-  form.fields = FieldListEntries(State.FormFieldList);
-  // Only fields that have a place on the screen can be edited.
-  form.n = std::min<int>(n, static_cast<int>(form.fields.size()));
-  form.fields.resize(form.n);
-  form.current = field;
-  return form;
 }
 
 // Leaves the field for another one the way a list moves its bar: the fields are
@@ -215,7 +182,7 @@ void EditInField(FormEdit& form, int code, Cell at) {
       break;
     case scan::kAltZ:
       // The table still holds the field as it was when it was last stored.
-      WriteAt(row, form.First(), PadOrCut(Value(form.current), form.Field().width));
+      WriteAt(row, form.First(), PadOrCut(form.Value(form.current), form.Field().width));
       MoveCursor(row, column);
       break;
     default:
@@ -242,7 +209,7 @@ std::optional<int> HandleExtendedKey(FormEdit& form, int code, Cell at, const Fo
     case scan::kF10:
       StoreAndRedraw(form);
       SetCursorVisible(0);
-      return commit ? commit(form.n) : kFormCommitted;
+      return commit ? commit(form.values, form.n) : kFormCommitted;
     default:
       EditInField(form, code, at);
       break;
@@ -252,37 +219,19 @@ std::optional<int> HandleExtendedKey(FormEdit& form, int code, Cell at, const Fo
 
 }  // namespace
 
-std::vector<FormField> FieldListEntries(int list) {
-  if (list == kSetupFieldList) return {{5, 33, 30}, {6, 33, 42}, {7, 33, 3}, {8, 33, 42}, {9, 33, 42}};
-  std::vector<FormField> fields;
-  for (int k = 1; k <= 7; ++k) fields.push_back({11 + k, 19, 40});
-  return fields;
-}
-
-void NormaliseCopyPathField(std::string& value) {
-  std::string cleaned = CleanText(value);
-  if (cleaned.empty() || cleaned.back() != '\\') value = cleaned + "\\";
-}
-
-void EditForm(DosWorld& dos, int n, int /*form: only form 1 exists*/, int& field, int& status, const FormCommit& commit) {
-  if (status == kFormRunImportAtOnce) {
-    status = commit ? commit(n) : kFormCommitted;
-    return;
-  }
-  FormEdit form = StartForm(dos, n, field);
-  DrawFields(form);
-  Highlight(form);
+int EditForm(Form& form) {
+  ShowStatusLine(kFormStatusText);
+  // Every field has its value, and readers of the table stay inside it.
+  if (form.values.size() < form.fields.size() + 1) form.values.resize(form.fields.size() + 1);
+  FormEdit edit{form.values, form.fields, static_cast<int>(form.fields.size())};
+  DrawFields(edit);
+  Highlight(edit);
 
   for (;;) {
     const std::string key = GetKey();
     const Cell at{CursorRow(), CursorColumn()};
-    field = form.current;
-    const std::optional<int> end = IsExtendedKey(key) ? HandleExtendedKey(form, ScanCodeOf(key), at, commit)
-                                                      : HandleCharacter(form, key, at);
-    if (end) {
-      status = *end;
-      return;
-    }
-    field = form.current;
+    const std::optional<int> end = IsExtendedKey(key) ? HandleExtendedKey(edit, ScanCodeOf(key), at, form.commit)
+                                                      : HandleCharacter(edit, key, at);
+    if (end) return *end;
   }
 }

@@ -31,7 +31,7 @@ MenuDefinition MainMenuDefinition();
 // The screen shown while the command shell of "D^os" runs.
 void ShowShellScreen();
 
-// The menu codes of the main menu's items (State.MenuCode).
+// The menu codes of the main menu's items.
 namespace menu_code {
 inline constexpr std::int16_t kImportFiles = 11;        // "^Files von Datenträger"
 inline constexpr std::int16_t kEditFileAreas = 12;      // "File ^Bearbeiten"

@@ -11,20 +11,6 @@
 // The settings file in the program directory.
 inline constexpr char kConfigFileName[] = "davazad.cfg";
 
-// Values of State.LastListKey: how the last list or view was left.
-namespace list_key {
-inline constexpr std::int16_t kNone = 0;    // Return, or nothing yet
-inline constexpr std::int16_t kEscape = 2;  // also Return in the file list view with nothing marked
-inline constexpr std::int16_t kTab = 9;
-inline constexpr std::int16_t kInsert = 82;   // Ins in the area list
-inline constexpr std::int16_t kShiftF8 = 91;  // drive browser: show the picture
-inline constexpr std::int16_t kShiftF9 = 92;  // drive browser: renew the date
-// Return in the file list view with lines marked for moving, for deleting, or both.
-inline constexpr std::int16_t kMarkedToMove = -32;
-inline constexpr std::int16_t kMarkedToDelete = -83;
-inline constexpr std::int16_t kMarkedToMoveAndDelete = -99;
-}  // namespace list_key
-
 struct AreaListPosition {
   std::int16_t cursorArea = 0;  // 0: nothing remembered
   std::int16_t firstShown = 1;
@@ -49,16 +35,7 @@ struct ProgramState {
   std::string PictureViewer;
   std::string ExternalEditor;
 
-  std::int16_t LastListKey = list_key::kNone;
-  std::int16_t MenuCode = 0;  // see menu_code in screen/menu_bar.h
   std::int16_t AskCopyDate = 0;
-
-  // The form value table of form 1 (index 0 unused: v[k] is FormValues[k]),
-  // its field count, the form mode (1 import, 2 setup) and the selected field list.
-  std::vector<std::string> FormValues = std::vector<std::string>(8);
-  int FormFieldCount = 7;
-  int FormMode = 0;
-  int FormFieldList = 0;  // 1 import description form, 2 setup form
 
   AreaListPosition AreaList;
 };

@@ -81,3 +81,8 @@ void SpellOutLetters(CellScreen& screen, const ShownGlyphs& shown) {
     }
   }
 }
+
+std::string SpelledOutLetter(std::uint8_t ch) {
+  const char second = SecondLetter(ch);
+  return second ? std::string{FirstLetter(ch), second} : std::string();
+}

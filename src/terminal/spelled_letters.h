@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "terminal/cell_screen.h"
 
@@ -17,3 +19,6 @@ using ShownGlyphs = std::array<bool, 256>;
 // them (all of them at the end of the row), so no other column of the screen moves
 // and no two texts run together. Letters without room stay as they are.
 void SpellOutLetters(CellScreen& screen, const ShownGlyphs& shown);
+
+// The two letters a German letter (CP437) is written as ("ae" for ä), or "".
+std::string SpelledOutLetter(std::uint8_t ch);

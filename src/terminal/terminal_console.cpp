@@ -14,11 +14,13 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
+#include "terminal/close_terminal_types.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
 #include "terminal/key_decoder.h"
@@ -385,10 +387,24 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
     error = "TERM is not set; cannot drive the terminal";
     return nullptr;
   }
+  // The keys follow the family of the name the terminal gave; the screen, when the
+  // database lacks that name, a close entry it has.
+  std::vector<KeySequence> keyMap = KeyMapForTerm(term);
   int status = 0;
+  std::string entry = term;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    error = std::string("unknown terminal type TERM=") + term;
-    return nullptr;
+    entry.clear();
+    for (const std::string& close : CloseTerminalTypes(term)) {
+      if (setupterm(close.c_str(), STDOUT_FILENO, &status) != OK) continue;
+      entry = close;
+      break;
+    }
+    if (entry.empty()) {
+      error = std::string("unknown terminal type TERM=") + term + " (Debian: install ncurses-term)";
+      return nullptr;
+    }
+    // Said before the screen opens, so that the line is still there afterwards.
+    std::fprintf(stderr, "%s\n", CloseTerminalTypeNotice(term, entry).c_str());
   }
   // A full screen needs cursor addressing; a terminal without it (dumb, a printer
   // console) would get a stream of lines instead.
@@ -399,14 +415,13 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
     error = std::string("TERM=") + term + " cannot place the cursor; a full-screen terminal is needed";
     return nullptr;
   }
-  std::vector<KeySequence> keyMap = KeyMapForTerm(term);
 
   // Our handlers go in first so that curses does not install its own.
   bool catchesStop = CatchTerminalSignals();
 
   termios shellModes{};
   bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
-  SCREEN* screen = newterm(term, stdout, stdin);
+  SCREEN* screen = newterm(entry.c_str(), stdout, stdin);
   if (!screen) {
     error = std::string("cannot use the terminal TERM=") + term;
     return nullptr;

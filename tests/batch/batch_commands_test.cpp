@@ -118,6 +118,39 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
 }
 
+TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
+  // Nothing in a journal names them: left by an older run, or planted.
+  TestBoard board;
+  WriteAreas(board, 2);
+  TempDir tmp;
+  const std::string gone = std::to_string(999999999), alive = std::to_string(::getpid());
+  const std::string folder = board.root / "FILES/A2";
+  const std::vector<std::string> cleared = {folder + "/.davazad-copy-" + gone + "-AAAAAA",
+                                            board.pb + "/.davazad-new-" + gone + "-BBBBBB",
+                                            board.prog + "/.davazad-held-" + gone + "-CCCCCC"};
+  const std::string live = folder + "/.davazad-copy-" + alive + "-DDDDDD";
+  const std::string stuck = board.root / "FILES/A1/.davazad-new-" + gone + "-EEEEEE";
+  for (const std::string& path : cleared) WriteFileBytes(path, "x");
+  fs::create_directory(folder + "/.davazad-pack-" + gone + "-FFFFFF");
+  WriteFileBytes(folder + "/.davazad-pack-" + gone + "-FFFFFF/ziAbCdEf", "x");
+  WriteFileBytes(live, "x");
+  WriteFileBytes(stuck, "x");
+  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0) << "needs chattr on the temporary folder";
+  const std::string work = tmp / ("davazad-" + gone + "-GGGGGG");
+  fs::create_directory(work);
+
+  const HeadlessRun run = Batch(board, {"check", "--quiet"}, {{"TMPDIR", tmp.Path()}});
+  std::system(("chattr -i '" + stuck + "'").c_str());
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck +
+                                    ": nicht erlaubt\n");
+  for (const std::string& path : cleared) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(folder + "/.davazad-pack-" + gone + "-FFFFFF"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(stuck));
+}
+
 TEST(BatchExport, WritesTheBytesOfTheInteractiveExport) {
   TestBoard interactive, batch;
   WriteAreas(interactive);
@@ -312,6 +345,39 @@ TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
   EXPECT_EQ(run.standardOutput, "");
 }
 
+TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
+  // The download folder holds one name in small letters and a long name whose
+  // short alias is the name of a file imported; and two files of one name come
+  // in one call. Each taken name is skipped with its line, the rest imported.
+  TestBoard board;
+  WriteAreas(board, 1);
+  const fs::path folder = board.root / "FILES/A1";
+  WriteFileBytes(folder / "spiel.zip", "alt");
+  WriteFileBytes(folder / "Spielesammlung_Teil_1.zip", "alt");  // shown as SPIELE~1.ZIP
+  TempDir carrier;
+  fs::create_directories(carrier / "A");
+  fs::create_directories(carrier / "B");
+  for (const char* name : {"SPIEL.ZIP", "SPIELE~1.ZIP", "NEU.ZIP", "A/DOPPELT.ZIP", "B/DOPPELT.ZIP"})
+    WriteFileBytes(carrier / name, std::string("neu ") + name);
+  const auto before = ReadFileBytes(folder / "spiel.zip");
+  HeadlessRun run = Batch(board,
+                          {"import", "--description", "Neu", "1", carrier / "SPIEL.ZIP", carrier / "SPIELE~1.ZIP",
+                           carrier / "NEU.ZIP", carrier / "A/DOPPELT.ZIP", carrier / "B/DOPPELT.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "NEU.ZIP Neu\r\nDOPPELT.ZIP Neu\r\n");
+  for (const char* skipped : {"SPIEL.ZIP", "SPIELE~1.ZIP", "B/DOPPELT.ZIP"})
+    EXPECT_NE(run.standardOutput.find((carrier / skipped) + ": befindet sich bereits in C:\\FILES\\A1\\; "
+                                      "übersprungen"),
+              std::string::npos)
+        << skipped << "\n" << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(folder / "spiel.zip"), before);
+  EXPECT_EQ(ReadFileBytes(folder / "DOPPELT.ZIP"), "neu A/DOPPELT.ZIP");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"spiel.zip", "Spielesammlung_Teil_1.zip", "NEU.ZIP", "DOPPELT.ZIP"}));
+}
+
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
   struct Case {
     const char* what;
@@ -324,7 +390,7 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro in C:\\PB\\ nicht finden",
+      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro nicht finden: C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
       {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
@@ -391,4 +457,32 @@ TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.standardError, "davazad export: " + config / "davazad/kaputt.conf" +
                                    ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
+}
+
+// An archive whose FILE_ID.DIZ is empty has a description, as the menu has it: the
+// file is listed with its name and a blank, and not refused.
+TEST(BatchImport, AnEmptyDescriptionIsTakenAsTheMenuTakesIt) {
+  TestBoard interactive, batch;
+  WriteAreas(interactive, 1);
+  WriteAreas(batch, 1);
+  TempDir carrier;
+  {
+    TempDir stage;
+    WriteFileBytes(stage / "FILE_ID.DIZ", "");
+    WriteFileBytes(stage / "PROG.EXE", "MZ");
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool({"zip", "-q", carrier / "LEER.ZIP", "FILE_ID.DIZ", "PROG.EXE"}, in).status, 0);
+  }
+  HeadlessOptions options = interactive.Options();
+  options.environment["DAVAZAD_DRIVES"] += ";F=" + carrier.Path();
+  interactive.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun menu = RunHeadless("<Return>f<Return><Return>NN<Esc>Q", options);
+  ASSERT_EQ(menu.status, 0) << menu.standardError;
+  ASSERT_EQ(ReadFileBytes(interactive.pb + "/A1.BBS"), "LEER.ZIP \r\n");
+  batch.WriteSettings("F:\\", "", "1", "", "");
+  HeadlessRun run = Batch(batch, {"import", "1", carrier / "LEER.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, 0) << run.standardError << run.standardOutput;
+  EXPECT_EQ(ReadFileBytes(batch.pb + "/A1.BBS"), ReadFileBytes(interactive.pb + "/A1.BBS"));
 }

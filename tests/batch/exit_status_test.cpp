@@ -136,6 +136,7 @@ TEST(ExitStatus, TheProgramEndsWithTheSameStatuses) {
 // A word that is neither a command nor STATI, and an unknown option, before or
 // after the command: bad usage, one German line with the nearest word, and never
 // the full-screen program (which under cron would say it needs a terminal).
+// (cron gives no LANG: the lines are ASCII, as the screen writes them.)
 TEST(ExitStatus, MistypedWordsAreBadUsageWithTheNearestWord) {
   struct Case {
     std::vector<std::string> arguments;
@@ -148,7 +149,7 @@ TEST(ExitStatus, MistypedWordsAreBadUsageWithTheNearestWord) {
       {{"stati", "heute"}, "davazad: nach stati ist nichts weiter erlaubt, nicht heute (Hilfe: davazad --help)"},
       {{"--quite", "check"}, "davazad: unbekannte Option --quite; meinten Sie --quiet? (Hilfe: davazad --help)"},
       {{"-q", "check"}, "davazad: unbekannte Option -q (Hilfe: davazad --help)"},
-      {{"--quiet"}, "davazad: --quiet gilt nur für einen Befehl wie check oder import (Hilfe: davazad --help)"},
+      {{"--quiet"}, "davazad: --quiet gilt nur fuer einen Befehl wie check oder import (Hilfe: davazad --help)"},
       {{"check", "--fix-cas"},
        "davazad check: unbekannte Option --fix-cas; meinten Sie --fix-case? (Hilfe: davazad check --help)"},
   };

@@ -114,7 +114,7 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   WriteFileBytes(board.root / "FILES/A2/FILE.BBS", fixture::CrLfLines({fixture::FileLine("B.ZIP", "neu beschrieben")}));
   run = Cron(board, {"html", www});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput, "2 Areas: 1 Seiten geschrieben, 2 unverändert, in " + www + ".pages/3\n");
+  EXPECT_EQ(run.standardOutput, "2 Areas: 1 Seite geschrieben, 2 unverändert, in " + www + ".pages/3\n");
   EXPECT_EQ(Inode(www + "/area-0001.html"), one);
   EXPECT_NE(Inode(www + "/area-0002.html"), two);
   EXPECT_NE(ReadFileBytes(www + "/area-0002.html").find("neu beschrieben"), std::string::npos);

@@ -109,5 +109,19 @@ TEST(ListCommand, AnUnreadableListOrUnusablePathsAreOneLineEach) {
   EXPECT_EQ(run.status, 0) << run.standardError;
   run = Cron(board, {"list", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardError, "davazad list: Area 2: Laufwerk/Pfad der file.bbs oder der Files stimmt nicht\n");
+  EXPECT_EQ(run.standardError, "davazad list: Area 2: Dateiliste C:\\FILES\\A2\\FILE.BBS: ist ein Verzeichnis, keine Datei\n");
+}
+
+// --names reads the area table alone: lists and folders that are gone change nothing.
+TEST(ListCommand, NamesComeFromTheAreaTableAlone) {
+  TestBoard board;
+  WriteSmallBoard(board);
+  fs::remove_all(board.root / "FILES");
+  CronRun run = Cron(board, {"list", "--names"});
+  EXPECT_EQ(run.status, exit_status::kDone) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "1\tSpiele\n2\tLeer\n");
+  run = Cron(board, {"list", "--names", "2"});
+  EXPECT_EQ(run.standardOutput, "2\tLeer\n");
+  run = Cron(board, {"list", "--names", "--json"});
+  EXPECT_EQ(run.status, exit_status::kUsage);
 }

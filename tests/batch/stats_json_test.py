@@ -120,6 +120,9 @@ try:
             if value is not None:
                 if value["charges"][key] is not None or len(value["findings"]) != 1 or label not in value["findings"][0]:
                     fail(what, f"charges {value['charges']}, findings {value['findings']}")
+            errors = run(environment, ["stats", "--json", "--quiet"], "C.UTF-8").stderr.decode("utf-8")
+            if errors.count("\n") != 1 or not errors.startswith("davazad stats: Gebührendatei ") or label not in errors:
+                fail(what + " (standard error)", errors)
             text = run(environment, ["stats"], "C.UTF-8")
             shown = text.stdout.decode("utf-8")
             figures = "".join(line for line in shown.splitlines(True) if not line.startswith("Befund: "))

@@ -66,8 +66,12 @@ inline void WriteBoardAreas(const TestBoard& board, const std::vector<BoardArea>
   WriteFileBytes(board.pb + "/filecfg.pro", fixture::Concat(records));
 }
 
+// The board as the example crontab names it, with its LANG=C.UTF-8: the lines
+// are UTF-8 (without a LANG they are ASCII, as the screen writes them).
 inline std::map<std::string, std::string> BoardEnvironment(const TestBoard& board) {
-  return board.Options().environment;
+  std::map<std::string, std::string> environment = board.Options().environment;
+  environment["LANG"] = "C.UTF-8";
+  return environment;
 }
 
 inline CronRun Cron(const TestBoard& board, const std::vector<std::string>& arguments,
@@ -85,6 +89,7 @@ struct DemoBoardHere {
       const auto eq = entry.find('=');
       environment[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
+    environment["LANG"] = "C.UTF-8";
   }
   std::string C(const std::string& path) const { return dir / ("bbs/c/" + path); }
   CronRun Cron(const std::vector<std::string>& arguments) const {

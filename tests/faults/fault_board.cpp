@@ -101,7 +101,7 @@ Snapshot FaultBoard::Read(const std::string& root, bool withErrorLog) {
     for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it) {
       if (!it->is_regular_file()) continue;
       const std::string name = it->path().filename();
-      if (name == "davazad.lck" || OwnFileOwner(name)) continue;
+      if (name == "davazad.lck" || name == kJournalName || OwnFileOwner(name)) continue;
       if (name == "davazad.err" && !withErrorLog) continue;
       files[fs::relative(it->path(), root)] = ReadFileBytes(it->path());
     }
@@ -112,7 +112,8 @@ std::vector<std::string> FaultBoard::Leftovers() const {
   std::vector<std::string> found;
   for (const std::string& drive : {c, cd})
     for (auto it = fs::recursive_directory_iterator(drive); it != fs::recursive_directory_iterator(); ++it)
-      if (OwnFileOwner(it->path().filename().string())) found.push_back(it->path());
+      if (OwnFileOwner(it->path().filename().string()) || it->path().filename() == kJournalName)
+        found.push_back(it->path());
   for (const auto& entry : fs::directory_iterator(work))
     if (WorkFolderOwner(entry.path().filename().string())) found.push_back(entry.path());
   return found;

@@ -33,13 +33,13 @@ struct FaultBoard {
   HeadlessRun Run(const Operation& operation, const std::vector<std::string>& wrapper = {}) const {
     return Run(operation.keys, wrapper, operation.arguments);
   }
-  // Every file of the board but the lock file, the error log (kept when
-  // withErrorLog) and the program's own temporary files.
+  // Every file of the board but the lock file, the run's journal, the error log
+  // (kept when withErrorLog) and the program's own temporary files.
   Snapshot Files(bool withErrorLog = false) const;
   // The same of a board laid out under root (a copy of one, say).
   static Snapshot Read(const std::string& root, bool withErrorLog = false);
-  // Own files (".davazad-...") anywhere on the board, and work folders
-  // ("davazad-PID-UNIQUE") in the TMPDIR, as paths.
+  // Own files (".davazad-...") and journals anywhere on the board, and work
+  // folders ("davazad-PID-UNIQUE") in the TMPDIR, as paths.
   std::vector<std::string> Leftovers() const;
 };
 

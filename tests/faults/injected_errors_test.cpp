@@ -3,6 +3,7 @@
 // openat, rename and unlink. The program does not crash, ends normally or
 // through its failure path with a notice, and every file is old or new.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +110,88 @@ TEST(InjectedErrors, ADeletePassThatCannotReadTheFolderKeepsTheEntry) {
     EXPECT_EQ(listed, (std::vector<std::string>{"SPIEL.ZIP", "ANDERE.ZIP"})) << listing.line;
   }
   EXPECT_GT(kept, 0) << "no refusal came before the deletion";
+}
+
+// The flushes of a folder right after a new version of a file was renamed into
+// it: fsync of that folder following a rename of one of the program's new files.
+std::vector<CallPoint> FolderFlushesAfterReplacing(const UncutRun& uncut) {
+  std::vector<CallPoint> flushes;
+  std::string folder;  // of the last replacement, until its flush
+  for (const CallPoint& call : CallsOf(uncut.log, {"rename", "renameat", "renameat2", "fsync"}, uncut.folders)) {
+    if (call.syscall != "fsync") {
+      const std::size_t from = call.line.find("/.davazad-new-");
+      const std::size_t quote = call.line.find('"');
+      folder = from == std::string::npos ? "" : call.line.substr(quote + 1, from - quote - 1);
+      continue;
+    }
+    if (!folder.empty() && call.line.find("<" + folder + ">") != std::string::npos) flushes.push_back(call);
+    folder.clear();
+  }
+  return flushes;
+}
+
+class FolderFlushAfterReplacing : public ::testing::TestWithParam<Operation> {};
+
+// EIO when the folder is flushed after a list or table took its new version:
+// the run ends through the failure path (status 74) and says that the flush of
+// the folder failed, not that the file was not written; every file is old or new.
+TEST_P(FolderFlushAfterReplacing, FailsSayingWhatFailed) {
+  if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
+  const Operation& operation = GetParam();
+  const UncutRun uncut = RunUncut(operation, "rename,renameat,renameat2,fsync");
+  ASSERT_TRUE(uncut.run.status == 0 || uncut.run.status == 3) << uncut.run.standardError;
+  const std::vector<CallPoint> flushes = FolderFlushesAfterReplacing(uncut);
+  ASSERT_FALSE(flushes.empty()) << uncut.log;
+  Tally tally;
+  for (const CallPoint& point : flushes) {
+    const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " " + point.line;
+    TempDir root, work;
+    FaultBoard board(root.Path(), work.Path());
+    const HeadlessRun run = board.Run(operation, InjectCommand(point, "error=EIO"));
+    ++tally.tried;
+    EXPECT_EQ(run.status, exit_status::kFailure) << label << run.standardError << run.standardOutput;
+    EXPECT_NE(run.standardError.find("Fehler 57 beim Sichern des Verzeichnisses nach dem Ersetzen von "),
+              std::string::npos)
+        << label << run.standardError;
+    EXPECT_NE(run.standardError.find("Ein-/Ausgabefehler des Datenträgers"), std::string::npos) << label;
+    CheckAfterCut(board, uncut, false, label, tally);
+  }
+  Print("folder flush after replacing", operation.name, tally);
+  EXPECT_EQ(tally.torn, 0);
+}
+
+// The operations that give a file a new version (a copy or a date is no new version).
+std::vector<Operation> ReplacingOperations() {
+  std::vector<Operation> replacing;
+  for (const Operation& operation : WritingOperations())
+    if (operation.name != "CopyToCopyPath" && operation.name != "DateRenewal") replacing.push_back(operation);
+  return replacing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FolderFlushAfterReplacing, ::testing::ValuesIn(ReplacingOperations()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InjectedErrors, AListWhoseModeCannotBeSetIsNoMoreOpenThanBefore) {
+  // The lists of the move are kept from others; every fchmod is refused. The new
+  // versions must keep them so: the mode of a new file is at most the old one's.
+  if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
+  const Operation& move = WritingOperations()[2];
+  ASSERT_EQ(move.name, "Move");
+  TempDir root, work;
+  FaultBoard board(root.Path(), work.Path());
+  const std::string source = board.c + "/PB/SPIELE.BBS", target = board.c + "/PB/TOOLS.BBS";
+  ASSERT_EQ(::chmod(source.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const std::string before = ReadFileBytes(source);
+  const HeadlessRun run = board.Run(move, {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fchmod,fchmodat",
+                                           "-e", "inject=fchmod,fchmodat:error=EPERM"});
+  EXPECT_TRUE(run.status == 0 || run.status == 3) << run.standardError;
+  EXPECT_NE(ReadFileBytes(source), before) << "the move did not rewrite the list";
+  EXPECT_EQ(std::filesystem::status(source).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, InjectedErrors, ::testing::ValuesIn(WritingOperations()),

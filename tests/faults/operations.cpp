@@ -21,6 +21,14 @@ const std::vector<Operation>& WritingOperations() {
       // description given (a file of no archive kind gets no box info).
       {"BatchImport", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/README.TXT", "cd/README.TXT"}, true,
        {"import", "--move", "--description", "Lies mich", "1", "F:\\README.TXT"}},
+      // The passes run by the commands without a screen, one file each (how far a
+      // pass over several files got, the next start does not finish): SPIEL.ZIP
+      // to Tools; SPIEL.ZIP, chosen by a wildcard, deleted; the old files of Tools
+      // (TOOL.ZIP) deleted. A delete frees its file's room before it writes.
+      {"BatchMove", "", {"c/PB/SPIELE.BBS", "c/PB/TOOLS.BBS", "c/DL/SPIELE/SPIEL.ZIP", "c/DL/TOOLS/SPIEL.ZIP"}, true,
+       {"move", "1", "2", "SPIEL.ZIP"}},
+      {"BatchDelete", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP"}, false, {"delete", "1", "S*.ZIP"}},
+      {"BatchPrune", "", {"c/PB/TOOLS.BBS", "c/DL/TOOLS/TOOL.ZIP"}, false, {"prune", "2", "--older-than", "365"}},
   };
   return operations;
 }

@@ -13,6 +13,7 @@
 #include <regex>
 #include <thread>
 
+#include "dos/run_journal.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
@@ -54,23 +55,26 @@ TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
 TEST(BoardLock, AStartClearsWhatAKilledRunLeftBehind) {
   TestBoard board;
   TempDir tmp;
-  // A gone run: its work folder names a download folder where it left a copy
-  // under way; it also left a new table in the Probo directory and an extracted
-  // description in the program directory.
+  // A gone run: its journal beside the lock names a download folder where it
+  // left a copy under way, the Probo directory where it left a new table, an
+  // extracted description in the program directory and its work folder.
   const std::string area = board.root / "DL";
   std::filesystem::create_directory(area);
   const std::string work = tmp / "davazad-999999999-Ab12Cd";
   std::filesystem::create_directory(work);
-  WriteFileBytes(work + "/places", area + "\n");
-  WriteFileBytes(work + "/files", board.prog + "/file_id.diz\n");
+  WriteFileBytes(board.prog + "/" + kJournalName,
+                 JournalText({RunRecord({999999999, "boot"}), {"work", {work}}, {"place", {area}}, {"place", {board.pb}},
+                              {"fixed", {board.prog + "/file_id.diz"}}}));
   const std::string leftovers[] = {area + "/.davazad-copy-999999999-AAAAAA", board.pb + "/.davazad-new-999999999-BBBBBB",
-                                   board.prog + "/file_id.diz"};
-  for (const auto& path : leftovers) WriteFileBytes(path, "x");
+                                   board.prog + "/FILE_ID.DIZ", board.prog + "/" + kJournalName};
+  for (const auto& path : leftovers)
+    if (!std::filesystem::exists(path)) WriteFileBytes(path, "x");
   WriteFileBytes(area + "/SPIEL.ZIP", "spiel");
   HeadlessOptions options = board.Options();
   options.environment["TMPDIR"] = tmp.Path();
   HeadlessRun run = RunHeadless("", options);
   EXPECT_EQ(run.status, 3) << run.standardError;
+  EXPECT_EQ(run.standardError, "");
   for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
   EXPECT_FALSE(std::filesystem::exists(work));
   EXPECT_EQ(ReadFileBytes(area + "/SPIEL.ZIP"), "spiel");

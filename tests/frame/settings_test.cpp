@@ -76,7 +76,6 @@ TEST(Settings, MissingFileLeavesEverythingEmpty) {
   EXPECT_EQ(State.CopyPath, "");
   EXPECT_EQ(State.WorkCopyPath, "");
   EXPECT_EQ(State.HudsonBaseNumber, 0);
-  EXPECT_EQ(State.FormValues, std::vector<std::string>(8));
 }
 
 TEST(Settings, FiveLinesBecomeTheSettings) {
@@ -87,8 +86,6 @@ TEST(Settings, FiveLinesBecomeTheSettings) {
   ASSERT_TRUE(LoadSettings(dos));
   EXPECT_EQ(State.CopyPath, "F:\\CD");
   EXPECT_EQ(State.WorkCopyPath, "F:\\CD");
-  EXPECT_EQ(State.FormValues[1], "F:\\CD");  // the table takes the cleaned copy path
-  EXPECT_EQ(State.FormValues[2], " BOXINFO.TXT ");
   EXPECT_EQ(State.BoxInfoFileName, "BOXINFO.TXT");
   EXPECT_EQ(State.HudsonBaseNumber, 12);
   EXPECT_EQ(State.PictureViewer, "viewer %1");
@@ -115,46 +112,44 @@ TEST(Settings, BadFilesGiveClearResults) {
   for (int n = 1; n <= 9; ++n) nineLines += "line" + std::to_string(n) + "\r\n";
   struct Case {
     std::string bytes;
-    std::vector<std::string> values;  // values 1-7 of the form table
+    std::vector<std::string> settings;  // copy path, box-info file, picture viewer, editor
     std::int16_t hudson;
   } cases[] = {
-      // Lines beyond the seventh are not kept.
-      {nineLines, {"line1", "line2", "line3", "line4", "line5", "line6", "line7"}, 0},
+      // The first five lines are the settings.
+      {nineLines, {"line1", "line2", "line4", "line5"}, 0},
       // A very long line is kept whole.
-      {longLine + "\r\n\r\n99999\r\n", {longLine, "", "99999", "", "", "", ""}, 0},
+      {longLine + "\r\n\r\n99999\r\n", {longLine, "", "", ""}, 0},
       // Binary bytes stay as they are; NUL bytes are dropped; a file edited here may
       // end its lines with LF alone.
-      {std::string("A\0B\r\n\x01\xFF\x1B\r\n7\n8\r\n", 15), {"AB", "\x01\xFF\x1B", "7", "8", "", "", ""}, 7},
+      {std::string("A\0B\r\n\x01\xFF\x1B\r\n7\n8\r\n", 15), {"AB", "\x01\xFF\x1B", "8", ""}, 7},
   };
   for (const auto& c : cases) {
     TempDir dir;
     FreshStateIn(dos, dir);
     WriteFileBytes(dir / "davazad.cfg", c.bytes);
     ASSERT_TRUE(LoadSettings(dos));
-    for (int n = 1; n <= 7; ++n) EXPECT_EQ(State.FormValues[n], c.values[n - 1]) << n;
-    EXPECT_EQ(State.FormValues.size(), 8u);
+    EXPECT_EQ(State.CopyPath, c.settings[0]);
+    EXPECT_EQ(State.BoxInfoFileName, c.settings[1]);
     EXPECT_EQ(State.HudsonBaseNumber, c.hudson);
+    EXPECT_EQ(State.PictureViewer, c.settings[2]);
+    EXPECT_EQ(State.ExternalEditor, c.settings[3]);
   }
 }
 
 TEST(Settings, SetupFormIsTakenOverWithoutTouchingCopyPath) {
   State = ProgramState{};
   State.CopyPath = State.WorkCopyPath = "F:\\";
-  State.FormValues = {"", "  g:\\neu\\cd ", " box.ans ", " 3.5", " gif ", " ed "};
-  State.FormValues.resize(8);
-  TakeOverSetupForm();
+  std::vector<std::string> values = {"", "  g:\\neu\\cd ", " box.ans ", " 3.5", " gif ", " ed ", "", ""};
+  TakeOverSetupForm(values);
   EXPECT_EQ(State.WorkCopyPath, "G:\\NEU\\CD");
   EXPECT_EQ(State.CopyPath, "F:\\");
-  EXPECT_EQ(State.FormValues[1], "g:\\neu\\cd");
   EXPECT_EQ(State.BoxInfoFileName, "box.ans");
-  EXPECT_EQ(State.FormValues[2], "box.ans");
   EXPECT_EQ(State.HudsonBaseNumber, 4);
   EXPECT_EQ(State.PictureViewer, "gif");
   EXPECT_EQ(State.ExternalEditor, "ed");
 
   // An empty first field leaves the work copy path as it was.
-  State.FormValues[1] = "   ";
-  TakeOverSetupForm();
+  values[1] = "   ";
+  TakeOverSetupForm(values);
   EXPECT_EQ(State.WorkCopyPath, "G:\\NEU\\CD");
-  EXPECT_EQ(State.FormValues[1], "");
 }

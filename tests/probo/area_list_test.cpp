@@ -4,11 +4,11 @@
 
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
-#include "dos/dos_world.h"
 #include "tests/probo/board_files.h"
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ class AreaListTest : public ::testing::Test {
     for (int a = 1; a <= count; ++a) areas.push_back({NameOf(a), "", ""});
     WriteAreaTable(dir / "filecfg.pro", areas);
   }
-  // Runs the list with keys that end it; returns the area number.
-  int Select(const std::string& keys) {
+  // Runs the list with keys that end it.
+  AreaChoice Choose(const std::string& keys) {
     UseScriptKeys(keys);
-    State.LastListKey = 0;
     return SelectArea(dos, "D:\\");
   }
+  int Select(const std::string& keys) { return Choose(keys).area; }
   // The list as shown: numbers of rows 7 to 21 and the area under the bar.
   void ExpectPage(int first, int cursor, const char* what) {
     for (int row = 7; row <= 21; ++row) {
@@ -81,14 +81,17 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
   EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
   State.AreaList = {};
-  EXPECT_EQ(Select("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>"), 0);
-  EXPECT_EQ(State.LastListKey, 2);
+  const AreaChoice escaped = Choose("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>");
+  EXPECT_EQ(escaped.area, 0);
+  EXPECT_EQ(escaped.end, AreaListEnd::kEscape);
   EXPECT_EQ(Select("<Return>"), 23);
   ExpectPage(16, 23, "reopened after Esc");
-  EXPECT_EQ(Select("<Down><Ins>"), 24);
-  EXPECT_EQ(State.LastListKey, 82);
-  EXPECT_EQ(Select("<Return>"), 23);  // Ins remembered nothing
-  EXPECT_EQ(State.LastListKey, 0);
+  const AreaChoice inserted = Choose("<Down><Ins>");
+  EXPECT_EQ(inserted.area, 24);
+  EXPECT_EQ(inserted.end, AreaListEnd::kInsert);
+  const AreaChoice chosen = Choose("<Return>");
+  EXPECT_EQ(chosen.area, 23);  // Ins remembered nothing
+  EXPECT_EQ(chosen.end, AreaListEnd::kChosen);
 }
 
 TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
@@ -108,8 +111,9 @@ TEST_F(AreaListTest, ShortTablesShowOnlyTheirAreasAndAnEmptyOneANotice) {
   EXPECT_EQ(Select("<Down><Return>"), 1);  // Down on the last wraps
   EXPECT_EQ(Select("<PgDn><Return>"), 4);
   WriteFileBytes(dir / "filecfg.pro", "");
-  EXPECT_EQ(Select("<Return>"), 0);
-  EXPECT_EQ(State.LastListKey, 2);
+  const AreaChoice none = Choose("<Return>");
+  EXPECT_EQ(none.area, 0);
+  EXPECT_EQ(none.end, AreaListEnd::kEscape);
 }
 
 }  // namespace

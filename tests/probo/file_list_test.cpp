@@ -58,7 +58,7 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
     std::string text;
     std::vector<std::string> first;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"CR LF and CR end lines, last line without end", "A.ZIP a\r\nB.ZIP b\rC.ZIP c", {"A.ZIP a", "B.ZIP b", "C.ZIP c", ""}},
       {"a lone LF belongs to the line", "A.ZIP a\nx\r\n", {"A.ZIP a\nx", ""}},
       {"zero bytes are dropped", std::string("A.Z\0IP a\r\n", 10), {"A.ZIP a", ""}},
@@ -75,6 +75,12 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
       {"a line longer than a block is cut, the next follows",
        "A.ZIP " + std::string(200000, 'a') + "\r\nB.ZIP b\r\n", {"A.ZIP " + std::string(154, 'a'), "B.ZIP b", ""}},
   };
+  // A Ctrl-Z deep in a long list ends it there too.
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "A.ZIP a\r\n";
+  std::vector<std::string> manyLines(3000, "A.ZIP a");
+  manyLines.push_back("");
+  cases.push_back({"Ctrl-Z after thousands of lines", many + "\x1a" "B.ZIP b\r\n", manyLines});
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Load(c.text);
     for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(lines.at(i), c.first[i]) << c.name;
@@ -127,6 +133,62 @@ TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
     ASSERT_TRUE(AppendListLines(dos, kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
     EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
   }
+}
+
+// The lines of a list by the reading rules, as the view must show them.
+std::vector<std::string> ReferenceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < text.size() && text[i] != '\x1a'; ++i) {
+    if (text[i] == '\r') {
+      lines.push_back(line.substr(0, kListLineWidth));
+      line.clear();
+      open = false;
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (text[i] != '\0') {
+      line += text[i];
+      open = true;
+    } else {
+      open = true;
+    }
+  }
+  if (open && line.find_first_not_of('\0') != std::string::npos) lines.push_back(line.substr(0, kListLineWidth));
+  return lines;
+}
+
+TEST_F(FileListTest, TheViewFindsEveryLineInAnyOrder) {
+  // Lines of every length, lone LFs, zero bytes and bare CRs over many blocks of
+  // the index, with line ends split across the places where it reads on.
+  std::string text;
+  const std::vector<std::size_t> splits = {16384, 131072, 147456, 262144};
+  for (int i = 0; text.size() < 300000; ++i) {
+    std::string line = "F" + std::to_string(i) + ".ZIP " + std::string(static_cast<std::size_t>(i * 37 % 190), 'a' + i % 26);
+    if (i % 11 == 0) line = "";
+    if (i % 13 == 0) line += std::string("\0x\ny", 4);
+    for (std::size_t split : splits)
+      if (text.size() < split && text.size() + line.size() + 2 > split) line.resize(split - 1 - text.size(), 'z');
+    text += line + (i % 5 == 0 ? "\r" : "\r\n");
+  }
+  text += "LAST.ZIP ohne Ende";
+  WriteFileBytes(dir / "file.bbs", text);
+  const std::vector<std::string> expected = ReferenceLines(text);
+  const std::int64_t n = static_cast<std::int64_t>(expected.size());
+  auto shown = [&](std::int64_t r) {
+    const std::string line = r <= n ? expected[static_cast<std::size_t>(r - 1)] : "";
+    return line + std::string(kListLineWidth - line.size(), ' ');
+  };
+  ListLines list = ReadListLines(dos, kList);
+  EXPECT_EQ(RecordOf(list, 3).text, shown(3));  // before the index is whole
+  ASSERT_EQ(RecordCount(list), n + 1);
+  MarkOf(list, n) = mark::kDelete;
+  std::vector<std::int64_t> order;
+  for (std::int64_t r = n + 1; r >= 1; --r) order.push_back(r);
+  for (std::int64_t k = 0; k <= n; ++k) order.push_back(k * 7919 % (n + 1) + 1);
+  for (std::int64_t r : order) ASSERT_EQ(RecordOf(list, r).text, shown(r)) << "record " << r;
+  EXPECT_EQ(RecordOf(list, n).mark, mark::kDelete);
+  EXPECT_EQ(RecordOf(list, n - 1).mark, mark::kNone);
+  EXPECT_EQ(ListLineOf(RecordOf(list, n).text), "LAST.ZIP ohne Ende");
 }
 
 TEST(FileLines, FileLinesNamesAndSafeNames) {

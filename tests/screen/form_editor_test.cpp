@@ -23,7 +23,7 @@ namespace {
 
 struct FormRun {
   int status = 0;
-  int field = 0;
+  std::vector<FormField> fields;
   std::vector<std::string> values;  // v[1..5]
   std::optional<std::string> configAfter;
   int beeps = 0;
@@ -44,12 +44,11 @@ FormRun RunSetupEditor(DosWorld& dos, const std::optional<std::string>& config, 
   UseScriptKeys("");
   InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump"));
   if (before) before();
-  State.FormMode = kSetupFormMode;
-  State.FormFieldList = kSetupFieldList;
   FormRun run;
-  run.field = 1;
-  EditForm(dos, 5, 1, run.field, run.status, [&dos](int n) { return CommitSetupForm(dos, n); });
-  run.values.assign(State.FormValues.begin() + 1, State.FormValues.begin() + 6);
+  Form form = MakeSetupForm(dos, State.ProgramDir);
+  run.status = EditForm(form);
+  run.fields = form.fields;
+  run.values.assign(form.values.begin() + 1, form.values.begin() + 6);
   if (std::ifstream(dir / "davazad.cfg")) run.configAfter = ReadFileBytes(dir / "davazad.cfg");
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(dir / "dump"));
@@ -93,11 +92,10 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
       {"an umlaut is stored as its CP437 byte", "", "<Down>\xc3\xa4<Esc>", 2, "\x84"},
   };
   for (const auto& c : cases) {
-    const std::vector<FormField> fields = FieldListEntries(kSetupFieldList);
     FormRun run = RunSetupEditor(dos, std::string(c.config), c.keys);
     EXPECT_EQ(run.status, kFormEscape) << c.name;
     std::string expected = c.value;
-    const std::size_t width = fields[c.field - 1].width;
+    const std::size_t width = run.fields[c.field - 1].width;
     EXPECT_EQ(run.values[c.field - 1], Pad(expected, width)) << c.name;
     EXPECT_EQ(run.configAfter, std::string(c.config)) << c.name << ": Esc writes nothing";
   }
@@ -148,10 +146,8 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
   State.ProgramDir = dir.Path() + "/";
   // The script ends inside the editor; the exit it throws leaves the screen as it was.
   UseScriptKeys("<Down>ab<Ins>");
-  State.FormMode = kSetupFormMode;
-  State.FormFieldList = kSetupFieldList;
-  int field = 1, status = 0;
-  EXPECT_THROW(EditForm(dos, 5, 1, field, status, [&dos](int n) { return CommitSetupForm(dos, n); }), ProgramExit);
+  Form form = MakeSetupForm(dos, State.ProgramDir);
+  EXPECT_THROW(EditForm(form), ProgramExit);
   EXPECT_EQ(AttributeAt(6, 33), 0x1F);
   EXPECT_EQ(AttributeAt(6, 74), 0x1F);
   EXPECT_EQ(AttributeAt(5, 33), 0x70);
@@ -203,32 +199,34 @@ TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
 TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
   DosWorld dos;
   struct Case {
-    int statusIn;
+    bool atOnce;  // the commit without the form, as a description from the archive is stored
     std::string file;
     const char* keys;
     int status;
   } cases[] = {
-      {0, "F:\\CD\\GAME.ZIP", "Hello<F10><Return>", kFormTabOrNotStored},
-      {0, "   ", "<F10>", kFormCommitted},
-      {kFormRunImportAtOnce, "F:\\CD\\GAME.ZIP", "<Return>", kFormTabOrNotStored},
+      {false, "F:\\CD\\GAME.ZIP", "Hello<F10><Return>", kFormTabOrNotStored},
+      {false, "   ", "<F10>", kFormCommitted},
+      {true, "F:\\CD\\GAME.ZIP", "<Return>", kFormTabOrNotStored},
   };
   for (const auto& c : cases) {
     State = ProgramState{};
     UseScriptKeys(c.keys);
-    State.FormMode = kImportFormMode;
-    State.FormFieldList = kImportFieldList;
-    int field = 1, status = c.statusIn;
     std::string file = c.file;
-    EditForm(dos, 7, 1, field, status,
-             [&](int n) { return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", n); });
+    Form form{.values = std::vector<std::string>(8),
+              .fields = {{12, 19, 40}, {13, 19, 40}, {14, 19, 40}, {15, 19, 40}, {16, 19, 40}, {17, 19, 40},
+                         {18, 19, 40}},
+              .commit = [&](std::vector<std::string>& lines, int n) {
+                return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", lines, n);
+              }};
+    const int status = c.atOnce ? form.commit(form.values, 7) : EditForm(form);
     EXPECT_EQ(status, c.status) << c.file;
-    // -99 neither draws nor edits (row 18 lies below the save's notice box);
+    // Without the form nothing is drawn (row 18 lies below the save's notice box);
     // a save that fails keeps the typed lines.
-    if (c.statusIn == kFormRunImportAtOnce) {
+    if (c.atOnce) {
       EXPECT_EQ(ScreenText(18, 19, 40), std::string(40, ' '));
     }
     if (c.keys[0] == 'H') {
-      EXPECT_EQ(State.FormValues[1].substr(0, 5), "Hello");
+      EXPECT_EQ(form.values[1].substr(0, 5), "Hello");
     }
   }
 }

@@ -18,7 +18,12 @@ BrowserRun RunBrowser(std::vector<std::string> arguments, const std::string& pag
   if (::geteuid() == 0) argv.push_back("--no-sandbox");
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   argv.push_back("file://" + page);
-  const fixture::ToolRun run = fixture::RunTool(argv);
+  // Its crash reports and caches go under HOME whatever the profile: the profile
+  // folder is HOME too, so nothing lands in the user's.
+  fixture::ToolOptions options;
+  options.environment = {{"HOME", profile.Path()}, {"XDG_CONFIG_HOME", profile / "config"},
+                         {"XDG_CACHE_HOME", profile / "cache"}};
+  const fixture::ToolRun run = fixture::RunTool(argv, options);
   return {run.status, run.output};
 }
 

@@ -109,16 +109,24 @@ TEST(ScreenInTerminal, AHangUpWithNoTerminalLeftEndsTheProgram) {
   EXPECT_TRUE(TmuxSession::WaitUntil([&] { return kill(pid, 0) != 0; }));
 }
 
-TEST(ScreenInTerminal, AnUnknownOrUnaddressableTerminalIsNamedAndRefused) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"no-such-terminal", "davazad: unknown terminal type TERM=no-such-terminal"},
-      {"dumb", "davazad: TERM=dumb cannot place the cursor; a full-screen terminal is needed"},
-  };
-  for (const auto& [term, message] : cases) {
-    TmuxSession session(KeyTestInShell(term));
-    ASSERT_TRUE(session.WaitForText("rc=2")) << term;
-    EXPECT_EQ(session.Row(1), message);
-  }
+TEST(ScreenInTerminal, AnUnaddressableTerminalIsNamedAndRefused) {
+  TmuxSession session(KeyTestInShell("dumb"));
+  ASSERT_TRUE(session.WaitForText("rc=2"));
+  EXPECT_EQ(session.Row(1), "davazad: TERM=dumb cannot place the cursor; a full-screen terminal is needed");
+}
+
+// A type the terminal database lacks is shown through a close entry it has, and
+// one line, still there after the end, says which and where the type's own is.
+TEST(ScreenInTerminal, AnUnknownTerminalTypeGetsACloseEntryAndALineAboutIt) {
+  TmuxSession session(KeyTestInShell("no-such-terminal"), 120, 25);
+  ASSERT_TRUE(session.WaitForText("Tastentest")) << session.Capture();
+  session.SendKeys("Up");
+  EXPECT_TRUE(session.WaitForText("NUL 72  (Up)")) << session.Capture();
+  session.SendKeys("Escape");
+  EXPECT_TRUE(session.WaitForText("27  (Esc)")) << session.Capture();
+  session.SendKeys("Escape");
+  ASSERT_TRUE(session.WaitForText("rc=0")) << session.Capture();
+  EXPECT_EQ(session.Row(1), "davazad: Terminaltyp no-such-terminal unbekannt, nehme xterm (Paket ncurses-term kennt ihn)");
 }
 
 }  // namespace

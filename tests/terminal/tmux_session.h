@@ -37,6 +37,33 @@ inline std::string RunCapturingOutput(const std::string& command) {
   return output;
 }
 
+// A process and all its descendants (none for 0).
+inline std::vector<pid_t> WithDescendants(pid_t root) {
+  std::vector<pid_t> pids;
+  if (root <= 0) return pids;
+  pids.push_back(root);
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    const std::string p = std::to_string(pids[i]);
+    std::FILE* children = std::fopen(("/proc/" + p + "/task/" + p + "/children").c_str(), "r");
+    if (!children) continue;
+    for (int child; std::fscanf(children, "%d", &child) == 1;) pids.push_back(child);
+    std::fclose(children);
+  }
+  return pids;
+}
+
+// True while the process runs (a zombie has ended).
+inline bool Running(pid_t pid) {
+  std::string stat;
+  if (std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) stat.append(chunk, n);
+    std::fclose(file);
+  }
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
 class TmuxSession {
  public:
   // command is a shell command line run in the pane of a width x height terminal.
@@ -45,7 +72,18 @@ class TmuxSession {
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
          ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
   }
-  ~TmuxSession() { Tmux("kill-server"); }
+  // The server goes, and the session's programs with it: the folders a test made
+  // for them are removed only once nothing runs there any more (a program ending
+  // on the hangup may still write while a folder is being removed).
+  ~TmuxSession() {
+    const std::vector<pid_t> programs = WithDescendants(ProgramPid());
+    Tmux("kill-server");
+    WaitUntil([&] {
+      for (pid_t pid : programs)
+        if (Running(pid)) return false;
+      return true;
+    });
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 

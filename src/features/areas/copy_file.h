@@ -21,3 +21,14 @@ inline constexpr std::int16_t kDateFailed = 3;
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
 std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);
+// The same in two steps, into the folder whose names are at hand (target lies
+// in it), so that many copies can be made first and placed together, their
+// flushes meeting in few commits of the disk: whether the name is taken is asked
+// of the names instead of the folder. MakeCopyInto gives kCopied when the copy
+// is whole and dated under its private name in out; PlaceCopyInto gives it the
+// target's name (results as CopyFile's) and tells the names.
+class FolderNames;
+std::int16_t MakeCopyInto(DosWorld& dos, const std::string& source, FolderNames& folder, const std::string& target,
+                          WholeFileCopy& out);
+std::int16_t PlaceCopyInto(WholeFileCopy& out, FolderNames& folder, const std::string& target,
+                           WholeFileCopy::FolderFlush flush);

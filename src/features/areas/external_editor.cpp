@@ -84,12 +84,14 @@ void EditInLocale(DosWorld& dos, const std::string& command, const std::string& 
 }  // namespace
 
 void RunExternalEditor(DosWorld& dos, const std::string& listPath) {
-  const std::string command = State.ExternalEditor.empty() ? UserEditorCommand() : State.ExternalEditor;
+  const std::string command = State.ExternalEditor.empty() ? UserEditorCommand(dos) : State.ExternalEditor;
   switch (KindOfCommand(dos, command)) {
     case CommandKind::kHost: EditInLocale(dos, command, listPath); break;
     case CommandKind::kDos: RunCommandLine(dos, command + " " + listPath); break;
     case CommandKind::kNotFound:
-      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !", "");
+      // What names an editor: the setting, the two variables (and Debian's editors).
+      MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !",
+                 "Setup (externer Editor), VISUAL, EDITOR");
       break;
   }
 }

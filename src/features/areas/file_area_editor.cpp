@@ -14,7 +14,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ bool EnsureListExists(DosWorld& dos, const std::string& listPath) {
     return list.Open(dos, listPath, DosFile::kAppend);
   });
   if (!created) {
-    State.LastListKey = list_key::kEscape;
     MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
                "Bitte mal überprüfen !"_dos);
     return false;
@@ -60,39 +58,32 @@ void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& work
   OpenAreaTable(dos, proboDir, table);
 
   for (;;) {
-    State.LastListKey = list_key::kNone;
-    const std::int16_t a = SelectArea(dos, proboDir);
-    if (State.LastListKey == list_key::kInsert) {
-      ImportFromArea(dos, table, a, workCopyPath);
+    const AreaChoice choice = SelectArea(dos, proboDir);
+    if (choice.end == AreaListEnd::kInsert) {
+      ImportFromArea(dos, table, choice.area, workCopyPath);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (State.LastListKey == list_key::kEscape || a < 1) return;
+    if (choice.end == AreaListEnd::kEscape || choice.area < 1) return;
 
-    const AreaRecord area = ReadArea(table, a);
+    const AreaRecord area = ReadArea(table, choice.area);
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
-    if (!CheckAreaPaths(dos, area))
-      State.LastListKey = list_key::kEscape;
-    else if (EnsureListExists(dos, listPath))
-      ShowFileList(dos, listPath, directory);
+    FileListMarks marks;
+    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath)) marks = ShowFileList(dos, listPath, directory);
 
-    if (State.LastListKey == list_key::kEscape) {
+    if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    const std::int16_t outcome = State.LastListKey;
-    if (outcome == list_key::kMarkedToMove || outcome == list_key::kMarkedToMoveAndDelete) {
-      if (!MovePass(dos, listPath, directory)) {
-        RepaintDesktop();
-        ShowAreaScreen();
-        continue;
-      }
+    if (marks.toMove && !MovePass(dos, listPath, directory)) {
+      RepaintDesktop();
+      ShowAreaScreen();
+      continue;
     }
-    if (outcome == list_key::kMarkedToDelete || outcome == list_key::kMarkedToMoveAndDelete)
-      DeletePass(dos, listPath, directory);
+    if (marks.toDelete) DeletePass(dos, listPath, directory);
     ShowAreaScreen();
   }
 }

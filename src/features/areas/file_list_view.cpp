@@ -11,7 +11,6 @@
 #include "screen/scrolling_list.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-void ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory) {
+FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy
@@ -112,19 +111,9 @@ void ShowFileList(DosWorld& dos, const std::string& listPath, const std::string&
     }
     if (exit.key == kKeyEsc) {
       DeleteWorkCopy(dos);  // one a move pass left
-      State.LastListKey = list_key::kEscape;
-      return;
+      return {};
     }
     WriteWorkCopy(dos, list);
-    if (moveCount > 0 && deleteCount > 0) {
-      State.LastListKey = list_key::kMarkedToMoveAndDelete;
-    } else if (moveCount > 0) {
-      State.LastListKey = list_key::kMarkedToMove;
-    } else if (deleteCount > 0) {
-      State.LastListKey = list_key::kMarkedToDelete;
-    } else {
-      State.LastListKey = list_key::kEscape;
-    }
-    return;
+    return {.toMove = moveCount > 0, .toDelete = deleteCount > 0};
   }
 }

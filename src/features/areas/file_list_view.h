@@ -9,6 +9,11 @@ struct DosWorld;
 inline constexpr int kFileListTop = 4;
 inline constexpr int kFileListRows = 19;
 
-// Leaves State.LastListKey at list_key::kEscape (Esc, or Return with nothing
-// marked), kMarkedToMove, kMarkedToDelete or kMarkedToMoveAndDelete.
-void ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory);
+// What the view was left with: the kinds of marks on the lines at Return (the
+// work copy is written then); nothing after Esc or Return with nothing marked.
+struct FileListMarks {
+  bool toMove = false;
+  bool toDelete = false;
+};
+
+FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory);

@@ -82,10 +82,7 @@ void ExportDirectories(DosWorld& dos, const std::string& proboDir) {
        .drawPage = [&](const ListPosition& p) { DrawPage(entries, p); },
        .ownKeys = ownKeys,
        .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
-  if (exit.key == kKeyEsc) {
-    State.LastListKey = list_key::kEscape;
-    return;
-  }
+  if (exit.key == kKeyEsc) return;
   ShowWaitWindow("Exportiere Fileareas...");
   WriteExportFiles(dos, entries, proboDir, State.ProgramDir);
 }

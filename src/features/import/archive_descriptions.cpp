@@ -1,29 +1,30 @@
 #include "features/import/archive_descriptions.h"
 
 #include "features/import/description.h"
+#include "dos/dos_lines.h"
 #include "command/command.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
+#include "dos/host_names.h"
 
 namespace {
 
-// The wrapper writes the Nth archive's description files as N.diz and N.sdi.
-std::string ExtractedPath(DosWorld& dos, std::size_t index, const char* ending) {
-  return WorkFilePath(dos, std::to_string(index + 1) + ending);
-}
+// The wrapper writes the Nth archive's description files as N.diz and N.sdi, and
+// N.lacks when the archiver it needs is not installed.
+std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
-void RemoveExtracted(DosWorld& dos, std::size_t index) {
-  for (const char* ending : {".diz", ".sdi"}) {
-    const std::string path = ExtractedPath(dos, index, ending);
-    WithFailureExpected(dos, [&] { return !FileExists(dos, path) || DeleteFile(dos, path); });
+void RemoveExtracted(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index) {
+  for (const char* ending : {".diz", ".sdi", ".lacks"}) {
+    const std::string name = ExtractedName(index, ending);
+    if (extracted.names.erase(name)) WithFailureExpected(dos, [&] { return DeleteFile(dos, WorkFilePath(dos, name)); });
   }
 }
 
 }  // namespace
 
-void ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files) {
+ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files) {
   std::string command = "davazad-archiver descriptions " + WorkFilePath(dos, "");
   bool any = false;
   for (const std::string& file : files) {
@@ -34,12 +35,32 @@ void ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files)
     command += kind.empty() ? std::string(" none -") : " " + kind + " " + file;
     any = any || !kind.empty();
   }
-  if (any) RunCommandLine(dos, command + " >nul");
+  ExtractedDescriptions extracted;
+  if (!any) return extracted;
+  RunCommandLine(dos, command + " >nul");
+  // The work folder is this run's own: what lies there now is what the wrapper wrote.
+  if (const auto folder = HostPath(dos, WorkFilePath(dos, "")))
+    for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
+  return extracted;
 }
 
-int TakeDescriptionOf(DosWorld& dos, std::size_t index, std::vector<std::string>& values) {
-  const std::string diz = ExtractedPath(dos, index, ".diz");
-  const int n = ReadDescriptionFile(dos, FileExists(dos, diz) ? diz : ExtractedPath(dos, index, ".sdi"), values);
-  RemoveExtracted(dos, index);
+std::string MissingArchiverOf(DosWorld& dos, const ExtractedDescriptions& extracted, std::size_t index) {
+  // The wrapper names a missing program in N.lacks, one line.
+  const std::string name = ExtractedName(index, ".lacks");
+  if (!extracted.names.count(name)) return "";
+  std::string line;
+  WithFailureExpected(dos, [&] {
+    LineReader reader;
+    return reader.Open(dos, WorkFilePath(dos, name), LineReader::LineEnds::kCarriageReturnOrLineFeed) && reader.Next(line, 200);
+  });
+  return line;
+}
+
+int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values) {
+  const std::string diz = ExtractedName(index, ".diz"), sdi = ExtractedName(index, ".sdi");
+  int n = -1;
+  if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), values);
+  else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, sdi), values);
+  RemoveExtracted(dos, extracted, index);
   return n;
 }

@@ -4,16 +4,28 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct DosWorld;
 
+// What one extraction left in the work folder: the names of its files there, read
+// once, so that taking a description costs no look through the folder.
+struct ExtractedDescriptions {
+  std::unordered_set<std::string> names;
+};
+
 // Extracts the descriptions of the files (DOS paths); files of no archive kind
 // get none. Each is to be taken before the next call (what is not taken goes
 // with the work folder).
-void ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files);
+ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files);
 
-// The description of files[index] of the last extraction (file_id.diz before
+// The description of files[index] of that extraction (file_id.diz before
 // desc.sdi) in values[1] to values[n] as ReadExtractedDescription gives it; n,
 // or -1 when that archive had none. Its files are removed.
-int TakeDescriptionOf(DosWorld& dos, std::size_t index, std::vector<std::string>& values);
+int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values);
+
+// The archiver that files[index] of that extraction needed and that is not
+// installed ("unzip (Debian-Paket unzip)"), or "". To be asked before
+// TakeDescriptionOf.
+std::string MissingArchiverOf(DosWorld& dos, const ExtractedDescriptions& extracted, std::size_t index);

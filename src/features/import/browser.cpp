@@ -28,6 +28,10 @@ constexpr int kFileListWidth = 40;
 constexpr int kDirectoryListColumn = 59;
 constexpr int kDirectoryListWidth = 12;
 constexpr int kHeaderWidth = 68;
+constexpr PickListPlace kFileListPlace{
+    .top = kListTop, .bottom = kListBottom, .column = kFileListColumn, .width = kFileListWidth};
+constexpr PickListPlace kDirectoryListPlace{
+    .top = kListTop, .bottom = kListBottom, .column = kDirectoryListColumn, .width = kDirectoryListWidth};
 
 struct Lists {
   std::vector<std::string> directories;
@@ -117,7 +121,7 @@ void ShowPicture(DosWorld& dos, const std::string& chosen) {
 
 }  // namespace
 
-void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen) {
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(dos, path);
@@ -129,17 +133,13 @@ void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen) {
   Lists lists;
   ReadAndDraw(dos, path, lists);
   for (;;) {
-    std::string entry = PickEntry(lists.files, std::max(lists.fileCount, kListRows), kListTop, kListBottom,
-                                  kFileListColumn, kFileListWidth, 0, 7, 14, 7, PickVariant::kFileList);
-    if (State.LastListKey == list_key::kEscape) {
-      chosen.clear();
-      return;
-    }
-    if (State.LastListKey == list_key::kTab) {
-      State.LastListKey = list_key::kNone;
-      std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
-                                               kListTop, kListBottom, kDirectoryListColumn, kDirectoryListWidth,
-                                               0, 7, 14, 7, PickVariant::kDirectoryList));
+    const PickedEntry file =
+        PickEntry(lists.files, std::max(lists.fileCount, kListRows), kFileListPlace, PickVariant::kFileList);
+    if (file.end == PickEnd::kEscape) return {"", true};
+    if (file.end == PickEnd::kTab) {
+      const std::string picked = CleanText(PickEntry(lists.directories, std::max(lists.directoryCount, kListRows),
+                                                     kDirectoryListPlace, PickVariant::kDirectoryList)
+                                               .entry);
       if (picked.empty()) continue;
       if (picked.substr(0, 5).find(':') != std::string::npos) {
         path = picked.substr(0, 1) + ":\\";
@@ -155,17 +155,14 @@ void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen) {
       ReadAndDraw(dos, path, lists);
       continue;
     }
-    if (entry.find_first_not_of(' ') == std::string::npos) {
-      chosen.clear();
-      return;
-    }
-    chosen = path + TrimTrailingBlanks(entry.substr(0, 12));
-    if (State.LastListKey == list_key::kShiftF9) {
+    if (file.entry.find_first_not_of(' ') == std::string::npos) return {};
+    const std::string chosen = path + TrimTrailingBlanks(file.entry.substr(0, 12));
+    if (file.end == PickEnd::kRenewDate) {
       RenewDate(dos, chosen);
-    } else if (State.LastListKey == list_key::kShiftF8) {
+    } else if (file.end == PickEnd::kShowPicture) {
       ShowPicture(dos, chosen);
     } else {
-      return;
+      return {chosen};
     }
     ReadAndDraw(dos, path, lists);
   }

@@ -7,6 +7,12 @@
 
 struct DosWorld;
 
+// What the browser was left with: the full path of the chosen file, or "" for
+// an empty line chosen or after Esc.
+struct BrowsedFile {
+  std::string chosen;
+  bool escaped = false;
+};
+
 // path: the caller's current path, left on the directory shown last.
-// chosen: the full path of the chosen file, or "" (Esc, or an empty line).
-void BrowseFiles(DosWorld& dos, std::string& path, std::string& chosen);
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path);

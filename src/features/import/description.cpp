@@ -11,7 +11,6 @@
 #include "dos/dos_text.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
-#include "screen/form_editor.h"
 #include "screen/text_screen.h"
 #include "state/program_state.h"
 
@@ -71,9 +70,12 @@ void ExtractDescription(DosWorld& dos, const std::string& file) {
     return;
 
   // The archiver makes both under fixed names; should this run die before it
-  // removes them, the next start does.
-  for (const std::string& name : {kDizName, kSdiName})
-    if (const auto host = HostPath(dos, State.ProgramDir + name)) NoteFixedNameFile(dos, *host);
+  // removes them, the next start does. Names that cannot be noted are not made:
+  // the description is typed then.
+  for (const std::string& name : {kDizName, kSdiName}) {
+    const auto host = HostPath(dos, State.ProgramDir + name);
+    if (!host || NoteFixedNameFile(dos, *host) != 0) return;
+  }
 
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen, State.VideoSegment);
@@ -92,6 +94,10 @@ void ExtractDescription(DosWorld& dos, const std::string& file) {
 
 int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
   if (!FileExists(dos, path)) return -1;
+  return ReadFoundDescriptionFile(dos, path, values);
+}
+
+int ReadFoundDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
   values.assign(kMaxDescriptionLines + 1, std::string());
   return ReadDescriptionLines(dos, path, values);
 }
@@ -103,20 +109,17 @@ int ReadExtractedDescription(DosWorld& dos, std::vector<std::string>& values) {
 
 bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome) {
-  const int n = ReadExtractedDescription(dos, State.FormValues);
+  std::vector<std::string> lines;
+  const int n = ReadExtractedDescription(dos, lines);
   if (n < 0) return false;
 
   SetColour(0, 7);
   for (int i = 1; i <= kShownLines; ++i) {
     MoveCursor(kFirstDescriptionRow + i - 1, kDescriptionColumn);
-    PutText(State.FormValues[i].substr(0, kShownWidth));
+    PutText(lines[i].substr(0, kShownWidth));
   }
 
-  int field = 1;
-  int status = kFormRunImportAtOnce;
-  EditForm(dos, n, 1, field, status,
-           [&](int fields) { return CommitImport(dos, file, downloadDirectory, fileListPath, fields); });
+  outcome = CommitImport(dos, file, downloadDirectory, fileListPath, lines, n);
   RemoveDescriptionFiles(dos);
-  outcome = status;
   return true;
 }

@@ -21,6 +21,8 @@ std::string ArchiveKindOf(const std::string& file);
 // Reads a description file (a DOS path) into values[1] to values[n] as
 // ReadExtractedDescription does; -1 when there is no such file.
 int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values);
+// The same for a file known to be there.
+int ReadFoundDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values);
 
 // Runs the extraction for the archive kind of file: the first of ".ARJ", ".ZIP",
 // ".LZH" found anywhere in the upper-cased path. Other files: nothing.
@@ -32,9 +34,9 @@ void ExtractDescription(DosWorld& dos, const std::string& file);
 int ReadExtractedDescription(DosWorld& dos, std::vector<std::string>& values);
 
 // Looks for the extracted description (file_id.diz before desc.sdi). When there is
-// one, it is read into the form value table (at most 30 lines, each cut to the
-// file list's line width), shown in the description window and stored through
-// the import save; outcome is then the save's result (2 or 4) and the result is
-// true. False: nothing found.
+// one, it is read (at most 30 lines, each cut to the file list's line width), shown
+// in the description window and stored at once through the import's commit, without
+// the form; outcome is then the commit's result (2 or 4) and the result is true.
+// False: nothing found.
 bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                      int& outcome);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_search.h"
 #include "dos/dos_lines.h"
@@ -42,33 +42,38 @@ int ProbeDrives(DosWorld& dos, int limit) {
 
 bool StartsWithDot(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
-// What PickEntry shows and where; entries beyond the list are empty lines.
-struct PickList {
-  const std::vector<std::string>& list;
-  int top, column, width;
-  int foreground, background, barForeground, barBackground;
-
-  const std::string& Entry(std::int64_t i) const {
-    static const std::string kEmpty;
-    if (i < 1 || i > static_cast<std::int64_t>(list.size())) return kEmpty;
-    return list[static_cast<std::size_t>(i - 1)];
-  }
-};
+// The entry i of a list; entries beyond it are empty lines.
+const std::string& EntryOf(const std::vector<std::string>& list, std::int64_t i) {
+  static const std::string kEmpty;
+  if (i < 1 || i > static_cast<std::int64_t>(list.size())) return kEmpty;
+  return list[static_cast<std::size_t>(i - 1)];
+}
 
 // Every visible entry with a blank each side, then the bar on the cursor's entry.
-void DrawPickList(const PickList& view, const ListPosition& p) {
+void DrawPickList(const std::vector<std::string>& list, const PickListPlace& view, const ListPosition& p) {
   SetCursorVisible(0);
-  SetColour(view.foreground, view.background);
+  SetColour(view.normal.foreground, view.normal.background);
   for (std::int64_t i = p.first; i <= p.last; ++i) {
     MoveCursor(view.top + static_cast<int>(i - p.first), view.column);
-    PutText(" " + PadOrCut(view.Entry(i), view.width) + " ");
+    PutText(" " + PadOrCut(EntryOf(list, i), view.width) + " ");
   }
   const int row = view.top + static_cast<int>(p.cursor - p.first);
-  SetColour(view.barForeground, view.barBackground);
+  SetColour(view.bar.foreground, view.bar.background);
   MoveCursor(row, view.column);
   PutText(std::string(view.width + 2, ' '));
   MoveCursor(row, view.column + 1);
-  PutText(view.Entry(p.cursor).substr(0, view.width));
+  PutText(EntryOf(list, p.cursor).substr(0, view.width));
+}
+
+// The list's own keys: the ends it can be left with.
+std::optional<PickEnd> EndOf(const std::string& key, PickVariant variant) {
+  if (key == kKeyReturn) return PickEnd::kChosen;
+  if (key == kKeyEsc) return PickEnd::kEscape;
+  if (key == kKeyTab) return PickEnd::kTab;
+  if (variant != PickVariant::kFileList) return std::nullopt;
+  if (ScanCodeOf(key) == scan::kShiftF8) return PickEnd::kShowPicture;
+  if (ScanCodeOf(key) == scan::kShiftF9) return PickEnd::kRenewDate;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -157,34 +162,22 @@ void SortEntries(std::vector<std::string>& list, int count) {
   std::sort(list.begin(), list.begin() + count);
 }
 
-std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
-                      int width, int foreground, int background, int barForeground, int barBackground,
+PickedEntry PickEntry(const std::vector<std::string>& list, int count, const PickListPlace& place,
                       PickVariant variant) {
-  const PickList view{list, top, column, width, foreground, background, barForeground, barBackground};
-  const int visible = bottom - top + 1;
-  const bool fileList = variant == PickVariant::kFileList;
-  if (fileList) State.LastListKey = list_key::kNone;
+  const int visible = place.bottom - place.top + 1;
   const ListExit exit = RunScrollingList(
       StartPosition(count, visible),
       {.visible = visible,
        .count = [count] { return std::int64_t{count}; },
-       .drawPage = [&](const ListPosition& p) { DrawPickList(view, p); },
-       .ownKeys = [fileList](const std::string& key, ListPosition&) {
-         const int code = ScanCodeOf(key);
-         const bool leaves = key == kKeyEsc || key == kKeyTab || key == kKeyReturn ||
-                             (fileList && (code == scan::kShiftF8 || code == scan::kShiftF9));
-         return leaves ? ListKey::kLeave : ListKey::kNotMine;
+       .drawPage = [&](const ListPosition& p) { DrawPickList(list, place, p); },
+       .ownKeys = [variant](const std::string& key, ListPosition&) {
+         return EndOf(key, variant) ? ListKey::kLeave : ListKey::kNotMine;
        },
        .firstCharacter = [&](std::int64_t i) {
-         const std::string& text = view.Entry(i);
+         const std::string& text = EntryOf(list, i);
          return text.empty() ? '\0' : text[0];
        }});
-  const int code = ScanCodeOf(exit.key);
-  if (exit.key == kKeyEsc || exit.key == kKeyTab) {
-    State.LastListKey = exit.key == kKeyEsc ? list_key::kEscape : list_key::kTab;
-    return "";
-  }
-  if (code == scan::kShiftF8 || code == scan::kShiftF9)
-    State.LastListKey = code == scan::kShiftF8 ? list_key::kShiftF8 : list_key::kShiftF9;
-  return view.Entry(exit.position.cursor);
+  const PickEnd end = *EndOf(exit.key, variant);
+  if (end == PickEnd::kEscape || end == PickEnd::kTab) return {"", end};
+  return {EntryOf(list, exit.position.cursor), end};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/dos_search.h"
+#include "screen/pulldown.h"
 
 struct DosWorld;
 
@@ -29,11 +30,27 @@ int DriveLimitOf(const std::string& text);
 
 enum class PickVariant { kFileList, kDirectoryList };
 
+// Where one of the browser's lists lies: rows top to bottom, the column of its
+// first blank and the width of its entries (a blank each side), and its colours.
+struct PickListPlace {
+  int top = 0;
+  int bottom = 0;
+  int column = 0;
+  int width = 0;
+  ColourPair normal{0, 7};
+  ColourPair bar{14, 7};
+};
+
+// How the list was left: Return, Esc, Tab, and in the file list Shift-F8 (show the
+// picture) and Shift-F9 (renew the date).
+enum class PickEnd { kChosen, kEscape, kTab, kShowPicture, kRenewDate };
+struct PickedEntry {
+  std::string entry;  // the entry under the bar; "" after Esc and Tab
+  PickEnd end = PickEnd::kEscape;
+};
+
 // The scrolling list: count entries (entries beyond the list are empty lines; the
-// browser passes at least as many as there are rows) in rows top to bottom at
-// column, width characters each, moved and searched as the other lists are.
-// Returns the chosen entry or "" and sets State.LastListKey (list_key kEscape,
-// kTab, and in the file list kShiftF8 and kShiftF9).
-std::string PickEntry(const std::vector<std::string>& list, int count, int top, int bottom, int column,
-                      int width, int foreground, int background, int barForeground, int barBackground,
+// browser passes at least as many as there are rows), moved and searched as the
+// other lists are.
+PickedEntry PickEntry(const std::vector<std::string>& list, int count, const PickListPlace& place,
                       PickVariant variant);

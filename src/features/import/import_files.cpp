@@ -56,20 +56,25 @@ void DrawDescriptionWindow(const std::string& file) {
   PutText(" Eingabe Filebeschreibung: " + file.substr(FindLast(file, "\\")));
 }
 
+// The seven description lines in the description window.
+std::vector<FormField> DescriptionFields() {
+  std::vector<FormField> fields;
+  for (int k = 1; k <= kDescriptionFields; ++k) fields.push_back({.row = 11 + k, .column = 19, .width = 40});
+  return fields;
+}
+
 // The description from the archive, else typed in the form; returns the outcome.
 int DescribeAndSave(DosWorld& dos, std::string& file, const Target& target) {
-  State.FormFieldList = kImportFieldList;
-  State.FormMode = kImportFormMode;
   RemoveDescriptionFiles(dos);
   ExtractDescription(dos, file);
   int outcome = 0;
   if (TakeDescription(dos, file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
-  int field = 1;
-  int status = 0;
-  EditForm(dos, kDescriptionFields, 1, field, status, [&](int n) {
-    return CommitImport(dos, file, target.downloadDirectory, target.fileListPath, n);
-  });
-  return status;
+  Form form{.values = std::vector<std::string>(8),
+            .fields = DescriptionFields(),
+            .commit = [&](std::vector<std::string>& lines, int n) {
+              return CommitImport(dos, file, target.downloadDirectory, target.fileListPath, lines, n);
+            }};
+  return EditForm(form);
 }
 
 }  // namespace
@@ -77,19 +82,20 @@ int DescribeAndSave(DosWorld& dos, std::string& file, const Target& target) {
 void ImportFiles(DosWorld& dos, std::string& path) {
   RecordFile table;
   OpenAreaTable(dos, State.ProboDir, table);
-  std::string file;
   Target target;
 
   for (;;) {
-    BrowseFiles(dos, path, file);
-    if (State.LastListKey == list_key::kEscape) return;
+    BrowsedFile browsed = BrowseFiles(dos, path);
+    if (browsed.escaped) return;
+    std::string& file = browsed.chosen;
 
     for (;;) {
       DrawAreaChoice();
-      const std::int16_t area = SelectArea(dos, State.ProboDir);
-      if (State.LastListKey == list_key::kEscape) return;
-      if (area > 0) {
-        const AreaRecord record = ReadArea(table, area);
+      // Ins chooses as Return does here.
+      const AreaChoice choice = SelectArea(dos, State.ProboDir);
+      if (choice.end == AreaListEnd::kEscape) return;
+      if (choice.area > 0) {
+        const AreaRecord record = ReadArea(table, choice.area);
         // An empty slot or a path that cannot be right is refused before the copy.
         if (!CheckAreaPaths(dos, record)) continue;
         target.fileListPath = PathValue(record.FileListPath());
@@ -105,7 +111,6 @@ void ImportFiles(DosWorld& dos, std::string& path) {
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
       if (outcome == kStored) PackBoxInfo(dos, file, State.BoxInfoFileName);
-      file.clear();
       break;
     }
   }

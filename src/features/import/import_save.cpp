@@ -51,11 +51,15 @@ void DeleteSource(DosWorld& dos, const std::string& source) {
 
 }  // namespace
 
-std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
-                              std::string& target, WholeFileCopy::FolderFlush flush) {
+std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory) {
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  target = directory + "\\" + NameOf(file);
+  return directory + "\\" + NameOf(file);
+}
+
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
+                              std::string& target, WholeFileCopy::FolderFlush flush) {
+  target = ImportedCopyPath(file, downloadDirectory);
   State.AskCopyDate = askDate ? 1 : 0;
   const std::int16_t result = CopyFile(dos, file, target, flush);
   State.AskCopyDate = 0;
@@ -107,7 +111,7 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
 }
 
 int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 int n) {
+                 std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(dos, file, downloadDirectory, fileListPath, State.FormValues, n);
+  return SaveImport(dos, file, downloadDirectory, fileListPath, lines, n);
 }

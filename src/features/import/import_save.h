@@ -9,13 +9,11 @@
 
 struct DosWorld;
 
-// Copies file into downloadDirectory and appends it with the description lines
-// lines[1] to lines[n] (index 0 unused, as in the form value table) to the file
-// list fileListPath. Returns 4 when stored, 2 when not.
 // The import form's commit: an empty file name commits nothing, otherwise the
-// file is saved with the form's description lines.
+// file is saved with the description lines lines[1] to lines[n] (index 0 unused,
+// as in the form's values) as SaveImport does.
 int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 int n);
+                 std::vector<std::string>& lines, int n);
 
 // The save without questions: file copied into downloadDirectory with its date
 // (asked about when askDate) and, once the copy is whole, its entry of the
@@ -25,6 +23,8 @@ std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target);
 
+// The path of the copy that save makes of file in downloadDirectory.
+std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory);
 // The copy of that save alone, without the list entry; with kLater the copy's
 // folder is left for the caller to flush before the entry is written.
 std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
@@ -34,5 +34,9 @@ std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std:
 // further description line that is not blank.
 std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n);
 
+// Copies file into downloadDirectory and appends it with the description lines
+// lines[1] to lines[n] to the file list fileListPath, with the questions and
+// notices of the import; the lines are emptied once stored and file becomes the
+// copy. Returns kFormCommitted when stored, kFormTabOrNotStored when not.
 int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n);

@@ -1,9 +1,22 @@
 // The form for the five settings; it writes davazad.cfg.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "screen/form_editor.h"
+
 struct DosWorld;
 
-void SetupForm(DosWorld& dos);
+// The setup's form: the values davazad.cfg in programDir holds (its first five
+// lines, the copy drive made to end in a backslash; all empty without the file),
+// the five fields, and F10 writing the file.
+Form MakeSetupForm(DosWorld& dos, const std::string& programDir);
 
-// F10 of the setup form: its fields become the lines of the settings file.
-int CommitSetupForm(DosWorld& dos, int n);
+// Shows the setup and edits its form. Returns the values as they were left, also
+// after Esc: they count for the rest of the run even when they were not saved.
+std::vector<std::string> SetupForm(DosWorld& dos, const std::string& programDir);
+
+// The copy-drive value of the setup made to end in a backslash: cleaned and "\"
+// appended when the cleaned text lacks it; otherwise the value stays as stored.
+void NormaliseCopyPathField(std::string& value);

@@ -85,11 +85,12 @@ TEST(CopyFaults, AKilledCopyLeavesNoTargetOrTheWholeOne) {
     bool onTmpfs;      // another file system: the block copy
     bool targetWhole;  // else no target at all
   };
+  // The first fsync flushes the program folder when the run's journal is made.
   for (const Case& c : {Case{"copy_file_range:signal=KILL:when=1", false, false},
                         Case{"pwrite64:signal=KILL:when=3", true, false},
-                        Case{"fsync:signal=KILL:when=1", false, false},      // the copy's own flush
+                        Case{"fsync:signal=KILL:when=2", false, false},      // the copy's own flush
                         Case{"renameat2:signal=KILL:when=1", false, false},
-                        Case{"fsync:signal=KILL:when=2", false, true}}) {  // the folder's flush
+                        Case{"fsync:signal=KILL:when=3", false, true}}) {  // the folder's flush
     Board board(c.onTmpfs ? 16 * 1024 : 0);
     const HeadlessRun run = board.Run(kCopyKeys, Strace({c.injection}));
     EXPECT_EQ(run.status, 128 + SIGKILL) << c.injection << run.standardError;

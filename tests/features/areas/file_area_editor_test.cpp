@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,6 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_search.h"
 #include "dos/dos_identity.h"
-#include "dos/dos_world.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "probo/area_list.h"
@@ -27,6 +27,7 @@
 #include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
@@ -252,21 +253,22 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
 
   struct Case {
     std::string keys;
-    int lastListKey;
+    bool toMove, toDelete;
   };
-  for (const Case& c : {Case{"<Return><Return>", 2}, Case{"<Return><Esc>", 2},
-                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", -32}, Case{"<Return><Del><Return>", -83},
-                        Case{"<Return> <Del><Return>", -99}}) {
-    State.LastListKey = 0;
+  for (const Case& c : {Case{"<Return><Return>", false, false}, Case{"<Return><Esc>", false, false},
+                        Case{"<Return>     <Up> <Up><Up><Up> <Return>", true, false},
+                        Case{"<Return><Del><Return>", false, true}, Case{"<Return> <Del><Return>", true, true}}) {
     UseScriptKeys(c.keys);
     // The file list view alone, on area 1's list.
+    FileListMarks marks;
     try {
       SelectArea(dos, State.ProboDir);
-      ShowFileList(dos, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      marks = ShowFileList(dos, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
-    EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
+    EXPECT_EQ(marks.toMove, c.toMove) << c.keys;
+    EXPECT_EQ(marks.toDelete, c.toDelete) << c.keys;
     EXPECT_EQ(FileExists(dos, WorkCopyFile(dos)), c.keys != "<Return><Esc>") << c.keys;
   }
   // Looking and marking write nothing: the work copy comes with Return.
@@ -512,16 +514,55 @@ TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
   environment.Unset("VISUAL");
   environment.Unset("EDITOR");
   environment.Unset("DAVAZAD_DOSRUN");
+  TempDir noPrograms;  // neither sensible-editor nor editor
+  environment.Set("PATH", noPrograms.Path());
   WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
-  // Empty with no editor in the environment, a drive that is not mapped, a name
-  // found nowhere, a DOS program without a runner.
+  // Empty with no editor in the environment or on PATH, a drive that is not mapped,
+  // a name found nowhere, a DOS program without a runner. The notice says what
+  // names an editor.
   for (const char* setting : {"", "Q:\\EDIT.EXE", "keineditor", "D:\\EDIT.EXE"}) {
     SCOPED_TRACE(setting);
     State.ExternalEditor = setting;
     EXPECT_EQ(Run("<Return><F10><dump>"), 3);
     EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
+    EXPECT_TRUE(ScreenHas("Setup (externer Editor), VISUAL, EDITOR"));
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
   }
+}
+
+// With no setting and no VISUAL or EDITOR, the editor is the one Debian names: the
+// user's choice through the real sensible-editor (select-editor's
+// ~/.selected_editor), else the system's editor alternative.
+TEST_F(EditorTest, WithoutSettingOrVariablesDebiansEditorEdits) {
+  ScopedEnvironment environment;
+  environment.Unset("VISUAL");
+  environment.Unset("EDITOR");
+  environment.Unset("SELECTED_EDITOR");
+  environment.Set("LC_ALL", "C.UTF-8");
+  State.ExternalEditor = "";
+  TempDir home, alternatives;
+  environment.Set("HOME", home.Path());
+  auto editorScript = [&](const std::string& path, const std::string& line) {
+    WriteFileBytes(path, "#!/bin/sh\nprintf '" + line + "\\r\\n' >> \"$1\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+
+  if (::access("/usr/bin/sensible-editor", X_OK) == 0) {
+    editorScript(home / "gewaehlt.sh", "GEWAEHLT.ZIP von select-editor");
+    WriteFileBytes(home / ".selected_editor", "SELECTED_EDITOR=\"" + home / "gewaehlt.sh" + "\"\n");
+    environment.Set("PATH", "/usr/bin:/bin");
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "GEWAEHLT.ZIP von select-editor\r\n");
+  } else {
+    ADD_FAILURE() << "sensible-editor (sensible-utils) is not installed";
+  }
+
+  WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther);
+  editorScript(home / "system.sh", "SYSTEM.ZIP vom Editor des Systems");
+  fs::create_symlink(home / "system.sh", alternatives / "editor");
+  environment.Set("PATH", alternatives.Path());
+  EXPECT_EQ(Run("<Return><F10>"), 3);
+  EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "SYSTEM.ZIP vom Editor des Systems\r\n");
 }
 
 TEST_F(EditorTest, ALongListShowsItsEndAndDeletesThereThroughTheWorkCopy) {

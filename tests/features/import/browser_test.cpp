@@ -121,6 +121,10 @@ TEST(DirectoryList, DriveLimitIsTheLastPositiveNumber) {
   for (const auto& c : cases) EXPECT_EQ(DriveLimitOf(c.text), c.limit) << c.text;
 }
 
+// The browser's two lists: rows 8 to 20, at column 10 40 wide and at column 59 12 wide.
+constexpr PickListPlace kFileRows{.top = 8, .bottom = 20, .column = 10, .width = 40};
+constexpr PickListPlace kDirectoryRows{.top = 8, .bottom = 20, .column = 59, .width = 12};
+
 TEST(DirectoryList, PickEntryKeys) {
   // 30 entries: A01..A10, B11..B20, C21..C30.
   std::vector<std::string> list;
@@ -151,10 +155,9 @@ TEST(DirectoryList, PickEntryKeys) {
   };
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
-    State = ProgramState{};
-    std::string result = PickEntry(list, 30, 8, 20, 10, 40, 0, 7, 14, 7, PickVariant::kFileList);
-    EXPECT_EQ(result, c.result) << c.keys;
-    EXPECT_EQ(State.LastListKey, 0) << c.keys;
+    const PickedEntry picked = PickEntry(list, 30, kFileRows, PickVariant::kFileList);
+    EXPECT_EQ(picked.entry, c.result) << c.keys;
+    EXPECT_EQ(picked.end, PickEnd::kChosen) << c.keys;
     EXPECT_EQ(ScreenText(8, 11, 3), list[c.firstShown - 1]) << c.keys;
   }
 }
@@ -166,26 +169,26 @@ TEST(DirectoryList, PickEntryBarEndingsAndClick) {
     const char* keys;
     PickVariant variant;
     std::string result;
-    int lastListKey;
+    PickEnd end;
     int tones;
   } cases[] = {
-      {"<Down>a<Return>", PickVariant::kFileList, "ALPHA", 0, 0},
-      {"<Down>d<Return>", PickVariant::kFileList, "DELTA", 0, 0},
-      {"<Down>x<Return>", PickVariant::kFileList, "ANT", 0, 0},
-      {"<Esc>", PickVariant::kFileList, "", 2, 0},
-      {"<Tab>", PickVariant::kFileList, "", 9, 0},
-      {"<Down><S-F9>", PickVariant::kFileList, "ANT", 92, 0},
-      {"<S-F8>", PickVariant::kFileList, "ALPHA", 91, 0},
-      {"<End><S-F8>", PickVariant::kFileList, "", 91, 0},
-      {"<S-F8><F1>-<Return>", PickVariant::kDirectoryList, "ALPHA", 77, 3},
+      {"<Down>a<Return>", PickVariant::kFileList, "ALPHA", PickEnd::kChosen, 0},
+      {"<Down>d<Return>", PickVariant::kFileList, "DELTA", PickEnd::kChosen, 0},
+      {"<Down>x<Return>", PickVariant::kFileList, "ANT", PickEnd::kChosen, 0},
+      {"<Esc>", PickVariant::kFileList, "", PickEnd::kEscape, 0},
+      {"<Tab>", PickVariant::kFileList, "", PickEnd::kTab, 0},
+      {"<Down><S-F9>", PickVariant::kFileList, "ANT", PickEnd::kRenewDate, 0},
+      {"<S-F8>", PickVariant::kFileList, "ALPHA", PickEnd::kShowPicture, 0},
+      {"<End><S-F8>", PickVariant::kFileList, "", PickEnd::kShowPicture, 0},
+      // The directory list knows neither Shift-F8 nor Shift-F9.
+      {"<S-F8><F1>-<Return>", PickVariant::kDirectoryList, "ALPHA", PickEnd::kChosen, 3},
+      {"<S-F9><Tab>", PickVariant::kDirectoryList, "", PickEnd::kTab, 1},
   };
   for (const auto& c : cases) {
     UseKeysWithDump(c.keys, dir / "dump");
-    State = ProgramState{};
-    State.LastListKey = 77;  // the directory variant leaves it alone
-    std::string result = PickEntry(list, 13, 8, 20, 59, 12, 0, 7, 14, 7, c.variant);
-    EXPECT_EQ(result, c.result) << c.keys;
-    EXPECT_EQ(State.LastListKey, c.lastListKey) << c.keys;
+    const PickedEntry picked = PickEntry(list, 13, kDirectoryRows, c.variant);
+    EXPECT_EQ(picked.entry, c.result) << c.keys;
+    EXPECT_EQ(picked.end, c.end) << c.keys;
     EXPECT_EQ(TonesSoFar(dir / "dump"), c.tones) << c.keys;
     fs::remove(dir / "dump");
   }
@@ -193,8 +196,7 @@ TEST(DirectoryList, PickEntryBarEndingsAndClick) {
 
 TEST(DirectoryList, PickEntryDrawsRowsAndBar) {
   UseScriptKeys("<Down>");
-  State = ProgramState{};
-  EXPECT_THROW(PickEntry({"ALPHA", "ANT"}, 13, 8, 20, 10, 40, 0, 7, 14, 7, PickVariant::kFileList), ProgramExit);
+  EXPECT_THROW(PickEntry({"ALPHA", "ANT"}, 13, kFileRows, PickVariant::kFileList), ProgramExit);
   EXPECT_EQ(ScreenText(8, 10, 7), " ALPHA ");
   EXPECT_EQ(AttributeAt(8, 10), 0x70);
   EXPECT_EQ(AttributeAt(9, 10), 0x7E);
@@ -241,15 +243,16 @@ struct Board {
 struct Browse {
   std::string path;
   std::string chosen;
-  int lastListKey = 0;
+  bool escaped = false;
 };
 
 Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys) {
   UseScriptKeys(keys);
   Browse b;
   b.path = start;
-  BrowseFiles(dos, b.path, b.chosen);
-  b.lastListKey = State.LastListKey;
+  const BrowsedFile browsed = BrowseFiles(dos, b.path);
+  b.chosen = browsed.chosen;
+  b.escaped = browsed.escaped;
   return b;
 }
 
@@ -322,8 +325,8 @@ TEST(Browser, ScreenShowsHeaderFilesAndDirectoryPreview) {
   DosWorld dos;
   Board board(dos);
   UseScriptKeys("<dump>");
-  std::string path = "F:\\", chosen;
-  EXPECT_THROW(BrowseFiles(dos, path, chosen), ProgramExit);
+  std::string path = "F:\\";
+  EXPECT_THROW(BrowseFiles(dos, path), ProgramExit);
   EXPECT_EQ(ScreenText(5, 7, 12), "Laufwerk F:\\");
   EXPECT_EQ(AttributeAt(5, 7), 0x3E);
   EXPECT_EQ(AttributeAt(5, 74), 0x3E);
@@ -344,33 +347,33 @@ TEST(Browser, WalksAndChooses) {
     const char* start;
     const char* keys;
     std::string path, chosen;
-    int lastListKey;
+    bool escaped;
   } cases[] = {
-      {"Return picks the first file", "F:\\", "<Down><Return>", "F:\\", "F:\\BIG.ZIP", 0},
-      {"letter search", "F:\\", "r<Return>", "F:\\", "F:\\README.TXT", 0},
-      {"Esc ends empty", "F:\\", "<Esc>", "F:\\", "", 2},
-      {"empty line ends empty", "F:\\", "<End><Return>", "F:\\", "", 0},
-      {"Shift-F8 on an empty line", "F:\\", "<Up><S-F8>", "F:\\", "", 91},
-      {"into a directory", "F:\\", "<Tab>gg<Return><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", 0},
-      {"a directory with an extension", "F:\\", "<Tab>o<Return><Return>", "F:\\OLD.DIR\\", "F:\\OLD.DIR\\INSIDE.TXT", 0},
-      {"two levels up", "F:\\GAMES\\UTIL\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\GAMES\\", "", 2},
+      {"Return picks the first file", "F:\\", "<Down><Return>", "F:\\", "F:\\BIG.ZIP", false},
+      {"letter search", "F:\\", "r<Return>", "F:\\", "F:\\README.TXT", false},
+      {"Esc ends empty", "F:\\", "<Esc>", "F:\\", "", true},
+      {"empty line ends empty", "F:\\", "<End><Return>", "F:\\", "", false},
+      {"Shift-F8 on an empty line", "F:\\", "<Up><S-F8>", "F:\\", "", false},
+      {"into a directory", "F:\\", "<Tab>gg<Return><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
+      {"a directory with an extension", "F:\\", "<Tab>o<Return><Return>", "F:\\OLD.DIR\\", "F:\\OLD.DIR\\INSIDE.TXT", false},
+      {"two levels up", "F:\\GAMES\\UTIL\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\GAMES\\", "", true},
       {"parent of a first level is the root", "F:\\GAMES\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\",
-       "", 2},
-      {"Esc in the directory list", "F:\\GAMES\\", "<Tab><Esc><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", 0},
-      {"drive change", "F:\\GAMES\\", "<Tab>c<Return><Esc>", "C:\\", "", 2},
+       "", true},
+      {"Esc in the directory list", "F:\\GAMES\\", "<Tab><Esc><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
+      {"drive change", "F:\\GAMES\\", "<Tab>c<Return><Esc>", "C:\\", "", true},
       // The notice of a drive that is not ready takes the key after the choice.
       {"a drive that is not ready brings back the start path", "F:\\GAMES\\",
-       "<Tab>u<Return><Tab><Return> <Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", 0},
-      {"an unmapped drive is not ready", "F:\\", "<Tab>d<Return> <Esc>", "F:\\", "", 2},
-      {"a mapped drive without its folder is not ready", "F:\\", "<Tab>g<Return> <Esc>", "F:\\", "", 2},
-      {"a start path that is not there falls back to its root", "F:\\NOWHERE\\", " <Esc>", "F:\\", "", 2},
-      {"a start drive that is not ready falls back to the current directory", "G:\\", " <Esc>", "C:\\", "", 2},
+       "<Tab>u<Return><Tab><Return> <Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
+      {"an unmapped drive is not ready", "F:\\", "<Tab>d<Return> <Esc>", "F:\\", "", true},
+      {"a mapped drive without its folder is not ready", "F:\\", "<Tab>g<Return> <Esc>", "F:\\", "", true},
+      {"a start path that is not there falls back to its root", "F:\\NOWHERE\\", " <Esc>", "F:\\", "", true},
+      {"a start drive that is not ready falls back to the current directory", "G:\\", " <Esc>", "C:\\", "", true},
   };
   for (const auto& c : cases) {
     Browse b = RunBrowser(dos, c.start, c.keys);
     EXPECT_EQ(b.path, c.path) << c.name;
     EXPECT_EQ(b.chosen, c.chosen) << c.name;
-    EXPECT_EQ(b.lastListKey, c.lastListKey) << c.name;
+    EXPECT_EQ(b.escaped, c.escaped) << c.name;
   }
 }
 
@@ -401,8 +404,8 @@ TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
 // Rows 8 to 15 (the notice box) of the first dump of a browser run from start.
 std::string NoticeRows(DosWorld& dos, const Board& board, const std::string& start, const std::string& keys) {
   UseKeysWithDump(keys, board.c / "dump");
-  std::string path = start, chosen;
-  EXPECT_THROW(BrowseFiles(dos, path, chosen), ProgramExit);
+  std::string path = start;
+  EXPECT_THROW(BrowseFiles(dos, path), ProgramExit);
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
   EXPECT_GE(dumps.size(), 2u);
@@ -440,7 +443,7 @@ TEST(Browser, DateRenewalTouchesWithoutRewriting) {
   stat(file.c_str(), &before);
   chmod(file.c_str(), 0444);  // read-only: the time can still be set by its owner
   Browse b = RunBrowser(dos, "F:\\", "r<S-F9><Esc>");
-  EXPECT_EQ(b.lastListKey, 2);
+  EXPECT_TRUE(b.escaped);
   struct stat after {};
   stat(file.c_str(), &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the file is not rewritten";
@@ -461,7 +464,7 @@ TEST(Browser, DateRenewalOnAReadOnlyMediumIsANotice) {
   const long before = ModifiedSeconds(board.f / "README.TXT");
   Browse b = RunBrowser(dos, "F:\\", "r<S-F9><dump><Return><Esc>");
   ::umount2(cd.c_str(), MNT_DETACH);
-  EXPECT_EQ(b.lastListKey, 2);
+  EXPECT_TRUE(b.escaped);
   EXPECT_EQ(ScreenText(11, 20, 40).find("Kann das File-Datum"), std::string::npos) << "the notice is gone again";
   EXPECT_EQ(ModifiedSeconds(board.f / "README.TXT"), before);
 }
@@ -483,7 +486,7 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
     fs::remove(board.c / "shown.txt");
     State.PictureViewer = setting;
     Browse b = RunBrowser(dos, "F:\\", "r<S-F8><Esc>");
-    EXPECT_EQ(b.lastListKey, 2);
+    EXPECT_TRUE(b.escaped);
     ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
     EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
   }
@@ -500,7 +503,7 @@ TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
   State.PictureViewer = "C:\\eject.sh";
   Browse b = RunBrowser(dos, "F:\\", "r<S-F8> <Esc>");
   EXPECT_EQ(b.path, "C:\\");
-  EXPECT_EQ(b.lastListKey, 2);
+  EXPECT_TRUE(b.escaped);
   fs::rename(board.c / "ejected", board.f.Path());
 }
 

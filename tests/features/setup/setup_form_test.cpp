@@ -38,7 +38,7 @@ TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
   FreshState(dos, dir);
   UseScriptKeys("");
   // The used-up script ends the run inside the editor, with the form on the screen.
-  EXPECT_THROW(SetupForm(dos), ProgramExit);
+  EXPECT_THROW(SetupForm(dos, State.ProgramDir), ProgramExit);
   const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
                           "Gif-Betracher           :", "externer Editor         :"};
   const int widths[] = {30, 42, 3, 42, 42};
@@ -61,8 +61,7 @@ TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
   FreshState(dos, dir);
   State.CopyPath = State.WorkCopyPath = "C:\\OLD\\";
   UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
-  SetupForm(dos);
-  TakeOverSetupForm();
+  TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
                                "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
                                "\r\n");
@@ -81,8 +80,7 @@ TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
   const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
   WriteFileBytes(dir / "davazad.cfg", config);
   UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
-  SetupForm(dos);
-  TakeOverSetupForm();
+  TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
   EXPECT_EQ(State.PictureViewer, "NEWVIEW");
   EXPECT_EQ(State.HudsonBaseNumber, 2);
   EXPECT_EQ(ConfigOf(dir), config);

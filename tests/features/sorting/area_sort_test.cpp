@@ -167,8 +167,9 @@ TEST(FileAreaSort, MoreAreasThanFourDigitsCanNumberAreRefusedUnchanged) {
 }
 
 TEST(FileAreaSort, AnAreaAddedWhileTheSortRunsIsInTheNewTable) {
-  // The new table's flush is held up (strace delays the first fsync) and another
-  // program adds an area meanwhile: the sort reads the table again.
+  // The new table's flush is held up (strace delays the second fsync; the first
+  // makes the run's journal) and another program adds an area meanwhile: the
+  // sort reads the table again.
   TestBoard board;
   const std::vector<std::string> old = {Area("Zeta", 0, 'a'), Area("alpha", 0, 'b'), Area("Beta", 0, 'c')};
   const std::string added = Area("Delta", 0, 'd');
@@ -184,7 +185,7 @@ TEST(FileAreaSort, AnAreaAddedWhileTheSortRunsIsInTheNewTable) {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::string keys = board.root / "keys";
     execlp("strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-           "inject=fsync:delay_enter=1500000:when=1", DAVAZAD_BINARY, "--keys", keys.c_str(), nullptr);
+           "inject=fsync:delay_enter=1500000:when=2", DAVAZAD_BINARY, "--keys", keys.c_str(), nullptr);
     _exit(127);
   }
   // The backup is made while the new table is flushed.

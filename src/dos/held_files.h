@@ -1,0 +1,35 @@
+// Files held back from their deletion, and the files a journal names by their
+// host paths. A deletion that a list must follow (the delete pass, the source
+// of a move) first only renames the file to an own name in its folder; it can
+// come back until the list no longer names it, and goes for good after that.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "dos/dos_identity.h"
+
+struct DosWorld;
+
+// The host path of dosPath and a fresh own name beside it to hold it under (the
+// folder noted in the journal); false after a failure (folder not noted, path on no drive).
+bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
+              std::source_location where = std::source_location::current());
+// Holds the file: refused as DeleteFile refuses (a folder, a read-only file or
+// folder, a read-only medium), then renamed to heldHostPath.
+bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath,
+              std::source_location where = std::source_location::current());
+// Gives a held file its name back, never over a file that took the name
+// meanwhile. 0 or the errno (ENOENT when nothing is held there).
+int RestoreHeldFile(const std::string& heldHostPath, const std::string& hostPath);
+// The held file goes. 0 or the errno (ENOENT when nothing is held there).
+int ReleaseHeldFile(const std::string& heldHostPath);
+
+// The identity of the file at a host path (links followed); exists false when missing.
+FileIdentity IdentityOfHostFile(const std::string& hostPath);
+// True when the two files hold the same bytes (both readable).
+bool SameBytes(const std::string& hostPathA, const std::string& hostPathB);
+// Removes the file at a host path; 0 or the errno.
+int RemoveHostFile(const std::string& hostPath);
+// Flushes the folder of a host path; 0 or the errno.
+int FlushHostFolderOf(const std::string& hostPath);
