@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_fs.h"
+#include "dos/dos_world.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "state/program_state.h"
+#include "dos/dos_lines.h"
 
 namespace {
 
@@ -43,29 +43,31 @@ bool ReferenceNumber(const std::string& text, std::int16_t& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
-  State.ProgramDir = "C:\\";
+  Settings settings{.programDir = "C:\\"};
   const std::string path = WriteFuzzFile("davazad.cfg", text);
-  FUZZ_CHECK(LoadSettings());
+  FUZZ_CHECK(LoadSettings(dos, settings));
   // The file's first seven lines, as a text editor on this system sees them.
   std::vector<std::string> lines;
   LineReader reader;
-  FUZZ_CHECK(reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
+  FUZZ_CHECK(reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
   for (std::string line; lines.size() < 7 && reader.Next(line);) lines.push_back(line);
   reader.Close();
   lines.resize(7);
-  for (const std::string* value : {&State.CopyPath, &State.BoxInfoFileName, &State.PictureViewer,
-                                   &State.ExternalEditor})
+  for (const std::string* value : {&settings.copyPath, &settings.boxInfoFileName, &settings.pictureViewer,
+                                   &settings.externalEditor})
     FUZZ_CHECK(EndsClean(*value));
-  FUZZ_CHECK(!State.CopyPath.empty());
+  FUZZ_CHECK(!settings.copyPath.empty());
   std::int16_t expected = 0;
   const std::string line3 = lines[2];
-  if (ReferenceNumber(line3, expected)) FUZZ_CHECK(State.HudsonBaseNumber == expected);
+  if (ReferenceNumber(line3, expected)) FUZZ_CHECK(settings.hudsonBaseNumber == expected);
 
   // The same text as environment entries, one a line.
-  ReadEnvironment(lines);
-  FUZZ_CHECK(State.ProgramDir.empty() || State.ProgramDir.back() == '\\');
-  FUZZ_CHECK(State.ProboDir.empty() || State.ProboDir.back() == '\\');
+  std::string programDir, proboDir;
+  ReadEnvironment(dos, lines, programDir, proboDir);
+  FUZZ_CHECK(programDir.empty() || programDir.back() == '\\');
+  FUZZ_CHECK(proboDir.empty() || proboDir.back() == '\\');
   return 0;
 }

@@ -9,7 +9,6 @@
 #include "fuzz/fuzz_support.h"
 #include "dos/dos_world.h"
 #include "terminal/cell_screen.h"
-#include "state/program_state.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/daily_statistics.h"
 
@@ -41,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DosWorld& dos = FuzzWorld();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
-  State.ProboDir = State.ProgramDir = "C:\\";
+  Settings settings{.programDir = "C:\\", .proboDir = "C:\\"};
   WriteFuzzFile("binlog.pb", WithTodaysCalls(InputPart(input, 0)));
   WriteFuzzFile("msgbase/users.bbs", InputPart(input, 1));
   WriteOrRemove("zeptele.dat", InputPart(input, 2));
   WriteOrRemove("TIMELOG.PRO", InputPart(input, 3));
   UseFuzzKeys("<Down><End><PgUp><Esc>");
-  ShowDailyStatistics(dos);
+  ShowDailyStatistics(dos, settings);
 
   const CellScreen& screen = TheScreen();
   const unsigned char use = screen.CharAt(13, 24);

@@ -19,8 +19,6 @@
 #include "probo/operation_journal.h"
 #include "terminal/printed_line.h"
 #include "terminal/script_console.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
 
 namespace {
 
@@ -67,7 +65,7 @@ const std::vector<BatchCommandEntry>& Commands() {
        "Usage: davazad stats [--date DD.MM.YYYY] [--json]\n"
        "The figures of the day (callers, time in use and its share, charges) and the day log.\n"
        "  --date DD.MM.YYYY  another day than today\n"
-       "  --json             as one JSON object\n",
+       "  --json             as one JSON object (docs/stats.schema.json)\n",
        {"--json"}, {"--date"}, RunStats},
       {"sort",
        "Usage: davazad sort files|messages [--utility]\n"
@@ -189,7 +187,7 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, const BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, BatchArguments& arguments, const BatchOutput& out) {
   try {
     std::string line;
     const BoardLock lock = LockBoard(dos, line);
@@ -200,10 +198,8 @@ int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, const BatchArgument
       out.Say(line);
       return exit_status::kFailure;
     }
-    State = ProgramState{};
-    BuildTodayText();
-    ReadEnvironment(dos);
-    LoadSettings(dos);
+    arguments.settings = Settings{};
+    ReadSettings(dos, arguments.settings);
     return entry.run(dos, arguments, out);
   } catch (const ProgramExit& exit) {
     // The failure path ends here, and so would a wait for a key that no one can press.

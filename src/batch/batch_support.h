@@ -1,4 +1,5 @@
-// What every batch command shares: its parsed arguments and where its lines go.
+// What every batch command shares: its parsed arguments, the settings of the
+// board and where its lines go.
 #pragma once
 
 #include <map>
@@ -8,10 +9,12 @@
 
 #include "dos/exit_status.h"
 #include "dos/locale_text.h"
+#include "features/setup/program_settings.h"
 
 struct DosWorld;
 
 struct BatchArguments {
+  Settings settings;  // of the board the command works on, read once it is locked
   std::string command;
   std::vector<std::string> words;              // the arguments that are not options
   std::map<std::string, std::string> options;  // "--move" -> "", "--date" -> "01.02.2024"

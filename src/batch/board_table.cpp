@@ -5,10 +5,9 @@
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 
-std::string TableProblem(DosWorld& dos, const std::string& tableName) {
-  const std::string path = State.ProboDir + tableName;
+std::string TableProblem(DosWorld& dos, const std::string& proboDir, const std::string& tableName) {
+  const std::string path = proboDir + tableName;
   bool there = false;
   if (!WithFailureExpected(dos, [&] { there = FileExists(dos, path); }))
     return "Kann die " + tableName + " nicht lesen: " + ExpectedFailureText(dos);
@@ -17,14 +16,14 @@ std::string TableProblem(DosWorld& dos, const std::string& tableName) {
 }
 
 std::optional<int> BatchAreaCount(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
-  if (const std::string problem = TableProblem(dos, kAreaTableName); !problem.empty()) {
+  if (const std::string problem = TableProblem(dos, arguments.settings.proboDir, kAreaTableName); !problem.empty()) {
     out.Error(arguments.command, problem);
     return std::nullopt;
   }
   RecordFile table;
   int count = 0;
   const bool opened = WithFailureExpected(dos, [&] {
-    if (!OpenAreaTable(dos, State.ProboDir, table)) return false;
+    if (!OpenAreaTable(dos, arguments.settings.proboDir, table)) return false;
     count = AreaCount(table);
     return true;
   });

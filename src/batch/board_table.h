@@ -8,11 +8,11 @@
 #include "batch/batch_support.h"
 #include "probo/area_table.h"
 
-// Why the table (filecfg.pro, msgareas.pb) in ProboDir cannot be used: missing,
-// or the search for it failed (with the cause); "" when it is there.
-std::string TableProblem(DosWorld& dos, const std::string& tableName);
-
 struct DosWorld;
+
+// Why the table (filecfg.pro, msgareas.pb) in proboDir cannot be used: missing,
+// or the search for it failed (with the cause); "" when it is there.
+std::string TableProblem(DosWorld& dos, const std::string& proboDir, const std::string& tableName);
 
 // The number of areas in ProboDir's filecfg.pro; nullopt, after the error line,
 // when the table is missing or cannot be read.

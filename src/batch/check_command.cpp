@@ -21,7 +21,6 @@
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "probo/operation_journal.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -235,13 +234,13 @@ SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
 
 // The host folders where the program's own files can lie: every area's download
 // folder and list folder, the Probo and the program directory.
-std::vector<std::string> OwnFilePlaces(DosWorld& dos, RecordFile& table, int count) {
+std::vector<std::string> OwnFilePlaces(DosWorld& dos, const Settings& settings, RecordFile& table, int count) {
   std::vector<std::string> places;
   auto add = [&](const std::string& dosPath) {
     if (auto host = HostPath(dos, dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
   };
-  add(State.ProboDir);
-  add(State.ProgramDir);
+  add(settings.proboDir);
+  add(settings.programDir);
   for (int area = 1; area <= count; ++area) {
     const AreaRecord record = ReadArea(table, area);
     const std::string listPath = PathValue(record.FileListPath());
@@ -254,8 +253,8 @@ std::vector<std::string> OwnFilePlaces(DosWorld& dos, RecordFile& table, int cou
 // Own files of runs that are gone (also ones planted under such names) go from
 // every place the program could have put them; those that cannot go are findings,
 // and so is an operation a start could not finish.
-int ClearOwnFiles(DosWorld& dos, RecordFile& table, int count, const BatchOutput& out) {
-  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(dos, table, count), HeldForLeftRecords(dos));
+int ClearOwnFiles(DosWorld& dos, const Settings& settings, RecordFile& table, int count, const BatchOutput& out) {
+  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(dos, settings, table, count), HeldForLeftRecords(dos));
   int findings = 0;
   for (const std::string& left : removed.notRemoved) {
     out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
@@ -283,9 +282,9 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   if (!named)
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   SharedFolders shared = AreasByFolder(dos, table, *count);
-  int findings = ClearOwnFiles(dos, table, *count, out);
+  int findings = ClearOwnFiles(dos, arguments.settings, table, *count, out);
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   for (int area : areas) {

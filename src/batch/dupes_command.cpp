@@ -15,7 +15,6 @@
 #include "dos/file_content.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
@@ -51,7 +50,7 @@ struct Board {
 Board ReadBoard(DosWorld& dos, const std::vector<int>& areas, bool named, const BatchArguments& arguments, const BatchOutput& out) {
   Board board;
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   std::unordered_map<std::string, std::string> resolved;
   std::unordered_map<std::string, std::size_t> known;  // host folder, NUL, host name
   for (int number : areas) {

@@ -3,7 +3,6 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "features/export/export_entries.h"
-#include "state/program_state.h"
 
 int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.empty()) {
@@ -13,7 +12,7 @@ int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   int status = 0;
   const auto areas = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!areas) return status;
-  std::vector<ExportEntry> entries = ReadExportEntries(dos, State.ProboDir);
+  std::vector<ExportEntry> entries = ReadExportEntries(dos, arguments.settings.proboDir);
   for (int area : *areas) {
     bool found = false;
     for (ExportEntry& entry : entries)
@@ -23,9 +22,9 @@ int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
       return exit_status::kUsage;
     }
   }
-  WriteExportFiles(dos, entries, State.ProboDir, State.ProgramDir);
+  WriteExportFiles(dos, entries, arguments.settings.proboDir, arguments.settings.programDir);
   for (const ExportEntry& entry : entries)
     if (entry.marked) out.Report("exportiert: " + Shown(ExportListLine(entry)));
-  out.Report("geschrieben: " + Shown(State.ProgramDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");
+  out.Report("geschrieben: " + Shown(arguments.settings.programDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");
   return exit_status::kDone;
 }

@@ -6,7 +6,6 @@
 #include "dos/page_set.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_records.h"
 
 int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
@@ -22,7 +21,7 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     return problem->inTheWay ? exit_status::kUsage : exit_status::kFailure;
   }
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   std::vector<IndexLine> index;
   int failed = 0;
   for (int number = 1; number <= *count; ++number) {

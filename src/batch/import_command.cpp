@@ -26,7 +26,6 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -140,10 +139,10 @@ bool Copied(DosWorld& dos, std::int16_t result, const ImportTarget& target, File
 }
 
 // A placed copy: its entry pending, the box info packed in.
-void Placed(DosWorld& dos, FileOutcome& outcome) {
+void Placed(DosWorld& dos, FileOutcome& outcome, const std::string& boxInfoFileName) {
   outcome.pending = true;
-  if (BoxInfoCommand(dos, outcome.copy, State.BoxInfoFileName).empty()) return;
-  const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, State.BoxInfoFileName);
+  if (BoxInfoCommand(dos, outcome.copy, boxInfoFileName).empty()) return;
+  const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, boxInfoFileName);
   if (!packing.packed)
     Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
 }
@@ -185,7 +184,7 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   if (!round.folderRead) {
     if (Copied(dos, CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
                target, outcome))
-      Placed(dos, outcome);
+      Placed(dos, outcome, arguments.settings.boxInfoFileName);
     return;
   }
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
@@ -197,12 +196,13 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
 // Places the copies the round has made, one after another: each is flushed before
 // its name is given, and the flushes of copies made before find their data on the
 // way to the disk already.
-void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
+void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round,
+                const std::string& boxInfoFileName) {
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
     if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
-      Placed(dos, outcome);
+      Placed(dos, outcome, boxInfoFileName);
   }
 }
 
@@ -249,10 +249,10 @@ int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const Impo
   round.folderRead = round.folder.Read(dos, target.downloadDirectory);
   try {
     for (std::size_t i = 0; i < words.size(); ++i) CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
-    PlaceRound(dos, outcomes, target, round);
+    PlaceRound(dos, outcomes, target, round, arguments.settings.boxInfoFileName);
   } catch (...) {
     WithFailureExpected(dos, [&] {
-      PlaceRound(dos, outcomes, target, round);
+      PlaceRound(dos, outcomes, target, round, arguments.settings.boxInfoFileName);
       ListRound(dos, outcomes, target, arguments);
     });
     Print(outcomes, out);
@@ -276,7 +276,7 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   const auto areas = BatchAreas(dos, arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};

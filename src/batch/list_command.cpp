@@ -10,7 +10,6 @@
 #include "dos/dos_text.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "state/program_state.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
@@ -87,7 +86,7 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   const bool json = arguments.Has("--json");
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   if (arguments.Has("--names")) {
     if (json) {
       out.Error(arguments.command, "--names und --json gehen nicht zusammen");

@@ -5,6 +5,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_replacement.h"
 #include "dos/failure.h"
+#include "dos/dos_identity.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
+#include "dos/dos_file.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct PassArea {
 // The area's paths, or nullopt after the line that says they cannot be used.
 std::optional<PassArea> UsableArea(DosWorld& dos, int number, const BatchArguments& arguments, const BatchOutput& out) {
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   PassArea area{number, "", "", ReadArea(table, number)};
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());

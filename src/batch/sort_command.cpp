@@ -10,7 +10,6 @@
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/file_area_sort.h"
 #include "features/sorting/message_area_sort.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -24,10 +23,10 @@ constexpr SortedTable kFileAreas{"filecfg.pro", 266, 0, 80};
 constexpr SortedTable kMessageAreas{"msgareas.pb", 300, 2, 31};
 
 // The new order: one line per area, its number and its name.
-void ReportOrder(DosWorld& dos, const SortedTable& sorted, const BatchOutput& out) {
+void ReportOrder(DosWorld& dos, const std::string& proboDir, const SortedTable& sorted, const BatchOutput& out) {
   if (out.quiet) return;
   RecordFile table;
-  if (!table.Open(dos, State.ProboDir + sorted.file, sorted.recordLength)) return;
+  if (!table.Open(dos, proboDir + sorted.file, sorted.recordLength)) return;
   const std::int64_t count = table.RoundedCount();
   for (std::int64_t n = 1; n <= count; ++n) {
     const std::string name = CleanText(table.Read(n).substr(sorted.nameOffset, sorted.nameLength));
@@ -36,11 +35,12 @@ void ReportOrder(DosWorld& dos, const SortedTable& sorted, const BatchOutput& ou
 }
 
 int RunUtility(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
-  if (!UtilityPresent(dos, State.ProboDir)) {
-    out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(State.ProboDir) + "PBUTIL.exe)");
+  const std::string& proboDir = arguments.settings.proboDir;
+  if (!UtilityPresent(dos, proboDir)) {
+    out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(proboDir) + "PBUTIL.exe)");
     return exit_status::kFailure;
   }
-  const int status = RunCommandLine(dos, State.ProboDir + "PBUTIL FI");
+  const int status = RunCommandLine(dos, proboDir + "PBUTIL FI");
   if (status == -1) {
     out.Error(arguments.command, "PBUTIL FI lief nicht: DOS-Programme brauchen DAVAZAD_DOSRUN");
     return exit_status::kFailure;
@@ -66,9 +66,10 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     out.Error(arguments.command, "--utility gehört zu sort files");
     return exit_status::kUsage;
   }
+  const std::string& proboDir = arguments.settings.proboDir;
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
-  const std::string table = State.ProboDir + sorted.file;
-  if (const std::string problem = TableProblem(dos, sorted.file); !problem.empty()) {
+  const std::string table = proboDir + sorted.file;
+  if (const std::string problem = TableProblem(dos, proboDir, sorted.file); !problem.empty()) {
     out.Error(arguments.command, problem);
     return exit_status::kFailure;
   }
@@ -76,15 +77,15 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
     return exit_status::kFailure;
   }
-  const bool sortedNow =
-      files ? SortFileAreaTable(dos, State.ProboDir) : SortMessageAreaTable(dos, State.ProboDir, State.HudsonBaseNumber);
+  std::int16_t hudsonBase = arguments.settings.hudsonBaseNumber;
+  const bool sortedNow = files ? SortFileAreaTable(dos, proboDir) : SortMessageAreaTable(dos, proboDir, hudsonBase);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"
                                      " später noch einmal");
     return exit_status::kBusy;
   }
-  ReportOrder(dos, sorted, out);
+  ReportOrder(dos, proboDir, sorted, out);
   out.Report(files ? "alte FileCfg in FileCfg.sik gerettet" : "Die alte MsgAreas.pb wurde in MsgAreas.sik gerettet");
   return arguments.Has("--utility") ? RunUtility(dos, arguments, out) : exit_status::kDone;
 }

@@ -10,7 +10,6 @@
 #include "batch/report_text.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
-#include "state/program_state.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/daily_statistics.h"
 #include "features/statistics/number_format.h"
@@ -144,14 +143,15 @@ int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     return exit_status::kUsage;
   }
   const bool dated = arguments.Has("--date");
-  const std::string date = dated ? arguments.Value("--date") : State.TodayText;
+  const std::string date = dated ? arguments.Value("--date") : arguments.settings.todayText;
   if (!IsDate(date)) {
     out.Error(arguments.command, "--date " + date + ": erwartet TT.MM.JJJJ");
     return exit_status::kUsage;
   }
-  const DailyFigures figures = GatherDailyFigures(dos, date, dated);
+  const Settings& settings = arguments.settings;
+  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, date, dated);
   if (!figures.found) {
-    out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(State.ProboDir) + "binlog.pb)");
+    out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(settings.proboDir) + "binlog.pb)");
     return exit_status::kFailure;
   }
   const std::vector<std::string> findings = Findings(figures);

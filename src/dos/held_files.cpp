@@ -12,6 +12,7 @@
 #include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
+#include "dos/dos_identity.h"
 
 bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
               std::source_location where) {

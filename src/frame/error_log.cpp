@@ -13,9 +13,14 @@
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
+
+// Before the settings are there the log goes to the current directory.
+const Settings& LogSettings(const ErrorLog& log) {
+  static const Settings kNone;
+  return log.settings ? *log.settings : kNone;
+}
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
 std::string SignedNumber(int value) {
@@ -32,12 +37,13 @@ std::string TimeOfDayText() {
 }
 
 // Appends the entry; false when the log cannot be opened or written.
-bool AppendToLog(DosWorld& dos, const std::string& entry) {
+bool AppendToLog(const ErrorLog& log, DosWorld& dos, const std::string& entry) {
   // A failure of the log is handled here, not by the failure path itself.
   return WithFailureExpected(dos, [&] {
-    DosFile log;
-    const bool written = log.Open(dos, State.ProgramDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
-    log.Close();
+    DosFile file;
+    const bool written =
+        file.Open(dos, LogSettings(log).programDir + "davazad.err", DosFile::kAppend) && file.Write(entry);
+    file.Close();
     return written;
   });
 }
@@ -52,8 +58,8 @@ std::string LogText(std::string_view utf8) {
   return out;
 }
 
-std::string LogPathText(DosWorld& dos) {
-  const std::string dosPath = State.ProgramDir + "davazad.err";
+std::string LogPathText(const ErrorLog& log, DosWorld& dos) {
+  const std::string dosPath = LogSettings(log).programDir + "davazad.err";
   const auto host = HostPath(dos, dosPath);
   return cp437::ToUtf8(dosPath) + (host ? " (" + *host + ")" : "");
 }
@@ -75,19 +81,19 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
 void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
   // What failed, where on the host and why, for the line on standard error and a
   // fourth line of the log entry; the entry's first three lines stay as they are.
-  const std::string detail = FailureDetailText(number, dos.failure.last);
+  const std::string detail = FailureDetailText(number, LastFailureDetail(dos));
   if (log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
     log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
     throw ProgramExit{exit_status::kFailure};
   }
   log.reporting = true;
-  const std::string entry = ErrorLogEntry(number, location, State.TodayText, TimeOfDayText()) +
+  const std::string entry = ErrorLogEntry(number, location, LogSettings(log).todayText, TimeOfDayText()) +
                             "Grund : " + LogText(detail) + "\r\n";
-  if (!AppendToLog(dos, entry)) {
+  if (!AppendToLog(log, dos, entry)) {
     log.reporting = false;
     log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
-                        "); das Fehlerprotokoll " + LogPathText(dos) + " kann nicht geschrieben werden";
+                        "); das Fehlerprotokoll " + LogPathText(log, dos) + " kann nicht geschrieben werden";
     throw ProgramExit{exit_status::kFailure};
   }
   DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
@@ -97,10 +103,15 @@ void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
   log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
-                      "); eingetragen in " + LogPathText(dos);
+                      "); eingetragen in " + LogPathText(log, dos);
   throw ProgramExit{exit_status::kFailure};
 }
 
 FailureHandler FailureReporter(ErrorLog& log, DosWorld& dos) {
   return [&log, &dos](int number, int location) { ReportFailure(log, dos, number, location); };
 }
+
+FailuresLoggedWith::FailuresLoggedWith(ErrorLog& log, const Settings& settings) : log_(log), saved_(log.settings) {
+  log_.settings = &settings;
+}
+FailuresLoggedWith::~FailuresLoggedWith() { log_.settings = saved_; }

@@ -6,49 +6,48 @@
 #include "features/import/import_files.h"
 #include "dos/working_place.h"
 #include "screen/boxes.h"
-#include "screen/menu_bar.h"
+#include "frame/main_menu.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "features/setup/setup_form.h"
 #include "features/sorting/file_area_sort.h"
 #include "features/sorting/message_area_sort.h"
-#include "state/program_state.h"
 #include "features/statistics/daily_statistics.h"
 
-AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode) {
+AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, Session& session) {
   WorkingPlace place;
   switch (menuCode) {
     case menu_code::kImportFiles:
-      ImportFiles(dos, State.WorkCopyPath);
+      ImportFiles(dos, settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kEditFileAreas:
-      EditFileAreas(dos, State.ProboDir, State.WorkCopyPath);
+      EditFileAreas(dos, settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kSortFileAreas:
       ShowStatusLine(1);
       place = RememberWorkingPlace(dos);
-      SortFileAreas(dos, State.ProboDir);
+      SortFileAreas(dos, settings.proboDir);
       RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kExportDirectories:
       ShowStatusLine(20);
-      ExportDirectories(dos, State.ProboDir);
+      ExportDirectories(dos, settings.proboDir, settings.programDir);
       return AfterFeature::kRestart;
     case menu_code::kSortMessageAreas:
       place = RememberWorkingPlace(dos);
-      SortMessageAreas(dos, State.ProboDir, State.HudsonBaseNumber);
+      SortMessageAreas(dos, settings.proboDir, settings.hudsonBaseNumber);
       RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kDailyStatistics:
       ShowStatusLine(4);
-      ShowDailyStatistics(dos);
+      ShowDailyStatistics(dos, settings);
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
+      TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, session.workCopyPath);
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
       place = RememberWorkingPlace(dos);
-      RunPbutilFi(dos, State.ProboDir);
+      RunPbutilFi(dos, settings.proboDir);
       RestoreWorkingPlace(dos, place);
       return AfterFeature::kNextPass;
     default:
@@ -56,14 +55,16 @@ AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode) {
   }
 }
 
-void RunMainLoop(DosWorld& dos) {
+void RunMainLoop(DosWorld& dos, Settings& settings) {
+  Session session{.workCopyPath = settings.copyPath, .areaList = {}};
+  ScreenArray mainScreen(kScreenArraySize, 0);
   for (;;) {
     DrawMainScreen();
     ShowStatusLine(1);
-    SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
-    const int menuCode = MainMenu(dos, State.VideoSegment);
+    SaveScreenRows(1, 25, mainScreen);
+    const int menuCode = MainMenu(dos, mainScreen);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
-    RestoreScreenRows(2, 25, State.ScreenBuffer, State.VideoSegment);
-    if (DispatchMenuCode(dos, menuCode) == AfterFeature::kRestart) return;
+    RestoreScreenRows(2, 25, mainScreen);
+    if (DispatchMenuCode(dos, menuCode, settings, session) == AfterFeature::kRestart) return;
   }
 }

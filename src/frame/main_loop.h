@@ -1,12 +1,23 @@
 // The main loop: one pass per menu choice, and the dispatch of the menu codes.
 #pragma once
 
+#include <string>
+
+#include "features/setup/program_settings.h"
+#include "features/areas/area_list.h"
+
 struct DosWorld;
 
 enum class AfterFeature { kNextPass, kRestart };
 
-// Runs the feature of a menu code (menu_code in screen/menu_bar.h; any other code does nothing).
-AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode);
+// What the main loop keeps from one menu choice to the next; a restart starts afresh.
+struct Session {
+  std::string workCopyPath;  // where the import starts; a copy path of the setup replaces it
+  AreaListPosition areaList;  // where the area list was left
+};
+
+// Runs the feature of a menu code (menu_code in frame/main_menu.h; any other code does nothing).
+AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, Session& session);
 
 // Runs passes until a feature asks for a restart; the program ends elsewhere.
-void RunMainLoop(DosWorld& dos);
+void RunMainLoop(DosWorld& dos, Settings& settings);

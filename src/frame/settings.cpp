@@ -10,7 +10,7 @@
 #include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
-#include "state/program_state.h"
+#include "dos/wall_clock.h"
 
 namespace {
 
@@ -68,14 +68,12 @@ std::optional<std::string> EntryPathProblem(DosWorld& dos, std::string_view entr
 
 }  // namespace
 
-void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries) {
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir) {
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    ReadDirectoryEntry(dos, entry, State.ProgramDir, State.ProboDir);
+    ReadDirectoryEntry(dos, entry, programDir, proboDir);
   }
 }
-
-void ReadEnvironment(DosWorld& dos) { ReadEnvironmentInto(dos, State.ProgramDir, State.ProboDir); }
 
 void ReadEnvironmentInto(DosWorld& dos, std::string& programDir, std::string& proboDir) {
   VisitEnvironmentEntries([&](std::string_view entry) {
@@ -132,12 +130,12 @@ std::int16_t LeadingNumber(const std::string& text) {
   return static_cast<std::int16_t>(value);
 }
 
-bool LoadSettings(DosWorld& dos) {
-  std::string path = State.ProgramDir + kConfigFileName;
+bool LoadSettings(DosWorld& dos, Settings& settings) {
+  std::string path = settings.programDir + kConfigFileName;
   // The search (with its failure reports) only where the file is not plainly there.
   if (!OrdinaryFileExists(dos, path) && !FileExists(dos, path)) return false;
 
-  // Only the form table's seven lines are kept; further lines are not read.
+  // Only the first seven lines are read.
   LineReader reader;
   if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
   std::vector<std::string> values(8);
@@ -150,19 +148,25 @@ bool LoadSettings(DosWorld& dos) {
     copyPath = CurrentDrive(dos) + CurrentDirectory(dos);
     if (copyPath.back() != '\\') copyPath += '\\';
   }
-  State.CopyPath = State.WorkCopyPath = copyPath;
-  State.BoxInfoFileName = CleanText(values[2]);
-  State.HudsonBaseNumber = LeadingNumber(values[3]);
-  State.PictureViewer = CleanText(values[4]);
-  State.ExternalEditor = CleanText(values[5]);
+  settings.copyPath = copyPath;
+  settings.boxInfoFileName = CleanText(values[2]);
+  settings.hudsonBaseNumber = LeadingNumber(values[3]);
+  settings.pictureViewer = CleanText(values[4]);
+  settings.externalEditor = CleanText(values[5]);
   return true;
 }
 
-void TakeOverSetupForm(std::vector<std::string> values) {
+bool ReadSettings(DosWorld& dos, Settings& settings) {
+  settings.todayText = TodayText();
+  ReadEnvironmentInto(dos, settings.programDir, settings.proboDir);
+  return LoadSettings(dos, settings);
+}
+
+void TakeOverSetupForm(std::vector<std::string> values, Settings& settings, std::string& workCopyPath) {
   std::string copyPath = CleanTextInPlace(values[1]);
-  if (!copyPath.empty()) State.WorkCopyPath = UpperAscii(copyPath);
-  State.BoxInfoFileName = CleanTextInPlace(values[2]);
-  State.HudsonBaseNumber = LeadingNumber(values[3]);
-  State.PictureViewer = CleanTextInPlace(values[4]);
-  State.ExternalEditor = CleanTextInPlace(values[5]);
+  if (!copyPath.empty()) workCopyPath = UpperAscii(copyPath);
+  settings.boxInfoFileName = CleanTextInPlace(values[2]);
+  settings.hudsonBaseNumber = LeadingNumber(values[3]);
+  settings.pictureViewer = CleanTextInPlace(values[4]);
+  settings.externalEditor = CleanTextInPlace(values[5]);
 }

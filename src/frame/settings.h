@@ -1,5 +1,5 @@
-// Where the program-wide settings come from: the environment entries "ZEP=" and
-// "PB=", today's date, and the five lines of davazad.cfg (and the setup form).
+// Where the run's settings come from: the environment entries "ZEP=" and "PB=",
+// today's date, and the five lines of davazad.cfg (and the setup form).
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "features/setup/program_settings.h"
+
 struct DosWorld;
 
-// Sets State.ProgramDir and State.ProboDir from the entries (NAME=value, in order).
-void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries);
+// Sets programDir ("ZEP=") and proboDir ("PB=") from the entries (NAME=value, in
+// order; an empty entry ends them).
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir);
 // The same over the process environment.
-void ReadEnvironment(DosWorld& dos);
-// The same into the two strings instead of the State.
 void ReadEnvironmentInto(DosWorld& dos, std::string& programDir, std::string& proboDir);
 // A "PB=" or "ZEP=" entry whose value is a host path (starting with "/") that no
 // mapped drive holds: the line that says so (UTF-8). Empty when both are usable.
@@ -21,12 +22,18 @@ std::optional<std::string> EnvironmentPathProblem(DosWorld& dos, const std::vect
 // The same over the process environment.
 std::optional<std::string> EnvironmentPathProblem(DosWorld& dos);
 
-// Reads the first seven lines of ProgramDir + "davazad.cfg" and derives the
-// settings. False (and nothing changed) when the file is not there.
-bool LoadSettings(DosWorld& dos);
+// Reads the first seven lines of settings.programDir + "davazad.cfg" and derives
+// the settings. False (and nothing changed) when the file is not there.
+bool LoadSettings(DosWorld& dos, Settings& settings);
 
-// After the setup form: the settings again from its values (values[1] to values[5]).
-void TakeOverSetupForm(std::vector<std::string> values);
+// Fills settings for a run, in the order the program finds them out: today's
+// date, the two folders of the environment, davazad.cfg. False when the file is
+// not there (its settings stay empty).
+bool ReadSettings(DosWorld& dos, Settings& settings);
+
+// After the setup form: the settings again from its values (values[1] to values[5]);
+// a copy path given there replaces the main loop's workCopyPath, not settings.copyPath.
+void TakeOverSetupForm(std::vector<std::string> values, Settings& settings, std::string& workCopyPath);
 
 // The leading number of a text as a 16-bit integer: blanks before it skipped, an
 // optional sign, digits and a decimal fraction, rounded to the nearest integer

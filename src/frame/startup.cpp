@@ -9,23 +9,15 @@
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
 #include "features/statistics/daily_statistics.h"
 
 bool IsStatisticsCommandLine(const std::string& commandLine) {
   return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
 }
 
-void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
+void StartUp(DosWorld& dos, ErrorLog& log, Settings& settings) {
   dos.failure.handler = FailureReporter(log, dos);
-  BuildTodayText();
-  State.VideoSegment = DetectVideoSegment();
-  State.StatisticsOnly = IsStatisticsCommandLine(commandLine);
-  // ScreenBuffer and StatusTexts start fresh with the State.
-  InitStatusTexts(State.StatusTexts);
-  ReadEnvironment(dos);
-  if (!LoadSettings(dos)) {
+  if (!ReadSettings(dos, settings)) {
     ClearScreen();
     DrawMainScreen();
     MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
@@ -34,11 +26,11 @@ void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
   DrawMainScreen();
 }
 
-void RunStatisticsOnly(DosWorld& dos) {
+void RunStatisticsOnly(DosWorld& dos, Settings& settings) {
   SetColour(0, 1);
   ClearScreen();
   SetColour(15, 1);
   PrintCentered("<ESC = Ende>", 25);
-  ShowDailyStatistics(dos);
+  ShowDailyStatistics(dos, settings);
   throw ProgramExit{0};
 }

@@ -1,8 +1,10 @@
-// The start-up sequence: the program-wide state from the date, the command line,
-// the environment and davazad.cfg. Also the target of a restart.
+// The start-up sequence: the run's settings from the date, the environment and
+// davazad.cfg, and the main screen. Also the target of a restart.
 #pragma once
 
 #include <string>
+
+#include "features/setup/program_settings.h"
 
 struct DosWorld;
 struct ErrorLog;
@@ -11,8 +13,9 @@ struct ErrorLog;
 // leading blanks are removed and letters upper-cased, with nothing after it.
 bool IsStatisticsCommandLine(const std::string& commandLine);
 
-// Fills the fresh State (steps up to drawing the main screen).
-void StartUp(DosWorld& dos, ErrorLog& log, const std::string& commandLine);
+// Fills the fresh settings (steps up to drawing the main screen); the failures of
+// dos go to log from here on.
+void StartUp(DosWorld& dos, ErrorLog& log, Settings& settings);
 
 // The statistics-only run; ends the program.
-[[noreturn]] void RunStatisticsOnly(DosWorld& dos);
+[[noreturn]] void RunStatisticsOnly(DosWorld& dos, Settings& settings);

@@ -1,12 +1,10 @@
 #include "probo/area_paths.h"
 
-#include "dos/cp437.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
-#include "screen/boxes.h"
 
 namespace {
 
@@ -36,17 +34,3 @@ std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) 
 bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
 
 bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return DownloadPathProblem(dos, downloadPath).empty(); }
-
-bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area) {
-  if (!UsableListPath(dos, PathValue(area.FileListPath()))) {
-    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
-               "Bitte mal überprüfen !"_dos);
-    return false;
-  }
-  if (!UsableDownloadPath(dos, PathValue(area.DownloadPath()))) {
-    MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die Files."_dos,
-               "Bitte mal überprüfen !"_dos);
-    return false;
-  }
-  return true;
-}

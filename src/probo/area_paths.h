@@ -1,11 +1,9 @@
 // The paths in an area record are outside input: before anything is done with
-// an area, its file list and download paths are checked, and one that cannot be
-// right is refused with a notice instead of ending the program later.
+// an area, its file list and download paths are checked, so that one that cannot
+// be right is refused instead of ending the program later.
 #pragma once
 
 #include <string>
-
-#include "probo/area_table.h"
 
 struct DosWorld;
 
@@ -20,6 +18,3 @@ bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 // for a line of a command: "" when the path can be used.
 std::string ListPathProblem(DosWorld& dos, const std::string& listPath);
 std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath);
-
-// Both paths of the area; false after the notice that names the wrong one.
-bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area);

@@ -8,6 +8,7 @@
 #include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
+#include "dos/dos_identity.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "dos/held_files.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
+#include "dos/dos_identity.h"
 
 namespace {
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "command/command.h"
-#include "dos/cp437.h"
 #include "terminal/dos_keys.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -69,28 +66,6 @@ PullDownFrame FrameOf(const Bar& bar, int k) {
   return {left, right, bar.Count(k) + 3};
 }
 
-constexpr int kExitMenu = 4;
-constexpr int kProgramEndItem = 1;
-constexpr int kShellItem = 2;
-
-struct MenuChoice {
-  int menu;
-  int item;
-  std::int16_t code;
-};
-
-// The items of the first three menus and their codes.
-constexpr MenuChoice kMenuCodes[] = {
-    {1, 1, menu_code::kImportFiles},
-    {1, 2, menu_code::kEditFileAreas},
-    {1, 3, menu_code::kSortFileAreas},
-    {1, 4, menu_code::kExportDirectories},
-    {2, 1, menu_code::kSortMessageAreas},
-    {3, 1, menu_code::kDailyStatistics},
-    {3, 2, menu_code::kSetup},
-    {3, 3, menu_code::kRunPbutilFi},
-};
-
 }  // namespace
 
 std::pair<int, int> MenuBar(const MenuDefinition& menu) {
@@ -136,7 +111,7 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
     for (;;) {
       const PullDownFrame frame = FrameOf(bar, current);
       ScreenArray saved;
-      SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved, State.VideoSegment);
+      SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
       DrawWindow(2, frame.left, frame.bottom, frame.right, menu.normal.foreground, menu.normal.background, 0,
                  0, menu.shadow, 0, "");
       const int result = PullDownSelect(menu.items, current, bar.Count(current), menu.alignment,
@@ -146,50 +121,8 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
       if (result == pulldown_result::kLeft) current = bar.Previous(current);
       if (result == pulldown_result::kRight) current = bar.Next(current);
       redrawTitles();
-      RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved, State.VideoSegment);
+      RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
       if (result == pulldown_result::kEscape) return {0, 0};
-    }
-  }
-}
-
-MenuDefinition MainMenuDefinition() {
-  MenuDefinition menu;
-  menu.titles = {"", "^Files", "^Message", "^Diverse", "^Exit"};
-  menu.items = {
-      {},
-      {"", "^Files von Datenträger"_dos, "File ^Bearbeiten", "FileAreas-^AlphaSort", "^Export Verzeichnisse"_dos},
-      {"", "MsGAreas-^AlphaSort"},
-      {"", "^Tagesstatistik", "^Setup", "^Aufruf pbutil FI"},
-      {"", "^Programm-Ende", "D^os"},
-  };
-  menu.counts = {0, 4, 1, 3, 2};
-  return menu;
-}
-
-void ShowShellScreen() {
-  SetColour(7, 0);
-  ClearScreen();
-  SetColour(15, 3);
-  MoveCursor(1, 1);
-  PutText(std::string(80, ' '), true);
-  PrintCentered("   Zurück zum Programm DAVAzad  "_dos, 1);
-  SetColour(15, 4);
-  PrintCentered("   >  E X I T  <   ", 3);
-  PutText("", true);
-  SetColour(7, 0);
-}
-
-int MainMenu(DosWorld& dos, unsigned short videoSegment) {
-  const MenuDefinition menu = MainMenuDefinition();
-  for (;;) {
-    const auto [chosen, item] = MenuBar(menu);
-    for (const MenuChoice& choice : kMenuCodes)
-      if (choice.menu == chosen && choice.item == item) return choice.code;
-    if (chosen == kExitMenu && item == kProgramEndItem) ExitScreen();
-    if (chosen == kExitMenu && item == kShellItem) {
-      ShowShellScreen();
-      RunInteractiveShell(dos);
-      RestoreScreenRows(1, 25, State.ScreenBuffer, videoSegment);
     }
   }
 }

@@ -2,10 +2,11 @@
 
 #include "dos/cp437.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
-void InitStatusTexts(std::vector<std::string>& texts) {
-  if (texts.size() < 31) texts.resize(31);
+namespace {
+
+std::vector<std::string> ProgramStatusTexts() {
+  std::vector<std::string> texts(31);
   texts[1] = " #Cursortasten*/#Return*-Auswahl #Q*-Exit ";
   texts[2] = " #Esc*-Zurück #Return*-Übernehmen #Tab*-Wechseln #SF9*-Akt-Dateidatum #SF8*-Vpic-Gif"_dos;
   texts[3] = " #Esc*-Zurück #F10*-Speichern #Tab*-Wechseln "_dos;
@@ -17,6 +18,14 @@ void InitStatusTexts(std::vector<std::string>& texts) {
   texts[9] = " #Esc*-Menü #F10*-speichern"_dos;
   texts[10] = " #Esc*-Menü #Return*-Übernehmen #Tab*-Wechseln "_dos;
   texts[20] = " #Esc*-Abbruch #Space*-Markieren #F10*-Liste erstellen";
+  return texts;
+}
+
+}  // namespace
+
+const std::vector<std::string>& StatusTexts() {
+  static const std::vector<std::string> texts = ProgramStatusTexts();
+  return texts;
 }
 
 void ShowStatusLine(const std::vector<std::string>& texts, int number) {
@@ -35,4 +44,4 @@ void ShowStatusLine(const std::vector<std::string>& texts, int number) {
   }
 }
 
-void ShowStatusLine(int number) { ShowStatusLine(State.StatusTexts, number); }
+void ShowStatusLine(int number) { ShowStatusLine(StatusTexts(), number); }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-void InitStatusTexts(std::vector<std::string>& texts);
+// The program's texts, numbered 0 to 30 (1 to 10 and 20 hold one).
+const std::vector<std::string>& StatusTexts();
 void ShowStatusLine(const std::vector<std::string>& texts, int number);
-// Uses the program-wide table.
+// One of the program's texts.
 void ShowStatusLine(int number);

@@ -88,11 +88,7 @@ int CharAt(int row, int column) { return S().CharAt(row, column); }
 int CursorRow() { return S().cursorRow; }
 int CursorColumn() { return std::min(S().cursorColumn, kScreenColumns); }
 
-std::uint16_t DetectVideoSegment() {
-  return TheConsole().Monochrome() ? kMonochromeSegment : kColourSegment;
-}
-
-void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_t) {
+void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer) {
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
   if (buffer.size() < static_cast<std::size_t>(start + count)) buffer.resize(start + count);
@@ -100,7 +96,7 @@ void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_
   for (int i = 0; i < count; ++i) buffer[start + i] = s.Byte(start + i);
 }
 
-void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer, std::uint16_t) {
+void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer) {
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
   CellScreen& s = S();
@@ -113,7 +109,7 @@ int ScreenRectSize(int left, int right, int top, int bottom) {
   return (right - left + 1) * (bottom - top + 1) * 2;
 }
 
-void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array, std::uint16_t) {
+void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array) {
   std::size_t needed = static_cast<std::size_t>(ScreenRectSize(left, right, top, bottom)) + 1;
   if (array.size() < needed) array.resize(needed);
   const CellScreen& s = S();
@@ -123,8 +119,7 @@ void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array
       array[k++] = s.Byte((row - 1) * 160 + (left - 1) * 2 + j);
 }
 
-void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array,
-                       std::uint16_t) {
+void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array) {
   CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)

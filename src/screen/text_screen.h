@@ -25,13 +25,12 @@ std::string ReadKey();
 int CharAt(int row, int column);
 int CursorRow();
 int CursorColumn();
-std::uint16_t DetectVideoSegment();
-void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer, std::uint16_t segment);
-void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer, std::uint16_t segment);
+// Screen rows and rectangles saved from the one screen and put back.
+void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer);
+void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer);
 int ScreenRectSize(int left, int right, int top, int bottom);
-void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array, std::uint16_t segment);
-void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array,
-                       std::uint16_t segment);
+void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array);
+void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array);
 int ForegroundAt(int row, int column);
 // Sets the attribute byte of a cell without touching its character (shadows).
 void SetAttributeAt(int row, int column, int attribute);

@@ -17,9 +17,6 @@ inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
 using ScreenArray = std::vector<int>;
 inline constexpr int kScreenArraySize = 4011;
 
-inline constexpr std::uint16_t kColourSegment = 0xB800;
-inline constexpr std::uint16_t kMonochromeSegment = 0xB000;
-
 struct CellScreen {
   std::array<std::uint8_t, kScreenBytes> bytes{};
   int foreground = 7;  // 0-31, 16 and above blink

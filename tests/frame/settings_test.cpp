@@ -1,23 +1,21 @@
 // Settings from the environment, davazad.cfg and the setup form, on real files.
 #include "frame/settings.h"
-#include "state/today_text.h"
 
 #include <gtest/gtest.h>
 
 #include "dos/cp437.h"
 #include "dos/dos_drives.h"
-#include "state/program_state.h"
+#include "dos/wall_clock.h"
 #include "support/headless.h"
 #include "dos/dos_world.h"
 
 namespace {
 
-// A fresh state whose ProgramDir is the temporary folder (host paths are DOS
-// paths on drive C: when no drive map is given).
-void FreshStateIn(DosWorld& dos, const TempDir& dir) {
-  ASSERT_FALSE(InitDriveMap(dos, nullptr).has_value());
-  State = ProgramState{};
-  State.ProgramDir = dir.Path() + "\\";
+// Fresh settings whose program directory is the temporary folder (host paths are
+// DOS paths on drive C: when no drive map is given).
+Settings FreshSettingsIn(DosWorld& dos, const TempDir& dir) {
+  EXPECT_FALSE(InitDriveMap(dos, nullptr).has_value());
+  return Settings{.programDir = dir.Path() + "\\"};
 }
 
 }  // namespace
@@ -52,57 +50,55 @@ TEST(Settings, ReadEnvironment) {
       {{"PATH=/bin", "", "PB=C:\\LATE"}, "", ""},
   };
   for (const auto& c : cases) {
-    State = ProgramState{};
-    ReadEnvironment(dos, c.entries);
-    EXPECT_EQ(State.ProgramDir, c.programDir) << c.entries[0];
-    EXPECT_EQ(State.ProboDir, c.proboDir) << c.entries[0];
+    std::string programDir, proboDir;
+    ReadEnvironment(dos, c.entries, programDir, proboDir);
+    EXPECT_EQ(programDir, c.programDir) << c.entries[0];
+    EXPECT_EQ(proboDir, c.proboDir) << c.entries[0];
   }
 }
 
 TEST(Settings, TodayTextIsDayMonthYear) {
   EXPECT_EQ(DateText(24, 12, 1996), "24.12.1996");
   EXPECT_EQ(DateText(1, 2, 2003), "01.02.2003");
-  BuildTodayText();
-  ASSERT_EQ(State.TodayText.size(), 10u);
-  EXPECT_EQ(State.TodayText[2], '.');
-  EXPECT_EQ(State.TodayText[5], '.');
+  const std::string today = TodayText();
+  ASSERT_EQ(today.size(), 10u);
+  EXPECT_EQ(today[2], '.');
+  EXPECT_EQ(today[5], '.');
 }
 
 TEST(Settings, MissingFileLeavesEverythingEmpty) {
   DosWorld dos;
   TempDir dir;
-  FreshStateIn(dos, dir);
-  EXPECT_FALSE(LoadSettings(dos));
-  EXPECT_EQ(State.CopyPath, "");
-  EXPECT_EQ(State.WorkCopyPath, "");
-  EXPECT_EQ(State.HudsonBaseNumber, 0);
+  Settings settings = FreshSettingsIn(dos, dir);
+  EXPECT_FALSE(LoadSettings(dos, settings));
+  EXPECT_EQ(settings.copyPath, "");
+  EXPECT_EQ(settings.boxInfoFileName, "");
+  EXPECT_EQ(settings.hudsonBaseNumber, 0);
 }
 
 TEST(Settings, FiveLinesBecomeTheSettings) {
   DosWorld dos;
   TempDir dir;
-  FreshStateIn(dos, dir);
+  Settings settings = FreshSettingsIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "  F:\\CD  \r\n BOXINFO.TXT \r\n 12abc\r\nviewer %1\r\n  edit\r\n");
-  ASSERT_TRUE(LoadSettings(dos));
-  EXPECT_EQ(State.CopyPath, "F:\\CD");
-  EXPECT_EQ(State.WorkCopyPath, "F:\\CD");
-  EXPECT_EQ(State.BoxInfoFileName, "BOXINFO.TXT");
-  EXPECT_EQ(State.HudsonBaseNumber, 12);
-  EXPECT_EQ(State.PictureViewer, "viewer %1");
-  EXPECT_EQ(State.ExternalEditor, "edit");
+  ASSERT_TRUE(LoadSettings(dos, settings));
+  EXPECT_EQ(settings.copyPath, "F:\\CD");
+  EXPECT_EQ(settings.boxInfoFileName, "BOXINFO.TXT");
+  EXPECT_EQ(settings.hudsonBaseNumber, 12);
+  EXPECT_EQ(settings.pictureViewer, "viewer %1");
+  EXPECT_EQ(settings.externalEditor, "edit");
 }
 
 TEST(Settings, EmptyFirstLineGivesTheWorkingPlaceWithABackslash) {
   DosWorld dos;
   TempDir dir;
-  FreshStateIn(dos, dir);
+  Settings settings = FreshSettingsIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "\r\nx\r\n");
-  ASSERT_TRUE(LoadSettings(dos));
+  ASSERT_TRUE(LoadSettings(dos, settings));
   std::string here = CurrentDrive(dos) + CurrentDirectory(dos);
   if (here.back() != '\\') here += '\\';
-  EXPECT_EQ(State.CopyPath, here);
-  EXPECT_EQ(State.WorkCopyPath, here);
-  EXPECT_NE(State.CopyPath.substr(State.CopyPath.size() - 2), "\\\\");
+  EXPECT_EQ(settings.copyPath, here);
+  EXPECT_NE(settings.copyPath.substr(settings.copyPath.size() - 2), "\\\\");
 }
 
 TEST(Settings, BadFilesGiveClearResults) {
@@ -125,31 +121,31 @@ TEST(Settings, BadFilesGiveClearResults) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    FreshStateIn(dos, dir);
+    Settings settings = FreshSettingsIn(dos, dir);
     WriteFileBytes(dir / "davazad.cfg", c.bytes);
-    ASSERT_TRUE(LoadSettings(dos));
-    EXPECT_EQ(State.CopyPath, c.settings[0]);
-    EXPECT_EQ(State.BoxInfoFileName, c.settings[1]);
-    EXPECT_EQ(State.HudsonBaseNumber, c.hudson);
-    EXPECT_EQ(State.PictureViewer, c.settings[2]);
-    EXPECT_EQ(State.ExternalEditor, c.settings[3]);
+    ASSERT_TRUE(LoadSettings(dos, settings));
+    EXPECT_EQ(settings.copyPath, c.settings[0]);
+    EXPECT_EQ(settings.boxInfoFileName, c.settings[1]);
+    EXPECT_EQ(settings.hudsonBaseNumber, c.hudson);
+    EXPECT_EQ(settings.pictureViewer, c.settings[2]);
+    EXPECT_EQ(settings.externalEditor, c.settings[3]);
   }
 }
 
 TEST(Settings, SetupFormIsTakenOverWithoutTouchingCopyPath) {
-  State = ProgramState{};
-  State.CopyPath = State.WorkCopyPath = "F:\\";
+  Settings settings{.copyPath = "F:\\"};
+  std::string workCopyPath = "F:\\";
   std::vector<std::string> values = {"", "  g:\\neu\\cd ", " box.ans ", " 3.5", " gif ", " ed ", "", ""};
-  TakeOverSetupForm(values);
-  EXPECT_EQ(State.WorkCopyPath, "G:\\NEU\\CD");
-  EXPECT_EQ(State.CopyPath, "F:\\");
-  EXPECT_EQ(State.BoxInfoFileName, "box.ans");
-  EXPECT_EQ(State.HudsonBaseNumber, 4);
-  EXPECT_EQ(State.PictureViewer, "gif");
-  EXPECT_EQ(State.ExternalEditor, "ed");
+  TakeOverSetupForm(values, settings, workCopyPath);
+  EXPECT_EQ(workCopyPath, "G:\\NEU\\CD");
+  EXPECT_EQ(settings.copyPath, "F:\\");
+  EXPECT_EQ(settings.boxInfoFileName, "box.ans");
+  EXPECT_EQ(settings.hudsonBaseNumber, 4);
+  EXPECT_EQ(settings.pictureViewer, "gif");
+  EXPECT_EQ(settings.externalEditor, "ed");
 
   // An empty first field leaves the work copy path as it was.
   values[1] = "   ";
-  TakeOverSetupForm(values);
-  EXPECT_EQ(State.WorkCopyPath, "G:\\NEU\\CD");
+  TakeOverSetupForm(values, settings, workCopyPath);
+  EXPECT_EQ(workCopyPath, "G:\\NEU\\CD");
 }

@@ -5,10 +5,9 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
-#include "dos/dos_world.h"
-#include "probo/area_list.h"
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -67,16 +66,6 @@ TEST(AreaFields, PathAndDirectoryValues) {
     EXPECT_EQ(PathValue(c.field), c.path);
     EXPECT_EQ(DirectoryValue(c.field), c.directory);
   }
-}
-
-TEST(AreaFields, ListLineShowsNumberAndFiftyNineBytesOfTheName) {
-  AreaRecord area;
-  area.bytes.replace(0, 6, "Spiele");
-  EXPECT_EQ(AreaListLine(12, area), "[0012]  Spiele" + std::string(53, ' '));
-  EXPECT_EQ(AreaListLine(12, area).size(), 67u);
-  area.bytes.replace(0, 80, std::string(80, 'N'));
-  EXPECT_EQ(AreaListLine(7, area), "[0007]  " + std::string(59, 'N'));
-  EXPECT_EQ(AreaListLine(12345, area).substr(0, 6), "[2345]");
 }
 
 }  // namespace

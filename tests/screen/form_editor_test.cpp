@@ -14,7 +14,6 @@
 #include "terminal/script_console.h"
 #include "screen/text_screen.h"
 #include "features/setup/setup_form.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/dos_world.h"
@@ -37,15 +36,14 @@ FormRun RunSetupEditor(DosWorld& dos, const std::optional<std::string>& config, 
                        void (*before)() = nullptr) {
   TempDir dir;
   InitDriveMap(dos, nullptr);
-  State = ProgramState{};
-  State.ProgramDir = dir.Path() + "/";
+  const std::string programDir = dir.Path() + "/";
   if (config) WriteFileBytes(dir / "davazad.cfg", *config);
   // A console that dumps to a file, so that the sounds can be counted.
   UseScriptKeys("");
   InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump"));
   if (before) before();
   FormRun run;
-  Form form = MakeSetupForm(dos, State.ProgramDir);
+  Form form = MakeSetupForm(dos, programDir);
   run.status = EditForm(form);
   run.fields = form.fields;
   run.values.assign(form.values.begin() + 1, form.values.begin() + 6);
@@ -142,11 +140,9 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
   DosWorld dos;
   TempDir dir;
   InitDriveMap(dos, nullptr);
-  State = ProgramState{};
-  State.ProgramDir = dir.Path() + "/";
   // The script ends inside the editor; the exit it throws leaves the screen as it was.
   UseScriptKeys("<Down>ab<Ins>");
-  Form form = MakeSetupForm(dos, State.ProgramDir);
+  Form form = MakeSetupForm(dos, dir.Path() + "/");
   EXPECT_THROW(EditForm(form), ProgramExit);
   EXPECT_EQ(AttributeAt(6, 33), 0x1F);
   EXPECT_EQ(AttributeAt(6, 74), 0x1F);
@@ -209,7 +205,6 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
       {true, "F:\\CD\\GAME.ZIP", "<Return>", kFormTabOrNotStored},
   };
   for (const auto& c : cases) {
-    State = ProgramState{};
     UseScriptKeys(c.keys);
     std::string file = c.file;
     Form form{.values = std::vector<std::string>(8),

@@ -2,27 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "command/command.h"
+#include "frame/main_menu.h"
 #include "terminal/console.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
-#include "dos/dos_world.h"
 
 namespace {
 
 // The main loop's screen before the menu: main screen, status text 1, saved.
-void PrepareMainScreen() {
-  State = ProgramState{};
-  InitStatusTexts(State.StatusTexts);
+ScreenArray PrepareMainScreen() {
   DrawMainScreen();
   ShowStatusLine(1);
-  SaveScreenRows(1, 25, State.ScreenBuffer, State.VideoSegment);
+  ScreenArray mainScreen(kScreenArraySize, 0);
+  SaveScreenRows(1, 25, mainScreen);
+  return mainScreen;
 }
 
 int Glyphs(const std::string& utf8) {
@@ -54,7 +50,7 @@ TEST(MenuBar, TitlesAndTheirHighlight) {
   };
   for (const auto& c : cases) {
     DumpingScript script(c.keys);
-    PrepareMainScreen();
+    const ScreenArray mainScreen = PrepareMainScreen();
     EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
     EXPECT_EQ(ScreenRow(1), " Files  Message  Diverse  Exit" + std::string(50, ' '));
     EXPECT_EQ(TitleAttributes(), c.attributes) << c.keys;
@@ -82,11 +78,11 @@ TEST(MenuBar, PullDownGeometryAndEscRestores) {
   };
   for (const auto& c : cases) {
     DumpingScript script(c.keys + "<dump><Esc>");
-    PrepareMainScreen();
+    const ScreenArray mainScreen = PrepareMainScreen();
     EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
     // Everything under the pull-down and its shadow is back; row 1 shows the bar.
     for (int offset = 160; offset < 4000; ++offset)
-      ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)])
+      ASSERT_EQ(TheScreen().Byte(offset), mainScreen[static_cast<std::size_t>(offset)])
           << c.keys << " offset " << offset;
 
     const ScreenDump open = script.Dumps().front();
@@ -153,88 +149,6 @@ TEST(MenuBar, QuitFromBarOrPullDownEndsTheProgram) {
     EXPECT_EQ(status, 0) << keys;
     EXPECT_EQ(ScreenRow(1), std::string(80, ' ')) << keys;
   }
-}
-
-TEST(MainMenu, MenuCodes) {
-  DosWorld dos;
-  struct Case {
-    std::string keys;
-    int code;
-  } cases[] = {
-      {"f<Return>", 11}, {"fb", 12},        {"fa", 13},       {"fe", 14},
-      {"m<Return>", 21}, {"ma", 21},        {"dt", 31},       {"ds", 32},
-      {"d<End><Return>", 33},               {"<Esc>f<Esc>m<Return>", 21},
-      {"e<Right>b", 12}, {"ed<Home>o<Esc>f<Return>", 11},
-  };
-  for (const auto& c : cases) {
-    UseScriptKeys(c.keys);
-    PrepareMainScreen();
-    EXPECT_EQ(MainMenu(dos, State.VideoSegment), c.code) << c.keys;
-  }
-}
-
-TEST(MainMenu, ProgramEndThroughTheExitScreen) {
-  DosWorld dos;
-  UseScriptKeys("ep");
-  PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(dos, State.VideoSegment); });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(AttributeAt(12, 40), 0x07);
-}
-
-TEST(MainMenu, ShellScreen) {
-  UseScriptKeys("");
-  SetColour(14, 1);
-  ClearScreen();
-  ShowShellScreen();
-  const std::string banner = "   Zurück zum Programm DAVAzad  ";
-  EXPECT_EQ(ScreenRow(1), std::string(24, ' ') + banner + std::string(24, ' '));
-  for (int column = 1; column <= 80; ++column) ASSERT_EQ(AttributeAt(1, column), 0x3F) << column;
-  EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
-  EXPECT_EQ(ScreenRow(3), std::string(30, ' ') + "   >  E X I T  <   " + std::string(31, ' '));
-  for (int column = 1; column <= 80; ++column)
-    ASSERT_EQ(AttributeAt(3, column), column >= 31 && column <= 49 ? 0x4F : 0x07) << column;
-  for (int row = 4; row <= 25; ++row) ASSERT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(AttributeAt(25, 80), 0x07);
-  EXPECT_EQ(CursorRow(), 4);
-  EXPECT_EQ(CursorColumn(), 1);
-  EXPECT_EQ(TheScreen().CurrentAttribute(), 0x07);
-}
-
-TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
-  DosWorld dos;
-  const char* oldShell = std::getenv("SHELL");
-  const std::string savedShell = oldShell ? oldShell : "";
-  setenv("SHELL", "/bin/true", 1);
-  UseScriptKeys("eo<Esc>");
-  PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(dos, State.VideoSegment); });
-  if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
-  EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
-  for (int offset = 160; offset < 4000; ++offset)
-    ASSERT_EQ(TheScreen().Byte(offset), State.ScreenBuffer[static_cast<std::size_t>(offset)]) << offset;
-  EXPECT_EQ(ScreenText(1, 1, 8), " Files  ");
-  EXPECT_EQ(AttributeAt(1, 2), 0x4F);
-}
-
-// The whole main screen with the bar, then with the Files pull-down open, against
-// the golden dumps (regenerate with DAVAZAD_WRITE_GOLDEN=1 and review by eye).
-TEST(MainMenu, GoldenScreens) {
-  DumpingScript script("<dump>f<dump><Esc>");
-  PrepareMainScreen();
-  EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0}));
-  std::vector<ScreenDump> dumps = script.Dumps();
-  ASSERT_EQ(dumps.size(), 3u);
-  std::string text;
-  for (int i = 0; i < 2; ++i) {
-    for (const auto& row : dumps[static_cast<std::size_t>(i)].rows) text += row + "\n";
-    text += "--\n";
-    for (const auto& row : dumps[static_cast<std::size_t>(i)].attributes) text += row + "\n";
-    text += "==\n";
-  }
-  const std::string golden = std::string(DAVAZAD_SOURCE_DIR) + "/tests/screen/golden/main_menu.txt";
-  if (std::getenv("DAVAZAD_WRITE_GOLDEN")) WriteFileBytes(golden, text);
-  EXPECT_EQ(text, ReadFileBytes(golden));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 #include "support/in_process.h"
 
 namespace {
@@ -19,8 +18,7 @@ void ExpectAttributes(const std::string& mask, int number) {
 }
 
 TEST(StatusLine, TextsAndKeyColours) {
-  std::vector<std::string> texts(31);
-  InitStatusTexts(texts);
+  const std::vector<std::string>& texts = StatusTexts();
   struct Case {
     int number;
     std::string text;
@@ -58,16 +56,14 @@ TEST(StatusLine, MarkersOfAnyText) {
 }
 
 TEST(StatusLine, ProgramTableFilledOnlyWhereGiven) {
-  std::vector<std::string> texts(31);
-  InitStatusTexts(texts);
+  const std::vector<std::string>& texts = StatusTexts();
+  ASSERT_EQ(texts.size(), 31u);
   for (int n = 0; n <= 30; ++n) {
     bool filled = (n >= 1 && n <= 10) || n == 20;
     EXPECT_EQ(texts[static_cast<std::size_t>(n)].empty(), !filled) << n;
   }
   EXPECT_EQ(texts[2], " #Esc*-Zur\x81" "ck #Return*-\x9A" "bernehmen #Tab*-Wechseln #SF9*-Akt-Dateidatum #SF8*-Vpic-Gif");
 
-  State = ProgramState{};
-  InitStatusTexts(State.StatusTexts);
   UseScriptKeys("");
   ShowStatusLine(9);
   EXPECT_EQ(ScreenText(25, 1, 27), " Esc-Men\xC3\xBC F10-speichern    ");

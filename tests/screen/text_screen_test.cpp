@@ -51,13 +51,13 @@ TEST(TextScreen, SavedRowsComeBackExactly) {
     PutText(std::string(80, static_cast<char>('A' + r % 26)));
   }
   ScreenArray buffer(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, buffer, DetectVideoSegment());
+  SaveScreenRows(1, 25, buffer);
   CellScreen before = TheScreen();
   SetColour(0, 7);
   ClearScreen();
   MoveCursor(1, 1);
   PutText("changed row one");
-  RestoreScreenRows(2, 25, buffer, DetectVideoSegment());
+  RestoreScreenRows(2, 25, buffer);
   EXPECT_EQ(ScreenText(1, 1, 15), "changed row one");
   for (int r = 2; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
@@ -73,14 +73,14 @@ TEST(TextScreen, RectanglesArePackedRowByRow) {
   SetColour(1, 2);
   PutText("XY");
   ScreenArray rect;
-  SaveScreenRect(5, 6, 3, 4, rect, DetectVideoSegment());
+  SaveScreenRect(5, 6, 3, 4, rect);
   EXPECT_EQ(rect[0], 'X');
   EXPECT_EQ(rect[1], 0x21);
   EXPECT_EQ(rect[2], 'Y');
   EXPECT_EQ(rect[4], ' ');
   SetColour(7, 0);
   ClearScreen();
-  RestoreScreenRect(5, 6, 3, 4, rect, DetectVideoSegment());
+  RestoreScreenRect(5, 6, 3, 4, rect);
   EXPECT_EQ(ScreenText(3, 5, 2), "XY");
   EXPECT_EQ(AttributeAt(3, 5), 0x21);
 }

@@ -18,10 +18,9 @@ import subprocess
 import sys
 
 # Saved and put back by ProcessStateGuard: the one console, the one screen, the
-# State (the program's values), the terminal reset the SIGBUS handler uses, and
-# the terminal's signal flags.
+# terminal reset the SIGBUS handler uses, and the terminal's signal flags.
 GUARDED = {
-    "(anonymous namespace)::Slot()::console", "TheScreen()::screen", "State",
+    "(anonymous namespace)::Slot()::console", "TheScreen()::screen",
     "(anonymous namespace)::gHaveReset", "(anonymous namespace)::gReset",
     "gEndSignal", "gStopRequested", "gResized",
 }
@@ -29,7 +28,7 @@ GUARDED = {
 # program.
 KEPT = {"(anonymous namespace)::gCaught"}
 # Tables of constants built on first use that never change afterwards.
-CONSTANT_TABLES = re.compile(r"::(keys|names|controls|digits)$")
+CONSTANT_TABLES = re.compile(r"::(keys|names|controls|digits|texts)$")
 # Named constants (kName) and what the compiler and the sanitizers add.
 IGNORED = re.compile(
     r"(^|::)k[A-Z]\w*$|__asan|__odr_asan|__ubsan|__sancov|^\.L|typeinfo|vtable|guard variable|__ioinit|_GLOBAL__")

@@ -12,7 +12,6 @@
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
 #include "terminal/terminal_signals.h"
-#include "state/program_state.h"
 
 extern char** environ;
 
@@ -45,7 +44,6 @@ struct ProcessStateGuard::Saved {
   std::vector<std::string> environment = Environment();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
-  ProgramState state = State;
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
 };
 
@@ -56,7 +54,6 @@ ProcessStateGuard::~ProcessStateGuard() {
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
   TheScreen() = s.screen;
-  State = s.state;
   gEndSignal = s.signals[0];
   gStopRequested = s.signals[1];
   gResized = s.signals[2];

@@ -3,7 +3,6 @@
 //   the process:  working directory, environment
 //   terminal:     the console (TakeConsole), the cell screen (TheScreen), the
 //                 terminal reset kept for SIGBUS, the terminal's signal flags
-//   state:        State
 // Each test builds its own DOS world (drive map, work folder, journal, failure marker and
 // handler), as the program builds one in main, so none of that is guarded.
 // Kept on purpose: the SIGBUS handler, installed once per process as in the

@@ -9,17 +9,16 @@
 #include "dos/folder_names.h"
 #include "dos/failure.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
 // The copy from the open source into the created private file, dated (today's
-// date when the user asks for it).
-bool CopyAndDate(DosWorld& dos, DosFile& in, WholeFileCopy& out) {
+// date when the user is asked and says so).
+bool CopyAndDate(DosWorld& dos, DosFile& in, WholeFileCopy& out, CopyDate date) {
   if (!out.CopyFrom(in)) return false;
   DosFileTime time;
   if (!WithFailureExpected(dos, [&] { return in.GetTime(time); })) return false;
-  const bool today = State.AskCopyDate == 1 && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
+  const bool today = date == CopyDate::kAskForToday && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
   return today || WithFailureExpected(dos, [&] { return out.File().SetTime(time); });
 }
 
@@ -36,7 +35,8 @@ std::int16_t Place(WholeFileCopy& out, WholeFileCopy::FolderFlush flush) {
 
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
-std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, WholeFileCopy::FolderFlush flush) {
+std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, CopyDate date,
+                      WholeFileCopy::FolderFlush flush) {
   FindFileSearch find;
   if (FindFile(dos, find, source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
@@ -49,7 +49,7 @@ std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::strin
   // expects them.
   if (!in.Open(dos, source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.Create(dos, target)) return copy_result::kTargetExists;
-  if (!CopyAndDate(dos, in, out)) return copy_result::kDateFailed;
+  if (!CopyAndDate(dos, in, out, date)) return copy_result::kDateFailed;
   return Place(out, flush);
 }
 
@@ -66,7 +66,7 @@ std::int16_t MakeCopyInto(DosWorld& dos, const std::string& source, FolderNames&
   DosFile in;
   if (!in.Open(dos, source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.CreateAt(dos, folder.HostPathOf(name), target)) return copy_result::kTargetExists;
-  return CopyAndDate(dos, in, out) ? copy_result::kCopied : copy_result::kDateFailed;
+  return CopyAndDate(dos, in, out, CopyDate::kSource) ? copy_result::kCopied : copy_result::kDateFailed;
 }
 
 std::int16_t PlaceCopyInto(WholeFileCopy& out, FolderNames& folder, const std::string& target,

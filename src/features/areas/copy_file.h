@@ -16,17 +16,19 @@ inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
 }  // namespace copy_result
 
-// Copies source to target (full DOS paths). With State.AskCopyDate 1 the user is
-// asked whether the copy keeps today's date. Results 0 to 3 as above. With
+// The copy's date: the source's, or today's when the user says so (the import asks).
+enum class CopyDate { kSource, kAskForToday };
+
+// Copies source to target (full DOS paths). Results 0 to 3 as above. With
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
-std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target,
+std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, CopyDate date = CopyDate::kSource,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);
 // The same in two steps, into the folder whose names are at hand (target lies
 // in it), so that many copies can be made first and placed together, their
 // flushes meeting in few commits of the disk: whether the name is taken is asked
 // of the names instead of the folder. MakeCopyInto gives kCopied when the copy
-// is whole and dated under its private name in out; PlaceCopyInto gives it the
-// target's name (results as CopyFile's) and tells the names.
+// is whole and dated (the source's date) under its private name in out;
+// PlaceCopyInto gives it the target's name (results as CopyFile's) and tells the names.
 class FolderNames;
 std::int16_t MakeCopyInto(DosWorld& dos, const std::string& source, FolderNames& folder, const std::string& target,
                           WholeFileCopy& out);

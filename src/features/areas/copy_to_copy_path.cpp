@@ -6,13 +6,11 @@
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
-void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory) {
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory, const std::string& copyPath) {
   ScreenArray saved(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, saved, State.VideoSegment);
+  SaveScreenRows(8, 16, saved);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
-  const std::string& copyPath = State.CopyPath;
   MessageBox(box_kind::kNoWaitOther, "Kopiere: " + name, "nach", copyPath.substr(0, 35));
   // A copy path that is full, write-protected or gone is reported; the view and
   // its marks stay as they are.
@@ -22,7 +20,7 @@ void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& d
       })) {
     MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
                LastCharacters(copyPath, 36));
-    RestoreScreenRows(8, 16, saved, State.VideoSegment);
+    RestoreScreenRows(8, 16, saved);
     return;
   }
   switch (r) {
@@ -40,5 +38,5 @@ void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& d
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
       break;
   }
-  RestoreScreenRows(8, 16, saved, State.VideoSegment);
+  RestoreScreenRows(8, 16, saved);
 }

@@ -12,7 +12,6 @@
 #include "dos/locale_text.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -83,8 +82,8 @@ void EditInLocale(DosWorld& dos, const std::string& command, const std::string& 
 
 }  // namespace
 
-void RunExternalEditor(DosWorld& dos, const std::string& listPath) {
-  const std::string command = State.ExternalEditor.empty() ? UserEditorCommand(dos) : State.ExternalEditor;
+void RunExternalEditor(DosWorld& dos, const std::string& listPath, const std::string& editorSetting) {
+  const std::string command = editorSetting.empty() ? UserEditorCommand(dos) : editorSetting;
   switch (KindOfCommand(dos, command)) {
     case CommandKind::kHost: EditInLocale(dos, command, listPath); break;
     case CommandKind::kDos: RunCommandLine(dos, command + " " + listPath); break;

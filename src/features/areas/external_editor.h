@@ -10,4 +10,4 @@ struct DosWorld;
 // the list takes its text back (every line ended by CR LF, as the readers of a
 // list need) only when it changed and CP437 can hold it; a
 // DOS program edits the CP437 list itself. Every refusal is a notice.
-void RunExternalEditor(DosWorld& dos, const std::string& listPath);
+void RunExternalEditor(DosWorld& dos, const std::string& listPath, const std::string& editorSetting);

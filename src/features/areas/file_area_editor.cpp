@@ -10,8 +10,8 @@
 #include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "dos/working_place.h"
-#include "probo/area_list.h"
-#include "probo/area_paths.h"
+#include "features/areas/area_list.h"
+#include "features/areas/area_path_check.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 
@@ -21,11 +21,12 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
-void ImportFromArea(DosWorld& dos, RecordFile& table, std::int16_t area, std::string& workCopyPath) {
+void ImportFromArea(DosWorld& dos, const Settings& settings, RecordFile& table, std::int16_t area, std::string& workCopyPath,
+                    AreaListPosition& areaList) {
   WorkingPlace place = RememberWorkingPlace(dos);
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
-  ImportFiles(dos, workCopyPath);
+  ImportFiles(dos, settings, workCopyPath, areaList);
   workCopyPath = kept;
   RestoreWorkingPlace(dos, place);
 }
@@ -47,7 +48,8 @@ bool EnsureListExists(DosWorld& dos, const std::string& listPath) {
 
 }  // namespace
 
-void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& workCopyPath) {
+void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList) {
+  const std::string& proboDir = settings.proboDir;
   if (!FileExists(dos, proboDir + kAreaTableName)) {
     MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
                "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
@@ -58,9 +60,9 @@ void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& work
   OpenAreaTable(dos, proboDir, table);
 
   for (;;) {
-    const AreaChoice choice = SelectArea(dos, proboDir);
+    const AreaChoice choice = SelectArea(dos, proboDir, areaList);
     if (choice.end == AreaListEnd::kInsert) {
-      ImportFromArea(dos, table, choice.area, workCopyPath);
+      ImportFromArea(dos, settings, table, choice.area, workCopyPath, areaList);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
@@ -71,14 +73,14 @@ void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& work
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
     FileListMarks marks;
-    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath)) marks = ShowFileList(dos, listPath, directory);
+    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath)) marks = ShowFileList(dos, settings, listPath, directory);
 
     if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (marks.toMove && !MovePass(dos, listPath, directory)) {
+    if (marks.toMove && !MovePass(dos, proboDir, areaList, listPath, directory)) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "features/setup/program_settings.h"
+#include "features/areas/area_list.h"
+
 struct DosWorld;
 
-void EditFileAreas(DosWorld& dos, const std::string& proboDir, std::string& workCopyPath);
+// workCopyPath: where an import from the area list (Ins) starts over; it is put back afterwards.
+void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList);

@@ -74,7 +74,7 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory) {
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy
@@ -93,7 +93,7 @@ FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std
         return ListKey::kRedraw;
       }
       if (code == scan::kF9) {
-        CopyToCopyPath(dos, RecordOf(list, p.cursor).text, directory);
+        CopyToCopyPath(dos, RecordOf(list, p.cursor).text, directory, settings.copyPath);
         return ListKey::kHandled;
       }
       const bool leaves = code == scan::kF10 || key == kKeyEsc || key == kKeyReturn;
@@ -106,7 +106,7 @@ FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std
                                             .ownKeys = ownKeys,
                                             .firstCharacter = {}});  // letters mean nothing here
     if (ScanCodeOf(exit.key) == scan::kF10) {
-      RunExternalEditor(dos, listPath);
+      RunExternalEditor(dos, listPath, settings.externalEditor);
       continue;
     }
     if (exit.key == kKeyEsc) {

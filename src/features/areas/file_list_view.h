@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "features/setup/program_settings.h"
+
 struct DosWorld;
 
 inline constexpr int kFileListTop = 4;
@@ -16,4 +18,5 @@ struct FileListMarks {
   bool toDelete = false;
 };
 
-FileListMarks ShowFileList(DosWorld& dos, const std::string& listPath, const std::string& directory);
+// F9 copies to settings.copyPath, F10 runs settings.externalEditor.
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory);

@@ -4,17 +4,19 @@
 
 #include <string>
 
+#include "features/areas/area_list.h"
 #include "probo/file_list.h"
 
 struct DosWorld;
 
-// Copies the file of one list line from directory to State.CopyPath and reports
-// the result; the screen rows under the boxes are restored.
-void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory);
+// Copies the file of one list line from directory to copyPath and reports the
+// result; the screen rows under the boxes are restored.
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory, const std::string& copyPath);
 
-// Moves the files marked "*" to a target area chosen by the user. False when the
-// user left the target list with Esc (nothing changed).
-bool MovePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory);
+// Moves the files marked "*" to a target area chosen by the user in the area list
+// of proboDir. False when the user left the target list with Esc (nothing changed).
+bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+              const std::string& sourceDirectory);
 
 // Deletes the files marked "#" after a question each and writes the list without
 // the "#" and "!" lines; the work copy is deleted at the end.

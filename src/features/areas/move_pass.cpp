@@ -7,27 +7,27 @@
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
-#include "probo/area_list.h"
-#include "probo/area_paths.h"
+#include "features/areas/area_list.h"
+#include "features/areas/area_path_check.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
-#include "state/program_state.h"
 
 namespace {
 
 using Target = PassTarget;
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(DosWorld& dos, const std::string& sourceDirectory, Target& target) {
+bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
+                  Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     // Ins chooses as Return does here.
-    const AreaChoice choice = SelectArea(dos, State.ProboDir);
+    const AreaChoice choice = SelectArea(dos, proboDir, areaList);
     if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
-    OpenAreaTable(dos, State.ProboDir, table);
+    OpenAreaTable(dos, proboDir, table);
     const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
     if (!CheckAreaPaths(dos, area)) continue;
@@ -79,9 +79,10 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
 
 }  // namespace
 
-bool MovePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
+bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+              const std::string& sourceDirectory) {
   Target target;
-  if (!ChooseTarget(dos, sourceDirectory, target)) return false;
+  if (!ChooseTarget(dos, proboDir, areaList, sourceDirectory, target)) return false;
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
       [&](const PassNotice& notice) { ShowMoveNotice(notice, sourceDirectory, target); }};

@@ -9,7 +9,6 @@
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 
 }  // namespace
 
-void ExportDirectories(DosWorld& dos, const std::string& proboDir) {
+void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
   DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
   SetColour(14, 3);
   MoveCursor(5, 6, 0);
@@ -84,5 +83,5 @@ void ExportDirectories(DosWorld& dos, const std::string& proboDir) {
        .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
   if (exit.key == kKeyEsc) return;
   ShowWaitWindow("Exportiere Fileareas...");
-  WriteExportFiles(dos, entries, proboDir, State.ProgramDir);
+  WriteExportFiles(dos, entries, proboDir, programDir);
 }

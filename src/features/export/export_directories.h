@@ -5,4 +5,5 @@
 
 struct DosWorld;
 
-void ExportDirectories(DosWorld& dos, const std::string& proboDir);
+// The export files are written into programDir.
+void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir);

@@ -16,6 +16,7 @@
 #include "features/import/archive_members.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
+#include "dos/dos_identity.h"
 
 namespace {
 

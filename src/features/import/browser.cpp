@@ -15,7 +15,6 @@
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -70,9 +69,9 @@ bool PathIsReadable(DosWorld& dos, const std::string& path) {
 
 void NotReadyNotice(const std::string& path) {
   ScreenArray rows(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Laufwerk " + path, "ist nicht bereit...");
-  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+  RestoreScreenRows(8, 16, rows);
 }
 
 // A path that cannot be read (its drive not ready, the carrier taken out, the
@@ -109,19 +108,19 @@ void RenewDate(DosWorld& dos, const std::string& chosen) {
              "Ist das File schreibgeschützt ?"_dos);
 }
 
-void ShowPicture(DosWorld& dos, const std::string& chosen) {
+void ShowPicture(DosWorld& dos, const std::string& chosen, const std::string& pictureViewer) {
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
-  if (KindOfCommand(dos, State.PictureViewer) != CommandKind::kNotFound)
-    RunCommandLine(dos, State.PictureViewer + " " + chosen);
+  SaveScreenRows(1, 25, screen);
+  if (KindOfCommand(dos, pictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(dos, pictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 }  // namespace
 
-BrowsedFile BrowseFiles(DosWorld& dos, std::string& path) {
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path, const std::string& pictureViewer) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(dos, path);
@@ -160,7 +159,7 @@ BrowsedFile BrowseFiles(DosWorld& dos, std::string& path) {
     if (file.end == PickEnd::kRenewDate) {
       RenewDate(dos, chosen);
     } else if (file.end == PickEnd::kShowPicture) {
-      ShowPicture(dos, chosen);
+      ShowPicture(dos, chosen, pictureViewer);
     } else {
       return {chosen};
     }

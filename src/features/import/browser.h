@@ -15,4 +15,5 @@ struct BrowsedFile {
 };
 
 // path: the caller's current path, left on the directory shown last.
-BrowsedFile BrowseFiles(DosWorld& dos, std::string& path);
+// pictureViewer: the program Shift-F8 shows the chosen file with.
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path, const std::string& pictureViewer);

@@ -12,7 +12,6 @@
 #include "dos/own_files.h"
 #include "probo/file_list.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -40,9 +39,9 @@ int ReadDescriptionLines(DosWorld& dos, const std::string& path, std::vector<std
 
 }  // namespace
 
-void RemoveDescriptionFiles(DosWorld& dos) {
+void RemoveDescriptionFiles(DosWorld& dos, const std::string& programDir) {
   for (const std::string& name : {kDizName, kSdiName}) {
-    const std::string path = State.ProgramDir + name;
+    const std::string path = programDir + name;
     if (!FileExists(dos, path)) continue;
     RunCommandLine(dos, "attrib -R " + path + " >NUL");
     DeleteFile(dos, path);
@@ -56,16 +55,16 @@ std::string ArchiveKindOf(const std::string& file) {
   return "";
 }
 
-void ExtractDescription(DosWorld& dos, const std::string& file) {
+void ExtractDescription(DosWorld& dos, const std::string& file, const std::string& programDir) {
   const std::string kind = ArchiveKindOf(file);
   const bool lzh = kind == "lzh";
   std::string command;
   if (kind == "arj")
-    command = "arj e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "arj e " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else if (kind == "zip")
-    command = "pkunzip " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "pkunzip " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else if (lzh)
-    command = "lha e " + file + " " + State.ProgramDir + " file_id.diz desc.sdi >nul";
+    command = "lha e " + file + " " + programDir + " file_id.diz desc.sdi >nul";
   else
     return;
 
@@ -73,12 +72,12 @@ void ExtractDescription(DosWorld& dos, const std::string& file) {
   // removes them, the next start does. Names that cannot be noted are not made:
   // the description is typed then.
   for (const std::string& name : {kDizName, kSdiName}) {
-    const auto host = HostPath(dos, State.ProgramDir + name);
+    const auto host = HostPath(dos, programDir + name);
     if (!host || NoteFixedNameFile(dos, *host) != 0) return;
   }
 
   ScreenArray screen(kScreenArraySize, 0);
-  SaveScreenRows(1, 25, screen, State.VideoSegment);
+  SaveScreenRows(1, 25, screen);
   if (lzh) {
     // The LZH archiver writes its progress onto the screen; it gets a clear band.
     SetColour(7, 0);
@@ -89,7 +88,7 @@ void ExtractDescription(DosWorld& dos, const std::string& file) {
     MoveCursor(10, 1);
   }
   RunCommandLine(dos, command);
-  RestoreScreenRows(1, 25, screen, State.VideoSegment);
+  RestoreScreenRows(1, 25, screen);
 }
 
 int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
@@ -102,15 +101,15 @@ int ReadFoundDescriptionFile(DosWorld& dos, const std::string& path, std::vector
   return ReadDescriptionLines(dos, path, values);
 }
 
-int ReadExtractedDescription(DosWorld& dos, std::vector<std::string>& values) {
-  const std::string dizPath = State.ProgramDir + kDizName;
-  return ReadDescriptionFile(dos, FileExists(dos, dizPath) ? dizPath : State.ProgramDir + kSdiName, values);
+int ReadExtractedDescription(DosWorld& dos, const std::string& programDir, std::vector<std::string>& values) {
+  const std::string dizPath = programDir + kDizName;
+  return ReadDescriptionFile(dos, FileExists(dos, dizPath) ? dizPath : programDir + kSdiName, values);
 }
 
-bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                     int& outcome) {
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir, const std::string& downloadDirectory,
+                     const std::string& fileListPath, int& outcome) {
   std::vector<std::string> lines;
-  const int n = ReadExtractedDescription(dos, lines);
+  const int n = ReadExtractedDescription(dos, programDir, lines);
   if (n < 0) return false;
 
   SetColour(0, 7);
@@ -120,6 +119,6 @@ bool TakeDescription(DosWorld& dos, std::string& file, const std::string& downlo
   }
 
   outcome = CommitImport(dos, file, downloadDirectory, fileListPath, lines, n);
-  RemoveDescriptionFiles(dos);
+  RemoveDescriptionFiles(dos, programDir);
   return true;
 }

@@ -8,15 +8,14 @@
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
-#include "probo/area_list.h"
-#include "probo/area_paths.h"
+#include "features/areas/area_list.h"
+#include "features/areas/area_path_check.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -64,11 +63,11 @@ std::vector<FormField> DescriptionFields() {
 }
 
 // The description from the archive, else typed in the form; returns the outcome.
-int DescribeAndSave(DosWorld& dos, std::string& file, const Target& target) {
-  RemoveDescriptionFiles(dos);
-  ExtractDescription(dos, file);
+int DescribeAndSave(DosWorld& dos, std::string& file, const std::string& programDir, const Target& target) {
+  RemoveDescriptionFiles(dos, programDir);
+  ExtractDescription(dos, file, programDir);
   int outcome = 0;
-  if (TakeDescription(dos, file, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  if (TakeDescription(dos, file, programDir, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
   Form form{.values = std::vector<std::string>(8),
             .fields = DescriptionFields(),
             .commit = [&](std::vector<std::string>& lines, int n) {
@@ -79,20 +78,20 @@ int DescribeAndSave(DosWorld& dos, std::string& file, const Target& target) {
 
 }  // namespace
 
-void ImportFiles(DosWorld& dos, std::string& path) {
+void ImportFiles(DosWorld& dos, const Settings& settings, std::string& path, AreaListPosition& areaList) {
   RecordFile table;
-  OpenAreaTable(dos, State.ProboDir, table);
+  OpenAreaTable(dos, settings.proboDir, table);
   Target target;
 
   for (;;) {
-    BrowsedFile browsed = BrowseFiles(dos, path);
+    BrowsedFile browsed = BrowseFiles(dos, path, settings.pictureViewer);
     if (browsed.escaped) return;
     std::string& file = browsed.chosen;
 
     for (;;) {
       DrawAreaChoice();
       // Ins chooses as Return does here.
-      const AreaChoice choice = SelectArea(dos, State.ProboDir);
+      const AreaChoice choice = SelectArea(dos, settings.proboDir, areaList);
       if (choice.end == AreaListEnd::kEscape) return;
       if (choice.area > 0) {
         const AreaRecord record = ReadArea(table, choice.area);
@@ -107,10 +106,10 @@ void ImportFiles(DosWorld& dos, std::string& path) {
       }
 
       DrawDescriptionWindow(file);
-      const int outcome = DescribeAndSave(dos, file, target);
+      const int outcome = DescribeAndSave(dos, file, settings.programDir, target);
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
-      if (outcome == kStored) PackBoxInfo(dos, file, State.BoxInfoFileName);
+      if (outcome == kStored) PackBoxInfo(dos, file, settings.boxInfoFileName);
       break;
     }
   }

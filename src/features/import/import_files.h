@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "features/setup/program_settings.h"
+#include "features/areas/area_list.h"
+
 struct DosWorld;
 
-void ImportFiles(DosWorld& dos, std::string& path);
+// path: where the drive browser starts, left on the directory shown last.
+void ImportFiles(DosWorld& dos, const Settings& settings, std::string& path, AreaListPosition& areaList);

@@ -10,7 +10,6 @@
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -44,9 +43,9 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
 void DeleteSource(DosWorld& dos, const std::string& source) {
   if (WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
-  SaveScreenRows(8, 16, rows, State.VideoSegment);
+  SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
-  RestoreScreenRows(8, 16, rows, State.VideoSegment);
+  RestoreScreenRows(8, 16, rows);
 }
 
 }  // namespace
@@ -60,10 +59,7 @@ std::string ImportedCopyPath(const std::string& file, const std::string& downloa
 std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
                               std::string& target, WholeFileCopy::FolderFlush flush) {
   target = ImportedCopyPath(file, downloadDirectory);
-  State.AskCopyDate = askDate ? 1 : 0;
-  const std::int16_t result = CopyFile(dos, file, target, flush);
-  State.AskCopyDate = 0;
-  return result;
+  return CopyFile(dos, file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush);
 }
 
 std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "features/setup/program_settings.h"
 #include "screen/form_editor.h"
 
 struct DosWorld;

@@ -12,7 +12,6 @@
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/area_table_sort.h"
 #include "features/sorting/sortdat.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -33,14 +32,14 @@ bool MakeSortRecord(std::string_view area, std::int64_t number, char* out) {
 // The utility's screen handling around its run (the found branch of the menu item).
 void RunUtility(DosWorld& dos, const std::string& proboDir) {
   ScreenArray saved(kScreenArraySize, 0);
-  SaveScreenRows(8, 25, saved, State.VideoSegment);
+  SaveScreenRows(8, 25, saved);
   SetColour(7, 0);
   MoveCursor(8, 1);
   PutText(std::string(9 * 80, ' '));
   MoveCursor(9, 1);
   int status = RunCommandLine(dos, proboDir + "PBUTIL FI");
-  RestoreScreenRows(8, 16, saved, State.VideoSegment);
-  RestoreScreenRows(25, 25, saved, State.VideoSegment);
+  RestoreScreenRows(8, 16, saved);
+  RestoreScreenRows(25, 25, saved);
   if (status == -1) {
     // Found but not run (a DOS program without DAVAZAD_DOSRUN): no "done" then.
     MessageBox(box_kind::kAnyKey, "PBUTIL FI lief nicht:", "DOS-Programme brauchen", "DAVAZAD_DOSRUN");

@@ -6,8 +6,7 @@
 #include "dos/dos_records.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
-#include "state/today_text.h"
+#include "dos/wall_clock.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/record_fields.h"
 #include "features/statistics/scroll_log.h"
@@ -58,8 +57,9 @@ std::string DayKey(const std::string& shortDate) {
 
 }  // namespace
 
-DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& date, bool skipLaterDays) {
-  const std::string& dir = State.ProboDir;
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
+                                bool skipLaterDays) {
+  const std::string& dir = proboDir;
   DailyFigures figures;
   figures.date = date;
   if (!FileExists(dos, dir + "binlog.pb")) return figures;
@@ -73,7 +73,7 @@ DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& date, bool ski
   // The charge file belongs to the board's directory; a board that keeps it beside
   // this program's own files has it in the program directory.
   figures.charges =
-      ReadCharges(dos, FileExists(dos, dir + "zeptele.dat") ? dir + "zeptele.dat" : State.ProgramDir + "zeptele.dat", date);
+      ReadCharges(dos, FileExists(dos, dir + "zeptele.dat") ? dir + "zeptele.dat" : programDir + "zeptele.dat", date);
   figures.callersInTotal = TotalCallers(dos, dir + "TIMELOG.PRO");
 
   if (skipLaterDays) {
@@ -89,15 +89,15 @@ DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& date, bool ski
   return figures;
 }
 
-void ShowDailyStatistics(DosWorld& dos) {
-  BuildTodayText();
-  const DailyFigures figures = GatherDailyFigures(dos, State.TodayText);
+void ShowDailyStatistics(DosWorld& dos, Settings& settings) {
+  settings.todayText = TodayText();
+  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, settings.todayText);
   if (!figures.found) {
     MessageBox(box_kind::kAnyKey, "Kann die Probo-Dateien nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
                "oder DAVAzad aus Probo-Dir starten");
     return;
   }
-  ShowStatisticsWindow();
+  ShowStatisticsWindow(settings.todayText);
   if (figures.lastCaller) ShowLastCaller(*figures.lastCaller);
   if (figures.users) ShowUsersInTotal(*figures.users);
   if (const auto& c = figures.charges) ShowCharges(c->count, c->lastCall, c->today, c->total);

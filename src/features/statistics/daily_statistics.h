@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "features/setup/program_settings.h"
 #include "features/statistics/caller_log.h"
 
 struct DosWorld;
@@ -35,6 +36,9 @@ struct DailyFigures {
 // The figures of the day date (dd.mm.yyyy). The caller log is read from its end
 // back to the first call of another day; with skipLaterDays calls of days after
 // date are passed over first, so an earlier day can be asked for.
-DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& date, bool skipLaterDays = false);
+// The board's files are read from proboDir; a charge file it lacks from programDir.
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
+                                bool skipLaterDays = false);
 
-void ShowDailyStatistics(DosWorld& dos);
+// The statistics of today, which they take afresh into settings.todayText.
+void ShowDailyStatistics(DosWorld& dos, Settings& settings);

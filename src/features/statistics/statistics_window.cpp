@@ -7,7 +7,6 @@
 #include "dos/wall_clock.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
-#include "state/program_state.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/number_format.h"
 
@@ -30,10 +29,10 @@ std::string TimeOfDay() {
 
 }  // namespace
 
-void ShowStatisticsWindow() {
+void ShowStatisticsWindow(const std::string& todayText) {
   DrawWindow(4, 2, 22, 77, 0, 7, 2, 0, 16, 0, "");
   Write(5, 6, 14, 0, " Chronik ");
-  Write(7, 6, 0, 7, "Datum           : " + State.TodayText);
+  Write(7, 6, 0, 7, "Datum           : " + todayText);
   Write(7, 53, 0, 7, "Uhrzeit: ");
   Write(7, 63, 0, 7, TimeOfDay());
   Write(9, 6, 0, 7, "Letzter Anrufer : ");

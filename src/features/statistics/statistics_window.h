@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// The window, its labels, today's date and time, and the sunk frame of the log
-// view; leaves the colours at 15 on 7.
-void ShowStatisticsWindow();
+// The window, its labels, today's date (dd.mm.yyyy) and time, and the sunk frame
+// of the log view; leaves the colours at 15 on 7.
+void ShowStatisticsWindow(const std::string& todayText);
 
 void ShowLastCaller(const std::string& name);
 void ShowUsersInTotal(std::int64_t users);

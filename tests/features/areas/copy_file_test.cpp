@@ -11,16 +11,15 @@
 #include <functional>
 
 #include "features/areas/find_file.h"
-#include "state/program_state.h"
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/failure.h"
-#include "dos/dos_world.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "support/scratch_mount.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +93,6 @@ class CopyFileTest : public ::testing::Test {
     ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     fs::create_directories(dir / "src");
     fs::create_directories(dir / "dst");
-    State = ProgramState{};
   }
   // Writes a source file with an old modification time of full precision.
   void Source(const std::string& name, std::size_t size) { WriteDated(dir / "src/" + name, size); }
@@ -140,11 +138,10 @@ TEST_F(CopyFileTest, RefusesMissingSourcesAndExistingTargets) {
 TEST_F(CopyFileTest, AskCopyDateKeepsTodayOnJAndTheSourceTimeOnN) {
   Source("J.ZIP", 100);
   Source("N.ZIP", 100);
-  State.AskCopyDate = 1;
   UseScriptKeys("jn");
-  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP"), copy_result::kCopied);
+  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_GT(ModificationTime(dir / "dst/" + "J.ZIP").tv_sec, 1600000000);
-  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP"), copy_result::kCopied);
+  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_EQ(ModificationTime(dir / "dst/" + "N.ZIP").tv_sec, 800000000);
 }
 
@@ -195,11 +192,11 @@ TEST_F(CopyFileTest, AFullDiskLeavesNeitherTheTargetNorAPrivateFile) {
 
 TEST_F(CopyFileTest, ANameTakenWhileTheDateQuestionWaitsIsNotReplaced) {
   Source("N.ZIP", 100000);
-  State.AskCopyDate = 1;
   for (const char* answer : {"j", "n"}) {
     fs::remove(dir / "dst/N.ZIP");
     InstallConsole(std::make_unique<ConsoleWithNeighbour>(answer, [&] { WriteFileBytes(dir / "dst/N.ZIP", "other"); }));
-    EXPECT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP"), copy_result::kTargetExists) << answer;
+    EXPECT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kTargetExists)
+        << answer;
     EXPECT_EQ(ReadFileBytes(dir / "dst/N.ZIP"), "other") << answer;
     EXPECT_EQ(Names(dir / "dst"), std::vector<std::string>{"N.ZIP"}) << answer;
   }

@@ -21,10 +21,9 @@
 #include "dos/dos_identity.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 #include "tests/probo/board_files.h"
 #include "probo/file_list.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/dos_world.h"
@@ -41,9 +40,8 @@ class EditorTest : public ::testing::Test {
   DosWorld dos;  // the test's own DOS world
   void SetUp() override {
     ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
-    State = ProgramState{};
-    State.ProboDir = "D:\\PB\\";
-    State.CopyPath = "D:\\COPY\\";
+    settings.proboDir = "D:\\PB\\";
+    settings.copyPath = "D:\\COPY\\";
     for (const char* d : {"pb", "dl/spiele", "dl/tools", "dl/leer", "copy"}) fs::create_directories(dir / d);
     WriteAreaTable(dir / "pb/filecfg.pro",
                    {{"Spiele", "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE"},
@@ -69,7 +67,7 @@ class EditorTest : public ::testing::Test {
     fs::remove(dir / "dump.txt");
     InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump.txt"));
     try {
-      EditFileAreas(dos, State.ProboDir, workCopyPath);
+      EditFileAreas(dos, settings, workCopyPath, areaList);
     } catch (const ProgramExit& exit) {
       return exit.status;
     }
@@ -89,6 +87,8 @@ class EditorTest : public ::testing::Test {
 
   TempDir dir;
   std::string workCopyPath = "D:\\COPY\\";  // the main loop's copy path handed to the editor
+  Settings settings;
+  AreaListPosition areaList;  // kept from one run of the editor to the next, as the main loop keeps it
 };
 
 TEST_F(EditorTest, MoveCarriesTheFileItsTimeAndAllThreeLines) {
@@ -118,7 +118,7 @@ TEST_F(EditorTest, MoveAnsweredNoOrRefusedChangesNothing) {
   };
   for (const Case& c : cases) {
     if (std::string(c.name) == "file vanished") fs::remove(dir / "dl/spiele/SPIEL.ZIP");
-    State.AreaList = {};
+    areaList = {};
     const int status = Run(c.keys);
     if (!c.message.empty()) {
       EXPECT_EQ(status, 3) << c.name;
@@ -143,7 +143,7 @@ TEST_F(EditorTest, AFailedCopyOrListWriteIsReportedAndChangesNeitherList) {
     const char* message;
   };
   for (const Case& c : {Case{"ro/dl", "Kann das File nicht kopieren nach"}, Case{"ro/pb", "Kann die file.bbs der Ziel-Area"}}) {
-    State.AreaList = {};
+    areaList = {};
     fs::permissions(dir / c.readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     const int status = Run("<Return>   <Return><Down><Return>j<dump><Return><Esc>");
     fs::permissions(dir / c.readOnly, fs::perms::owner_all);
@@ -228,7 +228,7 @@ TEST_F(EditorTest, MissingListIsCreatedEmptyAndABadPathIsReported) {
   EXPECT_TRUE(fs::exists(dir / "pb/LEER.BBS"));
   EXPECT_EQ(Bytes("pb/LEER.BBS"), "");
   for (int row = 4; row <= 22; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
-  State.AreaList = {};
+  areaList = {};
   EXPECT_EQ(Run("<End><Return>"), 3);
   EXPECT_TRUE(ScreenHas("Da stimmt was nicht mit dem"));
   EXPECT_EQ(Run("<End><Return><Return><Esc>"), 0);
@@ -262,8 +262,8 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
     // The file list view alone, on area 1's list.
     FileListMarks marks;
     try {
-      SelectArea(dos, State.ProboDir);
-      marks = ShowFileList(dos, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      SelectArea(dos, settings.proboDir, areaList);
+      marks = ShowFileList(dos, settings, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
@@ -281,12 +281,12 @@ TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
   // A small editor script that appends a line to the file it is given.
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nprintf 'NEU.ZIP vom Editor\\r\\n' >> \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
-  State.ExternalEditor = "D:\\edit.sh";
+  settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return> <F10>"), 3);
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + "NEU.ZIP vom Editor\r\n");
   EXPECT_TRUE(ScreenHas("NEU.ZIP vom Editor"));
   EXPECT_EQ(AttributeAt(4, 1), 0x3f);  // the mark is gone, the bar is back on line 1
-  State.ExternalEditor = "D:\\FEHLT.EXE";
+  settings.externalEditor = "D:\\FEHLT.EXE";
   EXPECT_EQ(Run("<Return><F10><dump>"), 3);
   EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
 }
@@ -331,7 +331,7 @@ std::vector<StuckFile> StuckFiles() {
 
 TEST_F(EditorTest, AFileThatCannotBeDeletedKeepsItsEntry) {
   for (const StuckFile& stuck : StuckFiles()) {
-    State.AreaList = {};
+    areaList = {};
     stuck.make(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
     const int status = Run("<Return><Del><Del><Del><Return>j<dump><Return><Esc>");
     stuck.undo(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
@@ -344,7 +344,7 @@ TEST_F(EditorTest, AFileThatCannotBeDeletedKeepsItsEntry) {
 
 TEST_F(EditorTest, AMoveWhoseSourceCannotBeRemovedIsUndone) {
   for (const StuckFile& stuck : StuckFiles()) {
-    State.AreaList = {};
+    areaList = {};
     stuck.make(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
     const int status = Run("<Return>   <Return><Down><Return>j<dump><Return><Esc>");
     stuck.undo(dir / "dl/spiele", dir / "dl/spiele/SPIEL.ZIP");
@@ -428,7 +428,7 @@ TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
       fs::permissions(file, fs::perms::owner_all);
     }
     WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-    State.ExternalEditor = c.setting;
+    settings.externalEditor = c.setting;
     environment.Set("EDITOR", "listedit");
     EXPECT_EQ(Run("<Return><F10>"), 3);
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), c.list);
@@ -452,7 +452,7 @@ TEST_F(EditorTest, LinesAHostEditorEndsWithALineFeedComeBackWithCrLf) {
       {"sed -i 's/gross/klein/' \"$1\"", "GROSS.ZIP gross\nA.ZIP a\r\n", "GROSS.ZIP klein\r\nA.ZIP a\r\n"},
       {"sed -i 's/ a/ b/' \"$1\"", "A.ZIP a\r\n\x1a\nrest\n", "A.ZIP b\r\n\x1a\nrest\n"},
   };
-  State.ExternalEditor = "D:\\edit.sh";
+  settings.externalEditor = "D:\\edit.sh";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     WriteFileBytes(dir / "edit.sh", "#!/bin/sh\n" + c.edit + "\n");
@@ -468,7 +468,7 @@ TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
   const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
-  State.ExternalEditor = "D:\\edit.sh";
+  settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
   EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
@@ -478,7 +478,7 @@ TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
   const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
-  State.ExternalEditor = "D:\\edit.sh";
+  settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
   EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
@@ -487,7 +487,7 @@ TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {
   const std::string list = dir / "pb/SPIELE.BBS";
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\necho 'X.ZIP mein' >> \"$1\"\nprintf 'Y.ZIP fremd\\r\\n' > '" + list + "'\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
-  State.ExternalEditor = "D:\\edit.sh";
+  settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), "Y.ZIP fremd\r\n");
   EXPECT_TRUE(ScreenHas("Die Liste wurde inzwischen"));
@@ -502,7 +502,7 @@ TEST_F(EditorTest, ADosEditorGetsTheCp437ListItself) {
   environment.Set("DAVAZAD_DOSRUN", bin / "dosrun");
   WriteFileBytes(dir / "EDIT.EXE", "MZ\x90");
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  State.ExternalEditor = "D:\\EDIT.EXE";
+  settings.externalEditor = "D:\\EDIT.EXE";
   EXPECT_EQ(Run("<Return><F10>"), 3);
   EXPECT_EQ(Bytes("seen.bin"), kUmlautList);
   EXPECT_EQ(Bytes("args.txt"), dir / "pb/SPIELE.BBS\n");
@@ -522,7 +522,7 @@ TEST_F(EditorTest, AnEditorThatNamesNothingIsTheNoticeNotTheEnd) {
   // names an editor.
   for (const char* setting : {"", "Q:\\EDIT.EXE", "keineditor", "D:\\EDIT.EXE"}) {
     SCOPED_TRACE(setting);
-    State.ExternalEditor = setting;
+    settings.externalEditor = setting;
     EXPECT_EQ(Run("<Return><F10><dump>"), 3);
     EXPECT_TRUE(ScreenHas("Kann den externen Editor"));
     EXPECT_TRUE(ScreenHas("Setup (externer Editor), VISUAL, EDITOR"));
@@ -539,7 +539,7 @@ TEST_F(EditorTest, WithoutSettingOrVariablesDebiansEditorEdits) {
   environment.Unset("EDITOR");
   environment.Unset("SELECTED_EDITOR");
   environment.Set("LC_ALL", "C.UTF-8");
-  State.ExternalEditor = "";
+  settings.externalEditor = "";
   TempDir home, alternatives;
   environment.Set("HOME", home.Path());
   auto editorScript = [&](const std::string& path, const std::string& line) {

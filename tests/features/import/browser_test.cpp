@@ -20,7 +20,6 @@
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 #include "screen/status_line.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/dos_world.h"
@@ -231,8 +230,6 @@ struct Board {
     std::string map = "C=" + c.Path() + ";F=" + f.Path() + ";G=" + missing;
     EXPECT_FALSE(InitDriveMap(dos, map.c_str()).has_value());
     ChangeDirectory(dos, "C:\\");
-    State = ProgramState{};
-    InitStatusTexts(State.StatusTexts);
   }
   ~Board() {
     std::error_code ec;
@@ -246,11 +243,11 @@ struct Browse {
   bool escaped = false;
 };
 
-Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys) {
+Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys, const std::string& pictureViewer = "") {
   UseScriptKeys(keys);
   Browse b;
   b.path = start;
-  const BrowsedFile browsed = BrowseFiles(dos, b.path);
+  const BrowsedFile browsed = BrowseFiles(dos, b.path, pictureViewer);
   b.chosen = browsed.chosen;
   b.escaped = browsed.escaped;
   return b;
@@ -326,7 +323,7 @@ TEST(Browser, ScreenShowsHeaderFilesAndDirectoryPreview) {
   Board board(dos);
   UseScriptKeys("<dump>");
   std::string path = "F:\\";
-  EXPECT_THROW(BrowseFiles(dos, path), ProgramExit);
+  EXPECT_THROW(BrowseFiles(dos, path, ""), ProgramExit);
   EXPECT_EQ(ScreenText(5, 7, 12), "Laufwerk F:\\");
   EXPECT_EQ(AttributeAt(5, 7), 0x3E);
   EXPECT_EQ(AttributeAt(5, 74), 0x3E);
@@ -402,10 +399,11 @@ TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
 }
 
 // Rows 8 to 15 (the notice box) of the first dump of a browser run from start.
-std::string NoticeRows(DosWorld& dos, const Board& board, const std::string& start, const std::string& keys) {
+std::string NoticeRows(DosWorld& dos, const Board& board, const std::string& start, const std::string& keys,
+                       const std::string& pictureViewer = "") {
   UseKeysWithDump(keys, board.c / "dump");
   std::string path = start;
-  EXPECT_THROW(BrowseFiles(dos, path), ProgramExit);
+  EXPECT_THROW(BrowseFiles(dos, path, pictureViewer), ProgramExit);
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
   EXPECT_GE(dumps.size(), 2u);
@@ -484,8 +482,7 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
   for (const std::string& setting : {std::string("C:\\viewer.sh"), board.c / "viewer.sh", std::string("zeigbild")}) {
     SCOPED_TRACE(setting);
     fs::remove(board.c / "shown.txt");
-    State.PictureViewer = setting;
-    Browse b = RunBrowser(dos, "F:\\", "r<S-F8><Esc>");
+    Browse b = RunBrowser(dos, "F:\\", "r<S-F8><Esc>", setting);
     EXPECT_TRUE(b.escaped);
     ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
     EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
@@ -500,8 +497,7 @@ TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
   const std::string viewer = board.c / "eject.sh";
   WriteFileBytes(viewer, "#!/bin/sh\nmv " + ShellWord(board.f.Path()) + " " + ShellWord(board.c / "ejected") + "\n");
   chmod(viewer.c_str(), 0755);
-  State.PictureViewer = "C:\\eject.sh";
-  Browse b = RunBrowser(dos, "F:\\", "r<S-F8> <Esc>");
+  Browse b = RunBrowser(dos, "F:\\", "r<S-F8> <Esc>", "C:\\eject.sh");
   EXPECT_EQ(b.path, "C:\\");
   EXPECT_TRUE(b.escaped);
   fs::rename(board.c / "ejected", board.f.Path());
@@ -513,8 +509,7 @@ TEST(Browser, MissingPictureViewerShowsTheNotice) {
   for (const char* setting : {"", "C:\\NOVIEWER.EXE", "Q:\\VIEW.EXE", "keinbetrachter %1"}) {
     SCOPED_TRACE(setting);
     Board board(dos);
-    State.PictureViewer = setting;
-    std::string screen = NoticeRows(dos, board, "F:\\", "r<S-F8><dump>");
+    std::string screen = NoticeRows(dos, board, "F:\\", "r<S-F8><dump>", setting);
     EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
     EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
   }

@@ -8,7 +8,6 @@
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "screen/status_line.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/dos_world.h"
@@ -19,11 +18,10 @@ struct SetupRun {
   std::string config;  // davazad.cfg afterwards, "" when missing
 };
 
-void FreshState(DosWorld& dos, const TempDir& dir) {
+// Settings whose program directory is the temporary folder.
+Settings FreshSettings(DosWorld& dos, const TempDir& dir) {
   InitDriveMap(dos, nullptr);
-  State = ProgramState{};
-  State.ProgramDir = dir.Path() + "/";
-  InitStatusTexts(State.StatusTexts);
+  return Settings{.programDir = dir.Path() + "/"};
 }
 
 std::string ConfigOf(const TempDir& dir) {
@@ -35,10 +33,10 @@ std::string ConfigOf(const TempDir& dir) {
 TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
   DosWorld dos;
   TempDir dir;
-  FreshState(dos, dir);
+  const Settings settings = FreshSettings(dos, dir);
   UseScriptKeys("");
   // The used-up script ends the run inside the editor, with the form on the screen.
-  EXPECT_THROW(SetupForm(dos, State.ProgramDir), ProgramExit);
+  EXPECT_THROW(SetupForm(dos, settings.programDir), ProgramExit);
   const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
                           "Gif-Betracher           :", "externer Editor         :"};
   const int widths[] = {30, 42, 3, 42, 42};
@@ -58,30 +56,32 @@ TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
 TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
   DosWorld dos;
   TempDir dir;
-  FreshState(dos, dir);
-  State.CopyPath = State.WorkCopyPath = "C:\\OLD\\";
+  Settings settings = FreshSettings(dos, dir);
+  settings.copyPath = "C:\\OLD\\";
+  std::string workCopyPath = settings.copyPath;
   UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
-  TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
+  TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, workCopyPath);
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
                                "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
                                "\r\n");
-  EXPECT_EQ(State.WorkCopyPath, "F:\\CD\\");
-  EXPECT_EQ(State.CopyPath, "C:\\OLD\\");
-  EXPECT_EQ(State.BoxInfoFileName, "BOXINFO.TXT");
-  EXPECT_EQ(State.HudsonBaseNumber, 7);
-  EXPECT_EQ(State.PictureViewer, "C:\\VPIC.EXE");
-  EXPECT_EQ(State.ExternalEditor, "\x84" "dit");
+  EXPECT_EQ(workCopyPath, "F:\\CD\\");
+  EXPECT_EQ(settings.copyPath, "C:\\OLD\\");
+  EXPECT_EQ(settings.boxInfoFileName, "BOXINFO.TXT");
+  EXPECT_EQ(settings.hudsonBaseNumber, 7);
+  EXPECT_EQ(settings.pictureViewer, "C:\\VPIC.EXE");
+  EXPECT_EQ(settings.externalEditor, "\x84" "dit");
 }
 
 TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
   DosWorld dos;
   TempDir dir;
-  FreshState(dos, dir);
+  Settings settings = FreshSettings(dos, dir);
+  std::string workCopyPath;
   const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
   WriteFileBytes(dir / "davazad.cfg", config);
   UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
-  TakeOverSetupForm(SetupForm(dos, State.ProgramDir));
-  EXPECT_EQ(State.PictureViewer, "NEWVIEW");
-  EXPECT_EQ(State.HudsonBaseNumber, 2);
+  TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, workCopyPath);
+  EXPECT_EQ(settings.pictureViewer, "NEWVIEW");
+  EXPECT_EQ(settings.hudsonBaseNumber, 2);
   EXPECT_EQ(ConfigOf(dir), config);
 }

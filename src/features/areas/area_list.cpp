@@ -1,4 +1,4 @@
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 #include "dos/cp437.h"
 #include "terminal/dos_keys.h"
@@ -7,7 +7,6 @@
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
-#include "state/program_state.h"
 #include "dos/dos_records.h"
 
 namespace {
@@ -37,13 +36,6 @@ void DrawPage(RecordFile& table, const ListPosition& p) {
   PutText(AreaListLine(p.cursor, ReadArea(table, p.cursor)));
 }
 
-void Remember(const ListPosition& p) {
-  State.AreaList.cursorArea = static_cast<std::int16_t>(p.cursor);
-  State.AreaList.firstShown = static_cast<std::int16_t>(p.first);
-  State.AreaList.topRow = kAreaListTop;
-  State.AreaList.lastShown = static_cast<std::int16_t>(p.last);
-}
-
 }  // namespace
 
 std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
@@ -53,7 +45,7 @@ std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
   return "[" + LeadingZeros(areaNumber + 10000, 4) + "]  " + name;
 }
 
-AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir) {
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir, AreaListPosition& remembered) {
   BlankListRows();
   RecordFile table;
   OpenAreaTable(dos, proboDir, table);
@@ -64,10 +56,8 @@ AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir) {
     return {0, AreaListEnd::kEscape};
   }
 
-  ListPosition p = StartPosition(n, kAreaListRows);
-  if (State.AreaList.cursorArea != 0)
-    p = FitPosition({State.AreaList.firstShown, State.AreaList.lastShown, State.AreaList.cursorArea}, n,
-                    kAreaListRows);
+  const ListPosition p =
+      remembered.remembered ? FitPosition(remembered.shown, n, kAreaListRows) : StartPosition(n, kAreaListRows);
   const ListExit exit = RunScrollingList(
       p, {.visible = kAreaListRows,
           .count = [n] { return n; },
@@ -80,7 +70,7 @@ AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir) {
   table.Close();
   const auto area = static_cast<std::int16_t>(exit.position.cursor);
   if (ScanCodeOf(exit.key) == scan::kIns) return {area, AreaListEnd::kInsert};
-  Remember(exit.position);
+  remembered = {.remembered = true, .shown = exit.position};
   if (exit.key == kKeyEsc) return {0, AreaListEnd::kEscape};
   return {area, AreaListEnd::kChosen};
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "probo/area_table.h"
+#include "screen/list_position.h"
 
 struct DosWorld;
 
@@ -22,7 +23,14 @@ struct AreaChoice {
   AreaListEnd end = AreaListEnd::kEscape;
 };
 
-// Lets the user choose an area. Return and Esc remember the position in
-// State.AreaList for the next call, Ins does not. An empty table gives a notice
-// and ends as Esc.
-AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir);
+// Where the area list was left by Return or Esc, for the next time it opens; the
+// main loop keeps it from one feature to the next.
+struct AreaListPosition {
+  bool remembered = false;
+  ListPosition shown;
+};
+
+// Lets the user choose an area, starting where the list was left (checked against
+// the table, which may have shrunk). Return and Esc remember the position for the
+// next call, Ins does not. An empty table gives a notice and ends as Esc.
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir, AreaListPosition& remembered);

@@ -1,11 +1,10 @@
-#include "probo/area_list.h"
+#include "features/areas/area_list.h"
 
 #include <gtest/gtest.h>
 
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "tests/probo/board_files.h"
-#include "state/program_state.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "dos/dos_world.h"
@@ -28,7 +27,6 @@ class AreaListTest : public ::testing::Test {
   DosWorld dos;  // the test's own DOS world
   void SetUp() override {
     ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
-    State = ProgramState{};
     Areas(40);
   }
   void Areas(int count) {
@@ -39,7 +37,7 @@ class AreaListTest : public ::testing::Test {
   // Runs the list with keys that end it.
   AreaChoice Choose(const std::string& keys) {
     UseScriptKeys(keys);
-    return SelectArea(dos, "D:\\");
+    return SelectArea(dos, "D:\\", remembered);
   }
   int Select(const std::string& keys) { return Choose(keys).area; }
   // The list as shown: numbers of rows 7 to 21 and the area under the bar.
@@ -52,6 +50,7 @@ class AreaListTest : public ::testing::Test {
     }
   }
   TempDir dir;
+  AreaListPosition remembered;
 };
 
 TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
@@ -64,10 +63,10 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
                         Case{"<PgDn>", 16, 16}, Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40},
                         Case{"b", 20, 20}, Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12},
                         Case{"<End>x", 26, 40}}) {
-    State.AreaList = {};
+    remembered = {};
     UseScriptKeys(c.keys);
     try {
-      SelectArea(dos, "D:\\");
+      SelectArea(dos, "D:\\", remembered);
       ADD_FAILURE() << c.keys;
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 3);
@@ -75,12 +74,12 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     ExpectPage(c.first, c.cursor, c.keys);
   }
   // Area 12: number, two blanks, the name and blanks to 67 characters.
-  State.AreaList = {};
+  remembered = {};
   UseScriptKeys("");
-  EXPECT_THROW(SelectArea(dos, "D:\\"), ProgramExit);
+  EXPECT_THROW(SelectArea(dos, "D:\\", remembered), ProgramExit);
   EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
-  State.AreaList = {};
+  remembered = {};
   const AreaChoice escaped = Choose("<PgDn><Down><Down><Down><Down><Down><Down><Down><Esc>");
   EXPECT_EQ(escaped.area, 0);
   EXPECT_EQ(escaped.end, AreaListEnd::kEscape);
@@ -97,7 +96,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
 TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
   UseScriptKeys("<F1>+");
   try {
-    SelectArea(dos, "D:\\");
+    SelectArea(dos, "D:\\", remembered);
   } catch (const ProgramExit&) {
   }
   ExpectPage(1, 1, "unchanged");
@@ -114,6 +113,16 @@ TEST_F(AreaListTest, ShortTablesShowOnlyTheirAreasAndAnEmptyOneANotice) {
   const AreaChoice none = Choose("<Return>");
   EXPECT_EQ(none.area, 0);
   EXPECT_EQ(none.end, AreaListEnd::kEscape);
+}
+
+TEST(AreaListLine, ShowsNumberAndFiftyNineBytesOfTheName) {
+  AreaRecord area;
+  area.bytes.replace(0, 6, "Spiele");
+  EXPECT_EQ(AreaListLine(12, area), "[0012]  Spiele" + std::string(53, ' '));
+  EXPECT_EQ(AreaListLine(12, area).size(), 67u);
+  area.bytes.replace(0, 80, std::string(80, 'N'));
+  EXPECT_EQ(AreaListLine(7, area), "[0007]  " + std::string(59, 'N'));
+  EXPECT_EQ(AreaListLine(12345, area).substr(0, 6), "[2345]");
 }
 
 }  // namespace

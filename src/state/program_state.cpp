@@ -1,3 +1,0 @@
-#include "state/program_state.h"
-
-ProgramState State;
