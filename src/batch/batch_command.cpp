@@ -11,13 +11,11 @@
 #include "frame/settings.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
-#include "dos/dos_world.h"
 #include "dos/failure.h"
-#include "dos/locale_text.h"
 #include "probo/operation_journal.h"
-#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 
 namespace {
@@ -170,14 +168,17 @@ std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const 
   return std::nullopt;
 }
 
-// In place of the error window: one line, and the run ends with the failure status.
+// The end of a command on the failure path, with the line it ends with.
+struct BatchFailure : ProgramExit {
+  std::string line;
+};
+
+// In place of the error window: one line, printed where the run ends (after the
+// lines of the work done and with a progress line taken away), and the failure status.
 [[noreturn]] void ReportBatchFailure(DosWorld& dos, int number, int location) {
-  std::fflush(stdout);
-  PrintLine(stderr,
-            "davazad: " + FailureDetailText(number, LastFailureDetail(dos)) + " (Zeile " + std::to_string(location) +
-                "); abgebrochen",
-            LocaleCharset());
-  throw ProgramExit{exit_status::kFailure};
+  throw BatchFailure{{exit_status::kFailure},
+                     "davazad: " + FailureDetailText(number, LastFailureDetail(dos)) + " (Zeile " +
+                         std::to_string(location) + "); abgebrochen"};
 }
 
 bool BoardNamed() {
@@ -200,8 +201,14 @@ int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, BatchArguments& arg
     }
     arguments.settings = Settings{};
     ReadSettings(dos, arguments.settings);
-    return entry.run(dos, arguments, out);
+    const int status = entry.run(dos, arguments, out);
+    out.EndProgress();
+    return status;
+  } catch (const BatchFailure& failure) {
+    out.Say(failure.line);
+    return failure.status;
   } catch (const ProgramExit& exit) {
+    out.EndProgress();
     // The failure path ends here, and so would a wait for a key that no one can press.
     return exit.status;
   } catch (const std::exception& problem) {

@@ -13,21 +13,28 @@ std::string BatchArguments::Value(const std::string& option) const {
 }
 
 void BatchOutput::Report(const std::string& line) const {
-  if (!quiet) PrintLine(stdout, line, charset);
+  if (quiet) return;
+  progress.Clear();
+  PrintLine(stdout, line, charset);
 }
 
-void BatchOutput::Finding(const std::string& line) const { PrintLine(stdout, line, charset); }
+void BatchOutput::Finding(const std::string& line) const {
+  progress.Clear();
+  PrintLine(stdout, line, charset);
+}
 
 void BatchOutput::Error(const std::string& command, const std::string& line) const {
   Say("davazad " + command + ": " + line);
 }
 
 void BatchOutput::Say(const std::string& line) const {
+  progress.Clear();
   std::fflush(stdout);
   PrintLine(stderr, line, charset);
 }
 
 void BatchOutput::Data(const std::string& line) const {
+  progress.Clear();
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
 }

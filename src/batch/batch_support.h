@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/exit_status.h"
+#include "batch/progress_line.h"
 #include "dos/locale_text.h"
 #include "features/setup/program_settings.h"
 
@@ -28,6 +29,14 @@ struct BatchArguments {
 struct BatchOutput {
   bool quiet = false;
   std::string charset = LocaleCharset();
+  // Long work says what it does and how far it got (ProgressLine): text() gives
+  // the line and is called only when it is to be drawn.
+  template <typename Text>
+  void Progress(Text&& text, bool newStep = false) const {
+    if (progress.Due(quiet, newStep)) progress.Show(text(), charset);
+  }
+  void EndProgress() const { progress.Clear(); }
+  mutable ProgressLine progress;
   void Report(const std::string& line) const;
   void Finding(const std::string& line) const;
   // "davazad COMMAND: " and the line on standard error.

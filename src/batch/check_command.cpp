@@ -1,15 +1,21 @@
 // davazad check [--fix-case] [--fix-line-ends] [AREA...]: every area's file list
 // against its download folder, one line per finding.
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/list_fixes.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_folder_files.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_records.h"
 #include "dos/dos_lines.h"
 #include "dos/dos_text.h"
@@ -47,12 +53,22 @@ struct AreaPaths {
   std::string folder;  // ends in "\"
 };
 
-// The areas of the board by the folder they use (its resolved host path), and what
-// the lists of a folder that several of them use name, found when first needed.
+// The areas of the board by the folder they use, and what the lists of a folder
+// that several of them use name, found when first needed. A folder is known by its
+// device and inode, so that paths to it through links or other mounts meet; each
+// area's key is found once.
+using FolderKey = std::pair<std::uint64_t, std::uint64_t>;
 struct SharedFolders {
-  std::map<std::string, std::vector<AreaPaths>> areas;
-  std::map<std::string, ListedNames> listed;
+  std::map<FolderKey, std::vector<AreaPaths>> areas;
+  std::map<FolderKey, ListedNames> listed;
+  std::map<int, FolderKey> keyOfArea;  // the areas whose folder is there
 };
+
+std::optional<FolderKey> KeyOfFolder(DosWorld& dos, const std::string& dosFolder) {
+  const FileIdentity identity = IdentityOf(dos, dosFolder);
+  if (!identity.exists) return std::nullopt;
+  return FolderKey{identity.device, identity.inode};
+}
 
 void Finding(AreaCheck& check, const BatchOutput& out, const std::string& text) {
   ++check.findings;
@@ -118,17 +134,18 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
       Finding(check, out, "Zeile " + std::to_string(number) + " ist " + std::to_string(line.size()) +
                               " Zeichen lang (höchstens 160)");
     if (!IsFileLine(line)) continue;
-    const std::string name = FileNameOf(line);
+    // The name is looked at where it lies in the line; it is copied only for a finding.
+    const std::string_view name = std::string_view(line).substr(0, line.find(' '));
     std::size_t at = 0;
     const ListedMatch match = FindListed(index, name, at);
     if (match == ListedMatch::kNone) {
-      Finding(check, out, Shown(name) + " steht in der Liste, fehlt aber im Verzeichnis");
+      Finding(check, out, Shown(std::string(name)) + " steht in der Liste, fehlt aber im Verzeichnis");
       continue;
     }
     listed[at] = true;
     if (match == ListedMatch::kOtherCase) {
-      Finding(check, out, Shown(name) + " heißt im Verzeichnis " + Shown(files[at].hostName));
-      check.fixes.push_back({number, name, files[at].hostName});
+      Finding(check, out, Shown(std::string(name)) + " heißt im Verzeichnis " + Shown(files[at].hostName));
+      check.fixes.push_back({number, std::string(name), files[at].hostName});
     }
   }
   reader.Close();
@@ -205,14 +222,20 @@ void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const 
   if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(dos, check.folder) + " fehlt");
   if (!listThere) Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) + " fehlt");
   if (!files || !listThere) return;
+  // A new version would leave the other name with the old one: the passes and
+  // the imports leave such a list alone.
+  if (LinkCount(dos, check.listPath) > 1)
+    Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) +
+                            " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;
-  const std::string key = ResolvedHostFolder(dos, check.folder);
-  if (auto group = shared.areas.find(key); group != shared.areas.end() && group->second.size() > 1) {
-    auto known = shared.listed.find(key);
+  const auto key = shared.keyOfArea.find(check.area);
+  if (auto group = key == shared.keyOfArea.end() ? shared.areas.end() : shared.areas.find(key->second);
+      group != shared.areas.end() && group->second.size() > 1) {
+    auto known = shared.listed.find(key->second);
     if (known == shared.listed.end())
-      known = shared.listed.emplace(key, ListedByAreas(dos, group->second, index)).first;
+      known = shared.listed.emplace(key->second, ListedByAreas(dos, group->second, index)).first;
     others = &known->second;
   }
   CompareListAndFolder(dos, check, index, *others, out);
@@ -226,8 +249,10 @@ SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
     const AreaRecord record = ReadArea(table, area);
     AreaPaths paths{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
     if (paths.listPath.empty() || PathValue(record.DownloadPath()).empty()) continue;
-    std::string key = ResolvedHostFolder(dos, paths.folder);
-    if (!key.empty()) shared.areas[key].push_back(std::move(paths));
+    if (const auto key = KeyOfFolder(dos, paths.folder)) {
+      shared.keyOfArea.emplace(area, *key);
+      shared.areas[*key].push_back(std::move(paths));
+    }
   }
   return shared;
 }
@@ -287,7 +312,13 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   int findings = ClearOwnFiles(dos, arguments.settings, table, *count, out);
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
+  std::size_t done = 0;
   for (int area : areas) {
+    out.Progress([&] {
+      return "davazad check: " + std::to_string(done) + " von " + Counted(areas.size(), "Area", "Areas") +
+             " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde");
+    });
+    ++done;
     const AreaRecord record = ReadArea(table, area);
     // An empty slot is no area, unless it was asked for by number.
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;

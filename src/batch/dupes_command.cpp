@@ -4,8 +4,9 @@
 // bytes compared before two files count as the same.
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "batch/batch_commands.h"
@@ -22,211 +23,301 @@
 namespace {
 
 constexpr std::uint64_t kFirstBlock = 4096;
+constexpr int kUnknown = -1;
+constexpr int kUnreadable = -2;
 
-// A list entry that names a file: where it stands.
-struct EntryPlace {
-  int area = 0;
-  int line = 0;
-  std::string name;         // as listed
-  std::string description;  // the first description line
+// A file of a download folder that some list names: the area that read its
+// folder and its place in that area's files.
+struct FileRef {
+  std::uint32_t area;
+  std::uint32_t file;
 };
-
-// One file on the board, however many entries name it.
-struct BoardFile {
-  std::string hostFolder;
-  FolderFile file;
-  std::string dosPath;
-  std::vector<EntryPlace> entries;
-  int content = -1;  // the content class, once known
+// A list entry that names a file.
+struct EntryRef {
+  std::uint32_t file;
+  std::uint32_t area;
+  std::uint32_t entry;
 };
 
 struct Board {
-  std::vector<BoardFile> files;
-  std::map<int, std::string> areaNames;
+  std::vector<AreaContents> areas;
+  std::vector<std::string> folders;           // resolved host folders
+  std::vector<std::uint32_t> folderOfArea;
+  std::vector<FileRef> files;
+  std::vector<EntryRef> entries;               // in area and list order
+  std::vector<int> content;                    // per file, its content class
   int failed = 0;
+
+  const FolderFile& File(std::uint32_t id) const { return areas[files[id].area].files[files[id].file]; }
+  std::uint32_t FolderOf(std::uint32_t id) const { return folderOfArea[files[id].area]; }
+  std::string DosPath(std::uint32_t id) const { return areas[files[id].area].folder + File(id).hostName; }
 };
 
-// Every listed file of the areas, each once.
-Board ReadBoard(DosWorld& dos, const std::vector<int>& areas, bool named, const BatchArguments& arguments, const BatchOutput& out) {
+// Every listed file of the areas, each once however many entries name it.
+Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, const BatchArguments& arguments, const BatchOutput& out) {
   Board board;
   RecordFile table;
   OpenAreaTable(dos, arguments.settings.proboDir, table);
-  std::unordered_map<std::string, std::string> resolved;
-  std::unordered_map<std::string, std::size_t> known;  // host folder, NUL, host name
-  for (int number : areas) {
+  std::unordered_map<std::string, std::uint32_t> folderIds;
+  std::vector<std::uint32_t> ownerOfFolder;                   // the first area that read it
+  std::vector<std::vector<std::int32_t>> idOfFile;            // per area that owns its folder
+  std::unordered_map<std::uint32_t, std::unordered_map<std::string, std::uint32_t>> sharedNames;
+  for (int number : numbers) {
     const AreaRecord record = ReadArea(table, number);
     if (!named && IsEmptySlot(record)) continue;
     AreaContents area = ReadAreaContents(dos, record, number);
-    board.areaNames[number] = area.name;
     if (area.state == AreaContents::State::kListUnreadable) {
       ++board.failed;
       out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(area.listPath) +
                                        " kann nicht gelesen werden");
-      continue;
     }
-    auto folder = resolved.find(area.folder);
-    if (folder == resolved.end()) folder = resolved.emplace(area.folder, ResolvedHostFolder(dos, area.folder)).first;
-    for (std::size_t e = 0; e < area.entries.size(); ++e) {
-      const FolderFile* file = area.FileOf(e);
+    // Only the first description line is shown.
+    for (ListEntry& entry : area.entries) entry.lines.resize(1);
+    const std::uint32_t index = static_cast<std::uint32_t>(board.areas.size());
+    auto [known, fresh] = folderIds.emplace(ResolvedHostFolder(dos, area.folder), static_cast<std::uint32_t>(board.folders.size()));
+    if (fresh) {
+      board.folders.push_back(known->first);
+      ownerOfFolder.push_back(index);
+    }
+    const std::uint32_t folder = known->second;
+    const std::uint32_t owner = ownerOfFolder[folder];
+    board.folderOfArea.push_back(folder);
+    idOfFile.emplace_back(owner == index ? area.files.size() : 0, -1);
+    board.areas.push_back(std::move(area));
+    const AreaContents& contents = board.areas.back();
+    for (std::size_t e = 0; e < contents.entries.size(); ++e) {
+      const FolderFile* file = contents.FileOf(e);
       if (!file) continue;
-      const std::string key = folder->second + '\0' + file->hostName;
-      auto [at, fresh] = known.emplace(key, board.files.size());
-      if (fresh) board.files.push_back({folder->second, *file, area.folder + file->hostName, {}, -1});
-      const ListEntry& entry = area.entries[e];
-      board.files[at->second].entries.push_back({number, entry.line, entry.name, FirstDescription(entry)});
+      // A file of a folder that an earlier area read is that area's file.
+      std::uint32_t at = static_cast<std::uint32_t>(*contents.fileOf[e]);
+      if (owner != index) {
+        auto& names = sharedNames[folder];
+        if (names.empty())
+          for (std::size_t f = 0; f < board.areas[owner].files.size(); ++f)
+            names.emplace(board.areas[owner].files[f].hostName, static_cast<std::uint32_t>(f));
+        const auto found = names.find(file->hostName);
+        if (found == names.end()) continue;  // gone between the two listings
+        at = found->second;
+      }
+      std::int32_t& id = idOfFile[owner][at];
+      if (id < 0) {
+        id = static_cast<std::int32_t>(board.files.size());
+        board.files.push_back({owner, at});
+      }
+      board.entries.push_back({static_cast<std::uint32_t>(id), index, static_cast<std::uint32_t>(e)});
     }
   }
+  board.content.assign(board.files.size(), kUnknown);
   return board;
 }
 
-using Members = std::vector<std::size_t>;
+using Members = std::vector<std::uint32_t>;
 
-// Splits members by a key of each; a file that cannot be read leaves with an error line.
-template <typename Key>
-std::vector<Members> SplitBy(Board& board, const Members& members, Key key, const BatchArguments& arguments,
-                             const BatchOutput& out) {
-  std::map<std::uint64_t, Members> parts;
-  for (std::size_t m : members) {
-    const std::optional<std::uint64_t> value = key(board.files[m]);
-    if (!value) {
-      ++board.failed;
-      out.Error(arguments.command, Shown(board.files[m].dosPath) + " kann nicht gelesen werden");
-      continue;
-    }
-    parts[*value].push_back(m);
-  }
-  std::vector<Members> split;
-  for (auto& [value, part] : parts) split.push_back(std::move(part));
-  return split;
+void Unreadable(Board& board, std::uint32_t id, const BatchArguments& arguments, const BatchOutput& out) {
+  ++board.failed;
+  board.content[id] = kUnreadable;
+  out.Error(arguments.command, Shown(board.DosPath(id)) + " kann nicht gelesen werden");
 }
 
-// Gives every file a content class: files of one class hold the same bytes.
+// A hash of each file (its first limit bytes), read folder by folder so that each
+// folder is opened once.
+std::vector<std::uint64_t> Hashes(Board& board, Members files, std::uint64_t limit, const BatchArguments& arguments,
+                                  const BatchOutput& out) {
+  std::sort(files.begin(), files.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return board.FolderOf(a) != board.FolderOf(b) ? board.FolderOf(a) < board.FolderOf(b) : a < b;
+  });
+  std::vector<std::uint64_t> hashes(board.files.size());
+  std::unique_ptr<FolderContents> folder;
+  std::uint32_t open = UINT32_MAX;
+  for (std::uint32_t id : files) {
+    if (board.FolderOf(id) != open) {
+      open = board.FolderOf(id);
+      folder = std::make_unique<FolderContents>(board.folders[open]);
+    }
+    const auto hash = folder->Hash(board.File(id), limit);
+    if (hash) hashes[id] = *hash;
+    else Unreadable(board, id, arguments, out);
+  }
+  return hashes;
+}
+
+// Runs of files with the same key; only runs of two or more, and no unreadable file.
+template <typename Key>
+std::vector<Members> Runs(const Board& board, Members files, Key key) {
+  std::sort(files.begin(), files.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+  std::vector<Members> runs;
+  for (std::size_t i = 0; i < files.size();) {
+    std::size_t j = i;
+    Members run;
+    while (j < files.size() && key(files[j]) == key(files[i])) {
+      if (board.content[files[j]] != kUnreadable) run.push_back(files[j]);
+      ++j;
+    }
+    if (run.size() > 1) runs.push_back(std::move(run));
+    i = j;
+  }
+  return runs;
+}
+
+// Gives the files content classes: files of one class hold the same bytes. Files
+// of a size no other file has, and empty files, need no reading.
 void ClassifyContents(Board& board, const BatchArguments& arguments, const BatchOutput& out) {
+  Members sized;
+  for (std::uint32_t id = 0; id < board.files.size(); ++id)
+    if (board.File(id).size > 0) sized.push_back(id);
+  const auto size = [&](std::uint32_t id) { return board.File(id).size; };
+  Members candidates;
+  for (const Members& run : Runs(board, sized, size)) candidates.insert(candidates.end(), run.begin(), run.end());
+  const std::vector<std::uint64_t> first = Hashes(board, candidates, kFirstBlock, arguments, out);
+  const auto byFirst = [&](std::uint32_t id) { return std::make_pair(size(id), first[id]); };
+  Members large;
+  std::vector<Members> groups;
+  for (Members& run : Runs(board, candidates, byFirst)) {
+    if (size(run[0]) > kFirstBlock) large.insert(large.end(), run.begin(), run.end());
+    else groups.push_back(std::move(run));
+  }
+  const std::vector<std::uint64_t> whole = Hashes(board, large, UINT64_MAX, arguments, out);
+  for (Members& run : Runs(board, large, [&](std::uint32_t id) { return std::make_tuple(size(id), first[id], whole[id]); }))
+    groups.push_back(std::move(run));
+  // The bytes decide: each file joins the first class whose first file it equals.
   int classes = 0;
-  std::map<std::uint64_t, Members> bySize;
-  for (std::size_t i = 0; i < board.files.size(); ++i) bySize[board.files[i].file.size].push_back(i);
-  for (auto& [size, members] : bySize) {
-    if (members.size() == 1 || size == 0) {
-      const int shared = classes++;
-      for (std::size_t m : members) board.files[m].content = size == 0 ? shared : classes++;
-      continue;
-    }
-    std::vector<Members> groups = SplitBy(
-        board, members, [](const BoardFile& f) { return ContentHash(f.hostFolder, f.file, kFirstBlock); }, arguments,
-        out);
-    if (size > kFirstBlock) {
-      std::vector<Members> whole;
-      for (const Members& group : groups) {
-        if (group.size() == 1) {
-          whole.push_back(group);
-          continue;
+  for (const Members& group : groups) {
+    Members firsts;
+    for (std::uint32_t id : group) {
+      if (board.content[id] == kUnreadable) continue;
+      const FolderFile& file = board.File(id);
+      for (std::uint32_t other : firsts) {
+        const FolderFile& that = board.File(other);
+        std::optional<bool> same = true;
+        if (that.device != file.device || that.inode != file.inode) {
+          const FolderContents a(board.folders[board.FolderOf(other)]), b(board.folders[board.FolderOf(id)]);
+          same = SameContent(a, that, b, file);
         }
-        for (Members& part : SplitBy(
-                 board, group, [](const BoardFile& f) { return ContentHash(f.hostFolder, f.file); }, arguments, out))
-          whole.push_back(std::move(part));
+        if (!same) {
+          Unreadable(board, id, arguments, out);
+          break;
+        }
+        if (*same) {
+          board.content[id] = board.content[other];
+          break;
+        }
       }
-      groups = std::move(whole);
-    }
-    // The bytes decide: each file joins the first class whose first file it equals.
-    for (const Members& group : groups) {
-      std::vector<std::size_t> firsts;
-      for (std::size_t m : group) {
-        BoardFile& file = board.files[m];
-        for (std::size_t first : firsts) {
-          const BoardFile& other = board.files[first];
-          const bool linked = other.file.device == file.file.device && other.file.inode == file.file.inode;
-          std::optional<bool> same = linked ? true : SameContent(other.hostFolder, other.file, file.hostFolder, file.file);
-          if (!same) {
-            ++board.failed;
-            out.Error(arguments.command, Shown(file.dosPath) + " kann nicht gelesen werden");
-            file.content = -2;
-            break;
-          }
-          if (*same) {
-            file.content = other.content;
-            break;
-          }
-        }
-        if (file.content == -1) {
-          file.content = classes++;
-          firsts.push_back(m);
-        }
+      if (board.content[id] == kUnknown) {
+        board.content[id] = classes++;
+        firsts.push_back(id);
       }
     }
   }
+  // Every other file holds bytes of its own; empty files share theirs.
+  const int empty = classes++;
+  for (std::uint32_t id = 0; id < board.files.size(); ++id)
+    if (board.content[id] == kUnknown) board.content[id] = board.File(id).size == 0 ? empty : classes++;
 }
 
 struct Findings {
   std::vector<Members> sameContent;
   std::vector<std::pair<std::string, Members>> sameName;
+  // The entries of each file: entries[entryOrder[firstEntry[id]] ...].
+  std::vector<std::uint32_t> entryOrder;
+  std::vector<std::uint32_t> firstEntry;
 };
 
 Findings FindGroups(const Board& board) {
   Findings findings;
-  std::map<int, Members> byContent;
-  std::map<std::string, Members> byName;
-  for (std::size_t i = 0; i < board.files.size(); ++i) {
-    const BoardFile& file = board.files[i];
-    if (file.content < 0) continue;
-    if (file.file.size > 0) byContent[file.content].push_back(i);
-    byName[UpperAscii(file.file.hostName)].push_back(i);
+  const std::uint32_t count = static_cast<std::uint32_t>(board.files.size());
+  const auto byPath = [&](std::uint32_t a, std::uint32_t b) { return board.DosPath(a) < board.DosPath(b); };
+  std::vector<std::pair<int, std::uint32_t>> byContent;
+  std::vector<std::pair<std::string, std::uint32_t>> byName;
+  for (std::uint32_t id = 0; id < count; ++id) {
+    if (board.content[id] < 0) continue;
+    if (board.File(id).size > 0) byContent.emplace_back(board.content[id], id);
+    byName.emplace_back(UpperAscii(board.File(id).hostName), id);
   }
-  auto byPath = [&](std::size_t a, std::size_t b) { return board.files[a].dosPath < board.files[b].dosPath; };
-  for (auto& [content, members] : byContent) {
+  std::sort(byContent.begin(), byContent.end());
+  for (std::size_t i = 0; i < byContent.size();) {
+    std::size_t j = i;
+    Members members;
     // Names of one file (hard links) are one place of its bytes, not a copy.
-    std::set<std::pair<std::uint64_t, std::uint64_t>> files;
-    for (std::size_t m : members) files.emplace(board.files[m].file.device, board.files[m].file.inode);
-    if (files.size() < 2) continue;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> places;
+    for (; j < byContent.size() && byContent[j].first == byContent[i].first; ++j) {
+      members.push_back(byContent[j].second);
+      places.emplace(board.File(byContent[j].second).device, board.File(byContent[j].second).inode);
+    }
+    i = j;
+    if (places.size() < 2) continue;
     std::sort(members.begin(), members.end(), byPath);
-    findings.sameContent.push_back(members);
+    findings.sameContent.push_back(std::move(members));
   }
   std::sort(findings.sameContent.begin(), findings.sameContent.end(), [&](const Members& a, const Members& b) {
-    const std::uint64_t x = board.files[a[0]].file.size, y = board.files[b[0]].file.size;
+    const std::uint64_t x = board.File(a[0]).size, y = board.File(b[0]).size;
     return x != y ? x > y : byPath(a[0], b[0]);
   });
-  for (auto& [name, members] : byName) {
-    if (members.size() < 2) continue;
-    const bool oneContent = std::all_of(members.begin(), members.end(), [&](std::size_t m) {
-      return board.files[m].content == board.files[members[0]].content;
-    });
-    if (oneContent) continue;
-    std::sort(members.begin(), members.end(), byPath);
-    findings.sameName.emplace_back(name, members);
+  std::sort(byName.begin(), byName.end());
+  for (std::size_t i = 0; i < byName.size();) {
+    std::size_t j = i;
+    Members members;
+    bool oneContent = true;
+    for (; j < byName.size() && byName[j].first == byName[i].first; ++j) {
+      members.push_back(byName[j].second);
+      oneContent = oneContent && board.content[byName[j].second] == board.content[byName[i].second];
+    }
+    if (members.size() > 1 && !oneContent) {
+      std::sort(members.begin(), members.end(), byPath);
+      findings.sameName.emplace_back(byName[i].first, std::move(members));
+    }
+    i = j;
   }
+  // The entries by file, each file's in area and list order.
+  findings.firstEntry.assign(count + 1, 0);
+  for (const EntryRef& entry : board.entries) ++findings.firstEntry[entry.file + 1];
+  for (std::uint32_t id = 0; id < count; ++id) findings.firstEntry[id + 1] += findings.firstEntry[id];
+  findings.entryOrder.resize(board.entries.size());
+  std::vector<std::uint32_t> next(findings.firstEntry.begin(), findings.firstEntry.end() - 1);
+  for (std::uint32_t e = 0; e < board.entries.size(); ++e) findings.entryOrder[next[board.entries[e].file]++] = e;
   return findings;
 }
 
 // Another file of the group is the same file under a second name.
-bool HardLinked(const Board& board, const Members& group, std::size_t m) {
-  const FolderFile& f = board.files[m].file;
-  return std::any_of(group.begin(), group.end(), [&](std::size_t o) {
-    return o != m && board.files[o].file.device == f.device && board.files[o].file.inode == f.inode;
+bool HardLinked(const Board& board, const Members& group, std::uint32_t id) {
+  const FolderFile& f = board.File(id);
+  return std::any_of(group.begin(), group.end(), [&](std::uint32_t o) {
+    return o != id && board.File(o).device == f.device && board.File(o).inode == f.inode;
   });
 }
 
-std::string EntriesText(const BoardFile& file) {
-  std::string text;
-  for (const EntryPlace& entry : file.entries) {
-    if (!text.empty()) text += "; ";
-    text += "Area " + std::to_string(entry.area) + ", Zeile " + std::to_string(entry.line);
-    if (!entry.description.empty()) text += ": " + Shown(entry.description);
+template <typename Visit>
+void ForEachEntry(const Board& board, const Findings& findings, std::uint32_t id, Visit visit) {
+  for (std::uint32_t k = findings.firstEntry[id]; k < findings.firstEntry[id + 1]; ++k) {
+    const EntryRef& ref = board.entries[findings.entryOrder[k]];
+    const AreaContents& area = board.areas[ref.area];
+    visit(area, area.entries[ref.entry], k == findings.firstEntry[id]);
   }
+}
+
+std::string EntriesText(const Board& board, const Findings& findings, std::uint32_t id) {
+  std::string text;
+  ForEachEntry(board, findings, id, [&](const AreaContents& area, const ListEntry& entry, bool first) {
+    if (!first) text += "; ";
+    text += "Area " + std::to_string(area.number) + ", Zeile " + std::to_string(entry.line);
+    const std::string description = FirstDescription(entry);
+    if (!description.empty()) text += ": " + Shown(description);
+  });
   return text;
 }
 
 void PrintText(const Board& board, const Findings& findings, const BatchOutput& out) {
   for (const Members& group : findings.sameContent) {
-    const std::uint64_t size = board.files[group[0]].file.size;
-    out.Finding("Gleicher Inhalt, " + std::to_string(size) + " Bytes, " + std::to_string(group.size()) + " Files:");
-    for (std::size_t m : group)
-      out.Finding("  " + Shown(board.files[m].dosPath) + (HardLinked(board, group, m) ? " (fester Link)" : "") + "  " +
-                  EntriesText(board.files[m]));
+    out.Finding("Gleicher Inhalt, " + std::to_string(board.File(group[0]).size) + " Bytes, " +
+                std::to_string(group.size()) + " Files:");
+    for (std::uint32_t id : group)
+      out.Finding("  " + Shown(board.DosPath(id)) + (HardLinked(board, group, id) ? " (fester Link)" : "") + "  " +
+                  EntriesText(board, findings, id));
   }
   for (const auto& [name, group] : findings.sameName) {
     out.Finding("Gleicher Name, anderer Inhalt: " + Shown(name));
-    for (std::size_t m : group)
-      out.Finding("  " + Shown(board.files[m].dosPath) + "  " + std::to_string(board.files[m].file.size) +
-                  " Bytes  " + EntriesText(board.files[m]));
+    for (std::uint32_t id : group)
+      out.Finding("  " + Shown(board.DosPath(id)) + "  " + std::to_string(board.File(id).size) + " Bytes  " +
+                  EntriesText(board, findings, id));
   }
   const std::size_t c = findings.sameContent.size(), n = findings.sameName.size();
   out.Report(Counted(board.files.size(), "File", "Files") + " verglichen: " + std::to_string(c) +
@@ -234,18 +325,17 @@ void PrintText(const Board& board, const Findings& findings, const BatchOutput& 
              (n == 1 ? " Name" : " Namen") + " mit verschiedenem Inhalt");
 }
 
-std::string JsonFile(const Board& board, const Members& group, std::size_t m) {
-  const BoardFile& file = board.files[m];
-  std::string json = "{\"path\": " + JsonText(Shown(file.dosPath)) + ", \"size\": " + std::to_string(file.file.size) +
-                     ", \"date\": \"" + IsoDate(file.file.time) + "\", \"content\": " + std::to_string(file.content) +
-                     ", \"hard_link\": " + (HardLinked(board, group, m) ? "true" : "false") + ", \"entries\": [";
-  for (std::size_t k = 0; k < file.entries.size(); ++k) {
-    const EntryPlace& entry = file.entries[k];
-    json += std::string(k ? ", " : "") + "{\"area\": " + std::to_string(entry.area) +
-            ", \"area_name\": " + JsonText(Shown(board.areaNames.at(entry.area))) +
-            ", \"line\": " + std::to_string(entry.line) + ", \"name\": " + JsonText(Shown(entry.name)) +
-            ", \"description\": " + JsonText(Shown(entry.description)) + "}";
-  }
+std::string JsonFile(const Board& board, const Findings& findings, const Members& group, std::uint32_t id) {
+  const FolderFile& file = board.File(id);
+  std::string json = "{\"path\": " + JsonText(Shown(board.DosPath(id))) + ", \"size\": " + std::to_string(file.size) +
+                     ", \"date\": \"" + IsoDate(file.time) + "\", \"content\": " + std::to_string(board.content[id]) +
+                     ", \"hard_link\": " + (HardLinked(board, group, id) ? "true" : "false") + ", \"entries\": [";
+  ForEachEntry(board, findings, id, [&](const AreaContents& area, const ListEntry& entry, bool first) {
+    json += std::string(first ? "" : ", ") + "{\"area\": " + std::to_string(area.number) +
+            ", \"area_name\": " + JsonText(Shown(area.name)) + ", \"line\": " + std::to_string(entry.line) +
+            ", \"name\": " + JsonText(Shown(entry.name)) + ", \"description\": " + JsonText(Shown(FirstDescription(entry))) +
+            "}";
+  });
   return json + "]}";
 }
 
@@ -253,15 +343,15 @@ void PrintJson(const Board& board, const Findings& findings) {
   std::string json = "{\"files_compared\": " + std::to_string(board.files.size()) + ", \"same_content\": [";
   for (std::size_t g = 0; g < findings.sameContent.size(); ++g) {
     const Members& group = findings.sameContent[g];
-    json += std::string(g ? ", " : "") + "{\"size\": " + std::to_string(board.files[group[0]].file.size) + ", \"files\": [";
-    for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, group, group[k]);
+    json += std::string(g ? ", " : "") + "{\"size\": " + std::to_string(board.File(group[0]).size) + ", \"files\": [";
+    for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, findings, group, group[k]);
     json += "]}";
   }
   json += "], \"same_name\": [";
   for (std::size_t g = 0; g < findings.sameName.size(); ++g) {
     const auto& [name, group] = findings.sameName[g];
     json += std::string(g ? ", " : "") + "{\"name\": " + JsonText(Shown(name)) + ", \"files\": [";
-    for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, group, group[k]);
+    for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, findings, group, group[k]);
     json += "]}";
   }
   json += "]}\n";

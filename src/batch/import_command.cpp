@@ -104,11 +104,13 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 
 // The description lines of the round's file index, else the one from
 // --description; n, or -1 when there is none. An archive's description that is
-// empty is one, as in the menu: the file is listed with its name alone.
+// empty is one, as in the menu: the file is listed with its name alone. An
+// archive whose description could not be told takes none from --description:
+// failure says why.
 int Describe(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
-             std::vector<std::string>& lines) {
-  int n = TakeDescriptionOf(dos, extracted, index, lines);
-  if (n < 0 && arguments.Has("--description")) {
+             std::vector<std::string>& lines, std::string& failure) {
+  int n = TakeDescriptionOf(dos, extracted, index, lines, failure);
+  if (n < 0 && failure.empty() && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
     n = 1;
@@ -174,7 +176,10 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   if (const std::string problem = SourceProblem(dos, *file, target, round); !problem.empty()) return Refuse(outcome, problem);
   const std::string missing = MissingArchiverOf(dos, round.extracted, index);
   std::vector<std::string> lines;
-  const int n = Describe(dos, round.extracted, index, arguments, lines);
+  std::string failure;
+  const int n = Describe(dos, round.extracted, index, arguments, lines, failure);
+  if (!failure.empty())
+    return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + failure + "); nicht importiert");
   if (n < 0 && !missing.empty())
     return Refuse(outcome, ": keine Beschreibung, denn " + missing +
                                " fehlt (--description TEXT gibt eine); nicht importiert");
@@ -235,8 +240,13 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
 
 // One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
+// done and total count the files of the whole command, for the progress line.
 int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
-                const BatchOutput& out) {
+                const BatchOutput& out, std::size_t done, std::size_t total) {
+  auto progress = [&](const std::string& what, bool newStep = false) {
+    out.Progress([&] { return "davazad import: " + std::to_string(done) + " von " + Counted(total, "File", "Files") + what; },
+                 newStep);
+  };
   std::vector<std::optional<std::string>> files;
   std::vector<std::string> extracted;
   std::vector<FileOutcome> outcomes(words.size());
@@ -245,10 +255,15 @@ int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const Impo
     files.push_back(DosPathOfFile(dos, words[i]));
     extracted.push_back(files.back().value_or(""));
   }
+  progress(", die Beschreibungen der nächsten " + std::to_string(words.size()) + " werden gelesen", true);
   RoundKnowledge round{ExtractDescriptionsOf(dos, extracted), {}, false};
   round.folderRead = round.folder.Read(dos, target.downloadDirectory);
   try {
-    for (std::size_t i = 0; i < words.size(); ++i) CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      progress(": " + words[i]);
+      CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
+      ++done;
+    }
     PlaceRound(dos, outcomes, target, round, arguments.settings.boxInfoFileName);
   } catch (...) {
     WithFailureExpected(dos, [&] {
@@ -301,7 +316,8 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
     status = exit_status::Worse(
-        status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target, arguments, out));
+        status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target, arguments, out, first - 1,
+                            words.size() - 1));
   }
   return status;
 }

@@ -16,6 +16,7 @@
 #include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
 #include "features/areas/marked_files.h"
 #include "probo/area_files.h"
 #include "probo/area_paths.h"
@@ -112,6 +113,14 @@ struct PassReport {
     out.Error(arguments.command, line);
     status = exit_status::kFailure;
   }
+  std::string NothingDone() const {
+    return target ? "es wird nichts verschoben" : "es wird nichts gelöscht";
+  }
+  static std::string Why(ListWrite write) {
+    if (write == ListWrite::kLinked) return " hat einen zweiten Namen (harter Link)";
+    if (write == ListWrite::kChanged) return " wurde inzwischen geändert";
+    return " läßt sich nicht schreiben";
+  }
   std::string Cause() const {
     const FailureDetail& detail = LastFailureDetail(dos);
     return detail.reason.empty() ? "" : " (" + detail.reason + ")";
@@ -157,15 +166,19 @@ struct PassReport {
         Failure(name + "läßt sich nicht löschen" + Cause() + ", es bleibt in der file.bbs");
         break;
       case PassEvent::kSourceChanged:
-        Failure(sourceList + " wurde inzwischen geändert, es wird nichts verschoben");
+        Failure(sourceList + " wurde inzwischen geändert, " + NothingDone());
         break;
+      case PassEvent::kSourceNotReplaceable:
       case PassEvent::kSourceLeftAlone:
-        Failure(sourceList + (notice.write == ListWrite::kChanged ? " wurde inzwischen geändert"
-                                                                   : " läßt sich nicht umschreiben") +
-                ", sie bleibt unverändert");
+        Failure(sourceList + Why(notice.write) + ", " + NothingDone());
         break;
       case PassEvent::kSourceFailed:
-        Failure(sourceList + " konnte nicht geschrieben werden" + Cause() + ", sie ist unverändert");
+        Failure(sourceList + " konnte nicht geschrieben werden" + Cause() + ", " + NothingDone());
+        break;
+      case PassEvent::kNotJournaled:
+        Failure((notice.name.empty() ? std::string() : name) + "das Journal " + JournalPath(dos) +
+                " läßt sich nicht schreiben" + Cause() + ", " +
+                (notice.name.empty() ? NothingDone() : std::string("es bleibt, wo es ist")));
         break;
     }
   }
@@ -213,7 +226,7 @@ PassOutcome RunPass(DosWorld& dos, const PassArea& source, const PassArea* targe
     return {report.status, report.done};
   }
   const PassDialogue dialogue{[](const std::string&) { return true; },
-                              [&](const PassNotice& notice) { report.Tell(notice); }};
+                              [&](const PassNotice& notice) { report.Tell(notice); }, false};
   if (target) {
     MarkInWorkCopy(dos, source.listPath, chosen, mark::kMove);
     MoveMarkedFiles(dos, source.listPath, source.directory, {target->listPath, target->directory}, dialogue);

@@ -34,6 +34,18 @@ void ReportOrder(DosWorld& dos, const std::string& proboDir, const SortedTable& 
   }
 }
 
+// "davazad sort: filecfg.pro: Area 1234 von 9999 gelesen"
+std::string ProgressText(const SortedTable& sorted, SortStep step, std::int64_t done, std::int64_t total) {
+  const std::string of = "Area " + std::to_string(done) + " von " + std::to_string(total);
+  std::string text = "davazad sort: " + std::string(sorted.file) + ": ";
+  switch (step) {
+    case SortStep::kReading: return text + of + " gelesen";
+    case SortStep::kWriting: return text + of + " in die neue Fassung geschrieben";
+    case SortStep::kSaving: return text + "die neue Fassung wird auf den Datenträger gesichert";
+  }
+  return text;
+}
+
 int RunUtility(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   const std::string& proboDir = arguments.settings.proboDir;
   if (!UtilityPresent(dos, proboDir)) {
@@ -77,8 +89,12 @@ int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
     return exit_status::kFailure;
   }
+  const SortProgress progress = [&](SortStep step, std::int64_t done, std::int64_t total) {
+    out.Progress([&] { return ProgressText(sorted, step, done, total); }, step == SortStep::kSaving);
+  };
   std::int16_t hudsonBase = arguments.settings.hudsonBaseNumber;
-  const bool sortedNow = files ? SortFileAreaTable(dos, proboDir) : SortMessageAreaTable(dos, proboDir, hudsonBase);
+  const bool sortedNow =
+      files ? SortFileAreaTable(dos, proboDir, progress) : SortMessageAreaTable(dos, proboDir, hudsonBase, progress);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"

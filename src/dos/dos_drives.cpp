@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
@@ -50,6 +51,15 @@ const std::string& CanonicalRoot(DosWorld& dos, int d, const std::string& physic
   }
   return canonical;
 }
+
+}  // namespace
+
+const std::string& dos_host::RealRoot(DosWorld& dos, int drive) {
+  static const std::string kNone;
+  return drive >= 0 && drive < 26 && dos.drives.roots[drive] ? CanonicalRoot(dos, drive, "") : kNone;
+}
+
+namespace {
 
 struct Location {
   int drive = -1;
@@ -223,20 +233,25 @@ std::optional<ParsedPath> Parse(DosWorld& dos, const std::string& dosPath) {
     parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
     return parsed;
   }
-  Location here = CurrentLocation(dos);
+  // The working place is looked up (a system call) only for a path that needs it.
+  std::optional<Location> here;
+  auto current = [&here, &dos]() -> const Location& {
+    if (!here) here = CurrentLocation(dos);
+    return *here;
+  };
   std::string rest = text;
   if (IsDriveText(text)) {
     parsed.drive = DriveOf(text[0]);
     rest = text.substr(2);
   } else {
-    parsed.drive = here.drive;
+    parsed.drive = current().drive;
   }
   auto root = DriveRoot(dos, parsed.drive);
   if (!root) return std::nullopt;
   parsed.rootHost = *root;
   if (rest.empty() || rest[0] != '\\') {
-    if (parsed.drive == here.drive)
-      parsed.components = StableDosComponents(dos, here);
+    if (parsed.drive == current().drive)
+      parsed.components = StableDosComponents(dos, current());
     else
       Apply(parsed.components, dos.drives.directories[parsed.drive]);
   }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dos/cp437.h"
@@ -19,19 +20,24 @@ std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::s
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
   int error = 0;
-  const auto listing = dos_host::ListDirectory(dos, host, &error);
+  // Read once and named once: the folder is not asked again for a path in it, so
+  // the names of the last folders are not kept either.
+  auto listing = dos_host::WithDosNamesOf(dos_host::HostNamesOf(host, &error));
   if (error) return std::nullopt;
   // Each entry is looked up from the open folder, not by its whole path again.
   const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return std::nullopt;
   std::vector<FolderFile> files;
   files.reserve(listing.size());
-  for (const auto& entry : listing) {
+  for (auto& entry : listing) {
     if (::fstatat(folder, entry.hostName.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    auto name = cp437::FromUtf8(entry.hostName);
-    files.push_back({name ? *name : entry.hostName, entry.dosName, static_cast<std::uint64_t>(st.st_size),
-                     {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}, static_cast<std::uint64_t>(st.st_dev),
-                     static_cast<std::uint64_t>(st.st_ino)});
+    // An ASCII name is its own CP437 spelling.
+    const bool ascii = std::all_of(entry.hostName.begin(), entry.hostName.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    auto name = ascii ? std::nullopt : cp437::FromUtf8(entry.hostName);
+    files.push_back({name ? std::move(*name) : std::move(entry.hostName), std::move(entry.dosName),
+                     static_cast<std::uint64_t>(st.st_size), {st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
+                     static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
   }
   ::close(folder);
   return files;

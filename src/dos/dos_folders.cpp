@@ -3,11 +3,13 @@
 #include "dos/dos_folders.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "dos/dos_host.h"
+#include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
 
@@ -51,4 +53,11 @@ bool ProbeWritable(DosWorld& dos, const std::string& dosDirectory, std::source_l
   ::close(fd);
   ::unlink(probe.c_str());
   return true;
+}
+
+std::optional<std::uint64_t> FreeSpaceOf(DosWorld& dos, const std::string& dosPath) {
+  const auto host = HostPath(dos, dosPath);
+  struct statvfs space {};
+  if (!host || ::statvfs(host->c_str(), &space) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
 }

@@ -2,6 +2,8 @@
 // files, and the flush that puts the names made in it on disk.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <source_location>
 #include <string>
 
@@ -13,3 +15,6 @@ struct DosWorld;
 bool ProbeWritable(DosWorld& dos, const std::string& dosDirectory, std::source_location where = std::source_location::current());
 // Flushes the folder that holds dosPath, so that the names made in it are on disk.
 bool FlushFolderOf(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
+// The bytes that may still be written on the file system that holds dosPath (a
+// folder or a file); nullopt when it cannot be asked. Reports nothing.
+std::optional<std::uint64_t> FreeSpaceOf(DosWorld& dos, const std::string& dosPath);

@@ -12,6 +12,7 @@
 
 struct DosWorld;
 struct FileIdentity;
+struct stat;
 
 namespace dos_host {
 
@@ -69,6 +70,11 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
 
 // Host path of the parsed path (existing components resolved, the rest spelt as given).
 std::string Resolve(DosWorld& dos, const ParsedPath& path);
+// The same, telling whether the host path is its own real place below the root:
+// every component there and none of them a link.
+std::string Resolve(DosWorld& dos, const ParsedPath& path, bool& withoutLinks);
+// The real place of a mapped drive's root (links resolved), found once.
+const std::string& RealRoot(DosWorld& dos, int drive);
 
 // All entries of a host directory (not "." or "..") in host-name order with
 // their DOS names; empty when it cannot be read (errno tells why).
@@ -115,5 +121,7 @@ bool InReadOnlyFolder(const std::string& hostPath);
 
 // The identity of the file at hostPath (links followed).
 FileIdentity IdentityOfHost(const std::string& hostPath);
+// The identity of a file whose status is at hand.
+FileIdentity IdentityOfStat(const struct stat& st);
 
 }  // namespace dos_host

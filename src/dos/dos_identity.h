@@ -19,3 +19,5 @@ struct FileIdentity {
 };
 // The identity of the file a DOS path names now (links followed).
 FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath);
+// How many names (hard links) the file a DOS path names has; 0 when it is missing.
+std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath);

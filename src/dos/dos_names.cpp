@@ -12,6 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -25,9 +29,24 @@
 
 namespace {
 
-bool IsNameByte(unsigned char c) {
-  return c > 0x20 && c != 0x7F && !std::strchr("\"*+,/:;<=>?[\\]|.", c);
+// The bytes a DOS name may hold: above the blank, not DEL, and none of the
+// separators and wildcards.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0x21; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = c != 0x7F;
+  for (unsigned char c : std::string_view("\"*+,/:;<=>?[\\]|.")) bytes[c] = false;
+  return bytes;
+}();
+
+bool IsNameByte(unsigned char c) { return kNameBytes[c]; }
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
 }
+
+char CapitalAscii(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 std::string FoldAscii(const std::string& text) { return UpperAscii(text); }
 
@@ -51,18 +70,26 @@ std::string FoldDos(const std::string& cp437Text) {
   return folded;
 }
 
-// CP437 name bytes for an alias: invalid or unknown characters become "_",
-// blanks and dots are dropped.
-std::string AliasLetters(std::string_view utf8) {
+// The first letters (at most limit) of a name in CP437 for an alias: invalid or
+// unknown characters become "_", blanks and dots are dropped, small letters
+// become capitals.
+std::string AliasLetters(std::string_view utf8, std::size_t limit) {
   std::string out;
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t c = cp437::DecodeUtf8(utf8, pos);
-    if (c == U' ' || c == U'.') continue;
-    auto byte = cp437::FromUnicode(c);
+  bool accented = false;
+  while (pos < utf8.size() && out.size() < limit) {
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      ++pos;
+      if (b != ' ' && b != '.') out += IsNameByte(b) ? CapitalAscii(b) : '_';
+      continue;
+    }
+    const char32_t c = cp437::DecodeUtf8(utf8, pos);
+    const auto byte = cp437::FromUnicode(c);
     out += byte && IsNameByte(*byte) ? static_cast<char>(*byte) : '_';
+    accented = true;
   }
-  return FoldDos(out);
+  return accented ? FoldDos(out) : out;
 }
 
 // The names a directory listing has handed out so far, and for every alias stem
@@ -70,25 +97,60 @@ std::string AliasLetters(std::string_view utf8) {
 // are only ever added, so every number below it is taken already, and a folder
 // of names with one prefix costs one look-up per name instead of one per name
 // taken before it.
+// The names taken: views of the entries' DOS names, in an open table of twice
+// their count, so that taking a name costs no allocation.
+class TakenNames {
+ public:
+  explicit TakenNames(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count + 2) size *= 2;
+    slots_.resize(size);
+  }
+  bool Holds(std::string_view name) const { return !slots_[SlotOf(name)].empty(); }
+  // name must stay where it is while the table is used.
+  void Take(std::string_view name) { slots_[SlotOf(name)] = name; }
+
+ private:
+  std::size_t SlotOf(std::string_view name) const {
+    std::size_t slot = std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+    while (!slots_[slot].empty() && slots_[slot] != name) slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+  }
+  std::vector<std::string_view> slots_;
+};
+
 struct AliasNumbers {
-  std::unordered_set<std::string> taken;
+  explicit AliasNumbers(std::size_t count) : taken(count) {}
+  TakenNames taken;
   std::unordered_map<std::string, int> nextNumber;
 };
 
-std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
-  std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
-  std::size_t dot = name.rfind('.');
-  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
-  std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
+// The alias of a long name, as the entry's DOS name; it is then taken.
+void MakeAlias(NamedEntry& entry, AliasNumbers& numbers) {
+  const std::string& hostName = entry.hostName;
+  std::string_view name(hostName);
+  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+  const std::size_t dot = name.rfind('.');
+  // An alias holds at most six letters of the name (a "~" and a digit follow)
+  // and three of the extension.
+  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot), 6);
+  const std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1), 3);
   if (base.empty()) base = "_";
   // Dots never occur in alias letters, so the stem key is unambiguous.
-  int& number = numbers.nextNumber.try_emplace(base.substr(0, 6) + "." + extension, 1).first->second;
+  int& number = numbers.nextNumber.try_emplace(base + "." + extension, 1).first->second;
+  std::string alias;
   for (;; ++number) {
-    std::string tail = "~" + std::to_string(number);
-    std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
-    if (numbers.taken.insert(alias).second) {
+    char tail[16];
+    tail[0] = '~';
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(tail + 1, tail + sizeof tail, number).ptr - tail);
+    alias.assign(base, 0, 8 - std::min<std::size_t>(length, 8));
+    alias.append(tail, length);
+    if (!extension.empty()) alias.append(".").append(extension);
+    if (!numbers.taken.Holds(alias)) {
       ++number;
-      return alias;
+      entry.dosName = std::move(alias);
+      numbers.taken.Take(entry.dosName);
+      return;
     }
   }
 }
@@ -109,15 +171,22 @@ std::vector<NamedEntry> WithDosNames(std::vector<std::string> names) {
   std::vector<NamedEntry> entries;
   entries.reserve(names.size());
   for (auto& name : names) entries.push_back({std::move(name), ""});
-  AliasNumbers numbers;
-  numbers.taken.reserve(entries.size());
+  AliasNumbers numbers(entries.size());
   for (auto& entry : entries) {
     if (!dos_host::IsShortName(entry.hostName)) continue;
-    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
-    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
+    std::string capitals;
+    if (IsAscii(entry.hostName)) {
+      capitals = entry.hostName;
+      for (char& c : capitals) c = CapitalAscii(static_cast<unsigned char>(c));
+    } else {
+      capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
+    }
+    if (numbers.taken.Holds(capitals)) continue;
+    entry.dosName = std::move(capitals);
+    numbers.taken.Take(entry.dosName);
   }
   for (auto& entry : entries)
-    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
+    if (entry.dosName.empty()) MakeAlias(entry, numbers);
   return entries;
 }
 
@@ -167,14 +236,21 @@ std::string Join(const std::string& directory, const std::string& name) {
 }
 
 bool IsShortName(const std::string& hostName) {
-  auto cp = cp437::FromUtf8(hostName);
-  if (!cp || cp->empty()) return false;
-  std::size_t dot = cp->find('.');
-  std::string base = cp->substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : cp->substr(dot + 1);
+  // An ASCII name is its own CP437 spelling; only another one is converted.
+  std::string_view name(hostName);
+  std::optional<std::string> converted;
+  if (!IsAscii(name)) {
+    converted = cp437::FromUtf8(hostName);
+    if (!converted) return false;
+    name = *converted;
+  }
+  if (name.empty()) return false;
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string::npos && extension.empty()) return false;
-  auto valid = [](const std::string& part) {
+  if (dot != std::string_view::npos && extension.empty()) return false;
+  auto valid = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) { return IsNameByte(static_cast<unsigned char>(c)); });
   };
   return valid(base) && valid(extension);
@@ -197,7 +273,7 @@ std::string DosCapitals(const std::string& cp437Text) { return FoldDos(cp437Text
 std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName) {
   for (const auto& entry : ListDirectory(dos, hostDirectory))
     if (entry.hostName == hostName) return entry.dosName;
-  return AliasLetters(hostName);
+  return AliasLetters(hostName, std::string::npos);
 }
 
 namespace {
@@ -224,9 +300,18 @@ std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, co
 
 }  // namespace
 
+// The host name of a DOS component that is not spelt exactly as on the host.
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
+                                             const std::string& dosName);
+
 std::optional<std::string> FindHostName(DosWorld& dos, const std::string& hostDirectory, const std::string& dosName) {
   std::string exact = cp437::ToUtf8(dosName);
   if (Exists(Join(hostDirectory, exact))) return exact;
+  return FindOtherSpelling(dos, hostDirectory, exact, dosName);
+}
+
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
+                                             const std::string& dosName) {
   // A match ignoring case needs neither the order of the whole folder nor its
   // aliases: the smallest matching name is the one a sorted listing finds first.
   std::string folded = FoldAscii(exact);
@@ -247,13 +332,29 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
 }
 
 std::string Resolve(DosWorld& dos, const ParsedPath& path) {
+  bool withoutLinks = false;
+  return Resolve(dos, path, withoutLinks);
+}
+
+std::string Resolve(DosWorld& dos, const ParsedPath& path, bool& withoutLinks) {
   std::string host = path.rootHost;
   bool missing = false;
+  withoutLinks = true;
+  struct stat st {};
   for (const auto& component : path.components) {
-    std::optional<std::string> found;
-    if (!missing) found = FindHostName(dos, host, component);
-    if (!found) missing = true;
-    host = Join(host, found ? *found : cp437::ToUtf8(component));
+    const std::string exact = cp437::ToUtf8(component);
+    const std::size_t folderEnd = host.size();
+    if (!host.empty() && host.back() != '/') host += '/';
+    host += exact;
+    if (missing) continue;
+    // Most components are spelt as on the host: that is tried in place first.
+    if (::lstat(host.c_str(), &st) != 0) {
+      const std::string folder = host.substr(0, folderEnd);
+      const auto found = FindOtherSpelling(dos, folder, exact, component);
+      if (found) host = Join(folder, *found);
+      missing = !found || ::lstat(host.c_str(), &st) != 0;
+    }
+    if (missing || S_ISLNK(st.st_mode)) withoutLinks = false;
   }
   if (path.trailingSeparator) host += "/";
   return host;

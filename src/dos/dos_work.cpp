@@ -62,8 +62,22 @@ bool InWorkArea(DosWorld& dos, const std::string& dosPath) {
   if (!parsed) return false;
   if (parsed->drive < 0) return true;
   std::error_code ec;
-  const std::filesystem::path host = std::filesystem::weakly_canonical(dos_host::Resolve(dos, *parsed), ec);
-  const std::filesystem::path base = std::filesystem::weakly_canonical(dos_host::WorkFolderBase(), ec);
+  // A path whose every component is there and no link, below a root that is its
+  // own real place, is its real place as it is spelt; only another one is resolved.
+  bool withoutLinks = false;
+  const std::string resolved = dos_host::Resolve(dos, *parsed, withoutLinks);
+  const std::filesystem::path host = withoutLinks && dos_host::RealRoot(dos, parsed->drive) == parsed->rootHost
+                                         ? std::filesystem::path(resolved).lexically_normal()
+                                         : std::filesystem::weakly_canonical(resolved, ec);
+  // The base is the same for every path a run asks about: its real place is found
+  // once for each spelling of it.
+  WorkFolder& work = dos.work;
+  const std::string spelt = dos_host::WorkFolderBase();
+  if (work.baseSpelt != spelt || work.realBase.empty()) {
+    work.baseSpelt = spelt;
+    work.realBase = std::filesystem::weakly_canonical(spelt, ec).string();
+  }
+  const std::filesystem::path base = work.realBase;
   auto relative = host.lexically_relative(base);
   if (relative.empty() || *relative.begin() == "..") return false;
   return WorkFolderOwner(relative.begin()->string()).has_value();

@@ -14,6 +14,10 @@ struct DosWorld;
 struct WorkFolder {
   std::string folder;
   int owner = 0;
+  // The real place of the folder work folders are made in, found once for each
+  // spelling of it ($TMPDIR may change), for telling paths that lead into one.
+  std::string baseSpelt;
+  std::string realBase;
 };
 
 // The DOS path of name inside the work folder.

@@ -39,6 +39,7 @@ const char* ReasonOfErrno(int error) {
     case EBUSY: return "ist belegt";
     case ENOLCK: return "das Dateisystem kann die Datei nicht sperren";
     case ELOOP: return "zu viele symbolische Links";
+    case EMLINK: return "die Datei hat einen zweiten Namen (harter Link)";
     default: return nullptr;
   }
 }
@@ -122,6 +123,11 @@ const FailureDetail& LastFailureDetail(DosWorld& dos) {
 
 int LastFailureNumber(const DosWorld& dos) { return dos.failure.lastNumber; }
 
+void RestoreFailureDetail(DosWorld& dos, const FailureDetail& detail) {
+  dos.failure.last = detail;
+  dos.failure.hostPathDue = false;
+}
+
 std::string FailureDetailText(int number, const FailureDetail& detail) {
   std::string text = "Fehler " + std::to_string(number);
   if (!detail.operation.empty()) text += " beim " + detail.operation;
@@ -150,7 +156,9 @@ void Fail(DosWorld& dos, int number, std::source_location where) {
   state.lastNumber = number;
   // An expected failure finds its host path only when its caller asks.
   state.hostPathDue = !detail.dosPath.empty();
-  if (state.expected >= 10) {
+  // A step that goes on after a failure it expects (the marker at -1, not yet
+  // looked at) expects the failures that follow as well.
+  if (state.expected >= 10 || state.expected == -1) {
     state.expected = -1;
     return;
   }

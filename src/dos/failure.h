@@ -1,7 +1,8 @@
 // The failure discipline. A caller that handles a failure itself sets the DOS
 // world's failure marker to 10 or more before the operation (WithFailureExpected);
 // a failing operation then does nothing more, sets the marker to -1 and returns
-// false, and the caller tests the marker. Every other failure goes to the failure
+// false, and the caller tests the marker (a further failure before it does is
+// expected as well: the marker stays -1). Every other failure goes to the failure
 // handler that the program installed (the error log and the error window), which
 // ends the program.
 #pragma once
@@ -52,6 +53,9 @@ std::string FailureDetailText(int number, const FailureDetail& detail);
 const FailureDetail& LastFailureDetail(DosWorld& dos);
 // The number of the last failure (0: none yet).
 int LastFailureNumber(const DosWorld& dos);
+// Puts back a detail taken before (a failure handled on the way, by cleaning
+// up after the one to be reported, must not take its place).
+void RestoreFailureDetail(DosWorld& dos, const FailureDetail& detail);
 
 // The failure discipline of one DOS world: the marker (10 or more: failures are
 // expected; -1: one happened), the handler of the failures nobody expects, the

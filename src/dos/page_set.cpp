@@ -127,18 +127,18 @@ std::optional<std::string> PageSet::Put(const std::string& name, const std::stri
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL) {
-    const int error = errno;
-    ::close(fd);
-    return Reason(path, error);
-  }
+  // The disk starts writing the page now; Publish waits for all of them at once.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (::close(fd) != 0) return Reason(path, errno);
   ++written_;
   return std::nullopt;
 }
 
 std::optional<std::string> PageSet::Publish() {
-  if (::fsync(newFd_) != 0 && errno != EINVAL) return Reason(folder_, errno);
+  // One flush of the file system for every page and the folder: a flush per page
+  // would wait for the disk a thousand times. A page the disk failed to write is
+  // reported here, and the old set stays.
+  if (::syncfs(newFd_) != 0) return Reason(folder_, errno);
   const fs::path out(outDir_);
   const std::string link = sets_ + "/.new-" + std::to_string(::getpid());
   ::unlink(link.c_str());

@@ -4,7 +4,8 @@
 // fresh folder there, flushed, and put in place by renaming a new link over
 // OUTDIR, so that a reader of OUTDIR always sees one whole set: the old one or the
 // new one. A file the new set holds unchanged is a second link to the old one's,
-// so it is not written again. The set replaced stays until the next run, for
+// so it is not written again. The pages are flushed together, by one flush of
+// their file system, before the link is renamed. The set replaced stays until the next run, for
 // readers still in it; that run removes it and whatever a run cut short left.
 // Works on host paths: OUTDIR belongs to the web server, not to the board.
 #pragma once

@@ -10,8 +10,10 @@
 #include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/instance_lock.h"
+#include "dos/locale_text.h"
 #include "dos/run_journal.h"
 #include "probo/operation_journal.h"
+#include "terminal/printed_line.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ namespace {
 void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock) {
   UseJournalFolder(dos, lock.hostFolder);
   for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder))
-    std::fprintf(stderr, "davazad: nach einem abgebrochenen Lauf: %s\n", problem.c_str());
+    PrintLine(stderr, "davazad: nach einem abgebrochenen Lauf: " + problem, LocaleCharset());
 }
 
 // Why the lock could not be made or taken, for the one line on standard error.
@@ -36,7 +38,7 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 }  // namespace
 
 BoardLock LockBoard(DosWorld& dos, std::string& line) {
-  // The directories are read for the lock alone: the State stays as it is.
+  // The directories are read for the lock alone, before the run reads its settings.
   std::string programDir, proboDir;
   ReadEnvironmentInto(dos, programDir, proboDir);
   const std::string dosPath = programDir + "davazad.lck";

@@ -96,7 +96,8 @@ void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
                         "); das Fehlerprotokoll " + LogPathText(log, dos) + " kann nicht geschrieben werden";
     throw ProgramExit{exit_status::kFailure};
   }
-  DrawWindow(10, 20, 14, 60, 13, 7, 0, 2, 16, 0, "");
+  DrawWindow({.top = 10, .left = 20, .bottom = 14, .right = 60,
+              .foreground = 13, .background = 7, .frameStyle = 2, .shadow = 16});
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
   log.reporting = false;

@@ -11,6 +11,9 @@ namespace {
 std::string PathProblem(DosWorld& dos, const std::string& path) {
   if (path.empty()) return "ist nicht eingetragen";
   if (path.find_first_of("*?") != std::string::npos) return "enthält * oder ?";
+  // A colon belongs after the drive letter only: "LISTE:" names no file of a folder.
+  if (const std::size_t colon = path.find(':'); colon != std::string::npos && colon != 1)
+    return "enthält einen Doppelpunkt, der nicht hinter dem Laufwerksbuchstaben steht";
   if (!HostPath(dos, path)) return "liegt auf keinem Laufwerk";
   if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); }))
     return DriveNotReadyReason(dos, path[0]);
@@ -23,7 +26,10 @@ std::string PathProblem(DosWorld& dos, const std::string& path) {
 std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
   std::string problem = PathProblem(dos, listPath);
   if (!problem.empty()) return problem;
-  if (listPath.back() == '\\') return "endet mit \\ (ein Verzeichnis, keine Datei)";
+  if (listPath.back() == '\\' || listPath.back() == '/') return "endet mit \\ (ein Verzeichnis, keine Datei)";
+  const std::size_t cut = listPath.find_last_of("\\/");
+  const std::string name = listPath.substr(cut == std::string::npos ? (listPath[1] == ':' ? 2 : 0) : cut + 1);
+  if (!IsPlainFileName(name)) return "nennt keine Datei";
   bool folder = false;
   WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, listPath); });
   return folder ? "ist ein Verzeichnis, keine Datei" : "";

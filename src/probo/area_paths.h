@@ -7,11 +7,13 @@
 
 struct DosWorld;
 
-// A file list path: not empty, on a mapped and ready drive, without wildcards,
-// not a folder, outside the program's work area.
+// A file list path: not empty, on a mapped and ready drive, without wildcards
+// and without a colon but after the drive letter, naming a file (not a folder,
+// not ".", "..", a drive alone), outside the program's work area.
 bool UsableListPath(DosWorld& dos, const std::string& listPath);
 // A download directory: not empty (an empty one would be the drive's root), on a
-// mapped and ready drive, without wildcards, outside the program's work area.
+// mapped and ready drive, without wildcards and without a colon but after the
+// drive letter, outside the program's work area.
 bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 
 // What is wrong with a file list path or a download directory, in words (UTF-8)

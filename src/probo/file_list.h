@@ -108,19 +108,32 @@ enum class ListWrite {
   kWritten,
   kFailed,   // a file operation failed (under an expected failure); the list is as it was
   kChanged,  // the list no longer holds the lines the work copy was made from; left alone
-  kRefused,  // it cannot be written without changing a line nobody acted on; left alone
+  kLinked,   // it has a second name (a hard link) that a new version would part from; left alone
 };
 
 // True when the record is what the work copy holds for this line of the list.
 bool RecordShowsLine(const ListRecord& record, const std::string& text);
 
+// Whether the list can be replaced now: it is an ordinary file with one name, and
+// a new version can be made beside it (its folder takes one, the list is not
+// read-only). kWritten when it can; kLinked, or kFailed (a failure reported
+// under the caller's expectation) when not. Nothing is changed.
+ListWrite CheckListReplaceable(DosWorld& dos, const std::string& listPath);
+// False, with a failure (access denied, "a second name"), for a list that has
+// a second name: every new version would leave that name with the old one.
+bool RefuseLinkedList(DosWorld& dos, const std::string& listPath);
+
 // Replaces the list by its lines whose records keep accepts, in order. Every line
 // written is carried byte for byte as it lies in the file (its line end, zero bytes
 // and characters beyond 160 included), and so is everything from a Ctrl-Z on; lines
-// that hold nothing but blanks are dropped. A line the work copy shows blank but that
-// has text now (added by someone else since) is kept. The new list is written beside
-// the old one and renamed over it, and only while the old one is still the version
-// read: a list changed meanwhile is read again.
+// that hold nothing but blanks are dropped, but where a kept line ending in a lone
+// CR would then take the line feed that starts the next kept line, an empty line
+// stays between them (the blank one as it was, or CR LF). A line the work copy
+// shows blank but that has text now (added by someone else since) is kept. The new
+// list is written beside the old one and renamed over it, and only while the old
+// one is still the version read: a list changed meanwhile is read again, and lines
+// appended at the last moment are carried over (ReplacementFile). A list with a
+// second name is left alone (kLinked).
 ListWrite RewriteList(DosWorld& dos, const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
 
 // The whole lines behind the work copy's records marked markByte, by record number:

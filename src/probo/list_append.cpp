@@ -80,8 +80,8 @@ bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vect
 }
 
 bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines, ListAddition* addition) {
-  std::string added;
-  for (const std::string& line : lines) added += line + "\r\n";
+  if (!RefuseLinkedList(dos, listPath)) return false;
+  const std::string added = ListText(lines);
   ListAddition made;
   for (int reading = 1; reading <= kReadings; ++reading) {
     const Attempt attempt = AppendOnce(dos, listPath, added, made);
@@ -94,6 +94,7 @@ bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vecto
 }
 
 bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddition& addition) {
+  if (!RefuseLinkedList(dos, listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     DosFile old;
     if (!old.Open(dos, listPath, DosFile::kRead)) return false;

@@ -70,6 +70,7 @@ bool ListHoldsEntry(DosWorld& dos, const std::string& listPath, const std::strin
 }
 
 bool TakeOutListEntry(DosWorld& dos, const std::string& listPath, const std::string& entry) {
+  if (!RefuseLinkedList(dos, listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     std::string bytes;
     FileIdentity version;

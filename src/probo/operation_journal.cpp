@@ -216,9 +216,11 @@ int NoteMove(DosWorld& dos, const JournalOperation& operation, const MoveStep& s
                                   s.sourceList, s.line, s.targetList, s.entry}}});
 }
 
-int NoteHold(DosWorld& dos, const JournalOperation& operation, const HoldStep& s) {
-  if (operation.id.empty()) return 0;
-  return NoteInJournal(dos, {{"hold", {operation.id, s.source, s.held, s.list, s.line}}});
+int NoteHolds(DosWorld& dos, const JournalOperation& operation, const std::vector<HoldStep>& steps) {
+  if (operation.id.empty() || steps.empty()) return 0;
+  std::vector<JournalRecord> records;
+  for (const HoldStep& s : steps) records.push_back({"hold", {operation.id, s.source, s.held, s.list, s.line}});
+  return NoteInJournal(dos, records);
 }
 
 int NoteSourceGoes(DosWorld& dos, const JournalOperation& operation, const std::string& source) {

@@ -66,7 +66,7 @@ struct HoldStep {
 // Each notes its steps in one write, flushed; 0 or the errno.
 int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vector<ImportStep>& steps);
 int NoteMove(DosWorld& dos, const JournalOperation& operation, const MoveStep& step);
-int NoteHold(DosWorld& dos, const JournalOperation& operation, const HoldStep& step);
+int NoteHolds(DosWorld& dos, const JournalOperation& operation, const std::vector<HoldStep>& steps);
 // The import's source goes too, now that the user asked for it.
 int NoteSourceGoes(DosWorld& dos, const JournalOperation& operation, const std::string& source);
 

@@ -12,7 +12,7 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
 
-// Saved screen bytes: element i holds byte i of the screen (ScreenBuffer, indices 0-4010),
+// Saved screen bytes: element i holds byte i of the screen (indices 0-4010),
 // or, for rectangles, the rectangle's bytes packed row by row.
 using ScreenArray = std::vector<int>;
 inline constexpr int kScreenArraySize = 4011;

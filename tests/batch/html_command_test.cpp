@@ -138,9 +138,9 @@ TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
   ASSERT_EQ(Cron(board, {"html", www}).status, 0);
   const std::string before = ReadFileBytes(www + "/area-0001.html");
   WriteFileBytes(board.root / "FILES/A1/FILE.BBS", fixture::CrLfLines({fixture::FileLine("A.ZIP", "anders")}));
-  // Killed at the flush of the area's page, of the new folder (the index is the
-  // same and linked), at making the new link and at renaming it over the old one.
-  for (const char* point : {"fsync:signal=SIGKILL", "fsync:signal=SIGKILL:when=2", "symlink:signal=SIGKILL",
+  // Killed with the area's page written, at the flush of the new set, at making
+  // the new link and at renaming it over the old one.
+  for (const char* point : {"sync_file_range:signal=SIGKILL", "syncfs:signal=SIGKILL", "symlink:signal=SIGKILL",
                             "rename:signal=SIGKILL"}) {
     SCOPED_TRACE(point);
     CronRun run = Cron(board, {"html", www}, {"strace", "-f", "-o", "/dev/null", "-e", std::string("inject=") + point});
@@ -150,7 +150,13 @@ TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
     EXPECT_EQ(LinkTarget(www), "www.pages/1");
     EXPECT_EQ(ReadFileBytes(www + "/area-0001.html"), before);
   }
-  CronRun run = Cron(board, {"html", www});
+  // A disk that fails to write the pages: said, and the old set stays.
+  CronRun run = Cron(board, {"html", www}, {"strace", "-f", "-o", "/dev/null", "-e", "inject=syncfs:error=EIO"});
+  EXPECT_EQ(run.status, 74);
+  EXPECT_NE(run.standardError.find("Ein-/Ausgabefehler des Datenträgers; die alten Seiten bleiben\n"), std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(LinkTarget(www), "www.pages/1");
+  run = Cron(board, {"html", www});
   ASSERT_EQ(run.status, 0) << run.standardError;
   EXPECT_NE(ReadFileBytes(www + "/area-0001.html").find("anders"), std::string::npos);
   std::vector<std::string> left;

@@ -8,8 +8,9 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
-#include "dos/dos_world.h"
+#include "dos/failure.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -244,6 +245,50 @@ TEST_F(ListRewriteTest, EveryOtherLineIsWrittenBackByteForByte) {
   }
 }
 
+TEST_F(ListRewriteTest, ALoneCrBeforeALineFeedKeepsAnEmptyLineBetween) {
+  // Without the line between them, the lone CR would take the line feed that
+  // starts the next line, and that line would lose it: an empty line stays
+  // instead, the blank one as it was where there is one.
+  struct Case {
+    const char* name;
+    std::string before;
+    std::int64_t deleted;  // the record of the line marked for deletion, 0 for none
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"a blank line between", "SPIEL.ZIP x\r\r\n\nL.ARJ y\r\n", 0, "SPIEL.ZIP x\r\r\n\nL.ARJ y\r\n"},
+      {"blanks between", "SPIEL.ZIP x\r   \r\n\nL.ARJ y\r\n", 0, "SPIEL.ZIP x\r   \r\n\nL.ARJ y\r\n"},
+      {"a deleted line between", "A.ZIP a\rWEG.ZIP weg\r\n\nB.ZIP b\r\n", 2, "A.ZIP a\r\r\n\nB.ZIP b\r\n"},
+      {"a deleted and a blank line", "A.ZIP a\rWEG.ZIP weg\r\n  \r\n\nB.ZIP b\r\n", 2,
+       "A.ZIP a\r  \r\n\nB.ZIP b\r\n"},
+      {"no line feed after", "A.ZIP a\rWEG.ZIP weg\r\nB.ZIP b\r\n", 2, "A.ZIP a\rB.ZIP b\r\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.deleted)
+      LoadAndMark(c.before, c.deleted, mark::kDelete);
+    else
+      Load(c.before);
+    ASSERT_EQ(DropDeleted(), ListWrite::kWritten) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
+    // The lines read back as they were read before, but for the deleted one.
+    std::vector<std::string> before = Load(c.before), after = Load(c.after);
+    std::erase(before, "");
+    std::erase(after, "");
+    if (c.deleted) before.erase(before.begin() + c.deleted - 1);
+    EXPECT_EQ(after, before) << c.name;
+  }
+}
+
+TEST_F(ListRewriteTest, AListWithASecondNameIsLeftAlone) {
+  LoadAndMark("WEG.ZIP weg\r\nB.ZIP b\r\n", 1, mark::kDelete);
+  std::filesystem::create_hard_link(dir / "file.bbs", dir / "zweiter.bbs");
+  EXPECT_EQ(DropDeleted(), ListWrite::kLinked);
+  EXPECT_EQ(CheckListReplaceable(dos, kList), ListWrite::kLinked);
+  EXPECT_FALSE(WithFailureExpected(dos, [&] { return AppendListLines(dos, kList, {"NEU.ZIP neu"}); }));
+  EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "WEG.ZIP weg\r\nB.ZIP b\r\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(dir / "file.bbs"), 2u);
+}
+
 TEST_F(ListRewriteTest, ALineAnotherProgramAddedMeanwhileStays) {
   LoadAndMark("WEG.ZIP weg\r\nB.ZIP b\r\n", 1, mark::kDelete);
   WriteFileBytes(dir / "file.bbs", "WEG.ZIP weg\r\nB.ZIP b\r\nNEU.ZIP neu\r\n");
@@ -261,11 +306,9 @@ TEST_F(ListRewriteTest, AListThatCannotBeWrittenAsItWasIsLeftAlone) {
   const std::vector<Case> cases = {
       {"a line changed since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\nB.ZIP anders\r\n", ListWrite::kChanged},
       {"a line gone since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\n", ListWrite::kChanged},
-      // Without the middle line, the lone CR would take the line feed of the last line.
-      {"a lone CR before a line feed", "A.ZIP a\rWEG.ZIP weg\r\n\nB.ZIP b\r\n", "", ListWrite::kRefused},
   };
   for (const Case& c : cases) {
-    LoadAndMark(c.loaded, c.result == ListWrite::kRefused ? 2 : 1, mark::kDelete);
+    LoadAndMark(c.loaded, 1, mark::kDelete);
     const std::string now = c.now.empty() ? c.loaded : c.now;
     WriteFileBytes(dir / "file.bbs", now);
     EXPECT_EQ(DropDeleted(), c.result) << c.name;

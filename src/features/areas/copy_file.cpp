@@ -36,7 +36,7 @@ std::int16_t Place(WholeFileCopy& out, WholeFileCopy::FolderFlush flush) {
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
 std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, CopyDate date,
-                      WholeFileCopy::FolderFlush flush) {
+                      WholeFileCopy::FolderFlush flush, const CopyNote& note) {
   FindFileSearch find;
   if (FindFile(dos, find, source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
@@ -49,6 +49,7 @@ std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::strin
   // expects them.
   if (!in.Open(dos, source, DosFile::kRead)) return copy_result::kSourceMissing;
   if (!out.Create(dos, target)) return copy_result::kTargetExists;
+  if (note && !note(out.File().Identity())) return copy_result::kDateFailed;
   if (!CopyAndDate(dos, in, out, date)) return copy_result::kDateFailed;
   return Place(out, flush);
 }

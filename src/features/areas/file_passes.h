@@ -5,6 +5,7 @@
 #include <string>
 
 #include "features/areas/area_list.h"
+#include "features/areas/marked_files.h"
 #include "probo/file_list.h"
 
 struct DosWorld;
@@ -22,6 +23,7 @@ bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& area
 // the "#" and "!" lines; the work copy is deleted at the end.
 void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory);
 
-// Tells the user why the source list was left alone after a rewrite that was
-// refused (kChanged or kRefused).
-void ReportListLeftAlone(ListWrite refusal);
+// Tells the user why a pass left the source list and its files alone (changed
+// meanwhile, not replaceable, no journal, a rewrite refused or failed), with
+// nothingDone as the last line; false for a notice of another kind.
+bool ReportSourceListNotice(const PassNotice& notice, const std::string& nothingDone);

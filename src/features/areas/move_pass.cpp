@@ -64,16 +64,7 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
       MessageBox(box_kind::kAnyKey, file, "läßt sich nicht verschieben,"_dos,
                  notice.undone ? "es bleibt, wo es war." : "es steht jetzt in beiden Areas.");
       break;
-    case PassEvent::kSourceChanged:
-      MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "wurde inzwischen geändert,"_dos,
-                 "es wird nichts verschoben.");
-      break;
-    case PassEvent::kSourceLeftAlone: ReportListLeftAlone(notice.write); break;
-    case PassEvent::kSourceFailed:
-      MessageBox(box_kind::kAnyKey, "Die file.bbs der Ursprungs-Area", "konnte nicht geschrieben werden,",
-                 "sie ist unverändert."_dos);
-      break;
-    default: break;
+    default: ReportSourceListNotice(notice, "es wird nichts verschoben."); break;
   }
 }
 

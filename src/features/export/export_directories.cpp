@@ -18,7 +18,8 @@ constexpr int kLineWidth = 67;
 constexpr int kPageLines = 15;
 
 void ShowWaitWindow(const std::string& text) {
-  DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, "");
+  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
+              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
   SetColour(15, 3);
   PrintCentered(text, 11);
 }
@@ -43,7 +44,8 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 }  // namespace
 
 void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6, 0);
   PutText(std::string(69, ' '));

@@ -5,21 +5,36 @@
 #include "command/command.h"
 #include "dos/dos_file.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_folders.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "dos/host_names.h"
 
 namespace {
 
-// The wrapper writes the Nth archive's description files as N.diz and N.sdi, and
-// N.lacks when the archiver it needs is not installed.
+// The wrapper writes the Nth archive's description files as N.diz and N.sdi,
+// N.lacks when the archiver it needs is not installed, and N.fail when a
+// description member would not unpack.
 std::string ExtractedName(std::size_t index, const char* ending) { return std::to_string(index + 1) + ending; }
 
+// At most this much room left where the descriptions are unpacked counts as none:
+// the wrapper needs room for a description member (cut at 16 KiB) and its work.
+constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
+
 void RemoveExtracted(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index) {
-  for (const char* ending : {".diz", ".sdi", ".lacks"}) {
+  for (const char* ending : {".diz", ".sdi", ".lacks", ".fail"}) {
     const std::string name = ExtractedName(index, ending);
     if (extracted.names.erase(name)) WithFailureExpected(dos, [&] { return DeleteFile(dos, WorkFilePath(dos, name)); });
   }
+}
+
+// Why a description member would not unpack, or an extraction could not tell:
+// no room left in the work folder, else the archiver's failure.
+std::string UntoldReason(DosWorld& dos) {
+  const auto room = FreeSpaceOf(dos, WorkFilePath(dos, ""));
+  if (room && *room < kTooLittleRoom) return "kein Platz mehr im Arbeitsordner";
+  return "der Packer meldet einen Fehler";
 }
 
 }  // namespace
@@ -27,6 +42,7 @@ void RemoveExtracted(DosWorld& dos, ExtractedDescriptions& extracted, std::size_
 ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std::string>& files) {
   std::string command = "davazad-archiver descriptions " + WorkFilePath(dos, "");
   bool any = false;
+  ExtractedDescriptions extracted;
   for (const std::string& file : files) {
     // A word that the command line would split or redirect cannot be passed on;
     // a place holder keeps the numbering for it and for files of no archive kind.
@@ -34,10 +50,10 @@ ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std
     const std::string kind = passable ? ArchiveKindOf(file) : "";
     command += kind.empty() ? std::string(" none -") : " " + kind + " " + file;
     any = any || !kind.empty();
+    extracted.asked.push_back(!kind.empty());
   }
-  ExtractedDescriptions extracted;
   if (!any) return extracted;
-  RunCommandLine(dos, command + " >nul");
+  extracted.status = RunCommandLine(dos, command + " >nul");
   // The work folder is this run's own: what lies there now is what the wrapper wrote.
   if (const auto folder = HostPath(dos, WorkFilePath(dos, "")))
     for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
@@ -56,11 +72,17 @@ std::string MissingArchiverOf(DosWorld& dos, const ExtractedDescriptions& extrac
   return line;
 }
 
-int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values) {
+int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values,
+                      std::string& failure) {
   const std::string diz = ExtractedName(index, ".diz"), sdi = ExtractedName(index, ".sdi");
+  const std::string fail = ExtractedName(index, ".fail");
   int n = -1;
-  if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), values);
+  failure.clear();
+  if (extracted.names.count(fail)) failure = UntoldReason(dos);
+  else if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), values);
   else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, sdi), values);
+  else if (extracted.status != 0 && index < extracted.asked.size() && extracted.asked[index])
+    failure = UntoldReason(dos) + " (Status " + std::to_string(extracted.status) + ")";
   RemoveExtracted(dos, extracted, index);
   return n;
 }

@@ -40,9 +40,11 @@ struct Lists {
 };
 
 void DrawBrowser(const std::string& path, const Lists& lists) {
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 2, 16, 0, "");
-  DrawWindow(7, 9, 21, 52, 0, 7, 0, 5, 20, 0, "");
-  DrawWindow(7, 58, 21, 73, 0, 7, 0, 5, 20, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 2, .shadow = 16});
+  // The two lists' frames, without shadows.
+  DrawWindow({.top = 7, .left = 9, .bottom = 21, .right = 52, .foreground = 0, .background = 7, .frameStyle = 5});
+  DrawWindow({.top = 7, .left = 58, .bottom = 21, .right = 73, .foreground = 0, .background = 7, .frameStyle = 5});
   SetColour(14, 3);
   MoveCursor(5, 7);
   PutText(std::string(kHeaderWidth, ' '));

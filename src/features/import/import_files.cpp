@@ -7,6 +7,7 @@
 #include "dos/dos_folders.h"
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
+#include "dos/cp437.h"
 #include "dos/failure.h"
 #include "features/areas/area_list.h"
 #include "features/areas/area_path_check.h"
@@ -33,7 +34,8 @@ struct Target {
 
 void DrawAreaChoice() {
   ShowStatusLine(kAreaChoiceStatusText);
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));
@@ -46,8 +48,22 @@ bool DirectoryWritable(DosWorld& dos, const std::string& directory) {
   return WithFailureExpected(dos, [&] { return ProbeWritable(dos, directory); });
 }
 
+// The write test failed: a read-only medium or a folder that is not there is
+// what the notice has always named; a full or failing disk is named as such.
+void ShowNotWritable(DosWorld& dos) {
+  const int number = LastFailureNumber(dos);
+  if (number == failure::kAccessDenied || number == failure::kPathNotFound || number == failure::kFileNotFound) {
+    MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+    return;
+  }
+  const std::string reason = LastFailureDetail(dos).reason;
+  MessageBox(box_kind::kKeyOrFiveSeconds, "", "Kann im Zielverzeichnis nicht schreiben:",
+             cp437::FromUtf8(reason).value_or(reason).substr(0, 39));
+}
+
 void DrawDescriptionWindow(const std::string& file) {
-  DrawWindow(9, 18, 19, 59, 11, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 9, .left = 18, .bottom = 19, .right = 59,
+              .foreground = 11, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(0, 3);
   MoveCursor(10, 19);
   PutText(std::string(40, ' '));
@@ -101,7 +117,7 @@ void ImportFiles(DosWorld& dos, const Settings& settings, std::string& path, Are
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }
       if (!DirectoryWritable(dos, target.downloadDirectory)) {
-        MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
+        ShowNotWritable(dos);
         continue;
       }
 

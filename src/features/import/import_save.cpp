@@ -40,6 +40,12 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
   return entry;
 }
 
+// The reason of the failure just met, for a line of a message box.
+std::string FailureReason(DosWorld& dos) {
+  const std::string reason = LastFailureDetail(dos).reason;
+  return cp437::FromUtf8(reason).value_or(reason).substr(0, 39);
+}
+
 void DeleteSource(DosWorld& dos, const std::string& source) {
   if (WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
@@ -69,9 +75,20 @@ std::vector<std::string> ImportListEntry(const std::string& file, const std::vec
 std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target) {
-  const std::int16_t result = CopyImportedFile(dos, file, downloadDirectory, askDate, target);
-  if (result == copy_result::kCopied) AppendListText(dos, fileListPath, ListEntry(NameOf(file), lines, n));
-  return result;
+  std::int16_t result = copy_result::kSourceMissing;
+  if (!WithFailureExpected(dos, [&] {
+        result = CopyImportedFile(dos, file, downloadDirectory, askDate, target);
+        return true;
+      }))
+    return copy_result::kCopyFailed;
+  if (result != copy_result::kCopied) return result;
+  if (WithFailureExpected(dos, [&] { return AppendListText(dos, fileListPath, ListEntry(NameOf(file), lines, n)); }))
+    return result;
+  // No copy stays without its entry.
+  const FailureDetail cause = LastFailureDetail(dos);
+  WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, target); });
+  RestoreFailureDetail(dos, cause);
+  return copy_result::kListFailed;
 }
 
 int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
@@ -91,6 +108,12 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
     case copy_result::kDateFailed:
       MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
                  "Ist das File schreibgeschützt ?"_dos);
+      return kFormTabOrNotStored;
+    case copy_result::kCopyFailed:
+      MessageBox(box_kind::kAnyKey, "Abbruch: Kann das File nicht kopieren:", FailureReason(dos), "");
+      return kFormTabOrNotStored;
+    case copy_result::kListFailed:
+      MessageBox(box_kind::kAnyKey, "Abbruch: Kann die file.bbs nicht", "schreiben:", FailureReason(dos));
       return kFormTabOrNotStored;
     default:
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");

@@ -18,7 +18,10 @@ int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDi
 // The save without questions: file copied into downloadDirectory with its date
 // (asked about when askDate) and, once the copy is whole, its entry of the
 // description lines lines[1] to lines[n] appended to the list. target is the
-// copy's path; the result is CopyFile's (copy_result::kCopied when stored).
+// copy's path; the result is CopyFile's (copy_result::kCopied when stored), or
+// kCopyFailed when the copy could not be made (a full disk, say) and kListFailed
+// when the list could not take the entry (the copy is removed again); the
+// failure's detail then tells why.
 std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target);

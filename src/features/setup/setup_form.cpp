@@ -62,7 +62,8 @@ Form MakeSetupForm(DosWorld& dos, const std::string& programDir) {
 
 std::vector<std::string> SetupForm(DosWorld& dos, const std::string& programDir) {
   ShowStatusLine(kSetupStatusText);
-  DrawWindow(4, 5, 22, 75, 0, 7, 0, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .frameStyle = 5, .shadow = 16});
   SetColour(1, 7);
   for (int k = 0; k < kSetupFields; ++k) {
     MoveCursor(5 + k, 7);

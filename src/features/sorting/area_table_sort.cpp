@@ -39,6 +39,7 @@ SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
     ++records.count;
     records.numbers.push_back(static_cast<std::uint32_t>(a));
     nameLine.Show(a);
+    if (sort.progress) sort.progress(SortStep::kReading, a, n);
   }
   nameLine.Finish();
   return records;
@@ -64,6 +65,7 @@ bool RebuildTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table, 
     if (copies && k + kAhead <= m) table.Prefetch(oldNumber(k + kAhead));
     std::string_view area = table.RecordView(a, areaScratch);
     nameLine.Show(a);
+    if (sort.progress) sort.progress(SortStep::kWriting, k, m);
     if (sort.renumber) {
       renumbered.assign(area);
       sort.renumber(renumbered, k);
@@ -75,5 +77,6 @@ bool RebuildTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table, 
     }
   }
   nameLine.Finish();
+  if (sort.progress) sort.progress(SortStep::kSaving, m, m);
   return replacement.Finish(backup) || !replacement.TableChanged();
 }

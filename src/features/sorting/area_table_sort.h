@@ -13,6 +13,11 @@
 
 struct DosWorld;
 
+// How far a sort got, for a progress line where no screen is seen: the step, and
+// the record of it at hand of how many.
+enum class SortStep { kReading, kWriting, kSaving };
+using SortProgress = std::function<void(SortStep step, std::int64_t done, std::int64_t total)>;
+
 struct AreaTableSort {
   std::string table;  // DOS path of the bulletin board's table
   std::size_t recordLength = 0;
@@ -24,6 +29,8 @@ struct AreaTableSort {
   std::function<bool(std::string_view record, std::int64_t n, char* out)> makeSortRecord;
   // Changes a record before it becomes record k of the new table (may be empty).
   std::function<void(std::string& record, std::int64_t k)> renumber;
+  // Told at every record read and written, and before the new table is saved (may be empty).
+  SortProgress progress;
 };
 
 // The table, opened once for reading: the sort records and the new table are made

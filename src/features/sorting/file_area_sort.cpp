@@ -52,7 +52,7 @@ void RunUtility(DosWorld& dos, const std::string& proboDir) {
 
 bool UtilityPresent(DosWorld& dos, const std::string& proboDir) { return FileExists(dos, proboDir + "PBUTIL.exe"); }
 
-bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir) {
+bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir, const SortProgress& progress) {
   const std::string table = proboDir + "filecfg.pro";
   // A table that someone else changed while it was sorted is read again.
   bool replaced = false;
@@ -61,7 +61,7 @@ bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir) {
     SetColour(15, 3);
     PrintCentered("Lese Fileareas ein..", 10);
 
-    const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, MakeSortRecord, {}};
+    const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, MakeSortRecord, {}, progress};
     RecordCache areas;
     OpenAreaTable(dos, sort, areas);
     SetColour(0, 3);

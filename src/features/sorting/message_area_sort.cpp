@@ -37,7 +37,7 @@ bool MakeSortRecord(std::string_view area, std::int64_t number, bool hudson, cha
 }
 
 // Reads, sorts and rebuilds the table once; false when it changed meanwhile.
-bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboDir, std::int64_t h) {
+bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboDir, std::int64_t h, const SortProgress& progress) {
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese die MsgAreas ...", 10);
@@ -49,7 +49,8 @@ bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboD
                            [](std::string& area, std::int64_t k) {
                              area[0] = static_cast<char>(k & 0xFF);
                              area[1] = static_cast<char>((k >> 8) & 0xFF);
-                           }};
+                           },
+                           progress};
   RecordCache areas;
   OpenAreaTable(dos, sort, areas);
   const SortRecords sortRecords = MakeSortRecords(sort, areas);
@@ -66,14 +67,15 @@ bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboD
 
 }  // namespace
 
-bool SortMessageAreaTable(DosWorld& dos, const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+bool SortMessageAreaTable(DosWorld& dos, const std::string& proboDir, std::int16_t& hudsonBaseNumber,
+                          const SortProgress& progress) {
   const std::string table = proboDir + "msgareas.pb";
   if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
   // A negative number means no Hudson areas at all.
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
   // A table that someone else changed while it was sorted is read again.
   for (int reading = 1; reading <= kSortReadings; ++reading)
-    if (SortOnce(dos, table, proboDir, h)) return true;
+    if (SortOnce(dos, table, proboDir, h, progress)) return true;
   return false;
 }
 

@@ -105,6 +105,7 @@ void ShowDailyStatistics(DosWorld& dos, Settings& settings) {
   ShowCallersToday(figures.callersToday);
   ShowUseTime(figures.useSeconds);
 
-  ScrollLog(figures.dayLog, std::max(figures.callersToday, 5), 70, 16, 20, 5, 0, 7);
+  ScrollLog(figures.dayLog, std::max(figures.callersToday, 5),
+            {.top = 16, .bottom = 20, .column = 5, .width = 70, .foreground = 0, .background = 7});
   SetColour(7, 0);
 }

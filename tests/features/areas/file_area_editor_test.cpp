@@ -223,6 +223,30 @@ TEST_F(EditorTest, CopyToTheCopyPathReportsEachResult) {
   EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther + " ohne Namen\r\n");
 }
 
+TEST_F(EditorTest, ACopyPathThatCannotBeIsANoticeWithItsCause) {
+  // On a drive that no mapping holds, longer than a path can be, in a folder
+  // that is not there: each F9 says why, and the view goes on to the next key.
+  const struct {
+    std::string copyPath;
+    std::string cause;
+  } cases[] = {{"Q:\\", "Abbruch: Pfad nicht gefunden"},
+               {"D:\\" + std::string(300, 'x') + "\\", "Abbruch: der Name ist zu lang"},
+               {"D:\\FEHLT\\", "Abbruch: nicht vorhanden"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copyPath.substr(0, 12));
+    settings.copyPath = c.copyPath;
+    EXPECT_EQ(Run("<Return><F9><dump><Return><F9><dump><Return>"), 3);
+    const auto dumps = ParseDumps(Bytes("dump.txt"));
+    ASSERT_GE(dumps.size(), 2u);
+    for (int k : {0, 1}) {
+      EXPECT_TRUE(std::any_of(dumps[k].rows.begin(), dumps[k].rows.end(),
+                              [&](const std::string& row) { return row.find(c.cause) != std::string::npos; }))
+          << k;
+    }
+    EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
+  }
+}
+
 TEST_F(EditorTest, MissingListIsCreatedEmptyAndABadPathIsReported) {
   EXPECT_EQ(Run("<Down><Down><Return>"), 3);
   EXPECT_TRUE(fs::exists(dir / "pb/LEER.BBS"));
