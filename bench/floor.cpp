@@ -37,7 +37,13 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+// The C library's answer about the processor; clang cannot read its header in C++.
+#if defined(__x86_64__) && !defined(__clang__)
 #include <sys/platform/x86.h>
+#define DAVAZAD_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
+#elif defined(__x86_64__)
+#define DAVAZAD_HAS_AVX2() __builtin_cpu_supports("avx2")
 #endif
 
 #include <algorithm>
@@ -93,7 +99,7 @@ __attribute__((target("avx2"))) std::size_t CountCarriageReturnsAvx2(const char*
 
 std::size_t CountCarriageReturns(const char* data, std::size_t size) {
 #if defined(__x86_64__)
-  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  static const bool avx2 = DAVAZAD_HAS_AVX2();
   if (avx2) return CountCarriageReturnsAvx2(data, size);
 #endif
   std::size_t total = 0, i = 0;

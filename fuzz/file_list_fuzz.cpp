@@ -69,16 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   workCopy.Close();
 
-  // Keeping every line writes each one back as it was read (blank lines drop
-  // out), or leaves a list it cannot write so alone.
+  // Keeping every line writes each one back as it was read (blank lines drop out,
+  // but where dropping one would join a lone CR to the next line end).
   const ListWrite result = RewriteList(dos, list, [](const ListRecord&) { return true; });
-  FUZZ_CHECK(result == ListWrite::kWritten || result == ListWrite::kRefused);
-  const std::string after = ReadFuzzFile("file.bbs");
-  if (result == ListWrite::kRefused) {
-    FUZZ_CHECK(after == text);
-  } else {
-    FUZZ_CHECK(NonBlank(ReferenceLines(after)) == NonBlank(lines));
-  }
+  FUZZ_CHECK(result == ListWrite::kWritten);
+  FUZZ_CHECK(NonBlank(ReferenceLines(ReadFuzzFile("file.bbs"))) == NonBlank(lines));
   DeleteWorkCopy(dos);
   return 0;
 }

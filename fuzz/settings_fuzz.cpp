@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_world.h"
+#include "dos/dos_lines.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_lines.h"
+#include "dos/dos_world.h"
 
 namespace {
 

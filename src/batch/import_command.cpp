@@ -225,7 +225,16 @@ void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTa
   }
   if (pending.empty()) return;
   // Every copy lies in the area's one folder.
-  if (!FlushFolderOf(dos, pending.front()->copy) || !AppendListText(dos, target.fileListPath, lines)) return;
+  if (!FlushFolderOf(dos, pending.front()->copy)) return;
+  if (!WithFailureExpected(dos, [&] { return AppendListText(dos, target.fileListPath, lines); })) {
+    // No copy stays without its entry: the round's copies go again, each said.
+    const std::string cause = ExpectedFailureText(dos);
+    for (FileOutcome* outcome : pending) {
+      WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->copy); });
+      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause);
+    }
+    return;
+  }
   for (FileOutcome* outcome : pending) {
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
     if (arguments.Has("--move") && !WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->source); }))

@@ -18,9 +18,8 @@ void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& d
   if (!WithFailureExpected(dos, [&] {
         if (IsListFileName(name)) r = CopyFile(dos, directory + name, copyPath + name);
       })) {
-    const std::string reason = LastFailureDetail(dos).reason;
-    MessageBox(box_kind::kAnyKey, ("Abbruch: " + cp437::FromUtf8(reason).value_or(reason)).substr(0, 39),
-               "Kann das File nicht kopieren nach", LastCharacters(copyPath, 36));
+    MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach",
+               LastCharacters(copyPath, 36));
     RestoreScreenRows(8, 16, saved);
     return;
   }

@@ -12,8 +12,6 @@
 #include "dos/failure.h"
 #include "dos/held_files.h"
 #include "probo/operation_journal.h"
-#include "dos/dos_identity.h"
-#include "dos/dos_copy.h"
 
 namespace {
 
@@ -160,7 +158,10 @@ struct MovePass {
     // The lines go to the target list before the source file goes, so a failed
     // write leaves the file and its entry where they were.
     if (!WithFailureExpected(dos, 10, [&] { return AppendListText(dos, target.listPath, lines, &file.addition); })) {
+      // The cause told is the list's, not that of taking the copy back.
+      const FailureDetail cause = LastFailureDetail(dos);
       WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, file.copy); });
+      RestoreFailureDetail(dos, cause);
       dialogue.tell({PassEvent::kTargetListFailed, name});
       return false;
     }

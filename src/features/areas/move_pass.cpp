@@ -40,7 +40,7 @@ bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& 
 }
 
 // The boxes of the move pass.
-void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory, const Target& target) {
+void ShowMoveNotice(DosWorld& dos, const PassNotice& notice, const std::string& sourceDirectory, const Target& target) {
   const std::string file = "Das File: " + notice.name + " ";
   switch (notice.event) {
     case PassEvent::kNotInSource:
@@ -54,11 +54,10 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
                  "Ist das File schreibgeschützt ?"_dos);
       break;
     case PassEvent::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann das File nicht kopieren nach",
-                 LastCharacters(target.directory, 36));
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
       break;
     case PassEvent::kTargetListFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch !", "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
       break;
     case PassEvent::kNotRemovable:
       MessageBox(box_kind::kAnyKey, file, "läßt sich nicht verschieben,"_dos,
@@ -76,7 +75,7 @@ bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& area
   if (!ChooseTarget(dos, proboDir, areaList, sourceDirectory, target)) return false;
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
-      [&](const PassNotice& notice) { ShowMoveNotice(notice, sourceDirectory, target); }};
+      [&](const PassNotice& notice) { ShowMoveNotice(dos, notice, sourceDirectory, target); }};
   MoveMarkedFiles(dos, sourceListPath, sourceDirectory, target, dialogue);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "dos/cp437.h"
 #include "dos/dos_copy.h"
 #include "dos/dos_file.h"
+#include "dos/dos_folders.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_replacement.h"
 #include "dos/dos_search.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kBoxWidth = 39;  // what a line of a message box holds
+// Less room than this in the work folder after a failed packing counts as none:
+// the archiver writes a whole new archive there.
+constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
 
 bool BoxInfoPresent(DosWorld& dos, const std::string& name) {
   if (TrimLeadingBlanks(name).empty()) return false;
@@ -157,7 +161,12 @@ PackOutcome PackBoxInfoChecked(DosWorld& dos, const std::string& archive, const 
   if (!CopyInto(dos, original, work.path)) return FailureCause(dos, "Kopieren");
   const int status = RunCommandLine(dos, BoxInfoCommand(dos, work.path, boxInfoFileName));
   if (status == 127 || status == -1) return Cause("der Packer fehlt");
-  if (status != 0) return Cause("der Packer meldet Fehler " + std::to_string(status));
+  if (status != 0) {
+    // The archiver works in the work folder: a full one is the likeliest cause.
+    const auto room = FreeSpaceOf(dos, work.path);
+    if (room && *room < kTooLittleRoom) return Cause("kein Platz mehr im Arbeitsordner");
+    return Cause("der Packer meldet Fehler " + std::to_string(status));
+  }
   DosFile packed;
   if (!packed.Open(dos, work.path, DosFile::kRead)) return FailureCause(dos, "Lesen");
   const auto after = MembersOf(packed, *kind);

@@ -56,9 +56,8 @@ void ShowNotWritable(DosWorld& dos) {
     MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
     return;
   }
-  const std::string reason = LastFailureDetail(dos).reason;
   MessageBox(box_kind::kKeyOrFiveSeconds, "", "Kann im Zielverzeichnis nicht schreiben:",
-             cp437::FromUtf8(reason).value_or(reason).substr(0, 39));
+             AbortLine(LastFailureDetail(dos).reason));
 }
 
 void DrawDescriptionWindow(const std::string& file) {

@@ -40,12 +40,6 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
   return entry;
 }
 
-// The reason of the failure just met, for a line of a message box.
-std::string FailureReason(DosWorld& dos) {
-  const std::string reason = LastFailureDetail(dos).reason;
-  return cp437::FromUtf8(reason).value_or(reason).substr(0, 39);
-}
-
 void DeleteSource(DosWorld& dos, const std::string& source) {
   if (WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
@@ -110,10 +104,12 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
                  "Ist das File schreibgeschützt ?"_dos);
       return kFormTabOrNotStored;
     case copy_result::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch: Kann das File nicht kopieren:", FailureReason(dos), "");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach",
+                 directory.substr(0, 36));
       return kFormTabOrNotStored;
     case copy_result::kListFailed:
-      MessageBox(box_kind::kAnyKey, "Abbruch: Kann die file.bbs nicht", "schreiben:", FailureReason(dos));
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area",
+                 "nicht schreiben.");
       return kFormTabOrNotStored;
     default:
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");

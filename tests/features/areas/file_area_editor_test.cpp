@@ -141,14 +141,17 @@ TEST_F(EditorTest, AFailedCopyOrListWriteIsReportedAndChangesNeitherList) {
   struct Case {
     const char* readOnly;
     const char* message;
+    const char* cause;
   };
-  for (const Case& c : {Case{"ro/dl", "Kann das File nicht kopieren nach"}, Case{"ro/pb", "Kann die file.bbs der Ziel-Area"}}) {
+  for (const Case& c : {Case{"ro/dl", "Kann das File nicht kopieren nach", "Zugriff verweigert (schreibgeschützt?)"},
+                        Case{"ro/pb", "Kann die file.bbs der Ziel-Area", "der Ordner ist schreibgeschützt"}}) {
     areaList = {};
     fs::permissions(dir / c.readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     const int status = Run("<Return>   <Return><Down><Return>j<dump><Return><Esc>");
     fs::permissions(dir / c.readOnly, fs::perms::owner_all);
     EXPECT_EQ(status, 0) << c.readOnly;
     EXPECT_TRUE(ScreenHas(c.message)) << c.readOnly;
+    EXPECT_TRUE(ScreenHas(c.cause)) << c.readOnly;
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther) << c.readOnly;
     EXPECT_EQ(Bytes("ro/pb/FILE.BBS"), "ALT.ZIP alt\r\n") << c.readOnly;
     EXPECT_EQ(Bytes("dl/spiele/SPIEL.ZIP"), "spiel") << c.readOnly;
