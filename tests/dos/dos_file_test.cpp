@@ -183,7 +183,7 @@ TEST_F(DosFiles, RecordsReadInAnyOrderAreTheFilesBytes) {
   }
   for (std::int64_t k = 0; k < 2001; ++k) order.push_back(k * 7919 % 2001 + 1);
   RecordFile records;
-  ASSERT_TRUE(records.Open("C:\\REC.DAT", kLength, DosFile::kReadWrite));
+  ASSERT_TRUE(records.Open(dos, "C:\\REC.DAT", kLength, DosFile::kReadWrite));
   for (std::int64_t n : order) ASSERT_EQ(records.Read(n), expected(n)) << "record " << n;
   ASSERT_TRUE(records.Write(1000, std::string(kLength, 'W')));
   table.replace(999 * kLength, kLength, std::string(kLength, 'W'));
