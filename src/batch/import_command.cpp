@@ -230,8 +230,9 @@ void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, c
     // No copy stays without its entry: the round's copies go again, each said.
     const std::string cause = ExpectedFailureText();
     for (FileOutcome* outcome : pending) {
-      WithFailureExpected(11, [&] { return DeleteFile(outcome->copy); });
-      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause);
+      const bool gone = WithFailureExpected(11, [&] { return DeleteFile(outcome->copy); });
+      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause +
+                         (gone ? std::string() : "; die Kopie " + Shown(outcome->copy) + " bleibt ohne Eintrag"));
     }
     return;
   }
