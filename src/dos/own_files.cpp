@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <system_error>
@@ -85,9 +84,12 @@ std::string NotRemoved(const std::string& path, int error) { return path + ": " 
 // The lines of a journal in an old work folder, one path a line.
 std::vector<std::string> OldJournalLines(const std::string& work, const char* journal) {
   std::vector<std::string> lines;
-  std::ifstream in(dos_host::Join(work, journal));
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line.front() == '/') lines.push_back(line);
+  const std::string text = FileText(dos_host::Join(work, journal));
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at && text[at] == '/') lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   return lines;
 }
 

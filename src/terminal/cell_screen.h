@@ -70,3 +70,6 @@ CellScreen& TheScreen();
 // of 160 hexadecimal digits for the attributes.
 std::string ScreenCharacterLines(const CellScreen& screen);
 std::string ScreenAttributeLines(const CellScreen& screen);
+// The same added at the end of out, for a dump made in one piece.
+void AppendScreenCharacterLines(const CellScreen& screen, std::string& out);
+void AppendScreenAttributeLines(const CellScreen& screen, std::string& out);

@@ -156,6 +156,39 @@ TEST_F(DosFiles, RecordsAreBoundsChecked) {
   EXPECT_EQ(RoundedQuotient(1, 0), 0);
 }
 
+TEST_F(DosFiles, RecordsReadInAnyOrderAreTheFilesBytes) {
+  // 2,000 records of 266 bytes with a partial one at the end, read forwards,
+  // backwards, page by page as the area list reads them, at random, and after a
+  // write that the reads must see.
+  constexpr std::size_t kLength = 266;
+  std::string table;
+  for (int n = 1; n <= 2000; ++n) {
+    std::string record = "Area " + std::to_string(n);
+    record.resize(kLength, static_cast<char>('a' + n % 26));
+    table += record;
+  }
+  table += "teil";
+  Make("rec.dat", table);
+  auto expected = [&](std::int64_t n) {
+    std::string record = table.substr(std::min(table.size(), static_cast<std::size_t>(n - 1) * kLength), kLength);
+    return record + std::string(kLength - record.size(), '\0');
+  };
+  std::vector<std::int64_t> order;
+  for (std::int64_t n = 1; n <= 2001; ++n) order.push_back(n);
+  for (std::int64_t n = 2001; n >= 1; --n) order.push_back(n);
+  for (std::int64_t first = 1; first <= 2001; first += 15) {
+    for (std::int64_t n = first; n < first + 15 && n <= 2001; ++n) order.push_back(n);
+    order.push_back(first);
+  }
+  for (std::int64_t k = 0; k < 2001; ++k) order.push_back(k * 7919 % 2001 + 1);
+  RecordFile records;
+  ASSERT_TRUE(records.Open("C:\\REC.DAT", kLength, DosFile::kReadWrite));
+  for (std::int64_t n : order) ASSERT_EQ(records.Read(n), expected(n)) << "record " << n;
+  ASSERT_TRUE(records.Write(1000, std::string(kLength, 'W')));
+  table.replace(999 * kLength, kLength, std::string(kLength, 'W'));
+  for (std::int64_t n : {998, 999, 1000, 1001, 1000}) EXPECT_EQ(records.Read(n), expected(n)) << "record " << n;
+}
+
 TEST_F(DosFiles, LineReaderCases) {
   struct Case {
     std::string text;
