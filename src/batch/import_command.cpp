@@ -230,8 +230,9 @@ void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTa
     // No copy stays without its entry: the round's copies go again, each said.
     const std::string cause = ExpectedFailureText(dos);
     for (FileOutcome* outcome : pending) {
-      WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->copy); });
-      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause);
+      const bool gone = WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->copy); });
+      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause +
+                         (gone ? std::string() : "; die Kopie " + Shown(outcome->copy) + " bleibt ohne Eintrag"));
     }
     return;
   }

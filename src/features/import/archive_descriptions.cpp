@@ -30,11 +30,10 @@ void RemoveExtracted(DosWorld& dos, ExtractedDescriptions& extracted, std::size_
 }
 
 // Why a description member would not unpack, or an extraction could not tell:
-// no room left in the work folder, else the archiver's failure.
-std::string UntoldReason(DosWorld& dos) {
-  const auto room = FreeSpaceOf(dos, WorkFilePath(dos, ""));
-  if (room && *room < kTooLittleRoom) return "kein Platz mehr im Arbeitsordner";
-  return "der Packer meldet einen Fehler";
+// no room left in the work folder when the wrapper ended, else the archiver's
+// failure.
+std::string UntoldReason(const ExtractedDescriptions& extracted) {
+  return extracted.outOfRoom ? "kein Platz mehr im Arbeitsordner" : "der Packer meldet einen Fehler";
 }
 
 }  // namespace
@@ -54,6 +53,11 @@ ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std
   }
   if (!any) return extracted;
   extracted.status = RunCommandLine(dos, command + " >nul");
+  // Asked now, while what the wrapper wrote still takes its room.
+  if (extracted.status != 0) {
+    const auto room = FreeSpaceOf(dos, WorkFilePath(dos, ""));
+    extracted.outOfRoom = room && *room < kTooLittleRoom;
+  }
   // The work folder is this run's own: what lies there now is what the wrapper wrote.
   if (const auto folder = HostPath(dos, WorkFilePath(dos, "")))
     for (std::string& name : SortedHostNames(*folder)) extracted.names.insert(std::move(name));
@@ -78,11 +82,11 @@ int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size
   const std::string fail = ExtractedName(index, ".fail");
   int n = -1;
   failure.clear();
-  if (extracted.names.count(fail)) failure = UntoldReason(dos);
+  if (extracted.names.count(fail)) failure = UntoldReason(extracted);
   else if (extracted.names.count(diz)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), values);
   else if (extracted.names.count(sdi)) n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, sdi), values);
   else if (extracted.status != 0 && index < extracted.asked.size() && extracted.asked[index])
-    failure = UntoldReason(dos) + " (Status " + std::to_string(extracted.status) + ")";
+    failure = UntoldReason(extracted) + " (Status " + std::to_string(extracted.status) + ")";
   RemoveExtracted(dos, extracted, index);
   return n;
 }

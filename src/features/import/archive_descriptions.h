@@ -14,6 +14,7 @@ struct DosWorld;
 struct ExtractedDescriptions {
   std::unordered_set<std::string> names;
   int status = 0;           // the wrapper's exit status: not 0 when it could not tell for every archive
+  bool outOfRoom = false;   // its work folder was (nearly) full when it ended
   std::vector<bool> asked;  // per file: an archive whose description was asked for
 };
 
