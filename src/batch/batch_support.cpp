@@ -13,21 +13,28 @@ std::string BatchArguments::Value(const std::string& option) const {
 }
 
 void BatchOutput::Report(const std::string& line) const {
-  if (!quiet) PrintLine(stdout, line, charset);
+  if (quiet) return;
+  progress.Clear();
+  PrintLine(stdout, line, charset);
 }
 
-void BatchOutput::Finding(const std::string& line) const { PrintLine(stdout, line, charset); }
+void BatchOutput::Finding(const std::string& line) const {
+  progress.Clear();
+  PrintLine(stdout, line, charset);
+}
 
 void BatchOutput::Error(const std::string& command, const std::string& line) const {
   Say("davazad " + command + ": " + line);
 }
 
 void BatchOutput::Say(const std::string& line) const {
+  progress.Clear();
   std::fflush(stdout);
   PrintLine(stderr, line, charset);
 }
 
 void BatchOutput::Data(const std::string& line) const {
+  progress.Clear();
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
 }
@@ -38,12 +45,12 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
 
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }
 
-std::string PathText(const std::string& dosPath) {
-  const auto host = HostPath(dosPath);
+std::string PathText(DosWorld& dos, const std::string& dosPath) {
+  const auto host = HostPath(dos, dosPath);
   return Shown(dosPath) + " (" + (host ? *host : "auf keinem Laufwerk") + ")";
 }
 
-std::string ExpectedFailureText() { return FailureDetailText(LastFailureNumber(), LastFailureDetail()); }
+std::string ExpectedFailureText(DosWorld& dos) { return FailureDetailText(LastFailureNumber(dos), LastFailureDetail(dos)); }
 
 std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
                                             std::vector<int>& areas) {

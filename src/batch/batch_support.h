@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "dos/exit_status.h"
+#include "batch/progress_line.h"
 #include "dos/locale_text.h"
 #include "features/setup/program_settings.h"
+
+struct DosWorld;
 
 struct BatchArguments {
   Settings settings;  // of the board the command works on, read once it is locked
@@ -26,6 +29,14 @@ struct BatchArguments {
 struct BatchOutput {
   bool quiet = false;
   std::string charset = LocaleCharset();
+  // Long work says what it does and how far it got (ProgressLine): text() gives
+  // the line and is called only when it is to be drawn.
+  template <typename Text>
+  void Progress(Text&& text, bool newStep = false) const {
+    if (progress.Due(quiet, newStep)) progress.Show(text(), charset);
+  }
+  void EndProgress() const { progress.Clear(); }
+  mutable ProgressLine progress;
   void Report(const std::string& line) const;
   void Finding(const std::string& line) const;
   // "davazad COMMAND: " and the line on standard error.
@@ -43,10 +54,10 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
 std::string Shown(const std::string& dosText);
 // A DOS path with its host path: "C:\PB\A1.BBS (/srv/bbs/PB/A1.BBS)", or
 // "(auf keinem Laufwerk)".
-std::string PathText(const std::string& dosPath);
+std::string PathText(DosWorld& dos, const std::string& dosPath);
 // What went wrong in the last anticipated failure: the operation, the DOS path,
 // the host path and the reason ("Fehler 70 beim Ersetzen von ...: ...").
-std::string ExpectedFailureText();
+std::string ExpectedFailureText(DosWorld& dos);
 
 // Area numbers from the words, each 1 to count: the numbers, or the line that says
 // which word is no area.

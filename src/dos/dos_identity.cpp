@@ -6,9 +6,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_host.h"
 
-namespace {
-
-FileIdentity IdentityOfStat(const struct stat& st) {
+FileIdentity dos_host::IdentityOfStat(const struct stat& st) {
   FileIdentity identity;
   identity.exists = true;
   identity.device = static_cast<std::uint64_t>(st.st_dev);
@@ -19,23 +17,28 @@ FileIdentity IdentityOfStat(const struct stat& st) {
   return identity;
 }
 
-}  // namespace
-
 FileIdentity DosFile::Identity() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return {};
-  return IdentityOfStat(st);
+  return dos_host::IdentityOfStat(st);
 }
 
-FileIdentity IdentityOf(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   struct stat st {};
-  if (!parsed || ::stat(dos_host::Resolve(*parsed).c_str(), &st) != 0) return {};
-  return IdentityOfStat(st);
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return {};
+  return dos_host::IdentityOfStat(st);
 }
 
 FileIdentity dos_host::IdentityOfHost(const std::string& hostPath) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) return {};
-  return IdentityOfStat(st);
+  return dos_host::IdentityOfStat(st);
+}
+
+std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
+  struct stat st {};
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_nlink);
 }

@@ -11,6 +11,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_identity.h"
 
+struct DosWorld;
+
 // Writes a file that others read through a new file in the same directory: the
 // old file stays whole until Commit() flushes the new one and renames it over.
 // Without Commit() the new file is removed. The new file gets the old one's owner,
@@ -22,13 +24,17 @@
 // is. By default the version is the one there at Open, and Commit fails with
 // failure 75; a caller that names the version it read (KeepUnchangedSince) reads
 // the file again instead: Commit then gives false with Changed() true and no failure.
+// Lines another program appends to the old version between that check and the
+// moment the new file takes the name are carried over to the end of the new one,
+// also by a program that opened the old version before and writes into it after
+// (the replacement waits until it closes it, up to ten seconds).
 // A folder flush that fails after the rename is a failure of the Commit: the new
 // file has its name, but it is not known to be on disk.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
   ~ReplacementFile();
-  bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
+  bool Open(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
   // The version of the file the new one was made from, taken when it was read.
   void KeepUnchangedSince(const FileIdentity& identity) {
     expected_ = identity;
@@ -56,8 +62,13 @@ class ReplacementFile {
   // Gives up the new file when the target changed (failure 75 unless the caller
   // reads it again).
   bool RefuseWhenChanged();
-  // Renames the flushed new file over the target and flushes the directory.
+  // Gives the flushed new file the target's name, carries over what another
+  // program appended to the old version meanwhile, and flushes the directory.
   bool Publish();
+  // Gives up the new file because the target changed: false (failure 75 unless
+  // the caller reads it again).
+  bool GiveUpChanged();
+  class OldVersion;
   DosFile file_;
   std::string target_;
   std::string temporary_;

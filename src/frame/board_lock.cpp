@@ -10,8 +10,10 @@
 #include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/instance_lock.h"
+#include "dos/locale_text.h"
 #include "dos/run_journal.h"
 #include "probo/operation_journal.h"
+#include "terminal/printed_line.h"
 
 namespace {
 
@@ -19,10 +21,10 @@ namespace {
 // left under way and clears what it left behind, as its journal beside the lock
 // says; without a journal there is nothing to do. What cannot be done is said
 // in a line each and stays in the journal for the next start.
-void ClearUpAfterGoneRuns(const InstanceLock& lock) {
-  UseJournalFolder(lock.hostFolder);
-  for (const std::string& problem : ClearUpGoneRuns(lock.hostFolder))
-    std::fprintf(stderr, "davazad: nach einem abgebrochenen Lauf: %s\n", problem.c_str());
+void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock) {
+  UseJournalFolder(dos, lock.hostFolder);
+  for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder))
+    PrintLine(stderr, "davazad: nach einem abgebrochenen Lauf: " + problem, LocaleCharset());
 }
 
 // Why the lock could not be made or taken, for the one line on standard error.
@@ -35,14 +37,14 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 
 }  // namespace
 
-BoardLock LockBoard(std::string& line) {
-  // The directories are read for the lock alone: the State stays as it is.
+BoardLock LockBoard(DosWorld& dos, std::string& line) {
+  // The directories are read for the lock alone, before the run reads its settings.
   std::string programDir, proboDir;
-  ReadEnvironmentInto(programDir, proboDir);
+  ReadEnvironmentInto(dos, programDir, proboDir);
   const std::string dosPath = programDir + "davazad.lck";
-  const InstanceLock lock = LockInstance(dosPath);
+  const InstanceLock lock = LockInstance(dos, dosPath);
   if (lock.Held()) {
-    ClearUpAfterGoneRuns(lock);
+    ClearUpAfterGoneRuns(dos, lock);
     return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {

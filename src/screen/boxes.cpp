@@ -28,7 +28,8 @@ int WaitForAnswer(const std::vector<std::string>& answers) {
 
 void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2,
                 const std::string& line3) {
-  DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, "");
+  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
+              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
   SetColour(15, 3);
   PrintIfNotEmpty(line1, 10);
   PrintIfNotEmpty(line2, 11);
@@ -81,14 +82,16 @@ void DrawMainScreen() {
   SetColour(15, 7);
   MoveCursor(3, 1);
   for (int row = 3; row <= 23; ++row) PutText(std::string(80, static_cast<char>(177)), true);
-  DrawWindow(19, 59, 21, 75, 0, 7, 0, 2, 16, 0, "");
+  DrawWindow({.top = 19, .left = 59, .bottom = 21, .right = 75,
+              .foreground = 0, .background = 7, .frameStyle = 2, .shadow = 16});
   SetColour(15, 7);
   MoveCursor(20, 61);
   PutText("DAVazad " DAVAZAD_VERSION "ß"_dos, true);
 }
 
 void ExitScreen() {
-  DrawWindow(8, 20, 15, 60, 0, 7, 0, 2, 0, 0, "");
+  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
+              .foreground = 0, .background = 7, .frameStyle = 2, .shadow = 0});
   SetColour(12, 7);
   PrintCentered("Thank's for using", 10);
   SetColour(15, 7);
@@ -97,4 +100,11 @@ void ExitScreen() {
   SetColour(7, 0);
   ClearScreen();
   throw ProgramExit{0};
+}
+
+std::string AbortLine(const std::string& reason) {
+  constexpr std::size_t kWidth = 39;
+  const std::string text = cp437::FromUtf8(reason).value_or(reason);
+  const std::string line = "Abbruch: " + text;
+  return (line.size() <= kWidth ? line : text).substr(0, kWidth);
 }

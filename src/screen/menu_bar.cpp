@@ -112,11 +112,20 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
       const PullDownFrame frame = FrameOf(bar, current);
       ScreenArray saved;
       SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
-      DrawWindow(2, frame.left, frame.bottom, frame.right, menu.normal.foreground, menu.normal.background, 0,
-                 0, menu.shadow, 0, "");
-      const int result = PullDownSelect(menu.items, current, bar.Count(current), menu.alignment,
-                                        frame.left + 2, frame.right - 2, 3, menu.marker, menu.normal,
-                                        menu.selected, menu.hotkey);
+      DrawWindow({.top = 2, .left = frame.left, .bottom = frame.bottom, .right = frame.right,
+                  .foreground = menu.normal.foreground,
+                  .background = menu.normal.background,
+                  .shadow = menu.shadow});
+      const int result = PullDownSelect(menu.items, {.menu = current,
+                                                     .count = bar.Count(current),
+                                                     .alignment = menu.alignment,
+                                                     .left = frame.left + 2,
+                                                     .right = frame.right - 2,
+                                                     .top = 3,
+                                                     .marker = menu.marker,
+                                                     .normal = menu.normal,
+                                                     .highlight = menu.selected,
+                                                     .hotkey = menu.hotkey});
       if (result >= 1 && result <= bar.Count(current)) return {current, result};
       if (result == pulldown_result::kLeft) current = bar.Previous(current);
       if (result == pulldown_result::kRight) current = bar.Next(current);

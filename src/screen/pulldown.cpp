@@ -56,15 +56,14 @@ void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair high
   }
 }
 
-int PullDownSelect(const MenuItems& items, int menu, int count, const std::string& alignment, int left,
-                   int right, int top, char marker, ColourPair normal, ColourPair highlight,
-                   ColourPair hotkey) {
+int PullDownSelect(const MenuItems& items, const PullDown& pullDown) {
+  const auto& [menu, wanted, alignment, left, right, top, marker, normal, highlight, hotkey] = pullDown;
   const std::string align = UpperKey(alignment);
   if ((align != "L" && align != "C" && align != "R") || left < 1 || right > 80 || top < 1 || top > 24)
     return pulldown_result::kRejected;
   if (menu < 0 || menu >= static_cast<int>(items.size())) return pulldown_result::kRejected;
   const std::vector<std::string>& texts = items[static_cast<std::size_t>(menu)];
-  count = std::min(count, static_cast<int>(texts.size()) - 1);
+  const int count = std::min(wanted, static_cast<int>(texts.size()) - 1);
   if (count < 1) return pulldown_result::kRejected;
 
   // Hot key of each item: the upper-cased character after its first marker, 0 for none.

@@ -30,7 +30,21 @@ inline constexpr int kRight = -98;  // open the menu to the right
 void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal,
                      char marker, int mode);
 
+// One pull-down: the items 1 to count of a menu in rows from top, between the
+// columns left and right, aligned "L", "C" or "R" (either case), each with the hot
+// key after its marker, in the three colours.
+struct PullDown {
+  int menu = 1;
+  int count = 0;
+  std::string alignment = "L";
+  int left = 1;
+  int right = 80;
+  int top = 1;
+  char marker = '^';
+  ColourPair normal{0, 7};
+  ColourPair highlight{15, 4};
+  ColourPair hotkey{15, 7};
+};
+
 // Returns the item chosen (1 to count) or one of pulldown_result.
-int PullDownSelect(const MenuItems& items, int menu, int count, const std::string& alignment, int left,
-                   int right, int top, char marker, ColourPair normal, ColourPair highlight,
-                   ColourPair hotkey);
+int PullDownSelect(const MenuItems& items, const PullDown& pullDown);

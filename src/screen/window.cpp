@@ -203,18 +203,4 @@ void DrawWindow(WindowRequest& request) {
   SetColour(r.foreground, r.background);
 }
 
-void DrawWindow(int top, int left, int bottom, int right, int foreground, int background, int layout,
-                int frameStyle, int shadow, int animation, const std::string& title) {
-  WindowRequest request{top,
-                        left,
-                        bottom,
-                        right,
-                        static_cast<std::int16_t>(foreground),
-                        static_cast<std::int16_t>(background),
-                        static_cast<std::int16_t>(layout),
-                        static_cast<std::int16_t>(frameStyle),
-                        static_cast<std::int16_t>(shadow),
-                        static_cast<std::int16_t>(animation),
-                        title};
-  DrawWindow(request);
-}
+void DrawWindow(WindowRequest&& request) { DrawWindow(request); }

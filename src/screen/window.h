@@ -2,26 +2,24 @@
 // a shadow and a title, from one window request that is normalised in place.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+// Written with designated initializers; what a call does not name keeps its default.
 struct WindowRequest {
-  int top = 1;
+  int top = 1;  // rows 1-25 and columns 1-80 of the frame's corners
   int left = 1;
   int bottom = 2;
   int right = 2;
-  std::int16_t foreground = 0;
-  std::int16_t background = 7;
-  std::int16_t layout = 0;
-  std::int16_t frameStyle = 0;
-  std::int16_t shadow = -1;
-  std::int16_t animation = 0;
+  int foreground = 0;
+  int background = 7;
+  int layout = 0;      // the inner division, 0-9 (0: none)
+  int frameStyle = 0;  // the line style, 0-5
+  int shadow = -1;     // -1 none, 0-15 blocks in that colour, 16 grey, 17 dimmed
+  int animation = 0;
   std::string title;
 };
 
 // Normalises the request in place and draws it.
 void DrawWindow(WindowRequest& request);
-
-// Convenience for the callers that pass fixed values.
-void DrawWindow(int top, int left, int bottom, int right, int foreground, int background, int layout,
-                int frameStyle, int shadow, int animation, const std::string& title);
+// The same for a request written at the call.
+void DrawWindow(WindowRequest&& request);

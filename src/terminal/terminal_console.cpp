@@ -7,8 +7,14 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cwchar>
 #include <cerrno>
 #include <chrono>
@@ -23,7 +29,9 @@
 #include "terminal/close_terminal_types.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"
+#include "dos/locale_text.h"
 #include "terminal/key_decoder.h"
+#include "terminal/printed_line.h"
 #include "terminal/screen_diff.h"
 #include "terminal/shell_banner.h"
 #include "terminal/spelled_letters.h"
@@ -133,13 +141,32 @@ class TerminalConsole final : public Console {
   ~TerminalConsole() override { Restore(false); }
 
   void Present(const CellScreen& screen) override {
+    std::lock_guard<std::recursive_mutex> curses(curses_);
     ActOnSignals();
     Draw(screen);
     lastPresentMs_ = NowMs();
+    std::lock_guard<std::mutex> pending(pendingMutex_);
+    pending_ = false;  // the screen as it is now is shown
   }
 
+  // A change that comes too soon after the last showing is not dropped: the
+  // presenter shows it once the interval is over, also when the program then
+  // spends seconds in a step that draws nothing (a flush on a slow disk), so the
+  // screen always shows the work as it was a moment ago.
   void PresentSoon(const CellScreen& screen) override {
-    if (PresentDue()) Present(screen);
+    if (PresentDue()) {
+      Present(screen);
+      return;
+    }
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> pending(pendingMutex_);
+      pendingScreen_ = screen;
+      wake = !pending_;
+      pending_ = true;
+      if (!presenter_.joinable() && !suspended_ && !restored_) presenter_ = std::thread([this] { PresentLater(); });
+    }
+    if (wake) wakePresenter_.notify_one();
   }
 
   void PassUnknownInput() override { decoder_.PassUnknownInput(); }
@@ -176,11 +203,17 @@ class TerminalConsole final : public Console {
   }
 
   double Clock() override { return SecondsSinceMidnight(); }
-  void PlayTones(const std::string&) override { beep(); }
-  void Beep() override { beep(); }
+  void PlayTones(const std::string&) override { Beep(); }
+  void Beep() override {
+    std::lock_guard<std::recursive_mutex> curses(curses_);
+    beep();
+  }
 
   void Suspend() override {
     if (suspended_ || restored_) return;
+    // No second thread while another program has the terminal (or is started).
+    StopPresenter();
+    std::lock_guard<std::recursive_mutex> curses(curses_);
     def_prog_mode();
     endwin();
     suspended_ = true;
@@ -191,6 +224,7 @@ class TerminalConsole final : public Console {
 
   void Resume() override {
     if (!suspended_ || restored_) return;
+    std::lock_guard<std::recursive_mutex> curses(curses_);
     if (catchesStop_) CatchStop(true);
     // Ctrl+C typed while the outside program ran was meant for that program.
     if (gEndSignal == SIGINT) gEndSignal = 0;
@@ -243,6 +277,7 @@ class TerminalConsole final : public Console {
   }
 
   void RefreshSize() {
+    std::lock_guard<std::recursive_mutex> curses(curses_);
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resizeterm(size.ws_row, size.ws_col);
@@ -341,10 +376,57 @@ class TerminalConsole final : public Console {
     }
   }
 
+  // Shows the last change that PresentSoon left once the interval since the last
+  // showing is over. It runs beside the program's own thread, takes no signal (they
+  // are the program's to act on) and draws only when the program is not drawing.
+  void PresentLater() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::unique_lock<std::mutex> pending(pendingMutex_);
+    while (!stopPresenter_) {
+      if (!pending_) {
+        wakePresenter_.wait(pending);
+        continue;
+      }
+      const double waitMs = lastPresentMs_ + kPresentIntervalMs - NowMs();
+      if (waitMs > 0) {
+        wakePresenter_.wait_for(pending, std::chrono::duration<double, std::milli>(waitMs));
+        continue;
+      }
+      const CellScreen screen = pendingScreen_;
+      pending_ = false;
+      pending.unlock();
+      {
+        // When the program's thread is drawing, it shows the newer screen itself.
+        std::unique_lock<std::recursive_mutex> curses(curses_, std::try_to_lock);
+        if (curses.owns_lock() && !gEndSignal && !gStopRequested && !gResized) {
+          Draw(screen);
+          lastPresentMs_ = NowMs();
+        }
+      }
+      pending.lock();
+    }
+  }
+
+  void StopPresenter() {
+    {
+      std::lock_guard<std::mutex> pending(pendingMutex_);
+      stopPresenter_ = true;
+      pending_ = false;
+    }
+    wakePresenter_.notify_one();
+    if (presenter_.joinable()) presenter_.join();
+    std::lock_guard<std::mutex> pending(pendingMutex_);
+    stopPresenter_ = false;
+  }
+
   // Gives the terminal back as it was. After a hang-up there may be no terminal to
   // write to; an alarm makes sure the attempt cannot hang.
   void Restore(bool hungUp) {
     if (restored_) return;
+    StopPresenter();
+    std::lock_guard<std::recursive_mutex> curses(curses_);
     restored_ = true;
     if (hungUp) {
       struct pollfd output {STDOUT_FILENO, 0, 0};
@@ -373,7 +455,16 @@ class TerminalConsole final : public Console {
   int cursorShown_ = -1;
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
-  double lastPresentMs_ = 0;
+  std::atomic<double> lastPresentMs_ = 0;
+  // Everything that drives curses holds this, the presenter as well.
+  std::recursive_mutex curses_;
+  // What PresentSoon left to be shown, and the presenter that shows it.
+  std::mutex pendingMutex_;
+  std::condition_variable wakePresenter_;
+  CellScreen pendingScreen_;
+  bool pending_ = false;
+  bool stopPresenter_ = false;
+  std::thread presenter_;
 };
 
 }  // namespace
@@ -404,7 +495,8 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
       return nullptr;
     }
     // Said before the screen opens, so that the line is still there afterwards.
-    std::fprintf(stderr, "%s\n", CloseTerminalTypeNotice(term, entry).c_str());
+    // It names TERM as the environment gives it: printed as a line of board data is.
+    PrintLine(stderr, CloseTerminalTypeNotice(term, entry), LocaleCharset());
   }
   // A full screen needs cursor addressing; a terminal without it (dumb, a printer
   // console) would get a stream of lines instead.

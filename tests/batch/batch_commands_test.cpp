@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "support/scratch_mount.h"
 #include "support/test_board.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
@@ -116,6 +118,17 @@ TEST(BatchCheck, AreasSharingAFolderListItsFilesTogether) {
   // Asked for alone, an area still counts what the other list of its folder names.
   run = Batch(board, {"check", "--quiet", "2"}, drives);
   EXPECT_EQ(run.standardOutput, "Area 2: DREI.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n");
+}
+
+TEST(BatchCheck, NamesAListWithASecondName) {
+  TestBoard board;
+  WriteAreas(board, 2);
+  fs::create_hard_link(board.pb + "/A2.BBS", board.root / "ZWEITER.BBS");
+  const HeadlessRun run = Batch(board, {"check", "--quiet"});
+  EXPECT_EQ(run.status, 1) << run.standardError;
+  EXPECT_EQ(run.standardOutput,
+            "Area 2: Dateiliste C:\\PB\\A2.BBS (" + board.pb +
+                "/A2.BBS) hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben\n");
 }
 
 TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
@@ -321,7 +334,9 @@ TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
   for (std::size_t at = 0, end; (end = list.find("\r\n", at)) != std::string::npos; at = end + 2) {
     const std::string line = list.substr(at, end - at);
     longest = std::max(longest, static_cast<int>(line.size()));
-    if (line[0] != '+') EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+    if (line[0] != '+') {
+      EXPECT_TRUE(copies.count(line.substr(0, line.find(' '))) == 1) << line;
+    }
   }
   EXPECT_EQ(longest, 160);
   run = Batch(batch, {"check", "--quiet"});
@@ -376,6 +391,102 @@ TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"spiel.zip", "Spielesammlung_Teil_1.zip", "NEU.ZIP", "DOPPELT.ZIP"}));
+}
+
+namespace {
+
+// Fills the file system that holds folder to the last byte.
+void FillUp(const std::string& folder) {
+  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// An archive on drive F: (carrier) with a FILE_ID.DIZ, made by the real zip.
+void MakeDescribedZip(const std::string& path) {
+  TempDir stage;
+  WriteFileBytes(stage / "FILE_ID.DIZ", "Aus dem Archiv\r\n");
+  WriteFileBytes(stage / "SPIEL.EXE", "MZ");
+  fixture::ToolOptions in;
+  in.workingDirectory = stage.Path();
+  ASSERT_EQ(fixture::RunTool({"zip", "-q", path, "FILE_ID.DIZ", "SPIEL.EXE"}, in).status, 0);
+}
+
+}  // namespace
+
+TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
+  // The archive has its description; with no room to unpack it the import says
+  // so, and takes none from --description.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  MakeDescribedZip(carrier / "SPIEL.ZIP");
+  ScratchMount work(ScratchMount::kTmpfs, 64);
+  ASSERT_TRUE(work.Mounted());
+  FillUp(work.Path());
+  HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (kein Platz mehr im "
+                                "Arbeitsordner); nicht importiert\n")
+      << run.standardError;
+  EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
+  EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
+}
+
+TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
+  // The list's folder is full: the round's copies go again, and each file says
+  // why it is not imported.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  ScratchMount lists(ScratchMount::kTmpfs, 64);
+  ASSERT_TRUE(lists.Mounted());
+  WriteAreaTable(board.pb + "/filecfg.pro", {{"Voll", "D:\\A1.BBS", "C:\\FILES\\A1"}});
+  WriteFileBytes(lists / "A1.BBS", "ALT.ZIP alt\r\n");
+  FillUp(lists.Path());
+  TempDir carrier;
+  MakeDescribedZip(carrier / "EINS.ZIP");
+  MakeDescribedZip(carrier / "ZWEI.ZIP");
+  HeadlessRun run = Batch(board, {"import", "1", "F:\\EINS.ZIP", "F:\\ZWEI.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + lists.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  for (const char* name : {"EINS.ZIP", "ZWEI.ZIP"}) {
+    EXPECT_NE(run.standardOutput.find("F:\\" + std::string(name) +
+                                      ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: Fehler 61"),
+              std::string::npos)
+        << run.standardOutput;
+    EXPECT_FALSE(fs::exists(board.root / ("FILES/A1/" + std::string(name)))) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(lists / "A1.BBS"), "ALT.ZIP alt\r\n");
+}
+
+TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
+  // The whole board on a full disk: the write test of the download folder fails
+  // for want of room, and says so.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  ScratchMount disk(ScratchMount::kTmpfs, 256);
+  ASSERT_TRUE(disk.Mounted());
+  for (const char* folder : {"PROG", "PB", "DL"}) fs::create_directory(disk / folder);
+  WriteFileBytes(disk / "PROG/davazad.cfg", "F:\\\r\n\r\n1\r\n\r\n\r\n");
+  WriteAreaTable(disk / "PB/filecfg.pro", {{"Voll", "C:\\PB\\A1.BBS", "C:\\DL"}});
+  WriteFileBytes(disk / "PB/A1.BBS", "");
+  TempDir carrier;
+  MakeDescribedZip(carrier / "SPIEL.ZIP");
+  FillUp(disk.Path());
+  HeadlessOptions options;
+  options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
+  options.environment = {{"DAVAZAD_DRIVES", "C=" + disk.Path() + ";F=" + carrier.Path()},
+                         {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}, {"TMPDIR", carrier.Path()}};
+  options.workingDirectory = disk.Path();
+  HeadlessRun run = RunHeadless("", options);
+  EXPECT_EQ(run.status, exit_status::kFailure);
+  EXPECT_EQ(run.standardError.find("CD-Laufwerk"), std::string::npos) << run.standardError;
+  EXPECT_NE(run.standardError.find("kein Platz mehr auf dem Datenträger"), std::string::npos) << run.standardError;
 }
 
 TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {

@@ -50,9 +50,10 @@ TEST(MoveCommand, DoesWhatTheMenusMovePassDoes) {
   Menu(menu, "fb<Return>   <Down>  <Return><Down><Return>jjx<Esc>Q");
   CronRun run = Cron(batch, {"move", "1", "2", "SPIEL.ZIP", "dritte.arj"});
   EXPECT_EQ(run.status, 1) << run.standardError;
+  // A file counts as moved once the source list no longer names it: after the others.
   EXPECT_EQ(run.standardOutput,
-            "SPIEL.ZIP: nach Area 2 verschoben\n"
-            "DRITTE.ARJ: befindet sich bereits in C:\\FILES\\A2\\; bleibt, wo es ist\n");
+            "DRITTE.ARJ: befindet sich bereits in C:\\FILES\\A2\\; bleibt, wo es ist\n"
+            "SPIEL.ZIP: nach Area 2 verschoben\n");
   EXPECT_EQ(AreaFiles(batch), AreaFiles(menu));
   EXPECT_EQ(ReadFileBytes(batch.root / "FILES/A2/FILE.BBS"),
             "TOOL.ZIP Werkzeug\r\nDRITTE.ARJ z\r\nSPIEL.ZIP Ein Spiel\r\n+zwei\r\n   | drei\r\n");
@@ -152,17 +153,16 @@ TEST(PassCommands, RefusalsAreOneLineAndChangeNothing) {
   }
 }
 
-// A file the source folder will not give up (a read-only carrier): the move is
+// A file the source folder will not give up (an immutable file): the move is
 // taken back, and a delete keeps its lines; both say so and end as a failure.
 TEST(PassCommands, AFileThatCannotGoStaysListedWhereItIs) {
   TestBoard board;
   WritePassBoard(board);
   const std::string before = ReadFileBytes(board.root / "FILES/A1/FILE.BBS");
-  fs::permissions(board.root / "FILES/A1", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  const std::string file = board.root / "FILES/A1/SPIEL.ZIP";
+  ASSERT_EQ(std::system(("chattr +i '" + file + "'").c_str()), 0) << "needs chattr on the temporary folder";
   CronRun run = Cron(board, {"move", "1", "2", "SPIEL.ZIP"});
   EXPECT_EQ(run.status, 74);
-  // The list lies in the same folder: its rewrite is refused too, as in the menu.
   EXPECT_EQ(run.standardError.rfind("davazad move: SPIEL.ZIP: läßt sich nicht verschieben, es bleibt, wo es war\n", 0), 0u)
       << run.standardError;
   EXPECT_FALSE(fs::exists(board.root / "FILES/A2/SPIEL.ZIP"));
@@ -170,7 +170,49 @@ TEST(PassCommands, AFileThatCannotGoStaysListedWhereItIs) {
   run = Cron(board, {"delete", "1", "SPIEL.ZIP"});
   EXPECT_EQ(run.status, 74);
   EXPECT_EQ(run.standardError.rfind("davazad delete: SPIEL.ZIP: läßt sich nicht löschen", 0), 0u) << run.standardError;
-  EXPECT_TRUE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
-  fs::permissions(board.root / "FILES/A1", fs::perms::owner_write, fs::perm_options::add);
+  std::system(("chattr -i '" + file + "'").c_str());
+  EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(ReadFileBytes(board.root / "FILES/A1/FILE.BBS"), before);
+}
+
+// A source list that cannot be replaced (its folder read-only, as on a CD; a
+// second name): found before any file goes, and nothing is moved or deleted.
+TEST(PassCommands, NothingGoesWhenTheSourceListCannotFollow) {
+  struct Case {
+    const char* name;
+    std::function<void(const TestBoard&)> spoil, mend;
+    const char* why;
+  } cases[] = {
+      {"read-only folder",
+       [](const TestBoard& b) {
+         fs::permissions(b.root / "FILES/A1", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       [](const TestBoard& b) { fs::permissions(b.root / "FILES/A1", fs::perms::owner_write, fs::perm_options::add); },
+       "läßt sich nicht schreiben"},
+      {"second name", [](const TestBoard& b) { fs::create_hard_link(b.root / "FILES/A1/FILE.BBS", b.root / "ZWEITE.BBS"); },
+       [](const TestBoard&) {}, "hat einen zweiten Namen (harter Link)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBoard board;
+    WritePassBoard(board);
+    const std::string before = ReadFileBytes(board.root / "FILES/A1/FILE.BBS");
+    const std::string target = ReadFileBytes(board.root / "FILES/A2/FILE.BBS");
+    c.spoil(board);
+    CronRun run = Cron(board, {"move", "1", "2", "SPIEL.ZIP"});
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.standardError, "davazad move: die file.bbs der Ursprungs-Area C:\\FILES\\A1\\FILE.BBS " +
+                                     std::string(c.why) + ", es wird nichts verschoben\n");
+    run = Cron(board, {"delete", "1", "SPIEL.ZIP", "ANDERE.ZIP"});
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.standardError, "davazad delete: die file.bbs der Ursprungs-Area C:\\FILES\\A1\\FILE.BBS " +
+                                     std::string(c.why) + ", es wird nichts gelöscht\n");
+    c.mend(board);
+    EXPECT_TRUE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
+    EXPECT_TRUE(fs::exists(board.root / "FILES/A1/ANDERE.ZIP"));
+    EXPECT_FALSE(fs::exists(board.root / "FILES/A2/SPIEL.ZIP"));
+    EXPECT_EQ(ReadFileBytes(board.root / "FILES/A1/FILE.BBS"), before);
+    EXPECT_EQ(ReadFileBytes(board.root / "FILES/A2/FILE.BBS"), target);
+  }
 }

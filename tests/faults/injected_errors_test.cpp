@@ -112,6 +112,38 @@ TEST(InjectedErrors, ADeletePassThatCannotReadTheFolderKeepsTheEntry) {
   EXPECT_GT(kept, 0) << "no refusal came before the deletion";
 }
 
+TEST(InjectedErrors, AWriteTestThatFailsForWantOfRoomSaysSoNotCd) {
+  // The import's write test of the download folder refused for want of room
+  // (or by a failing disk): the notice names that, and the import goes on.
+  if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
+  const Operation& import = WritingOperations()[6];
+  ASSERT_EQ(import.name, "Import");
+  const UncutRun uncut = RunUncut(import, "openat");
+  std::vector<CallPoint> probes;
+  for (const CallPoint& call : CallsOf(uncut.log, {"openat"}, uncut.folders))
+    if (call.line.find("/c/DL/SPIELE/.davazad-probe-") != std::string::npos) probes.push_back(call);
+  ASSERT_EQ(probes.size(), 1u) << uncut.log;
+  for (const auto& [error, reason] : {std::pair{"ENOSPC", "kein Platz mehr auf dem Datenträger"},
+                                      std::pair{"EIO", "Ein-/Ausgabefehler des Datenträgers"}}) {
+    TempDir root, work;
+    FaultBoard board(root.Path(), work.Path());
+    const Snapshot before = board.Files();
+    // The notice, then Esc in the area list and the browser, Q.
+    const HeadlessRun run = board.Run("<Return>f<Return><Return><dump><Return><Esc><Esc>Q",
+                                      InjectCommand(probes[0], std::string("error=") + error));
+    EXPECT_EQ(run.status, 0) << error << run.standardError;
+    ASSERT_FALSE(run.dumps.empty());
+    bool named = false, cd = false;
+    for (const std::string& row : run.dumps[0].rows) {
+      named = named || row.find(reason) != std::string::npos;
+      cd = cd || row.find("CD-Laufwerk") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << error;
+    EXPECT_FALSE(cd) << error;
+    EXPECT_EQ(board.Files(), before) << error;
+  }
+}
+
 // The flushes of a folder right after a new version of a file was renamed into
 // it: fsync of that folder following a rename of one of the program's new files.
 std::vector<CallPoint> FolderFlushesAfterReplacing(const UncutRun& uncut) {

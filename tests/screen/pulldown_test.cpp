@@ -21,7 +21,7 @@ MenuItems FilesMenu() {
 
 // The menu bar's values for the Files pull-down: list columns 3 to 23 from row 3.
 int SelectInFiles() {
-  return PullDownSelect(FilesMenu(), 1, 4, "L", 3, 23, 3, '^', kNormal, kHighlight, kHotkey);
+  return PullDownSelect(FilesMenu(), {.menu = 1, .count = 4, .alignment = "L", .left = 3, .right = 23, .top = 3});
 }
 
 // Every item row: the bar from column 2, 23 wide, and the hot-key letter.
@@ -87,12 +87,12 @@ TEST(PullDownSelect, QuitEndsTheProgramThroughTheExitScreen) {
 TEST(PullDownSelect, LastOfDuplicateHotkeysWins) {
   MenuItems items = {{}, {}, {"", "^Alpha", "^Beta", "^anton", "ohne"}};
   UseScriptKeys("a");
-  EXPECT_EQ(PullDownSelect(items, 2, 4, "l", 10, 20, 5, '^', kNormal, kHighlight, kHotkey), 3);
+  EXPECT_EQ(PullDownSelect(items, {.menu = 2, .count = 4, .alignment = "l", .left = 10, .right = 20, .top = 5}), 3);
   EXPECT_EQ(AttributeAt(7, 9), 0x4F);
   EXPECT_EQ(AttributeAt(5, 10), 0x7F);  // "Alpha" back in normal mode, its hot key bright
   EXPECT_EQ(AttributeAt(5, 11), 0x70);
   UseScriptKeys("o<Return>");
-  EXPECT_EQ(PullDownSelect(items, 2, 4, "L", 10, 20, 5, '^', kNormal, kHighlight, kHotkey), 1);
+  EXPECT_EQ(PullDownSelect(items, {.menu = 2, .count = 4, .alignment = "L", .left = 10, .right = 20, .top = 5}), 1);
 }
 
 TEST(PullDownSelect, RejectedInputsDrawNothing) {
@@ -103,8 +103,8 @@ TEST(PullDownSelect, RejectedInputsDrawNothing) {
   for (const auto& c : cases) {
     UseScriptKeys("<Return>");
     CellScreen before = TheScreen();
-    EXPECT_EQ(PullDownSelect(FilesMenu(), 1, 4, c.alignment, c.left, c.right, c.top, '^', kNormal, kHighlight,
-                             kHotkey),
+    EXPECT_EQ(PullDownSelect(FilesMenu(), {.menu = 1, .count = 4, .alignment = c.alignment, .left = c.left,
+                                           .right = c.right, .top = c.top}),
               0)
         << c.alignment << c.left << "," << c.right << "," << c.top;
     EXPECT_EQ(TheScreen().bytes, before.bytes);
@@ -121,7 +121,7 @@ TEST(PullDownSelect, AlignmentColumns) {
   } cases[] = {{"L", 10, 10}, {"r", 27, 24}, {"C", 18, 17}};
   for (const auto& c : cases) {
     UseScriptKeys("<Return>");
-    PullDownSelect(items, 1, 2, c.alignment, 10, 30, 4, '^', kNormal, kHighlight, kHotkey);
+    PullDownSelect(items, {.menu = 1, .count = 2, .alignment = c.alignment, .left = 10, .right = 30, .top = 4});
     EXPECT_EQ(ScreenText(4, c.firstColumn, 2), "ab") << c.alignment;
     EXPECT_EQ(ScreenText(5, c.secondColumn, 5), "cdefg") << c.alignment;
     // The bar always starts at left - 1 and is 7 wide.

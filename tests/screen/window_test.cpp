@@ -50,7 +50,8 @@ const LayoutCase kLayoutCases[] = {
 TEST(DrawWindow, LayoutsAndFrameStyles) {
   for (const auto& c : kLayoutCases) {
     UseScriptKeys("");
-    DrawWindow(2, 3, 8, 11, 0, 7, c.layout, c.style, -1, 0, "");
+    DrawWindow({.top = 2, .left = 3, .bottom = 8, .right = 11,
+                .foreground = 0, .background = 7, .layout = c.layout, .frameStyle = c.style});
     EXPECT_EQ(WindowRows(2, 3, 8, 11), c.rows) << "layout " << c.layout << " style " << c.style;
     // Nothing outside the window is touched without a shadow.
     EXPECT_EQ(ScreenText(9, 1, 14), std::string(14, ' '));
@@ -75,7 +76,8 @@ TEST(DrawWindow, LowWindowsTakeTheLaterAssignment) {
   };
   for (const auto& c : cases) {
     UseScriptKeys("");
-    DrawWindow(2, 1, c.bottom, 5, 0, 7, c.layout, 0, -1, 0, "");
+    DrawWindow({.top = 2, .left = 1, .bottom = c.bottom, .right = 5,
+                .foreground = 0, .background = 7, .layout = c.layout});
     EXPECT_EQ(WindowRows(2, 1, c.bottom, 5), c.rows) << "layout " << c.layout << " bottom " << c.bottom;
   }
 }
@@ -88,7 +90,8 @@ TEST(DrawWindow, TwoColumnSplitAndHalfHeight) {
   } cases[] = {{75, 40, 74}, {74, 40, 73}};
   for (const auto& c : cases) {
     UseScriptKeys("");
-    DrawWindow(4, 5, 22, c.right, 0, 7, 6, 0, -1, 0, "");
+    DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = c.right,
+                .foreground = 0, .background = 7, .layout = 6});
     EXPECT_EQ(ScreenText(5, c.innerLineColumn, 1), "│") << c.right;
     EXPECT_EQ(ScreenText(5, 6, c.innerLineColumn - 6), std::string(34, ' ')) << c.right;
     EXPECT_EQ(ScreenText(5, c.innerLineColumn + 1, c.lastBlankColumn - c.innerLineColumn),
@@ -127,14 +130,16 @@ TEST(DrawWindow, NormalisesTheRequestInPlace) {
 
 TEST(DrawWindow, OutOfRangeValuesDrawTheirReplacements) {
   UseScriptKeys("");
-  DrawWindow(3, 70, 6, 85, 20, 1, 12, 9, -1, 0, "");
+  DrawWindow({.top = 3, .left = 70, .bottom = 6, .right = 85,
+              .foreground = 20, .background = 1, .layout = 12, .frameStyle = 9});
   EXPECT_EQ(ScreenText(3, 70, 11), "┌─────────┐");
   EXPECT_EQ(ScreenText(6, 70, 11), "└─────────┘");
   EXPECT_EQ(AttributeAt(4, 80), 0x17);  // foreground 20 becomes 7
   EXPECT_EQ(ScreenText(7, 70, 11), std::string(11, ' '));
 
   UseScriptKeys("");
-  DrawWindow(12, 30, 5, 20, 0, 7, 9, 0, -1, 0, "x");
+  DrawWindow({.top = 12, .left = 30, .bottom = 5, .right = 20,
+              .foreground = 0, .background = 7, .layout = 9, .title = "x"});
   EXPECT_EQ(ScreenRow(12), std::string(80, ' '));
 }
 
@@ -152,7 +157,8 @@ TEST(DrawWindow, TitleFitsOrIsDropped) {
   EXPECT_TRUE(tooLong.title.empty());
 
   UseScriptKeys("");
-  DrawWindow(2, 5, 6, 15, 14, 1, 0, 0, 16, 0, "Ab");
+  DrawWindow({.top = 2, .left = 5, .bottom = 6, .right = 15,
+              .foreground = 14, .background = 1, .shadow = 16, .title = "Ab"});
   EXPECT_EQ(ScreenText(2, 5, 11), "┌┤Ab├─────┐");
   EXPECT_EQ(AttributeAt(2, 7), 0x1E);
 }
@@ -196,7 +202,8 @@ TEST(DrawWindow, ShadowKindsTouchExactlyTheShadowCells) {
     UseScriptKeys("");
     FillBackground();
     CellScreen before = TheScreen();
-    DrawWindow(3, 4, 8, 14, 0, 7, 0, 0, c.shadow, 0, "");
+    DrawWindow({.top = 3, .left = 4, .bottom = 8, .right = 14,
+                .foreground = 0, .background = 7, .shadow = c.shadow});
     for (int row = 1; row <= 12; ++row)
       for (int column = 1; column <= 30; ++column) {
         if (row >= 3 && row <= 8 && column >= 4 && column <= 14) continue;
@@ -222,7 +229,8 @@ TEST(DrawWindow, DimmingShadowExamples) {
     SetColour(c.foreground, c.background);
     MoveCursor(5, 12);
     PutText("x");
-    DrawWindow(2, 2, 4, 10, 0, 7, 0, 0, 17, 0, "");  // shadow cells include row 5, column 12
+    DrawWindow({.top = 2, .left = 2, .bottom = 4, .right = 10,
+                .foreground = 0, .background = 7, .shadow = 17});  // shadow cells include row 5, column 12
     EXPECT_EQ(AttributeAt(5, 12), c.expected) << c.foreground;
     EXPECT_EQ(ScreenText(5, 12, 1), "x");
   }
@@ -230,11 +238,13 @@ TEST(DrawWindow, DimmingShadowExamples) {
 
 TEST(DrawWindow, LeavesTheWindowColoursAndItsPicture) {
   UseScriptKeys("");
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   PutText("z");
   EXPECT_EQ(TheScreen().CurrentAttribute(), 0x70);
   UseScriptKeys("");
-  DrawWindow(8, 20, 15, 60, 0, 3, 0, 2, 0, 0, "");
+  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
+              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
   EXPECT_EQ(TheScreen().CurrentAttribute(), 0x30);
   EXPECT_EQ(CharAt(16, 22), 219);
   EXPECT_EQ(CharAt(16, 62), 219);

@@ -5,7 +5,8 @@
 #include "screen/window.h"
 
 void DrawAreaScreen(const std::string& title, int statusNumber) {
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));

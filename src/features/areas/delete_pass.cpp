@@ -10,17 +10,18 @@
 #include "screen/boxes.h"
 #include "screen/window.h"
 
-void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
   RepaintDesktop();
-  DrawWindow(4, 5, 22, 75, 0, 7, 2, 5, 16, 0, "");
+  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
+              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt löschen ?"_dos, ""); },
       [](const PassNotice& notice) {
         if (notice.event == PassEvent::kNotDeletable)
           MessageBox(box_kind::kAnyKey, "Das File: " + notice.name + " ", "läßt sich nicht löschen,"_dos,
                      "es bleibt in der file.bbs.");
-        else if (notice.event == PassEvent::kSourceLeftAlone)
-          ReportListLeftAlone(notice.write);
+        else
+          ReportSourceListNotice(notice, "es wird nichts gelöscht."_dos);
       }};
-  DeleteMarkedFiles(sourceListPath, sourceDirectory, dialogue);
+  DeleteMarkedFiles(dos, sourceListPath, sourceDirectory, dialogue);
 }

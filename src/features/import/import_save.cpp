@@ -40,8 +40,8 @@ std::vector<std::string> ListEntry(const std::string& name, const std::vector<st
   return entry;
 }
 
-void DeleteSource(const std::string& source) {
-  if (WithFailureExpected(11, [&] { return DeleteFile(source); })) return;
+void DeleteSource(DosWorld& dos, const std::string& source) {
+  if (WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, source); })) return;
   ScreenArray rows(kScreenArraySize, 0);
   SaveScreenRows(8, 16, rows);
   MessageBox(box_kind::kKeyOrFiveSeconds, "", " Löschen bei CD-Laufwerk "_dos, "geht ja wohl nicht...");
@@ -56,25 +56,36 @@ std::string ImportedCopyPath(const std::string& file, const std::string& downloa
   return directory + "\\" + NameOf(file);
 }
 
-std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
                               std::string& target, WholeFileCopy::FolderFlush flush) {
   target = ImportedCopyPath(file, downloadDirectory);
-  return CopyFile(file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush);
+  return CopyFile(dos, file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush);
 }
 
 std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {
   return ListEntry(NameOf(file), lines, n);
 }
 
-std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target) {
-  const std::int16_t result = CopyImportedFile(file, downloadDirectory, askDate, target);
-  if (result == copy_result::kCopied) AppendListText(fileListPath, ListEntry(NameOf(file), lines, n));
-  return result;
+  std::int16_t result = copy_result::kSourceMissing;
+  if (!WithFailureExpected(dos, [&] {
+        result = CopyImportedFile(dos, file, downloadDirectory, askDate, target);
+        return true;
+      }))
+    return copy_result::kCopyFailed;
+  if (result != copy_result::kCopied) return result;
+  if (WithFailureExpected(dos, [&] { return AppendListText(dos, fileListPath, ListEntry(NameOf(file), lines, n)); }))
+    return result;
+  // No copy stays without its entry.
+  const FailureDetail cause = LastFailureDetail(dos);
+  WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, target); });
+  RestoreFailureDetail(dos, cause);
+  return copy_result::kListFailed;
 }
 
-int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
 
@@ -82,7 +93,7 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   const std::string name = NameOf(file);
   std::string target;
-  switch (StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target)) {
+  switch (StoreImportedFile(dos, file, downloadDirectory, fileListPath, lines, n, true, target)) {
     case copy_result::kCopied:
       break;
     case copy_result::kTargetExists:
@@ -92,6 +103,14 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
       MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
                  "Ist das File schreibgeschützt ?"_dos);
       return kFormTabOrNotStored;
+    case copy_result::kCopyFailed:
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach",
+                 directory.substr(0, 36));
+      return kFormTabOrNotStored;
+    case copy_result::kListFailed:
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area",
+                 "nicht schreiben.");
+      return kFormTabOrNotStored;
     default:
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
       return kFormTabOrNotStored;
@@ -100,14 +119,14 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   const std::string source = file;
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
 
-  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
+  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(dos, source);
 
   file = target;
   return kFormCommitted;
 }
 
-int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                  std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
-  return SaveImport(file, downloadDirectory, fileListPath, lines, n);
+  return SaveImport(dos, file, downloadDirectory, fileListPath, lines, n);
 }

@@ -7,17 +7,22 @@
 
 #include "dos/dos_copy.h"
 
+struct DosWorld;
+
 // The import form's commit: an empty file name commits nothing, otherwise the
 // file is saved with the description lines lines[1] to lines[n] (index 0 unused,
 // as in the form's values) as SaveImport does.
-int CommitImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                  std::vector<std::string>& lines, int n);
 
 // The save without questions: file copied into downloadDirectory with its date
 // (asked about when askDate) and, once the copy is whole, its entry of the
 // description lines lines[1] to lines[n] appended to the list. target is the
-// copy's path; the result is CopyFile's (copy_result::kCopied when stored).
-std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
+// copy's path; the result is CopyFile's (copy_result::kCopied when stored), or
+// kCopyFailed when the copy could not be made (a full disk, say) and kListFailed
+// when the list could not take the entry (the copy is removed again); the
+// failure's detail then tells why.
+std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
                                bool askDate, std::string& target);
 
@@ -25,7 +30,7 @@ std::int16_t StoreImportedFile(const std::string& file, const std::string& downl
 std::string ImportedCopyPath(const std::string& file, const std::string& downloadDirectory);
 // The copy of that save alone, without the list entry; with kLater the copy's
 // folder is left for the caller to flush before the entry is written.
-std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
                               std::string& target,
                               WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow);
 // The file-list entry of that save: the name line, then a "+" line for every
@@ -36,5 +41,5 @@ std::vector<std::string> ImportListEntry(const std::string& file, const std::vec
 // lines[1] to lines[n] to the file list fileListPath, with the questions and
 // notices of the import; the lines are emptied once stored and file becomes the
 // copy. Returns kFormCommitted when stored, kFormTabOrNotStored when not.
-int SaveImport(std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
+int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
                std::vector<std::string>& lines, int n);

@@ -20,8 +20,8 @@ auto NameShower(const AreaTableSort& sort, RecordCache& table) {
 
 }  // namespace
 
-bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
-  return table.Open(sort.table, sort.recordLength, false);
+bool OpenAreaTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table) {
+  return table.Open(dos, sort.table, sort.recordLength, false);
 }
 
 SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
@@ -39,15 +39,16 @@ SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
     ++records.count;
     records.numbers.push_back(static_cast<std::uint32_t>(a));
     nameLine.Show(a);
+    if (sort.progress) sort.progress(SortStep::kReading, a, n);
   }
   nameLine.Finish();
   return records;
 }
 
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
+bool RebuildTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
                   const std::vector<std::uint32_t>& order, const std::string& backup) {
   TableReplacement replacement;
-  replacement.Begin(sort.table, table.Identity());
+  replacement.Begin(dos, sort.table, table.Identity());
   const std::int64_t m = static_cast<std::int64_t>(order.size());
   auto oldNumber = [&](std::int64_t k) { return records.numbers[order[static_cast<std::size_t>(k - 1)]]; };
   replacement.Expect(static_cast<std::size_t>(m));
@@ -64,6 +65,7 @@ bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecor
     if (copies && k + kAhead <= m) table.Prefetch(oldNumber(k + kAhead));
     std::string_view area = table.RecordView(a, areaScratch);
     nameLine.Show(a);
+    if (sort.progress) sort.progress(SortStep::kWriting, k, m);
     if (sort.renumber) {
       renumbered.assign(area);
       sort.renumber(renumbered, k);
@@ -75,5 +77,6 @@ bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecor
     }
   }
   nameLine.Finish();
+  if (sort.progress) sort.progress(SortStep::kSaving, m, m);
   return replacement.Finish(backup) || !replacement.TableChanged();
 }

@@ -42,31 +42,29 @@ LogView MoveLogView(LogView v, const std::string& key, int count) {
 
 namespace {
 
-void ShowLines(const std::vector<std::string>& lines, const LogView& v, int width, int top, int bottom, int column,
-               int foreground, int background) {
-  SetColour(foreground, background);
-  for (int i = v.first; i <= v.last && top + i - v.first <= bottom; ++i) {
-    MoveCursor(top + i - v.first, column);
+void ShowLines(const std::vector<std::string>& lines, const LogView& v, const LogPlace& place) {
+  SetColour(place.foreground, place.background);
+  for (int i = v.first; i <= v.last && place.top + i - v.first <= place.bottom; ++i) {
+    MoveCursor(place.top + i - v.first, place.column);
     const std::string& line = i <= static_cast<int>(lines.size()) ? lines[i - 1] : std::string();
-    PutText(PadOrCut(line, width));
+    PutText(PadOrCut(line, place.width));
   }
 }
 
 }  // namespace
 
-void ScrollLog(const std::vector<std::string>& lines, int count, int width, int top, int bottom, int column,
-               int foreground, int background) {
+void ScrollLog(const std::vector<std::string>& lines, int count, const LogPlace& place) {
   LogView view;
-  view.visible = bottom - top + 1;
+  view.visible = place.bottom - place.top + 1;
   view.last = view.visible;
   if (count < view.visible) count = view.visible;
-  ShowLines(lines, view, width, top, bottom, column, foreground, background);
+  ShowLines(lines, view, place);
   for (;;) {
     std::string key = GetKey();
     if (key == kKeyEsc) return;
     LogView moved = MoveLogView(view, key, count);
     bool changed = moved.first != view.first;
     view = moved;
-    if (changed) ShowLines(lines, view, width, top, bottom, column, foreground, background);
+    if (changed) ShowLines(lines, view, place);
   }
 }

@@ -14,7 +14,16 @@ struct LogView {
 // The view after key over count lines (count >= visible).
 LogView MoveLogView(LogView view, const std::string& key, int count);
 
-// Shows lines 1..count (count >= 5) five at a time in rows top to bottom from column,
-// each padded or cut to width, in foreground on background; returns on Esc.
-void ScrollLog(const std::vector<std::string>& lines, int count, int width, int top, int bottom, int column,
-               int foreground, int background);
+// Where the log is shown: rows top to bottom from column, each line padded or
+// cut to width, in foreground on background.
+struct LogPlace {
+  int top = 1;
+  int bottom = 5;
+  int column = 1;
+  int width = 80;
+  int foreground = 0;
+  int background = 7;
+};
+
+// Shows lines 1..count (count >= the rows of the place) a page at a time; returns on Esc.
+void ScrollLog(const std::vector<std::string>& lines, int count, const LogPlace& place);

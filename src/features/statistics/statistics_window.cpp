@@ -30,7 +30,8 @@ std::string TimeOfDay() {
 }  // namespace
 
 void ShowStatisticsWindow(const std::string& todayText) {
-  DrawWindow(4, 2, 22, 77, 0, 7, 2, 0, 16, 0, "");
+  DrawWindow({.top = 4, .left = 2, .bottom = 22, .right = 77,
+              .foreground = 0, .background = 7, .layout = 2, .shadow = 16});
   Write(5, 6, 14, 0, " Chronik ");
   Write(7, 6, 0, 7, "Datum           : " + todayText);
   Write(7, 53, 0, 7, "Uhrzeit: ");
@@ -39,8 +40,9 @@ void ShowStatisticsWindow(const std::string& todayText) {
   Write(11, 6, 0, 7, "Tagesanrufer    : ");
   Write(12, 6, 0, 7, "Gesamtanrufer   : ");
   Write(13, 6, 0, 7, "System genutzt  : ");
-  DrawWindow(15, 4, 21, 76, 0, 7, 0, 0, 18, 0, "");
-  // The right and lower edges again in white, so that the log looks sunk in.
+  // The log's frame, without a shadow; its right and lower edges again in white,
+  // so that the log looks sunk in.
+  DrawWindow({.top = 15, .left = 4, .bottom = 21, .right = 76, .foreground = 0, .background = 7});
   Write(15, 76, 15, 7, "┐"_dos);
   for (int row = 16; row <= 20; ++row) Write(row, 76, 15, 7, "│"_dos);
   std::string bottom;

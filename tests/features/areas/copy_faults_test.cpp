@@ -157,7 +157,7 @@ TEST(CopyFaults, AFullDiskLeavesNothingOnIt) {
 
 TEST(CopyFaults, AMovedFileIsOnDiskUnderItsNameBeforeTheSourceGoes) {
   // What a power cut would find: the copy flushed, renamed, the folder flushed,
-  // and only then the source deleted.
+  // and only then the source taken from its name (held until its list follows).
   Board board;
   const std::string log = board.work / "strace.log";
   const HeadlessRun run = board.Run(
@@ -171,12 +171,13 @@ TEST(CopyFaults, AMovedFileIsOnDiskUnderItsNameBeforeTheSourceGoes) {
     const std::string line = text.substr(start, end - start);
     const std::size_t call = line.find(' ');
     if (line.find(board.root / "DL/TOOLS/SPIEL.ZIP") != std::string::npos) calls.push_back("renameat2");
-    else if (line.find("unlink(\"" + board.root / "DL/SPIELE/SPIEL.ZIP") != std::string::npos) calls.push_back("unlink");
+    else if (line.find("renameat2(AT_FDCWD, \"" + board.root / "DL/SPIELE/SPIEL.ZIP\"") != std::string::npos)
+      calls.push_back("hold");
     else if (line.find("fsync(", call) != std::string::npos) calls.push_back("fsync");
     else if (line.find("utimensat(", call) != std::string::npos) calls.push_back("time");
   }
-  // The copy's time, its flush, the rename, the folder's flush, the source's deletion.
-  const std::vector<std::string> expected = {"time", "fsync", "renameat2", "fsync", "unlink"};
+  // The copy's time, its flush, the rename, the folder's flush, the source's hold.
+  const std::vector<std::string> expected = {"time", "fsync", "renameat2", "fsync", "hold"};
   EXPECT_TRUE(InOrder(calls, expected)) << text;
 }
 

@@ -2,6 +2,8 @@
 // board in a temporary folder, with archives made by the real archivers here.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,7 @@
 #include "tests/features/import/import_board.h"
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "support/scratch_mount.h"
 #include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -381,3 +384,57 @@ TEST(Import, FileNamesReachTheArchiversAsData) {
   EXPECT_NE(Listing(board.c + "/DL/ZIEL/" + name, kKinds[0]).find("boxinfo.txt"), std::string::npos);
   EXPECT_FALSE(fs::exists(board.c + "/PROG/X"));
 }
+
+namespace {
+
+// Fills the file system that holds folder to the last byte.
+void FillUp(const std::string& folder) {
+  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
+  // The download folder, the folder of the list, or the whole board on a full
+  // disk: the notice says why, nothing is listed without its copy or copied
+  // without its entry, and the import goes on in the browser.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  struct Case {
+    const char* full;    // the folder below c/ that lies on the full disk
+    std::string answer;  // to the date question, when the copy gets so far
+    std::vector<std::string> shown;
+  } cases[] = {{"DL/ZIEL", "", {"kein Platz mehr auf dem Datenträger", "Kann das File nicht kopieren nach"}},
+               {"PB", "N", {"kein Platz mehr auf dem Datenträger", "Kann die file.bbs der Ziel-Area", "nicht schreiben."}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full);
+    Board board;
+    MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0], {{"FILE_ID.DIZ", "Ein Spiel\r\n"}, {"SPIEL.EXE", std::string(20000, 'x')}});
+    const std::string folder = board.c + "/" + c.full;
+    TempDir keep;
+    fs::copy(folder, keep.Path(), fs::copy_options::recursive);
+    ScratchMount disk(ScratchMount::kTmpfs, 64);
+    ASSERT_TRUE(disk.Mounted());
+    fs::copy(keep.Path(), disk.Path(), fs::copy_options::recursive);
+    ASSERT_EQ(::mount(disk.Path().c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0);
+    FillUp(folder);
+    // The file, area 1 (its description from the archive): the notice, Return;
+    // the browser again, Esc, Q.
+    const HeadlessRun run =
+        RunHeadless(kToImport + "<Return><Return>" + c.answer + "<dump><Return><dump>" + kLeave, board.Options());
+    const std::string list = board.List();
+    const bool copied = fs::exists(board.c + "/DL/ZIEL/SPIEL.ZIP");
+    ::umount2(folder.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    ASSERT_EQ(run.dumps.size(), 3u);
+    for (const std::string& text : c.shown) EXPECT_TRUE(Shows(run.dumps[0], text)) << text;
+    EXPECT_TRUE(Shows(run.dumps[1], "Laufwerk F:\\")) << "not back in the browser";
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(list == "(none)" || list.empty()) << list;
+  }
+}
+
