@@ -195,6 +195,13 @@ int BeginOperation(std::string_view kind, JournalOperation& operation) {
   return 0;
 }
 
+bool FailedToNote(int error, std::source_location where) {
+  CallSite site(where, "Schreiben des Journals");
+  NoteHostFailure(JournalPath(), error);
+  Fail(FailureNumberOfErrno(error), where);
+  return false;
+}
+
 void EndOperation(const JournalOperation& operation) {
   // Not flushed: an end that is lost leaves records whose files are in order.
   if (!operation.id.empty()) NoteInJournal({{"end", {operation.id}}});

@@ -5,7 +5,10 @@
 #include "dos/dos_file.h"
 #include "dos/dos_copy.h"
 #include "dos/dos_text.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
@@ -63,9 +66,15 @@ std::string ImportedCopyPath(const std::string& file, const std::string& downloa
 }
 
 std::int16_t CopyImportedFile(const std::string& file, const std::string& downloadDirectory, bool askDate,
-                              std::string& target, WholeFileCopy::FolderFlush flush) {
+                              std::string& target, WholeFileCopy::FolderFlush flush, const CopyNote& note) {
   target = ImportedCopyPath(file, downloadDirectory);
-  return CopyFile(file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush);
+  return CopyFile(file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush, note);
+}
+
+ImportStep ImportRecord(const std::string& file, const std::string& target, const FileIdentity& copy,
+                        const std::string& fileListPath, const std::vector<std::string>& entry, bool sourceGoes) {
+  auto host = [](const std::string& dosPath) { return HostPath(dosPath).value_or(""); };
+  return {host(file), host(target), copy, host(fileListPath), ListText(entry), sourceGoes};
 }
 
 std::vector<std::string> ImportListEntry(const std::string& file, const std::vector<std::string>& lines, int n) {
@@ -74,16 +83,26 @@ std::vector<std::string> ImportListEntry(const std::string& file, const std::vec
 
 std::int16_t StoreImportedFile(const std::string& file, const std::string& downloadDirectory,
                                const std::string& fileListPath, const std::vector<std::string>& lines, int n,
-                               bool askDate, std::string& target) {
+                               bool askDate, std::string& target, const JournalOperation& operation) {
+  const std::vector<std::string> entry = ListEntry(NameOf(file), lines, n);
+  int noted = 0;
+  const CopyNote note = [&](const FileIdentity& copy) {
+    noted = NoteImports(operation, {ImportRecord(file, ImportedCopyPath(file, downloadDirectory), copy, fileListPath,
+                                                 entry, false)});
+    return noted == 0;
+  };
   std::int16_t result = copy_result::kSourceMissing;
-  if (!WithFailureExpected([&] {
-        result = CopyImportedFile(file, downloadDirectory, askDate, target);
-        return true;
-      }))
-    return copy_result::kCopyFailed;
+  const bool copied = WithFailureExpected([&] {
+    result = CopyImportedFile(file, downloadDirectory, askDate, target, WholeFileCopy::FolderFlush::kNow, note);
+    return true;
+  });
+  if (!copied && !noted) return copy_result::kCopyFailed;
+  if (noted) {
+    WithFailureExpected([&] { return FailedToNote(noted); });
+    return copy_result::kNotJournaled;
+  }
   if (result != copy_result::kCopied) return result;
-  if (WithFailureExpected([&] { return AppendListText(fileListPath, ListEntry(NameOf(file), lines, n)); }))
-    return result;
+  if (WithFailureExpected([&] { return AppendListText(fileListPath, entry); })) return result;
   // No copy stays without its entry.
   const FailureDetail cause = LastFailureDetail();
   WithFailureExpected(11, [&] { return DeleteFile(target); });
@@ -98,8 +117,21 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   std::string directory = CleanText(downloadDirectory);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   const std::string name = NameOf(file);
+  // The copy, its entry and the source's deletion are one operation of the
+  // journal: a kill on the way leaves nothing the next start does not put right.
+  JournalOperation operation;
+  if (const int error = BeginOperation("import", operation)) {
+    WithFailureExpected([&] { return FailedToNote(error); });
+    MessageBox(box_kind::kAnyKey, "Abbruch: Kann das Journal nicht", "schreiben:", FailureReason());
+    return kFormTabOrNotStored;
+  }
   std::string target;
-  switch (StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target)) {
+  const std::int16_t stored = StoreImportedFile(file, downloadDirectory, fileListPath, lines, n, true, target, operation);
+  // A copy that did not stay or never came leaves nothing to finish; one whose
+  // removal failed is left to the end of the run.
+  if (stored != copy_result::kCopied && (stored != copy_result::kListFailed || !FileExists(target)))
+    EndOperation(operation);
+  switch (stored) {
     case copy_result::kCopied:
       break;
     case copy_result::kTargetExists:
@@ -115,6 +147,9 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
     case copy_result::kListFailed:
       MessageBox(box_kind::kAnyKey, "Abbruch: Kann die file.bbs nicht", "schreiben:", FailureReason());
       return kFormTabOrNotStored;
+    case copy_result::kNotJournaled:
+      MessageBox(box_kind::kAnyKey, "Abbruch: Kann das Journal nicht", "schreiben:", FailureReason());
+      return kFormTabOrNotStored;
     default:
       MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
       return kFormTabOrNotStored;
@@ -123,7 +158,15 @@ int SaveImport(std::string& file, const std::string& downloadDirectory, const st
   const std::string source = file;
   for (int k = 1; k <= n && k < static_cast<int>(lines.size()); ++k) lines[k].clear();
 
-  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) DeleteSource(source);
+  // The source goes as the user asks; a kill before it was deleted has the next
+  // start delete it. Without the note it stays, and so does the import.
+  if (AskYesNo("", "Ursprungs-File löschen ?"_dos, "")) {
+    if (const auto host = HostPath(source); host && NoteSourceGoes(operation, *host) == 0)
+      DeleteSource(source);
+    else
+      MessageBox(box_kind::kAnyKey, "Das Ursprungs-File bleibt:", "das Journal läßt sich nicht"_dos, "schreiben.");
+  }
+  EndOperation(operation);
 
   file = target;
   return kFormCommitted;
