@@ -5,6 +5,11 @@
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
 //        bench_floor lines FILE      read FILE once and count its line ends
 //        bench_floor head FILE BYTES read the first BYTES of FILE
+//        bench_floor check AREAS     for each line "LIST<TAB>FOLDER" of AREAS (host
+//                                    paths): the list read whole, the names of its
+//                                    file lines in a hash set, the folder read and
+//                                    every entry's status asked, each ordinary file
+//                                    looked up among the names
 //        bench_floor clone FROM TO   the same, the cheapest way the host offers:
 //                                    a reflink, else a copy inside the kernel
 //        bench_floor replace TABLE BACKUP
@@ -16,7 +21,9 @@
 //        bench_floor sort-areas TABLE BACKUP
 //                                    the same with the records sorted by the
 //                                    file-area sort's keys (the library's sort)
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <linux/fs.h>
 #include <ncurses.h>
 #include <sys/ioctl.h>
@@ -30,7 +37,13 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+// The C library's answer about the processor; clang cannot read its header in C++.
+#if defined(__x86_64__) && !defined(__clang__)
 #include <sys/platform/x86.h>
+#define DAVAZAD_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
+#elif defined(__x86_64__)
+#define DAVAZAD_HAS_AVX2() __builtin_cpu_supports("avx2")
 #endif
 
 #include <algorithm>
@@ -39,7 +52,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -83,7 +99,7 @@ __attribute__((target("avx2"))) std::size_t CountCarriageReturnsAvx2(const char*
 
 std::size_t CountCarriageReturns(const char* data, std::size_t size) {
 #if defined(__x86_64__)
-  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  static const bool avx2 = DAVAZAD_HAS_AVX2();
   if (avx2) return CountCarriageReturnsAvx2(data, size);
 #endif
   std::size_t total = 0, i = 0;
@@ -127,6 +143,56 @@ bool Head(const char* file, std::size_t bytes) {
   const ssize_t got = read(in, buffer.get(), bytes);
   close(in);
   return got >= 0;
+}
+
+// The least a check of lists against folders does: no DOS names, no findings
+// written, one read of each list and of each folder.
+bool Check(const char* areas) {
+  std::FILE* in = std::fopen(areas, "r");
+  if (!in) return false;
+  char line[8192];
+  std::size_t unlisted = 0;
+  std::vector<char> text;
+  std::unordered_set<std::string_view> names;
+  alignas(dirent64) char entries[32768];
+  while (std::fgets(line, sizeof line, in)) {
+    char* tab = std::strchr(line, '\t');
+    if (!tab) continue;
+    *tab = '\0';
+    tab[std::strcspn(tab + 1, "\n") + 1] = '\0';
+    const int list = open(line, O_RDONLY);
+    struct stat st {};
+    text.clear();
+    if (list >= 0 && fstat(list, &st) == 0) {
+      text.resize(static_cast<std::size_t>(st.st_size));
+      if (read(list, text.data(), text.size()) < 0) text.clear();
+    }
+    if (list >= 0) close(list);
+    names.clear();
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = at;
+      while (end < text.size() && text[end] != '\r') ++end;
+      if (end > at && text[at] != ' ' && text[at] != '+') {
+        std::size_t blank = at;
+        while (blank < end && text[blank] != ' ') ++blank;
+        names.emplace(text.data() + at, blank - at);
+      }
+      at = end + (end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    const int folder = open(tab + 1, O_RDONLY | O_DIRECTORY);
+    if (folder < 0) continue;
+    for (long got; (got = syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0;) {
+      for (long at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+        at += entry->d_reclen;
+        if (entry->d_name[0] == '.' || fstatat(folder, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!names.count(entry->d_name)) ++unlisted;
+      }
+    }
+    close(folder);
+  }
+  std::fclose(in);
+  return unlisted < SIZE_MAX;
 }
 
 // A clone shares the blocks; copy_file_range copies without a trip through the
@@ -241,6 +307,7 @@ int main(int argc, char** argv) {
   const std::string version = curses_version();
   if (version.empty()) return 1;
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "head") == 0) return Head(argv[2], std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "lines") == 0) return CountLines(argv[2]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;

@@ -147,7 +147,7 @@ bench_time_once() {
   taskset -c "$BENCH_CPU" "$BENCH_CLOCK" --timeout="$BENCH_TIMEOUT_MS" "$@"
 }
 
-# bench_pair NAME TARGET CONDITIONS -- PROGRAM... -- PEER... [-- FLOOR...]
+# bench_pair NAME TARGET CONDITIONS -- PROGRAM... -- PEER... [-- FLOOR... [-- SECOND-PEER...]]
 # Times the program and its peer in pairs, the order alternating from pair to
 # pair (and the floor, when given, in the same rounds), and prints the ROW line.
 # A side is one or more whole processes, joined by --then (see bench/clock.cpp).
@@ -155,12 +155,13 @@ bench_time_once() {
 # BENCH_BEFORE_FLOOR runs untimed before each run (for example to put back a file
 # that the run changed). Where the peer is the floor itself, BENCH_FLOOR_NOTE says
 # so in the floor column. With BENCH_THIRD=peer the third side is a second peer,
-# not a floor: the note gives the program's ratio to it. Sets BENCH_PROGRAM_MS,
+# not a floor: the note gives the program's ratio to it. A fourth side is a second
+# peer (named by BENCH_SECOND_PEER_LABEL) timed in the same rounds, given so too. Sets BENCH_PROGRAM_MS,
 # BENCH_PEER_MS, BENCH_RATIO, BENCH_FLOOR_MS, BENCH_PROGRAM_KIB and BENCH_PEER_KIB.
 bench_pair() {
   local name=$1 target=$2 conditions="$3, CPU $BENCH_CPU of $BENCH_CORES, $BENCH_PAIRS pairs"
   shift 3
-  local -a program=() peer=() floor=()
+  local -a program=() peer=() floor=() second=()
   local part=0 word
   for word in "$@"; do
     if [ "$word" = -- ]; then part=$((part + 1)); continue; fi
@@ -168,12 +169,13 @@ bench_pair() {
       1) program+=("$word") ;;
       2) peer+=("$word") ;;
       3) floor+=("$word") ;;
+      4) second+=("$word") ;;
     esac
   done
   local log
   log=$(mktemp) || return 1
   BENCH_FOLDERS+=("$log")
-  local round p q f="0 0" failed=0
+  local round p q f="0 0" g="0 0" failed=0
   # Round 0 warms the caches and is not counted.
   for round in $(seq 0 "$BENCH_PAIRS"); do
     if [ $((round % 2)) = 0 ]; then
@@ -193,8 +195,11 @@ bench_pair() {
     if [ ${#floor[@]} -gt 0 ]; then
       f=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_FLOOR:-}" "${floor[@]}") || { failed=1; break; }
     fi
-    # Columns: program ms, KiB; peer ms, KiB; floor ms, KiB.
-    [ "$round" -gt 0 ] && echo "$p $q $f" >>"$log"
+    if [ ${#second[@]} -gt 0 ]; then
+      g=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PEER:-}" "${second[@]}") || { failed=1; break; }
+    fi
+    # Columns: program ms, KiB; peer ms, KiB; floor ms, KiB; second peer ms, KiB.
+    [ "$round" -gt 0 ] && echo "$p $q $f $g" >>"$log"
   done
   if [ "$failed" = 1 ]; then
     echo "bench: $name: a run failed" >&2
@@ -217,6 +222,12 @@ bench_pair() {
     else
       note="$(bench_ms "$BENCH_FLOOR_MS") ms = $(awk '{ print $5 / $3 }' "$log" | bench_median | xargs printf '%.2f') x peer, $(bench_mib "$floor_kib") MiB ($label)"
     fi
+  fi
+  if [ ${#second[@]} -gt 0 ]; then
+    local second_ms second_kib
+    second_ms=$(awk '{ print $7 }' "$log" | bench_median)
+    second_kib=$(awk '$8 > m { m = $8 } END { print m + 0 }' "$log")
+    note="$note; against ${BENCH_SECOND_PEER_LABEL:-${second[0]##*/}}: $(bench_ms "$second_ms") ms, $(bench_mib "$second_kib") MiB, ratio $(awk '{ print $1 / $7 }' "$log" | bench_median | xargs printf '%.2f')"
   fi
   echo "ROW|$name|$(bench_ms "$BENCH_PROGRAM_MS")|$(bench_ms "$BENCH_PEER_MS")|$(printf '%.2f' "$BENCH_RATIO")|$target|$conditions|$note|$(bench_mib "$BENCH_PROGRAM_KIB")|$(bench_mib "$BENCH_PEER_KIB")"
 }

@@ -7,7 +7,9 @@
 # status of every file, which the check cannot do with less; ls -lR of the same
 # folders is timed in the same rounds. The growth rows compare the sizes with the
 # run over an empty table subtracted, beside the growth of find on the same
-# folders (what the page and inode caches add at that size). Each board is made,
+# folders (what the page and inode caches add at that size). The floor is a
+# process with the program's libraries that reads each list once, reads each
+# folder once and asks every file's status (bench_floor check). Each board is made,
 # timed and removed before the next, so that at most one big one takes room.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,11 +35,23 @@ while read -r place; do
     local name="check, $(bench_thousands "$areas") areas of $(bench_thousands "$files") files"
     [ "$areas" = 0 ] && name="check, empty table"
     cd "$work"
+    # The floor's work list: every area's list and download folder as host paths.
+    python3 - "$work/$board" >"$work/areas.txt" <<'PY'
+import sys
+root = sys.argv[1]
+table = open(root + "/PB/filecfg.pro", "rb").read()
+for at in range(0, len(table), 266):
+    field = lambda offset: table[at + offset:at + offset + 80].split(b"\0")[0].decode()
+    host = lambda dos: root + "/" + dos[3:].replace("\\", "/")
+    print(host(field(80)) + "\t" + host(field(160)))
+PY
     # shellcheck disable=SC2046
-    BENCH_THIRD=peer BENCH_FLOOR_LABEL="ls -lR" bench_pair "$name" "<= 1.2" \
+    BENCH_FLOOR_LABEL="bench_floor check: each list read, each folder read and every file's status asked" \
+    BENCH_SECOND_PEER_LABEL="ls -lR" bench_pair "$name" "<= 1.2" \
       "$label, $expected findings, peer find -printf '%f %s' over the download folders" \
       -- --status=$((expected > 0 ? 1 : 0)) $(check "$board") \
       -- find "$work/$board/DL" -printf '%f %s\n' \
+      -- "$BENCH_FLOOR" check "$work/areas.txt" \
       -- ls -lR "$work/$board/DL" >"$work/row.txt"
     cat "$work/row.txt"
     # The medians from the ROW line: program and peer ms, program KiB (from MiB).

@@ -1,8 +1,8 @@
 #include "dos/board_profile.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -29,6 +29,27 @@ bool IsProfileName(const std::string& name) {
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// The whole file through stdio: the C++ streams would bring their locale
+// machinery into every start of the program.
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+  const bool read = !std::ferror(in);
+  std::fclose(in);
+  return read;
+}
+
+// The line of text at at (up to a LF), and at moved past it; false at the end.
+bool NextLine(const std::string& text, std::size_t& at, std::string& line) {
+  if (at >= text.size()) return false;
+  const std::size_t end = std::min(text.find('\n', at), text.size());
+  line = text.substr(at, end - at);
+  at = end + 1;
+  return true;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -74,15 +95,14 @@ std::optional<std::string> ApplyBoardProfile(const std::string& name) {
     for (const std::string& candidate : candidates) searched += (searched.empty() ? "" : ", ") + candidate;
     return "kein Board " + name + " (gesucht: " + searched + ")";
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  if (IsRegularFile(path) && in) text << in.rdbuf();
-  if (!IsRegularFile(path) || !in || in.bad()) return "das Board-Profil " + path + " kann nicht gelesen werden";
+  std::string text;
+  if (!IsRegularFile(path) || !ReadWhole(path, text)) return "das Board-Profil " + path + " kann nicht gelesen werden";
 
   // All lines are checked before anything is set: a bad profile changes nothing.
   std::vector<std::pair<const char*, std::string>> values;
   std::string line;
-  for (int number = 1; std::getline(text, line); ++number) {
+  std::size_t at = 0;
+  for (int number = 1; NextLine(text, at, line); ++number) {
     const std::string entry = Trimmed(line);
     if (entry.empty() || entry[0] == '#') continue;
     const std::size_t equals = entry.find('=');

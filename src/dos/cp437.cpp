@@ -32,9 +32,12 @@ std::string ToUtf8(std::string_view text) {
 }
 
 std::optional<std::string> FromUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // ASCII is the same in both: the run of it at the start is taken whole.
   std::size_t pos = 0;
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  if (pos == text.size()) return std::string(text);
+  std::string out(text.substr(0, pos));
+  out.reserve(text.size());
   while (pos < text.size()) {
     auto byte = FromUnicode(DecodeUtf8(text, pos));
     if (!byte) return std::nullopt;

@@ -12,6 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -20,13 +24,29 @@
 #include "dos/cp437.h"
 #include "dos/dos_host.h"
 #include "dos/dos_text.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
 
-bool IsNameByte(unsigned char c) {
-  return c > 0x20 && c != 0x7F && !std::strchr("\"*+,/:;<=>?[\\]|.", c);
+// The bytes a DOS name may hold: above the blank, not DEL, and none of the
+// separators and wildcards.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0x21; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = c != 0x7F;
+  for (unsigned char c : std::string_view("\"*+,/:;<=>?[\\]|.")) bytes[c] = false;
+  return bytes;
+}();
+
+bool IsNameByte(unsigned char c) { return kNameBytes[c]; }
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
 }
+
+char CapitalAscii(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 std::string FoldAscii(const std::string& text) { return UpperAscii(text); }
 
@@ -50,18 +70,26 @@ std::string FoldDos(const std::string& cp437Text) {
   return folded;
 }
 
-// CP437 name bytes for an alias: invalid or unknown characters become "_",
-// blanks and dots are dropped.
-std::string AliasLetters(std::string_view utf8) {
+// The first letters (at most limit) of a name in CP437 for an alias: invalid or
+// unknown characters become "_", blanks and dots are dropped, small letters
+// become capitals.
+std::string AliasLetters(std::string_view utf8, std::size_t limit) {
   std::string out;
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t c = cp437::DecodeUtf8(utf8, pos);
-    if (c == U' ' || c == U'.') continue;
-    auto byte = cp437::FromUnicode(c);
+  bool accented = false;
+  while (pos < utf8.size() && out.size() < limit) {
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      ++pos;
+      if (b != ' ' && b != '.') out += IsNameByte(b) ? CapitalAscii(b) : '_';
+      continue;
+    }
+    const char32_t c = cp437::DecodeUtf8(utf8, pos);
+    const auto byte = cp437::FromUnicode(c);
     out += byte && IsNameByte(*byte) ? static_cast<char>(*byte) : '_';
+    accented = true;
   }
-  return FoldDos(out);
+  return accented ? FoldDos(out) : out;
 }
 
 // The names a directory listing has handed out so far, and for every alias stem
@@ -69,25 +97,60 @@ std::string AliasLetters(std::string_view utf8) {
 // are only ever added, so every number below it is taken already, and a folder
 // of names with one prefix costs one look-up per name instead of one per name
 // taken before it.
+// The names taken: views of the entries' DOS names, in an open table of twice
+// their count, so that taking a name costs no allocation.
+class TakenNames {
+ public:
+  explicit TakenNames(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count + 2) size *= 2;
+    slots_.resize(size);
+  }
+  bool Holds(std::string_view name) const { return !slots_[SlotOf(name)].empty(); }
+  // name must stay where it is while the table is used.
+  void Take(std::string_view name) { slots_[SlotOf(name)] = name; }
+
+ private:
+  std::size_t SlotOf(std::string_view name) const {
+    std::size_t slot = std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+    while (!slots_[slot].empty() && slots_[slot] != name) slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+  }
+  std::vector<std::string_view> slots_;
+};
+
 struct AliasNumbers {
-  std::unordered_set<std::string> taken;
+  explicit AliasNumbers(std::size_t count) : taken(count) {}
+  TakenNames taken;
   std::unordered_map<std::string, int> nextNumber;
 };
 
-std::string MakeAlias(const std::string& hostName, AliasNumbers& numbers) {
-  std::string name = hostName.substr(std::min(hostName.find_first_not_of('.'), hostName.size()));
-  std::size_t dot = name.rfind('.');
-  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot));
-  std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1)).substr(0, 3);
+// The alias of a long name, as the entry's DOS name; it is then taken.
+void MakeAlias(NamedEntry& entry, AliasNumbers& numbers) {
+  const std::string& hostName = entry.hostName;
+  std::string_view name(hostName);
+  name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+  const std::size_t dot = name.rfind('.');
+  // An alias holds at most six letters of the name (a "~" and a digit follow)
+  // and three of the extension.
+  std::string base = AliasLetters(dot == std::string::npos ? name : name.substr(0, dot), 6);
+  const std::string extension = dot == std::string::npos ? "" : AliasLetters(name.substr(dot + 1), 3);
   if (base.empty()) base = "_";
   // Dots never occur in alias letters, so the stem key is unambiguous.
-  int& number = numbers.nextNumber.try_emplace(base.substr(0, 6) + "." + extension, 1).first->second;
+  int& number = numbers.nextNumber.try_emplace(base + "." + extension, 1).first->second;
+  std::string alias;
   for (;; ++number) {
-    std::string tail = "~" + std::to_string(number);
-    std::string alias = base.substr(0, 8 - tail.size()) + tail + (extension.empty() ? "" : "." + extension);
-    if (numbers.taken.insert(alias).second) {
+    char tail[16];
+    tail[0] = '~';
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(tail + 1, tail + sizeof tail, number).ptr - tail);
+    alias.assign(base, 0, 8 - std::min<std::size_t>(length, 8));
+    alias.append(tail, length);
+    if (!extension.empty()) alias.append(".").append(extension);
+    if (!numbers.taken.Holds(alias)) {
       ++number;
-      return alias;
+      entry.dosName = std::move(alias);
+      numbers.taken.Take(entry.dosName);
+      return;
     }
   }
 }
@@ -103,37 +166,37 @@ std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* erro
 
 // The names in host-name order with their DOS names: valid 8.3 names in
 // capitals (the first of several that fold alike), aliases for the rest.
-std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
+std::vector<NamedEntry> WithDosNames(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
-  std::vector<dos_host::NamedEntry> entries;
+  std::vector<NamedEntry> entries;
   entries.reserve(names.size());
   for (auto& name : names) entries.push_back({std::move(name), ""});
-  AliasNumbers numbers;
-  numbers.taken.reserve(entries.size());
+  AliasNumbers numbers(entries.size());
   for (auto& entry : entries) {
     if (!dos_host::IsShortName(entry.hostName)) continue;
-    std::string capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
-    if (numbers.taken.insert(capitals).second) entry.dosName = capitals;
+    std::string capitals;
+    if (IsAscii(entry.hostName)) {
+      capitals = entry.hostName;
+      for (char& c : capitals) c = CapitalAscii(static_cast<unsigned char>(c));
+    } else {
+      capitals = FoldDos(*cp437::FromUtf8(entry.hostName));
+    }
+    if (numbers.taken.Holds(capitals)) continue;
+    entry.dosName = std::move(capitals);
+    numbers.taken.Take(entry.dosName);
   }
   for (auto& entry : entries)
-    if (entry.dosName.empty()) entry.dosName = MakeAlias(entry.hostName, numbers);
+    if (entry.dosName.empty()) MakeAlias(entry, numbers);
   return entries;
 }
 
-// The DOS names depend on nothing but the set of names in the folder, and a path
-// is often resolved several times in a row (checked, searched, opened), each time
-// through the same few folders. A folder is read again every time; the DOS names
-// of the last few folders are reused only while a folder holds exactly the same
-// names in the same order, so a change to it is never missed.
-struct NamedFolder {
-  std::string directory;
-  std::vector<std::string> names;  // as the folder gave them
-  std::vector<dos_host::NamedEntry> entries;
-};
+// The DOS names of a folder, reused from the last few folders read while the
+// folder holds exactly the same names (name_cache.h).
 constexpr std::size_t kNamedFoldersKept = 4;
 
-std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& directory, std::vector<std::string> names) {
-  static std::vector<NamedFolder> kept;  // the most recent first
+std::vector<NamedEntry> WithDosNamesReused(NameCache& cache, const std::string& directory,
+                                           std::vector<std::string> names) {
+  std::vector<NamedFolder>& kept = cache.kept;
   auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
   if (found == kept.end()) {
     if (kept.size() == kNamedFoldersKept) kept.pop_back();
@@ -173,21 +236,28 @@ std::string Join(const std::string& directory, const std::string& name) {
 }
 
 bool IsShortName(const std::string& hostName) {
-  auto cp = cp437::FromUtf8(hostName);
-  if (!cp || cp->empty()) return false;
-  std::size_t dot = cp->find('.');
-  std::string base = cp->substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : cp->substr(dot + 1);
+  // An ASCII name is its own CP437 spelling; only another one is converted.
+  std::string_view name(hostName);
+  std::optional<std::string> converted;
+  if (!IsAscii(name)) {
+    converted = cp437::FromUtf8(hostName);
+    if (!converted) return false;
+    name = *converted;
+  }
+  if (name.empty()) return false;
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string::npos && extension.empty()) return false;
-  auto valid = [](const std::string& part) {
+  if (dot != std::string_view::npos && extension.empty()) return false;
+  auto valid = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) { return IsNameByte(static_cast<unsigned char>(c)); });
   };
   return valid(base) && valid(extension);
 }
 
-std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
+std::vector<NamedEntry> ListDirectory(DosWorld& dos, const std::string& hostDirectory, int* error) {
+  return WithDosNamesReused(dos.names, hostDirectory, HostNamesIn(hostDirectory, error));
 }
 
 std::vector<std::string> HostNamesOf(const std::string& hostDirectory, int* error) {
@@ -200,10 +270,10 @@ std::vector<NamedEntry> WithDosNamesOf(std::vector<std::string> hostNames) {
 
 std::string DosCapitals(const std::string& cp437Text) { return FoldDos(cp437Text); }
 
-std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
-  for (const auto& entry : ListDirectory(hostDirectory))
+std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName) {
+  for (const auto& entry : ListDirectory(dos, hostDirectory))
     if (entry.hostName == hostName) return entry.dosName;
-  return AliasLetters(hostName);
+  return AliasLetters(hostName, std::string::npos);
 }
 
 namespace {
@@ -230,9 +300,18 @@ std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, co
 
 }  // namespace
 
-std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+// The host name of a DOS component that is not spelt exactly as on the host.
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
+                                             const std::string& dosName);
+
+std::optional<std::string> FindHostName(DosWorld& dos, const std::string& hostDirectory, const std::string& dosName) {
   std::string exact = cp437::ToUtf8(dosName);
   if (Exists(Join(hostDirectory, exact))) return exact;
+  return FindOtherSpelling(dos, hostDirectory, exact, dosName);
+}
+
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
+                                             const std::string& dosName) {
   // A match ignoring case needs neither the order of the whole folder nor its
   // aliases: the smallest matching name is the one a sorted listing finds first.
   std::string folded = FoldAscii(exact);
@@ -241,7 +320,7 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   for (const auto& name : names)
     if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
   if (first) return *first;
-  return MatchAlias(WithDosNamesReused(hostDirectory, std::move(names)), dosName);
+  return MatchAlias(WithDosNamesReused(dos.names, hostDirectory, std::move(names)), dosName);
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
@@ -252,37 +331,53 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   return MatchAlias(listing, dosName);
 }
 
-std::string Resolve(const ParsedPath& path) {
+std::string Resolve(DosWorld& dos, const ParsedPath& path) {
+  bool withoutLinks = false;
+  return Resolve(dos, path, withoutLinks);
+}
+
+std::string Resolve(DosWorld& dos, const ParsedPath& path, bool& withoutLinks) {
   std::string host = path.rootHost;
   bool missing = false;
+  withoutLinks = true;
+  struct stat st {};
   for (const auto& component : path.components) {
-    std::optional<std::string> found;
-    if (!missing) found = FindHostName(host, component);
-    if (!found) missing = true;
-    host = Join(host, found ? *found : cp437::ToUtf8(component));
+    const std::string exact = cp437::ToUtf8(component);
+    const std::size_t folderEnd = host.size();
+    if (!host.empty() && host.back() != '/') host += '/';
+    host += exact;
+    if (missing) continue;
+    // Most components are spelt as on the host: that is tried in place first.
+    if (::lstat(host.c_str(), &st) != 0) {
+      const std::string folder = host.substr(0, folderEnd);
+      const auto found = FindOtherSpelling(dos, folder, exact, component);
+      if (found) host = Join(folder, *found);
+      missing = !found || ::lstat(host.c_str(), &st) != 0;
+    }
+    if (missing || S_ISLNK(st.st_mode)) withoutLinks = false;
   }
   if (path.trailingSeparator) host += "/";
   return host;
 }
 
-std::optional<ParsedPath> ParseOrFail(const std::string& dosPath) {
-  auto parsed = Parse(dosPath);
-  if (!parsed) Fail(failure::kPathNotFound);
+std::optional<ParsedPath> ParseOrFail(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = Parse(dos, dosPath);
+  if (!parsed) Fail(dos, failure::kPathNotFound);
   return parsed;
 }
 
-std::optional<ResolvedPath> ResolveOrFail(const std::string& dosPath, Naming naming) {
-  auto parsed = Parse(dosPath);
+std::optional<ResolvedPath> ResolveOrFail(DosWorld& dos, const std::string& dosPath, Naming naming) {
+  auto parsed = Parse(dos, dosPath);
   if (!parsed || (naming == Naming::kFileInFolder && parsed->components.empty())) {
-    Fail(failure::kPathNotFound);
+    Fail(dos, failure::kPathNotFound);
     return std::nullopt;
   }
   ResolvedPath path{std::move(*parsed), ""};
-  path.host = Resolve(path.parsed);
+  path.host = Resolve(dos, path.parsed);
   return path;
 }
 
-void FailErrno(int error, const std::string& hostPath, std::source_location where) {
+void FailErrno(DosWorld& dos, int error, const std::string& hostPath, std::source_location where) {
   int number = FailureNumberOfErrno(error);
   if (error == ENOENT) {
     std::string path = hostPath;
@@ -291,8 +386,8 @@ void FailErrno(int error, const std::string& hostPath, std::source_location wher
     struct stat st {};
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
   }
-  NoteHostFailure(hostPath, error);
-  Fail(number, where);
+  NoteHostFailure(dos, hostPath, error);
+  Fail(dos, number, where);
 }
 
 bool IsReadOnlyHost(const std::string& hostPath) {
@@ -314,10 +409,10 @@ bool InReadOnlyFolder(const std::string& hostPath) { return IsReadOnlyHost(Folde
 
 }  // namespace dos_host
 
-std::optional<std::string> HostPath(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+std::optional<std::string> HostPath(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   if (!parsed) return std::nullopt;
-  return dos_host::Resolve(*parsed);
+  return dos_host::Resolve(dos, *parsed);
 }
 
 bool IsPlainFileName(const std::string& name) {

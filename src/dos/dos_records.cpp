@@ -16,20 +16,24 @@ std::int64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
 }
 
 namespace {
+// Records read one after another are read ahead, 4 KiB first (a page of a list
+// and a little more), twice as much at each further step, 64 KiB at most.
+constexpr std::size_t kFirstRun = 4 * 1024;
 constexpr std::size_t kWindow = 64 * 1024;
 }
 
-bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
+bool RecordFile::Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
                       std::source_location where) {
-  CallSite site(where, "Öffnen", dosPath);
+  CallSite site(dos, where, "Öffnen", dosPath);
   if (recordLength == 0) {
-    Fail(failure::kBadFileMode);
+    Fail(dos, failure::kBadFileMode);
     return false;
   }
   length_ = recordLength;
-  window_.clear();
+  windowSize_ = 0;
+  run_ = kFirstRun;
   haveLast_ = false;
-  if (!file_.Open(dosPath, mode)) return false;
+  if (!file_.Open(dos, dosPath, mode)) return false;
   size_ = file_.Size();
   return true;
 }
@@ -39,24 +43,32 @@ std::int64_t RecordFile::RoundedCount() const { return RoundedQuotient(size_, le
 std::int64_t RecordFile::WholeCount() const { return static_cast<std::int64_t>(size_ / length_); }
 
 bool RecordFile::InWindow(std::uint64_t offset, std::size_t count) const {
-  return offset >= windowStart_ && offset + count <= windowStart_ + window_.size();
+  return offset >= windowStart_ && offset + count <= windowStart_ + windowSize_;
 }
 
+// A step forwards or backwards reads ahead in that direction, the record read
+// last included (it is often wanted again); any other read takes just the record.
 void RecordFile::FillWindow(std::uint64_t offset, std::size_t count) {
-  bool forwards = haveLast_ && offset == lastOffset_ + length_;
-  bool backwards = haveLast_ && offset + length_ == lastOffset_;
+  const bool forwards = haveLast_ && offset == lastOffset_ + length_;
+  const bool backwards = haveLast_ && offset + length_ == lastOffset_;
   std::uint64_t start = offset;
   std::size_t bytes = count;
   if (forwards) {
-    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(kWindow, count), size_ - offset));
+    start = lastOffset_;
+    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(run_, length_ + count), size_ - start));
   } else if (backwards) {
-    std::uint64_t end = offset + count;
-    start = end > kWindow ? end - kWindow : 0;
+    const std::uint64_t end = std::min<std::uint64_t>(lastOffset_ + length_, size_);
+    start = end > run_ ? end - run_ : 0;
+    start = std::min(start, offset);
     bytes = static_cast<std::size_t>(end - start);
   }
-  window_.resize(bytes);
-  std::size_t got = file_.ReadAt(start, window_.data(), bytes);
-  window_.resize(got);
+  run_ = forwards || backwards ? std::min(2 * run_, kWindow) : kFirstRun;
+  if (bytes > capacity_) {
+    // Never cleared: only the bytes read are used.
+    capacity_ = std::max(bytes, kFirstRun);
+    window_.reset(new char[capacity_]);
+  }
+  windowSize_ = file_.ReadAt(start, window_.get(), bytes);
   windowStart_ = start;
 }
 
@@ -71,24 +83,24 @@ std::string RecordFile::Read(std::int64_t n) {
   haveLast_ = true;
   if (offset >= windowStart_) {
     std::size_t from = static_cast<std::size_t>(offset - windowStart_);
-    if (from < window_.size()) {
-      std::size_t got = std::min(available, window_.size() - from);
-      record.replace(0, got, window_, from, got);
+    if (from < windowSize_) {
+      std::size_t got = std::min(available, windowSize_ - from);
+      record.replace(0, got, window_.get() + from, got);
     }
   }
   return record;
 }
 
 bool RecordFile::Write(std::int64_t n, const std::string& record, std::source_location where) {
-  CallSite site(where, "Schreiben", file_.DosPath());
+  CallSite site(file_.World(), where, "Schreiben", file_.DosPath());
   if (n < 1) {
-    Fail(failure::kBadName);
+    Fail(file_.World(), failure::kBadName);
     return false;
   }
   std::string bytes = record.substr(0, length_);
   bytes.resize(length_, '\0');
   std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * length_;
-  window_.clear();
+  windowSize_ = 0;
   haveLast_ = false;
   if (!file_.Seek(offset) || !file_.Write(bytes)) return false;
   size_ = std::max<std::uint64_t>(size_, offset + length_);

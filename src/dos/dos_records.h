@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <source_location>
+#include <memory>
 #include <string>
 
 #include "dos/dos_file.h"
 
+struct DosWorld;
+
 class RecordFile {
  public:
-  bool Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead,
+  bool Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead,
             std::source_location where = std::source_location::current());
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
@@ -28,14 +31,17 @@ class RecordFile {
 
  private:
   // Records read one after another, forwards or backwards, come from a window of
-  // the file read in one go; other reads fetch just the record.
+  // the file read in one go, larger at each step; other reads fetch just the record.
   bool InWindow(std::uint64_t offset, std::size_t count) const;
   void FillWindow(std::uint64_t offset, std::size_t count);
 
   DosFile file_;
   std::size_t length_ = 1;
   std::uint64_t size_ = 0;  // taken at opening, grown by writes
-  std::string window_;
+  std::unique_ptr<char[]> window_;
+  std::size_t capacity_ = 0;    // bytes the window can hold
+  std::size_t windowSize_ = 0;  // bytes read into it
+  std::size_t run_ = 0;         // bytes the next step reads ahead
   std::uint64_t windowStart_ = 0;
   std::uint64_t lastOffset_ = 0;
   bool haveLast_ = false;

@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <system_error>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
@@ -27,8 +27,10 @@ constexpr std::string_view kPrefix = ".davazad-";
 constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
 
+// Letters from the system's random source, which is asked afresh each time: it
+// keeps nothing of the program's between calls.
 std::string UniqueLetters() {
-  static std::random_device random;
+  std::random_device random;
   std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   std::string unique;
   for (std::size_t i = 0; i < kUniqueLength; ++i) unique += kUniqueLetters[letter(random)];
@@ -85,9 +87,12 @@ std::string NotRemoved(const std::string& path, int error) { return path + ": " 
 // The lines of a journal in an old work folder, one path a line.
 std::vector<std::string> OldJournalLines(const std::string& work, const char* journal) {
   std::vector<std::string> lines;
-  std::ifstream in(dos_host::Join(work, journal));
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty() && line.front() == '/') lines.push_back(line);
+  const std::string text = FileText(dos_host::Join(work, journal));
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at && text[at] == '/') lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
   return lines;
 }
 
@@ -153,10 +158,10 @@ void RemoveWorkFolderOfGoneRun(const std::string& work, LeftoversRemoved& remove
 
 // Removes what the place, fixed-name and work folder records name (of this run
 // or of gone runs); a record whose files stay is still needed.
-LeftoversRemoved RemoveWhatRecordsName(const std::vector<JournalRecord>& records, const std::vector<std::string>& keep,
-                                       bool ofThisRun) {
+LeftoversRemoved RemoveWhatRecordsName(const DosWorld& dos, const std::vector<JournalRecord>& records,
+                                       const std::vector<std::string>& keep, bool ofThisRun) {
   LeftoversRemoved removed;
-  const std::string journalFolder = dos_host::FolderOf(JournalPath());
+  const std::string journalFolder = dos_host::FolderOf(JournalPath(dos));
   for (const JournalRecord& record : records) {
     const std::string& path = record.Field(0);
     const std::size_t failures = removed.notRemoved.size();
@@ -196,19 +201,19 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
 
 std::string FreshWorkFolderName() { return "davazad-" + std::to_string(::getpid()) + "-" + UniqueLetters(); }
 
-int NoteOwnPlace(const std::string& hostFolder) { return NoteOnceInJournal({"place", {hostFolder}}); }
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"place", {hostFolder}}); }
 
-std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind) {
-  if (const int error = NoteOwnPlace(hostFolder)) {
+std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
+  if (const int error = NoteOwnPlace(dos, hostFolder)) {
     errno = error;
     return "";
   }
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = FreshOwnPath(hostFolder, kind);
+    path = FreshOwnPath(dos, hostFolder, kind);
     if (path.empty()) return -1;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -217,19 +222,20 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
   return -1;
 }
 
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path, unsigned mode) {
-  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path, mode);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path,
+                        unsigned mode) {
+  const int fd = CreateOwnFile(dos, dos_host::FolderOf(target), kind, path, mode);
   if (fd >= 0) return fd;
   if (errno == EEXIST)
-    Fail(failure::kFileExists);
+    Fail(dos, failure::kFileExists);
   else
-    dos_host::FailErrno(errno, target);
+    dos_host::FailErrno(dos, errno, target);
   return -1;
 }
 
-int NoteFixedNameFile(const std::string& hostPath) { return NoteOnceInJournal({"fixed", {hostPath}}); }
+int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { return NoteOnceInJournal(dos, {"fixed", {hostPath}}); }
 
-int NoteWorkFolder(const std::string& hostFolder) { return NoteOnceInJournal({"work", {hostFolder}}); }
+int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"work", {hostFolder}}); }
 
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
@@ -242,13 +248,13 @@ bool OwnFileOfGoneRun(long pid, std::int64_t changeSeconds) {
   return start && *start > changeSeconds + 1;
 }
 
-LeftoversRemoved RemoveWhatThisRunLeft(const std::vector<std::string>& keep) {
-  return RemoveWhatRecordsName(RecordsOfThisRun(), keep, true);
+LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::string>& keep) {
+  return RemoveWhatRecordsName(dos, RecordsOfThisRun(dos), keep, true);
 }
 
-LeftoversRemoved RemoveWhatGoneRunsLeft(const std::vector<JournalRecord>& records,
+LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep) {
-  return RemoveWhatRecordsName(records, keep, false);
+  return RemoveWhatRecordsName(dos, records, keep, false);
 }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders, const std::vector<std::string>& keep) {

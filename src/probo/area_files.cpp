@@ -1,5 +1,7 @@
 #include "probo/area_files.h"
 
+#include <algorithm>
+
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
@@ -8,12 +10,12 @@
 #include "dos/dos_folder_files.h"
 #include "dos/dos_lines.h"
 
-bool ReadListEntries(const std::string& listPath, std::vector<ListEntry>& entries) {
+bool ReadListEntries(DosWorld& dos, const std::string& listPath, std::vector<ListEntry>& entries) {
   entries.clear();
   LineReader reader;
-  if (!WithFailureExpected([&] { return reader.Open(listPath); })) return false;
+  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, listPath); })) return false;
   std::string line;
-  bool read = WithFailureExpected([&] {
+  bool read = WithFailureExpected(dos, [&] {
     for (int number = 1; reader.Next(line); ++number) {
       if (IsFileLine(line)) {
         entries.push_back({FileNameOf(line), {line}, number});
@@ -43,47 +45,92 @@ std::vector<std::string> DescriptionLines(const ListEntry& entry) {
   return lines;
 }
 
-FolderIndex IndexFolder(const std::vector<FolderFile>& files) {
-  FolderIndex index{files, {}, {}, {}};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    index.exact.emplace(files[i].hostName, i);
-    index.folded.emplace(UpperAscii(files[i].hostName), i);
-    index.dosNames.emplace(files[i].dosName, i);
+namespace {
+
+std::size_t PlaceOf(const FolderIndex::Table& table, std::string_view name) {
+  const std::size_t mask = table.slots.size() - 1;
+  std::size_t place = std::hash<std::string_view>{}(name) & mask;
+  while (!table.slots[place].first.empty() && table.slots[place].first != name) place = (place + 1) & mask;
+  return place;
+}
+
+// A table of count names; names are added in the files' order, and the first
+// file of a name keeps it.
+FolderIndex::Table TableFor(std::size_t count) {
+  std::size_t size = 16;
+  while (size < 2 * count + 2) size *= 2;
+  return {std::vector<std::pair<std::string_view, std::size_t>>(size)};
+}
+
+void Add(FolderIndex::Table& table, std::string_view name, std::size_t at) {
+  if (name.empty()) return;
+  auto& slot = table.slots[PlaceOf(table, name)];
+  if (slot.first.empty()) slot = {name, at};
+}
+
+// The place of the first file of that name, if any.
+bool Find(const FolderIndex::Table& table, std::string_view name, std::size_t& at) {
+  if (name.empty()) return false;
+  const auto& slot = table.slots[PlaceOf(table, name)];
+  if (slot.first.empty()) return false;
+  at = slot.second;
+  return true;
+}
+
+// The capitals and the DOS names, for the names not found as they are spelt.
+void IndexFurther(const FolderIndex& index) {
+  if (index.further) return;
+  index.further = true;
+  const std::vector<FolderFile>& files = index.files;
+  std::size_t total = 0;
+  for (const FolderFile& file : files) total += file.hostName.size();
+  index.capitals.reserve(total);
+  for (const FolderFile& file : files) index.capitals += UpperAscii(file.hostName);
+  index.folded = TableFor(files.size());
+  index.dosNames = TableFor(files.size());
+  for (std::size_t i = 0, from = 0; i < files.size(); from += files[i].hostName.size(), ++i) {
+    Add(index.folded, std::string_view(index.capitals).substr(from, files[i].hostName.size()), i);
+    Add(index.dosNames, files[i].dosName, i);
   }
+}
+
+}  // namespace
+
+FolderIndex IndexFolder(const std::vector<FolderFile>& files) {
+  FolderIndex index{files, TableFor(files.size()), {}, {}, {}, false};
+  for (std::size_t i = 0; i < files.size(); ++i) Add(index.exact, files[i].hostName, i);
   return index;
 }
 
-ListedMatch FindListed(const FolderIndex& index, const std::string& name, std::size_t& at) {
-  std::unordered_map<std::string, std::size_t>::const_iterator hit;
-  ListedMatch match = ListedMatch::kNone;
-  if ((hit = index.exact.find(name)) != index.exact.end()) match = ListedMatch::kExact;
-  else if ((hit = index.folded.find(UpperAscii(name))) != index.folded.end()) match = ListedMatch::kOtherCase;
-  else if (IsListFileName(name) && (hit = index.dosNames.find(UpperAscii(name))) != index.dosNames.end())
-    match = ListedMatch::kAlias;
-  if (match != ListedMatch::kNone) at = hit->second;
-  return match;
+ListedMatch FindListed(const FolderIndex& index, std::string_view name, std::size_t& at) {
+  if (Find(index.exact, name, at)) return ListedMatch::kExact;
+  IndexFurther(index);
+  const std::string capitals = UpperAscii(std::string(name));
+  if (Find(index.folded, capitals, at)) return ListedMatch::kOtherCase;
+  if (IsListFileName(std::string(name)) && Find(index.dosNames, capitals, at)) return ListedMatch::kAlias;
+  return ListedMatch::kNone;
 }
 
 bool IsEmptySlot(const AreaRecord& record) {
   return CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty();
 }
 
-AreaContents ReadAreaContents(const AreaRecord& record, int number) {
+AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int number) {
   AreaContents area;
   area.number = number;
   area.name = CleanText(record.AreaName());
   area.group = record.GroupingByte();
   area.listPath = PathValue(record.FileListPath());
   area.folder = DirectoryValue(record.DownloadPath());
-  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() || !UsableListPath(area.listPath) ||
-      !UsableDownloadPath(PathValue(record.DownloadPath()))) {
+  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() || !UsableListPath(dos, area.listPath) ||
+      !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
     area.state = AreaContents::State::kNoPaths;
     return area;
   }
-  if (auto files = FilesInFolder(area.folder)) area.files = std::move(*files);
+  if (auto files = FilesInFolder(dos, area.folder)) area.files = std::move(*files);
   else area.folderMissing = true;
-  const bool listThere = OrdinaryFileExists(area.listPath);
-  if (listThere && !ReadListEntries(area.listPath, area.entries)) {
+  const bool listThere = OrdinaryFileExists(dos, area.listPath);
+  if (listThere && !ReadListEntries(dos, area.listPath, area.entries)) {
     area.state = AreaContents::State::kListUnreadable;
     return area;
   }

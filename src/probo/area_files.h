@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_folder_files.h"
 #include "probo/area_table.h"
 #include "dos/dos_file_time.h"
+
+struct DosWorld;
 
 // One file line of a list and the continuation lines below it.
 struct ListEntry {
@@ -24,7 +27,7 @@ struct ListEntry {
 // The entries of a list in order; lines before the first file line belong to none,
 // and lines holding only blanks are no description. False when the list cannot be
 // read (reported under an expected failure).
-bool ReadListEntries(const std::string& listPath, std::vector<ListEntry>& entries);
+bool ReadListEntries(DosWorld& dos, const std::string& listPath, std::vector<ListEntry>& entries);
 
 // The first description line of an entry: the file line's text after the name.
 std::string FirstDescription(const ListEntry& entry);
@@ -32,17 +35,26 @@ std::string FirstDescription(const ListEntry& entry);
 // without its leading "+" (leading blanks stay, they are part of the layout).
 std::vector<std::string> DescriptionLines(const ListEntry& entry);
 
-// A folder's files by the three names a list line may use for them.
+// A folder's files by the three names a list line may use for them: the host
+// names at once, their capitals and the DOS names only when a name is not found
+// among them. Each is an open table of views of the names (twice as many places as
+// files), so that nothing is copied or allocated per file.
 struct FolderIndex {
+  struct Table {
+    std::vector<std::pair<std::string_view, std::size_t>> slots;  // empty name: a free place
+  };
   const std::vector<FolderFile>& files;
-  std::unordered_map<std::string, std::size_t> exact, folded, dosNames;
+  Table exact;
+  mutable std::string capitals;  // every host name in capitals, one after another
+  mutable Table folded, dosNames;
+  mutable bool further = false;  // folded and dosNames are made
 };
 FolderIndex IndexFolder(const std::vector<FolderFile>& files);
 
 enum class ListedMatch { kNone, kExact, kOtherCase, kAlias };
 // Which file a listed name stands for: the host name, the same ignoring case, or
-// the short alias of a long name.
-ListedMatch FindListed(const FolderIndex& index, const std::string& name, std::size_t& at);
+// the short alias of a long name (the first file in host-name order that fits).
+ListedMatch FindListed(const FolderIndex& index, std::string_view name, std::size_t& at);
 
 // An area of the table with its list read and its folder's files found.
 struct AreaContents {
@@ -77,7 +89,7 @@ struct AreaFigures {
 AreaFigures FiguresOf(const AreaContents& area);
 
 // Reads area number of the table: its list and its folder. Reports nothing.
-AreaContents ReadAreaContents(const AreaRecord& record, int number);
+AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int number);
 
 // An empty slot of the table: no name and no list.
 bool IsEmptySlot(const AreaRecord& record);

@@ -9,7 +9,13 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+// The C library's answer about the processor; clang cannot read its header in C++.
+#if defined(__x86_64__) && !defined(__clang__)
 #include <sys/platform/x86.h>
+#define DAVAZAD_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
+#elif defined(__x86_64__)
+#define DAVAZAD_HAS_AVX2() __builtin_cpu_supports("avx2")
 #endif
 
 #include "dos/dos_file.h"
@@ -103,7 +109,7 @@ Count CountCarriageReturns(const char* data, std::size_t size) {
 #if defined(__x86_64__)
   // The C library has asked the processor already; the compiler's own test would
   // ask again at every start.
-  static const bool kAvx2 = CPU_FEATURE_ACTIVE(AVX2);
+  static const bool kAvx2 = DAVAZAD_HAS_AVX2();
   if (kAvx2) return CountCarriageReturnsAvx2(data, size);
 #endif
   return CountCarriageReturnsSse2(data, size);
@@ -238,9 +244,9 @@ std::uint64_t LineStart(ListLines& lines, std::uint64_t k) {
 
 }  // namespace
 
-ListLines ReadListLines(const std::string& listPath) {
+ListLines ReadListLines(DosWorld& dos, const std::string& listPath) {
   ListLines lines;
-  lines.file.Open(listPath, DosFile::kRead);
+  lines.file.Open(dos, listPath, DosFile::kRead);
   return lines;
 }
 

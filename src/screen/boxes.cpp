@@ -101,3 +101,10 @@ void ExitScreen() {
   ClearScreen();
   throw ProgramExit{0};
 }
+
+std::string AbortLine(const std::string& reason) {
+  constexpr std::size_t kWidth = 39;
+  const std::string text = cp437::FromUtf8(reason).value_or(reason);
+  const std::string line = "Abbruch: " + text;
+  return (line.size() <= kWidth ? line : text).substr(0, kWidth);
+}

@@ -28,5 +28,10 @@ void MessageBox(int kind, const std::string& line1, const std::string& line2, co
 // Asks a kYesNo question; true for J.
 bool AskYesNo(const std::string& line1, const std::string& line2, const std::string& line3);
 
+// A box line that says why something was given up: "Abbruch: " and the reason
+// (UTF-8, as the failure detail gives it) in CP437, the reason alone where both
+// do not fit between the frame (39 characters), cut to fit.
+std::string AbortLine(const std::string& reason);
+
 void DrawMainScreen();
 [[noreturn]] void ExitScreen();

@@ -57,9 +57,10 @@ CellScreen& TheScreen() {
   return screen;
 }
 
-std::string ScreenCharacterLines(const CellScreen& screen) {
-  std::string out(kScreenRows * (kScreenColumns * 3 + 1), '\0');
-  char* at = out.data();
+void AppendScreenCharacterLines(const CellScreen& screen, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + kScreenRows * (kScreenColumns * 3 + 1));
+  char* at = out.data() + start;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       // All three bytes go, the length says how many count: the next glyph or the
@@ -71,12 +72,18 @@ std::string ScreenCharacterLines(const CellScreen& screen) {
     *at++ = '\n';
   }
   out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+std::string ScreenCharacterLines(const CellScreen& screen) {
+  std::string out;
+  AppendScreenCharacterLines(screen, out);
   return out;
 }
 
-std::string ScreenAttributeLines(const CellScreen& screen) {
-  std::string out(kScreenRows * (kScreenColumns * 2 + 1), '\0');
-  char* at = out.data();
+void AppendScreenAttributeLines(const CellScreen& screen, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + kScreenRows * (kScreenColumns * 2 + 1));
+  char* at = out.data() + start;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       std::memcpy(at, kHexPairs[screen.AttributeAt(row, column)].data(), 2);
@@ -84,5 +91,10 @@ std::string ScreenAttributeLines(const CellScreen& screen) {
     }
     *at++ = '\n';
   }
+}
+
+std::string ScreenAttributeLines(const CellScreen& screen) {
+  std::string out;
+  AppendScreenAttributeLines(screen, out);
   return out;
 }

@@ -12,7 +12,7 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
 
-// Saved screen bytes: element i holds byte i of the screen (ScreenBuffer, indices 0-4010),
+// Saved screen bytes: element i holds byte i of the screen (indices 0-4010),
 // or, for rectangles, the rectangle's bytes packed row by row.
 using ScreenArray = std::vector<int>;
 inline constexpr int kScreenArraySize = 4011;
@@ -70,3 +70,6 @@ CellScreen& TheScreen();
 // of 160 hexadecimal digits for the attributes.
 std::string ScreenCharacterLines(const CellScreen& screen);
 std::string ScreenAttributeLines(const CellScreen& screen);
+// The same added at the end of out, for a dump made in one piece.
+void AppendScreenCharacterLines(const CellScreen& screen, std::string& out);
+void AppendScreenAttributeLines(const CellScreen& screen, std::string& out);

@@ -89,8 +89,13 @@ class ScriptConsole final : public Console {
 
 void WriteScreenDump(const std::string& path, int tones, int beeps) {
   const CellScreen& screen = TheScreen();
-  std::string text = ScreenCharacterLines(screen) + "--\n" + ScreenAttributeLines(screen) +
-                     "== tones=" + std::to_string(tones) + " beeps=" + std::to_string(beeps) + "\n";
+  // Made in one piece of memory: the dump is the largest thing a short run writes.
+  std::string text;
+  text.reserve(kScreenRows * (kScreenColumns * 5 + 2) + 64);
+  AppendScreenCharacterLines(screen, text);
+  text += "--\n";
+  AppendScreenAttributeLines(screen, text);
+  text += "== tones=" + std::to_string(tones) + " beeps=" + std::to_string(beeps) + "\n";
   // Through stdio: the C++ streams would set up their locale machinery at every start.
   if (path.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);

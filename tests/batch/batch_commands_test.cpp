@@ -438,6 +438,33 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
   EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
 }
 
+TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
+  // The list's folder is full: the round's copies go again, and each file says
+  // why it is not imported.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  ScratchMount lists(ScratchMount::kTmpfs, 64);
+  ASSERT_TRUE(lists.Mounted());
+  WriteAreaTable(board.pb + "/filecfg.pro", {{"Voll", "D:\\A1.BBS", "C:\\FILES\\A1"}});
+  WriteFileBytes(lists / "A1.BBS", "ALT.ZIP alt\r\n");
+  FillUp(lists.Path());
+  TempDir carrier;
+  MakeDescribedZip(carrier / "EINS.ZIP");
+  MakeDescribedZip(carrier / "ZWEI.ZIP");
+  HeadlessRun run = Batch(board, {"import", "1", "F:\\EINS.ZIP", "F:\\ZWEI.ZIP"},
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + lists.Path() + ";F=" + carrier.Path()}});
+  EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
+  for (const char* name : {"EINS.ZIP", "ZWEI.ZIP"}) {
+    EXPECT_NE(run.standardOutput.find("F:\\" + std::string(name) +
+                                      ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: Fehler 61"),
+              std::string::npos)
+        << run.standardOutput;
+    EXPECT_FALSE(fs::exists(board.root / ("FILES/A1/" + std::string(name)))) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(lists / "A1.BBS"), "ALT.ZIP alt\r\n");
+}
+
 TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
   // The whole board on a full disk: the write test of the download folder fails
   // for want of room, and says so.

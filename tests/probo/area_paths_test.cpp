@@ -96,3 +96,23 @@ TEST(AreaPaths, AMoveRefusesATargetWhosePathsCannotBeRight) {
     EXPECT_EQ(board.Files(), before);
   }
 }
+
+TEST(AreaPaths, AFolderInTheWorkAreaIsRefusedAlsoThroughALinkOrAnotherDrive) {
+  // The work folders' base is a folder of the test's own; one of its work folders
+  // is the download folder of area 2, once through a link on C: and once as the
+  // folder of a drive mapped onto the base.
+  for (const char* download : {"C:\\DL\\LINK", "T:\\davazad-4711-abcDEF"}) {
+    SCOPED_TRACE(download);
+    TempDir base;
+    fs::create_directories(base / "davazad-4711-abcDEF");
+    Board board({"", "C:\\PB\\B.BBS", download, ""});
+    fs::create_directory_symlink(base / "davazad-4711-abcDEF", board.root / "DL/LINK");
+    HeadlessOptions options = board.Options();
+    options.environment["TMPDIR"] = base.Path();
+    options.environment["DAVAZAD_DRIVES"] += ";T=" + base.Path();
+    HeadlessRun run = RunHeadless("fb<Down><Return><dump><Return><Esc>Q", options);
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    ASSERT_GE(run.dumps.size(), 1u);
+    EXPECT_TRUE(Shows(run.dumps[0], "Laufwerk/Pfad für die Files."));
+  }
+}

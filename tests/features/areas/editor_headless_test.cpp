@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
@@ -59,3 +60,31 @@ TEST(EditorThroughTheMenu, MovesAnEntryAndReopensTheListWhereItWasLeft) {
 }
 
 }  // namespace
+
+TEST(EditorThroughTheMenu, AListPathThatNamesNoFileIsANoticeAndNothingIsMade) {
+  // Opening such an area makes no file anywhere (the program folder is the
+  // working place here) and says what is wrong; F10 and the rest stay unreached,
+  // and the program goes on to its normal end.
+  for (const std::string& listPath : {std::string("LISTE:"), std::string("C:"), std::string("C:\\PB\\.."),
+                                      std::string("C:\\PB\\DA:RIN.BBS")}) {
+    SCOPED_TRACE(listPath);
+    Board board;
+    WriteAreaTable(board.root / "PB/filecfg.pro", {{"Kaputt", listPath, "C:\\DL\\SPIELE"}});
+    HeadlessOptions options = board.Options();
+    options.workingDirectory = board.root / "PROG";
+    std::set<std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(board.root.Path())) before.insert(entry.path());
+    const HeadlessRun run = RunHeadless("fb<Return><dump><Return><F10><Esc><Esc>Q", options);
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    ASSERT_FALSE(run.dumps.empty());
+    bool told = false;
+    for (const std::string& row : run.dumps[0].rows) told = told || row.find("Laufwerk/Pfad für die file.bbs") != std::string::npos;
+    EXPECT_TRUE(told);
+    std::set<std::string> after;
+    for (const auto& entry : fs::recursive_directory_iterator(board.root.Path()))
+      if (entry.path().filename() != "davazad.lck") after.insert(entry.path());
+    before.erase(board.root / "PROG/davazad.lck");
+    EXPECT_EQ(after, before);
+  }
+}
+

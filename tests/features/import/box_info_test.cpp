@@ -264,6 +264,20 @@ TEST(PackingRefused, AFullDiskForTheWorkCopyIsANotice) {
   ExpectRefused(board, run, "SPIEL.ZIP", "kein Platz mehr");
 }
 
+TEST(PackingRefused, AnArchiverThatRunsOutOfRoomIsANotice) {
+  // Room for the work copy but not for the archiver's own work on it.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  Board board;
+  MakeVariant(kVariants[0], board.cd + "/SPIEL.ZIP");
+  ASSERT_LT(fs::file_size(board.cd + "/SPIEL.ZIP"), 32u << 10);
+  ScratchMount work(ScratchMount::kTmpfs, 64);
+  ASSERT_TRUE(work.Mounted());
+  HeadlessOptions options = board.Options();
+  options.environment["TMPDIR"] = work.Path();
+  const HeadlessRun run = RunHeadless(kImportAndPack, options);
+  ExpectRefused(board, run, "SPIEL.ZIP", "kein Platz mehr im Arbeitsordner");
+}
+
 TEST(PackingRefused, TheBatchImportListsTheFileAndReportsTheFinding) {
   Board board;
   auto members = Members();

@@ -408,8 +408,8 @@ TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
     const char* full;    // the folder below c/ that lies on the full disk
     std::string answer;  // to the date question, when the copy gets so far
     std::vector<std::string> shown;
-  } cases[] = {{"DL/ZIEL", "", {"Abbruch: Kann das File nicht kopieren:", "kein Platz mehr auf dem Datenträger"}},
-               {"PB", "N", {"Abbruch: Kann die file.bbs nicht", "schreiben:", "kein Platz mehr auf dem Datenträger"}}};
+  } cases[] = {{"DL/ZIEL", "", {"kein Platz mehr auf dem Datenträger", "Kann das File nicht kopieren nach"}},
+               {"PB", "N", {"kein Platz mehr auf dem Datenträger", "Kann die file.bbs der Ziel-Area", "nicht schreiben."}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
     Board board;
