@@ -19,6 +19,8 @@
 # BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# A million files take a peer longer than the usual 20 s on a busy disk.
+BENCH_TIMEOUT_MS=${BENCH_TIMEOUT_MS:-120000}
 source "$here/../lib.sh"
 bench_init
 
@@ -68,7 +70,7 @@ while read -r place; do
       bench_pair "prune, $what, $(bench_thousands "$(wc -l <"$work/old$n")") files older than $days days" "<= 2" \
       "$label, peer find -delete + the lists rewritten and flushed" \
       -- $(davazad "$copy") prune --quiet $(seq 1 "$n") --older-than "$days" \
-      -- "$here/peer_delete.sh" "$copy" ! -newermt "@$before"
+      -- "$here/peer_delete.sh" "$copy" DL ! -newermt "@$before"
     eval "prune_$n=\$BENCH_PROGRAM_MS prune_peer_$n=\$BENCH_PEER_MS"
   done
   # One area of the large board: 200 files deleted, 200 moved.
@@ -80,7 +82,7 @@ while read -r place; do
     bench_pair "delete, $(wc -l <"$work/one") files (F*.ARJ) of an area, board of $(bench_thousands "$areas") areas" "<= 2" \
     "$label, peer find -delete + the list rewritten and flushed" \
     -- $(davazad "$copy") delete --quiet $((areas / 2)) 'F*.ARJ' \
-    -- "$here/peer_delete.sh" "$copy" -path "DL/$middle/F*.ARJ"
+    -- "$here/peer_delete.sh" "$copy" "DL/$middle" -name 'F*.ARJ'
   (cd "$board" && find DL/A0002 -name 'F*.ZIP') >"$work/moved"
   sed 's|DL/A0002/|DL/A0003/|' "$work/moved" >"$work/stray"
   # shellcheck disable=SC2046
