@@ -22,10 +22,12 @@
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
 #include "dos/folder_names.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -88,6 +90,7 @@ struct FileOutcome {
   std::vector<std::string> entry;
   // Made under its private name, to be placed with the others of the round.
   std::unique_ptr<WholeFileCopy> made;
+  bool listed = false;  // its entry is in the list
 };
 
 // A file left out: the operator's to look at (findings).
@@ -119,12 +122,32 @@ int Describe(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index,
 }
 
 // What a round knows of its work: the descriptions extracted and the names the
-// download folder holds (read once; none when it could not be read).
+// download folder holds (read once; none when it could not be read), and the
+// operation of the journal it is (begun with its first copy).
 struct RoundKnowledge {
   ExtractedDescriptions extracted;
   FolderNames folder;
   bool folderRead = false;
+  JournalOperation operation;
+  bool begun = false;
 };
+
+// Notes the copies in the journal before they take their names (the round begun
+// with the first): 0 or the errno.
+int NoteCopies(DosWorld& dos, RoundKnowledge& round, const std::vector<ImportStep>& steps) {
+  if (!round.begun) {
+    if (const int error = BeginOperation(dos, "import", round.operation)) return error;
+    round.begun = true;
+  }
+  return NoteImports(dos, round.operation, steps);
+}
+
+// The line of a file whose copy the journal could not take.
+void NotJournaled(DosWorld& dos, FileOutcome& outcome, int error) {
+  WithFailureExpected(dos, [&] { return FailedToNote(dos, error); });
+  Fail(outcome, ": das Journal " + JournalPath(dos) + " läßt sich nicht schreiben (" + LastFailureDetail(dos).reason +
+                    "); nicht importiert");
+}
 
 // Where a copy got to: refused or failed with its line, or copied (true).
 bool Copied(DosWorld& dos, std::int16_t result, const ImportTarget& target, FileOutcome& outcome) {
@@ -140,13 +163,18 @@ bool Copied(DosWorld& dos, std::int16_t result, const ImportTarget& target, File
   }
 }
 
-// A placed copy: its entry pending, the box info packed in.
-void Placed(DosWorld& dos, FileOutcome& outcome, const std::string& boxInfoFileName) {
-  outcome.pending = true;
-  if (BoxInfoCommand(dos, outcome.copy, boxInfoFileName).empty()) return;
-  const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, boxInfoFileName);
-  if (!packing.packed)
-    Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+// A placed copy: its entry pending.
+void Placed(FileOutcome& outcome) { outcome.pending = true; }
+
+// The box info packed into the listed copies, each a new version of its own:
+// after the round's entries, so that the journal's copies are the ones listed.
+void PackRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const std::string& boxInfoFileName) {
+  for (FileOutcome& outcome : outcomes) {
+    if (!outcome.listed || BoxInfoCommand(dos, outcome.copy, boxInfoFileName).empty()) continue;
+    const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, boxInfoFileName);
+    if (!packing.packed)
+      Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+  }
 }
 
 // Why the file cannot be imported before anything is done with it: not there, a
@@ -187,9 +215,16 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   if (!round.folderRead) {
-    if (Copied(dos, CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
-               target, outcome))
-      Placed(dos, outcome, arguments.settings.boxInfoFileName);
+    int noted = 0;
+    const CopyNote note = [&](const FileIdentity& copy) {
+      noted = NoteCopies(dos, round, {ImportRecord(dos, *file, ImportedCopyPath(*file, target.downloadDirectory), copy,
+                                                   target.fileListPath, outcome.entry, arguments.Has("--move"))});
+      return noted == 0;
+    };
+    const std::int16_t result = CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy,
+                                                 WholeFileCopy::FolderFlush::kLater, note);
+    if (noted) return NotJournaled(dos, outcome, noted);
+    if (Copied(dos, result, target, outcome)) Placed(outcome);
     return;
   }
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
@@ -198,16 +233,34 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   if (Copied(dos, MakeCopyInto(dos, *file, round.folder, outcome.copy, *made), target, outcome)) outcome.made = std::move(made);
 }
 
+// Notes the copies the round has made in the journal, in one write; a copy the
+// journal cannot take goes again.
+void NoteRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target,
+               const BatchArguments& arguments, RoundKnowledge& round) {
+  std::vector<ImportStep> steps;
+  for (const FileOutcome& outcome : outcomes)
+    if (outcome.made)
+      steps.push_back(ImportRecord(dos, outcome.source, outcome.copy, outcome.made->File().Identity(),
+                                   target.fileListPath, outcome.entry, arguments.Has("--move")));
+  if (steps.empty()) return;
+  const int error = NoteCopies(dos, round, steps);
+  if (!error) return;
+  for (FileOutcome& outcome : outcomes)
+    if (outcome.made) {
+      outcome.made.reset();
+      NotJournaled(dos, outcome, error);
+    }
+}
+
 // Places the copies the round has made, one after another: each is flushed before
 // its name is given, and the flushes of copies made before find their data on the
 // way to the disk already.
-void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round,
-                const std::string& boxInfoFileName) {
+void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
     if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
-      Placed(dos, outcome, boxInfoFileName);
+      Placed(outcome);
   }
 }
 
@@ -237,6 +290,7 @@ void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTa
     return;
   }
   for (FileOutcome* outcome : pending) {
+    outcome->listed = true;
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
     if (arguments.Has("--move") && !WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->source); }))
       Fail(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
@@ -266,24 +320,30 @@ int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const Impo
     extracted.push_back(files.back().value_or(""));
   }
   progress(", die Beschreibungen der nächsten " + std::to_string(words.size()) + " werden gelesen", true);
-  RoundKnowledge round{ExtractDescriptionsOf(dos, extracted), {}, false};
+  RoundKnowledge round{ExtractDescriptionsOf(dos, extracted), {}, false, {}, false};
   round.folderRead = round.folder.Read(dos, target.downloadDirectory);
+  // A failure that ends the run leaves the round to the journal: the end of the
+  // run (or the next start) finishes or undoes it.
   try {
     for (std::size_t i = 0; i < words.size(); ++i) {
       progress(": " + words[i]);
       CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
       ++done;
     }
-    PlaceRound(dos, outcomes, target, round, arguments.settings.boxInfoFileName);
+    NoteRound(dos, outcomes, target, arguments, round);
+    PlaceRound(dos, outcomes, target, round);
   } catch (...) {
     WithFailureExpected(dos, [&] {
-      PlaceRound(dos, outcomes, target, round, arguments.settings.boxInfoFileName);
+      NoteRound(dos, outcomes, target, arguments, round);
+      PlaceRound(dos, outcomes, target, round);
       ListRound(dos, outcomes, target, arguments);
     });
     Print(outcomes, out);
     throw;
   }
   ListRound(dos, outcomes, target, arguments);
+  if (round.begun) EndOperation(dos, round.operation);
+  PackRound(dos, outcomes, arguments.settings.boxInfoFileName);
   Print(outcomes, out);
   int status = exit_status::kDone;
   for (const FileOutcome& outcome : outcomes) status = exit_status::Worse(status, outcome.status);

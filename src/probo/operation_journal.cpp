@@ -196,6 +196,13 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
   return 0;
 }
 
+bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
+  CallSite site(dos, where, "Schreiben des Journals");
+  NoteHostFailure(dos, JournalPath(dos), error);
+  Fail(dos, FailureNumberOfErrno(error), where);
+  return false;
+}
+
 void EndOperation(DosWorld& dos, const JournalOperation& operation) {
   // Not flushed: an end that is lost leaves records whose files are in order.
   if (!operation.id.empty()) NoteInJournal(dos, {{"end", {operation.id}}});

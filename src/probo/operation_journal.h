@@ -14,6 +14,7 @@
 // Paths in the records are host paths, as the journal's next reader needs them.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ struct JournalOperation {
 // Begins an operation of the kind ("move", "delete", "import", "pack"): 0, or the
 // errno of the journal's failure (the operation must not start).
 int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& operation);
+// Reports a note that failed (its errno) as a failure of writing the journal, so
+// that the failure's detail says what failed and why; false (it returns only
+// when the failure is expected).
+bool FailedToNote(DosWorld& dos, int error, std::source_location where = std::source_location::current());
 // Ends it; what follows no longer needs the next start.
 void EndOperation(DosWorld& dos, const JournalOperation& operation);
 

@@ -19,6 +19,7 @@ inline constexpr std::int16_t kDateFailed = 3;
 // The import save's own results beyond CopyFile's.
 inline constexpr std::int16_t kCopyFailed = 4;  // the copy could not be made
 inline constexpr std::int16_t kListFailed = 5;  // the list could not take the entry
+inline constexpr std::int16_t kNotJournaled = 6;  // the run's journal could not take the copy; nothing was copied
 }  // namespace copy_result
 
 // Told the private copy's identity before anything is copied into it, so that
