@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_records.h"
 #include "probo/area_table.h"
 
@@ -23,10 +24,11 @@ std::int64_t RoundedRecords(std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFuzzFile("filecfg.pro", bytes);
   RecordFile table;
-  FUZZ_CHECK(OpenAreaTable("C:\\", table));
+  FUZZ_CHECK(OpenAreaTable(dos, "C:\\", table));
   const std::int64_t count = AreaCount(table);
   FUZZ_CHECK(count == RoundedRecords(size));
   for (std::int64_t n = 0; n <= count + 1; ++n) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_lines.h"
 
 namespace {
@@ -36,12 +37,13 @@ std::vector<std::string> ReferenceLines(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string path = WriteFuzzFile("file_id.diz", text);
   const std::vector<std::string> expected = ReferenceLines(text);
 
   LineReader reader;
-  FUZZ_CHECK(reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
+  FUZZ_CHECK(reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
   std::vector<std::string> lines;
   std::string line;
   while (reader.Next(line)) {

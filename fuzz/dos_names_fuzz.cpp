@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_work.h"
@@ -28,20 +29,21 @@ std::string HostNameOf(std::string part) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string& root = FuzzFolder();
 
   std::string dosPath = InputPart(input, 0);
-  if (auto host = HostPath("C:\\" + dosPath)) FUZZ_CHECK(host->rfind(root, 0) == 0);
+  if (auto host = HostPath(dos, "C:\\" + dosPath)) FUZZ_CHECK(host->rfind(root, 0) == 0);
   // Every spelling of the work folder leads there and nowhere else.
   const bool workFolder = SpeltAsWorkFolder(dosPath);
-  if (auto host = HostPath(dosPath); host && !dosPath.empty() && dosPath.find(':') == std::string::npos)
-    FUZZ_CHECK(host->rfind(workFolder ? *HostPath(WorkFilePath("")) : root, 0) == 0);
+  if (auto host = HostPath(dos, dosPath); host && !dosPath.empty() && dosPath.find(':') == std::string::npos)
+    FUZZ_CHECK(host->rfind(workFolder ? *HostPath(dos, WorkFilePath(dos, "")) : root, 0) == 0);
   // A path on a mapped drive becomes a complete one, one in the work folder its
   // one spelling; others stay as given.
-  std::string absolute = AbsoluteDosPath(dosPath);
-  if (HostPath(dosPath) && workFolder) FUZZ_CHECK(SpeltAsWorkFolder(absolute) && absolute.rfind("\\\\DAVAZAD", 0) == 0);
-  if (HostPath(dosPath) && !workFolder)
+  std::string absolute = AbsoluteDosPath(dos, dosPath);
+  if (HostPath(dos, dosPath) && workFolder) FUZZ_CHECK(SpeltAsWorkFolder(absolute) && absolute.rfind("\\\\DAVAZAD", 0) == 0);
+  if (HostPath(dos, dosPath) && !workFolder)
     FUZZ_CHECK(absolute.size() >= 3 && absolute[1] == ':' && absolute[2] == '\\');
   MatchesDosPattern(dosPath, InputPart(input, 1));
   if (IsPlainFileName(dosPath)) FUZZ_CHECK(dosPath.find_first_of("\\/:") == std::string::npos);
@@ -59,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   DirectorySearch search;
   std::set<std::string> listed;
-  if (search.First("C:\\NAMES\\*.*", 0x37)) {
+  if (search.First(dos, "C:\\NAMES\\*.*", 0x37)) {
     do {
       const std::string& dosName = search.Entry().name;
       if (dosName == "." || dosName == "..") continue;
       FUZZ_CHECK(listed.insert(dosName).second);
-      auto host = HostPath("C:\\NAMES\\" + dosName);
+      auto host = HostPath(dos, "C:\\NAMES\\" + dosName);
       struct stat st {};
       FUZZ_CHECK(host && ::stat(host->c_str(), &st) == 0);
     } while (search.Next());

@@ -9,14 +9,16 @@
 
 #include "features/export/export_entries.h"
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_text.h"
 #include "probo/area_table.h"
 #include "dos/dos_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFuzzFile("filecfg.pro", bytes);
-  std::vector<ExportEntry> entries = ReadExportEntries("C:\\");
+  std::vector<ExportEntry> entries = ReadExportEntries(dos, "C:\\");
 
   std::string downloads, lists, both;
   int previous = 0;
@@ -40,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // No area with a name is left out.
   RecordFile table;
-  FUZZ_CHECK(OpenAreaTable("C:\\", table));
+  FUZZ_CHECK(OpenAreaTable(dos, "C:\\", table));
   std::size_t named = 0;
   for (std::int64_t a = 1; a <= AreaCount(table); ++a) named += !CleanText(ReadArea(table, a).AreaName()).empty();
   table.Close();
   FUZZ_CHECK(named == entries.size());
 
-  WriteExportFiles(entries, "C:\\", "C:\\");
+  WriteExportFiles(dos, entries, "C:\\", "C:\\");
   FUZZ_CHECK(ReadFuzzFile("pb-file.dir") == downloads);
   FUZZ_CHECK(ReadFuzzFile("pb-bbs.dir") == lists);
   FUZZ_CHECK(ReadFuzzFile("Filebbs.dat") == both);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_records.h"
 #include "probo/file_list.h"
 
@@ -47,15 +48,16 @@ std::vector<std::string> NonBlank(const std::vector<std::string>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string list = WriteFuzzFile("file.bbs", text);
   const std::vector<std::string> lines = ReferenceLines(text);
 
-  const std::int64_t count = LoadWorkCopy(list);
+  const std::int64_t count = LoadWorkCopy(dos, list);
   const std::int64_t expectedCount = std::max<std::int64_t>(lines.size() + 1, kMinimumWorkRecords);
   FUZZ_CHECK(count == expectedCount);
   RecordFile workCopy;
-  FUZZ_CHECK(workCopy.Open(WorkCopyFile(), kWorkRecordLength));
+  FUZZ_CHECK(workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength));
   FUZZ_CHECK(workCopy.WholeCount() == count && workCopy.RoundedCount() == count);
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);
@@ -69,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Keeping every line writes each one back as it was read (blank lines drop out,
   // but where dropping one would join a lone CR to the next line end).
-  const ListWrite result = RewriteList(list, [](const ListRecord&) { return true; });
+  const ListWrite result = RewriteList(dos, list, [](const ListRecord&) { return true; });
   FUZZ_CHECK(result == ListWrite::kWritten);
   FUZZ_CHECK(NonBlank(ReferenceLines(ReadFuzzFile("file.bbs"))) == NonBlank(lines));
-  DeleteWorkCopy();
+  DeleteWorkCopy(dos);
   return 0;
 }

@@ -12,7 +12,7 @@
 #include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_work.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 
@@ -20,8 +20,13 @@ namespace {
 
 std::string g_folder;
 
+DosWorld& World() {
+  static DosWorld world;
+  return world;
+}
+
 void RemoveFolder() {
-  RemoveWorkFolder();
+  RemoveWorkFolder(World());
   std::error_code ignored;
   if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
 }
@@ -44,15 +49,21 @@ const std::string& FuzzFolder() {
     std::abort();
   }
   g_folder = pattern;
+  DosWorld& dos = World();
   std::atexit(RemoveFolder);
-  if (auto error = InitDriveMap(("C=" + g_folder).c_str())) {
+  if (auto error = InitDriveMap(dos, ("C=" + g_folder).c_str())) {
     std::fprintf(stderr, "drive map: %s\n", error->c_str());
     std::abort();
   }
-  ChangeDrive("C:");
-  SetFailureHandler(AbortOnFailure);
+  ChangeDrive(dos, "C:");
+  dos.failure.handler = AbortOnFailure;
   UseFuzzKeys("");
   return g_folder;
+}
+
+DosWorld& FuzzWorld() {
+  FuzzFolder();
+  return World();
 }
 
 std::string WriteFuzzFile(const std::string& name, std::string_view bytes) {

@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+struct DosWorld;
+
 // The private folder of this process (made once with mkdtemp, removed at exit),
-// mapped as drive C:, with the failure handler and a headless console installed.
+// mapped as drive C: of the process's DOS world, with the failure handler and a
+// headless console installed.
 const std::string& FuzzFolder();
+// The DOS world of this process, as the program's main has one: C: is FuzzFolder.
+DosWorld& FuzzWorld();
 // Writes bytes to name inside the folder (host name) and returns its DOS path "C:\name".
 std::string WriteFuzzFile(const std::string& name, std::string_view bytes);
 // The bytes of name inside the folder (empty when it is not there).

@@ -9,9 +9,11 @@
 
 #include "fuzz/area_sort_check.h"
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "features/sorting/message_area_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   if (size == 0) return 0;
   // The first byte is the Hudson base: -1 (none), 0 (taken as 200) or 1 to 253.
   std::int16_t hudson = static_cast<std::int16_t>(static_cast<int>(data[0]) - 2);
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RemoveFuzzFile("msgareas.sik");
   UseFuzzKeys("j<Return>");
   std::int16_t base = hudson;
-  SortMessageAreas("C:\\", base);
+  SortMessageAreas(dos, "C:\\", base);
   FUZZ_CHECK(hudson != 0 || base == 200);
   const std::size_t kept = hudson < 0 ? 0 : hudson == 0 ? 200 : static_cast<std::size_t>(hudson);
 

@@ -11,6 +11,7 @@
 #include "dos/dos_lines.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -42,15 +43,16 @@ bool ReferenceNumber(const std::string& text, std::int16_t& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
   Settings settings{.programDir = "C:\\"};
   const std::string path = WriteFuzzFile("davazad.cfg", text);
-  FUZZ_CHECK(LoadSettings(settings));
+  FUZZ_CHECK(LoadSettings(dos, settings));
   // The file's first seven lines, as a text editor on this system sees them.
   std::vector<std::string> lines;
   LineReader reader;
-  FUZZ_CHECK(reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
+  FUZZ_CHECK(reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed));
   for (std::string line; lines.size() < 7 && reader.Next(line);) lines.push_back(line);
   reader.Close();
   lines.resize(7);
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same text as environment entries, one a line.
   std::string programDir, proboDir;
-  ReadEnvironment(lines, programDir, proboDir);
+  ReadEnvironment(dos, lines, programDir, proboDir);
   FUZZ_CHECK(programDir.empty() || programDir.back() == '\\');
   FUZZ_CHECK(proboDir.empty() || proboDir.back() == '\\');
   return 0;

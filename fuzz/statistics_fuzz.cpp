@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "dos/dos_world.h"
 #include "terminal/cell_screen.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/daily_statistics.h"
@@ -36,6 +37,7 @@ void WriteOrRemove(const std::string& name, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DosWorld& dos = FuzzWorld();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FuzzFolder();
   Settings settings{.programDir = "C:\\", .proboDir = "C:\\"};
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteOrRemove("zeptele.dat", InputPart(input, 2));
   WriteOrRemove("TIMELOG.PRO", InputPart(input, 3));
   UseFuzzKeys("<Down><End><PgUp><Esc>");
-  ShowDailyStatistics(settings);
+  ShowDailyStatistics(dos, settings);
 
   const CellScreen& screen = TheScreen();
   const unsigned char use = screen.CharAt(13, 24);

@@ -25,6 +25,7 @@
 #include "command/command.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
 #include "probo/operation_journal.h"
 #include "terminal/key_script.h"
 #include "terminal/printed_line.h"
@@ -156,33 +157,40 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
+// What the process holds for the program: its DOS world (drives, working place,
+// work folder, journal, failure marker) and its error log, made once and passed down.
+struct Program {
+  DosWorld dos;
+  ErrorLog log;
+};
+
 // What the run left under way (a failure can end it in the middle of a move) is
 // finished or undone, as the next start would, and its own files removed.
 // The work folder goes first: the journal names it until it is gone.
-void ClearUpTheRun() {
-  RemoveWorkFolder();
-  for (const std::string& problem : ClearUpThisRun()) Say("davazad: bleibt für den nächsten Start: " + problem);
+void ClearUpTheRun(DosWorld& dos) {
+  RemoveWorkFolder(dos);
+  for (const std::string& problem : ClearUpThisRun(dos)) Say("davazad: bleibt für den nächsten Start: " + problem);
 }
 
 // The end of every run: the console given back (a last dump, headless), the
 // message of a failure path that could not write its log, the run cleared up.
-void FinishRun(int status) {
+void FinishRun(Program& program, int status) {
   TheConsole().Finish(status);
-  if (!FailureExitMessage().empty()) Say(FailureExitMessage());
-  ClearUpTheRun();
+  if (!program.log.exitMessage.empty()) Say(program.log.exitMessage);
+  ClearUpTheRun(program.dos);
 }
 
 // A key script used up at a wait for a key ends the run right there, as a quit
 // ends it after unwinding: nothing a wait for a key leaves on the stack holds work
 // beyond the run's own files, which FinishRun removes, and unwinding a dozen
 // frames would cost a tenth of a headless start.
-[[noreturn]] void EndWithTheScript() {
-  FinishRun(exit_status::kScriptUsedUp);
+[[noreturn]] void EndWithTheScript(Program& program) {
+  FinishRun(program, exit_status::kScriptUsedUp);
   std::exit(exit_status::kScriptUsedUp);
 }
 
 // The headless console with the keys of the script; false after the message.
-bool InstallScriptConsole(const Options& options) {
+bool InstallScriptConsole(const Options& options, Program& program) {
   std::string text;
   if (!ReadWholeFile(options.keysPath, text)) {
     Say("davazad: kann die Tastenfolge " + options.keysPath + " nicht lesen");
@@ -193,8 +201,8 @@ bool InstallScriptConsole(const Options& options) {
     Say("davazad: " + options.keysPath + ": " + error->message);
     return false;
   }
-  InstallConsole(
-      MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath, EndWithTheScript));
+  InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(std::move(parsed)), options.dumpPath,
+                                   [&program] { EndWithTheScript(program); }));
   return true;
 }
 
@@ -221,13 +229,13 @@ bool InstallTerminalConsole() {
 }
 
 // Runs the program or the key test and gives the console back; the exit status.
-int RunAndFinish(const Options& options) {
+int RunAndFinish(const Options& options, Program& program) {
   int status = exit_status::kDone;
   try {
     if (options.keyTest) {
       RunKeyTest();
     } else {
-      RunProgram(options.commandLine);
+      RunProgram(program.dos, program.log, options.commandLine);
     }
   } catch (const ProgramExit& exit) {
     status = exit.status;
@@ -235,10 +243,10 @@ int RunAndFinish(const Options& options) {
     // Whatever escapes, the terminal is given back before the message shows.
     TheConsole().Finish(exit_status::kFailure);
     Say(std::string("davazad: ") + problem.what());
-    ClearUpTheRun();
+    ClearUpTheRun(program.dos);
     return exit_status::kFailure;
   }
-  FinishRun(status);
+  FinishRun(program, status);
   return status;
 }
 
@@ -252,15 +260,16 @@ int main(int argc, char** argv) {
   // another program must end the program with the terminal given back.
   CatchBusErrors();
 
-  if (!options.batchArguments.empty()) return RunBatchCommand(options.batchArguments, options.boardName);
-  if (auto error = SetUpBoard(options.boardName)) {
+  Program program;
+  if (!options.batchArguments.empty()) return RunBatchCommand(program.dos, options.batchArguments, options.boardName);
+  if (auto error = SetUpBoard(program.dos, options.boardName)) {
     Say("davazad: " + *error);
     return exit_status::kUsage;
   }
   if (!options.headless && !StandardStreamsAreTerminal()) return exit_status::kUsage;
   // The lock is taken before the terminal starts, so that its one line is seen.
   if (std::string line; !options.keyTest) {
-    const BoardLock lock = LockBoard(line);
+    const BoardLock lock = LockBoard(program.dos, line);
     if (lock != BoardLock::kHeld) {
       Say(line);
       return lock == BoardLock::kBusy ? exit_status::kBusy : exit_status::kFailure;
@@ -272,6 +281,7 @@ int main(int argc, char** argv) {
     const std::string notice = MissingToolFolderNotice();
     if (!notice.empty()) Say(notice);
   }
-  if (!(options.headless ? InstallScriptConsole(options) : InstallTerminalConsole())) return exit_status::kUsage;
-  return RunAndFinish(options);
+  if (!(options.headless ? InstallScriptConsole(options, program) : InstallTerminalConsole()))
+    return exit_status::kUsage;
+  return RunAndFinish(options, program);
 }

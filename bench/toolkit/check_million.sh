@@ -77,14 +77,14 @@ cron p1 prune --dry-run --quiet $(seq 1 "$areas") --older-than 1643 >/dev/null
 check test "$s" = "$(state p1)"
 label="prune leaves what find -delete and the rewritten lists leave"
 cron p1 prune --quiet $(seq 1 "$areas") --older-than 1643
-"$here/peer_delete.sh" "$work/p2" ! -newermt "@$before"
+"$here/peer_delete.sh" "$work/p2" DL ! -newermt "@$before"
 check same_boards p1 p2
 
 twin d1
 twin d2
 label="delete (wildcard) leaves what find -delete and the rewritten list leave"
 cron d1 delete --quiet 500 'F*.ARJ'
-"$here/peer_delete.sh" "$work/d2" -path "DL/A0500/F*.ARJ"
+"$here/peer_delete.sh" "$work/d2" DL/A0500 -name 'F*.ARJ'
 check same_boards d1 d2
 
 twin m1

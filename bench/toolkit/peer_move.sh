@@ -14,4 +14,4 @@ perl -ne 'BEGIN { open(my $f, "<", shift @ARGV) or die; %moved = map { chomp; $_
   if (/^[^ +]/) { ($n) = /^(\S+)/; $go = $moved{$n}; } print { $go ? $to : $keep } $_;' \
   "$moved" "LISTS/$from.BBS" "LISTS/$to.BBS"
 mv "LISTS/$from.BBS.new" "LISTS/$from.BBS"
-sync "LISTS/$from.BBS" "LISTS/$to.BBS" "DL/$from" "DL/$to"
+sync "LISTS/$from.BBS" "LISTS/$to.BBS" LISTS "DL/$from" "DL/$to"

@@ -16,10 +16,13 @@
 # and the growth from 100 to 1,000 areas of list, dupes, html and prune, beside that
 # of their peers. The rows that change a board run on a copy whose files are links
 # to the board's and which restore.py puts back, untimed, before every run.
-# BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try).
+# BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try);
+# BENCH_TOOLKIT_TIMEOUT_MS is the time a run may take (default two minutes).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
+# A million files take longer than the usual 20 s on a busy disk.
+BENCH_TIMEOUT_MS=${BENCH_TOOLKIT_TIMEOUT_MS:-120000}
 bench_init
 
 areas=${BENCH_TOOLKIT_AREAS:-1000}
@@ -68,7 +71,7 @@ while read -r place; do
       bench_pair "prune, $what, $(bench_thousands "$(wc -l <"$work/old$n")") files older than $days days" "<= 2" \
       "$label, peer find -delete + the lists rewritten and flushed" \
       -- $(davazad "$copy") prune --quiet $(seq 1 "$n") --older-than "$days" \
-      -- "$here/peer_delete.sh" "$copy" ! -newermt "@$before"
+      -- "$here/peer_delete.sh" "$copy" DL ! -newermt "@$before"
     eval "prune_$n=\$BENCH_PROGRAM_MS prune_peer_$n=\$BENCH_PEER_MS"
   done
   # One area of the large board: 200 files deleted, 200 moved.
@@ -80,7 +83,7 @@ while read -r place; do
     bench_pair "delete, $(wc -l <"$work/one") files (F*.ARJ) of an area, board of $(bench_thousands "$areas") areas" "<= 2" \
     "$label, peer find -delete + the list rewritten and flushed" \
     -- $(davazad "$copy") delete --quiet $((areas / 2)) 'F*.ARJ' \
-    -- "$here/peer_delete.sh" "$copy" -path "DL/$middle/F*.ARJ"
+    -- "$here/peer_delete.sh" "$copy" "DL/$middle" -name 'F*.ARJ'
   (cd "$board" && find DL/A0002 -name 'F*.ZIP') >"$work/moved"
   sed 's|DL/A0002/|DL/A0003/|' "$work/moved" >"$work/stray"
   # shellcheck disable=SC2046

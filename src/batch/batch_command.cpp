@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <cstdio>
+#include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/nearest_word.h"
@@ -10,6 +11,7 @@
 #include "frame/settings.h"
 #include "terminal/console.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
@@ -23,7 +25,7 @@ struct BatchCommandEntry {
   const char* help;
   std::vector<std::string> flags;   // options without a value
   std::vector<std::string> valued;  // options followed by a value
-  int (*run)(const BatchArguments&, const BatchOutput&);
+  int (*run)(DosWorld&, const BatchArguments&, const BatchOutput&);
 };
 
 const char* kCommonHelp =
@@ -173,9 +175,9 @@ struct BatchFailure : ProgramExit {
 
 // In place of the error window: one line, printed where the run ends (after the
 // lines of the work done and with a progress line taken away), and the failure status.
-[[noreturn]] void ReportBatchFailure(int number, int location) {
+[[noreturn]] void ReportBatchFailure(DosWorld& dos, int number, int location) {
   throw BatchFailure{{exit_status::kFailure},
-                     "davazad: " + FailureDetailText(number, LastFailureDetail()) + " (Zeile " +
+                     "davazad: " + FailureDetailText(number, LastFailureDetail(dos)) + " (Zeile " +
                          std::to_string(location) + "); abgebrochen"};
 }
 
@@ -186,10 +188,10 @@ bool BoardNamed() {
 }
 
 // The command on the locked board; ProgramExit from the failure path gives its status.
-int RunLocked(const BatchCommandEntry& entry, BatchArguments& arguments, const BatchOutput& out) {
+int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, BatchArguments& arguments, const BatchOutput& out) {
   try {
     std::string line;
-    const BoardLock lock = LockBoard(line);
+    const BoardLock lock = LockBoard(dos, line);
     // Quiet runs (cron's) leave a busy board to the status: it is no error.
     if (lock == BoardLock::kBusy && !out.quiet) out.Say(line);
     if (lock == BoardLock::kBusy) return exit_status::kBusy;
@@ -198,8 +200,8 @@ int RunLocked(const BatchCommandEntry& entry, BatchArguments& arguments, const B
       return exit_status::kFailure;
     }
     arguments.settings = Settings{};
-    ReadSettings(arguments.settings);
-    const int status = entry.run(arguments, out);
+    ReadSettings(dos, arguments.settings);
+    const int status = entry.run(dos, arguments, out);
     out.EndProgress();
     return status;
   } catch (const BatchFailure& failure) {
@@ -235,7 +237,7 @@ std::vector<std::string> BatchCommandNames() {
   return names;
 }
 
-int RunBatchCommand(const std::vector<std::string>& words, std::string boardName) {
+int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& words, std::string boardName) {
   const BatchCommandEntry* entry = FindCommand(words.at(0));
   BatchArguments arguments;
   BatchOutput out;
@@ -250,7 +252,7 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
     std::fputs(kExitStatusHelp, stdout);
     return exit_status::kDone;
   }
-  if (auto problem = SetUpBoard(boardName)) {
+  if (auto problem = SetUpBoard(dos, boardName)) {
     out.Error(entry->name, *problem);
     return exit_status::kUsage;
   }
@@ -260,15 +262,15 @@ int RunBatchCommand(const std::vector<std::string>& words, std::string boardName
   }
   // The features draw on a screen that no one sees; nothing waits for a key.
   InstallConsole(MakeScriptConsole({}, "/dev/null"));
-  const FailureState savedFailure = SaveFailureState();
-  SetFailureHandler(ReportBatchFailure);
-  const int status = RunLocked(*entry, arguments, out);
-  RestoreFailureState(savedFailure);
+  FailureHandler saved = std::exchange(
+      dos.failure.handler, [&dos](int number, int location) { ReportBatchFailure(dos, number, location); });
+  const int status = RunLocked(dos, *entry, arguments, out);
+  dos.failure.handler = std::move(saved);
   TheConsole().Finish(status);
   // What a failure left under way is finished or undone now, as the next start
   // would; the work folder goes first, the journal names it until it is gone.
-  RemoveWorkFolder();
-  const std::vector<std::string> left = ClearUpThisRun();
+  RemoveWorkFolder(dos);
+  const std::vector<std::string> left = ClearUpThisRun(dos);
   for (const std::string& problem : left) out.Error(entry->name, "bleibt für den nächsten Start: " + problem);
   return left.empty() ? status : exit_status::Worse(status, exit_status::kFailure);
 }

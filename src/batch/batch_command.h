@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 // True for the name of a batch command.
 bool IsBatchCommand(const std::string& word);
 // The names of the batch commands, in the order of the help.
@@ -12,7 +14,7 @@ std::vector<std::string> BatchCommandNames();
 
 // Runs the command arguments[0] with the rest of the arguments on the board of the
 // profile boardName (or of the environment). Returns the exit status (exit_status).
-int RunBatchCommand(const std::vector<std::string>& arguments, std::string boardName);
+int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& arguments, std::string boardName);
 
 // What each exit status means, for every --help.
 extern const char* const kExitStatusHelp;

@@ -3,14 +3,16 @@
 
 #include "batch/batch_support.h"
 
-int RunCheck(const BatchArguments& arguments, const BatchOutput& out);
-int RunImport(const BatchArguments& arguments, const BatchOutput& out);
-int RunExport(const BatchArguments& arguments, const BatchOutput& out);
-int RunStats(const BatchArguments& arguments, const BatchOutput& out);
-int RunSort(const BatchArguments& arguments, const BatchOutput& out);
-int RunList(const BatchArguments& arguments, const BatchOutput& out);
-int RunDupes(const BatchArguments& arguments, const BatchOutput& out);
-int RunHtml(const BatchArguments& arguments, const BatchOutput& out);
-int RunMove(const BatchArguments& arguments, const BatchOutput& out);
-int RunDelete(const BatchArguments& arguments, const BatchOutput& out);
-int RunPrune(const BatchArguments& arguments, const BatchOutput& out);
+struct DosWorld;
+
+int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunMove(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunDelete(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);
+int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out);

@@ -45,12 +45,12 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
 
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }
 
-std::string PathText(const std::string& dosPath) {
-  const auto host = HostPath(dosPath);
+std::string PathText(DosWorld& dos, const std::string& dosPath) {
+  const auto host = HostPath(dos, dosPath);
   return Shown(dosPath) + " (" + (host ? *host : "auf keinem Laufwerk") + ")";
 }
 
-std::string ExpectedFailureText() { return FailureDetailText(LastFailureNumber(), LastFailureDetail()); }
+std::string ExpectedFailureText(DosWorld& dos) { return FailureDetailText(LastFailureNumber(dos), LastFailureDetail(dos)); }
 
 std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
                                             std::vector<int>& areas) {

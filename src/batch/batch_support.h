@@ -12,6 +12,8 @@
 #include "dos/locale_text.h"
 #include "features/setup/program_settings.h"
 
+struct DosWorld;
+
 struct BatchArguments {
   Settings settings;  // of the board the command works on, read once it is locked
   std::string command;
@@ -52,10 +54,10 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
 std::string Shown(const std::string& dosText);
 // A DOS path with its host path: "C:\PB\A1.BBS (/srv/bbs/PB/A1.BBS)", or
 // "(auf keinem Laufwerk)".
-std::string PathText(const std::string& dosPath);
+std::string PathText(DosWorld& dos, const std::string& dosPath);
 // What went wrong in the last anticipated failure: the operation, the DOS path,
 // the host path and the reason ("Fehler 70 beim Ersetzen von ...: ...").
-std::string ExpectedFailureText();
+std::string ExpectedFailureText(DosWorld& dos);
 
 // Area numbers from the words, each 1 to count: the numbers, or the line that says
 // which word is no area.

@@ -64,8 +64,8 @@ struct SharedFolders {
   std::map<int, FolderKey> keyOfArea;  // the areas whose folder is there
 };
 
-std::optional<FolderKey> KeyOfFolder(const std::string& dosFolder) {
-  const FileIdentity identity = IdentityOf(dosFolder);
+std::optional<FolderKey> KeyOfFolder(DosWorld& dos, const std::string& dosFolder) {
+  const FileIdentity identity = IdentityOf(dos, dosFolder);
   if (!identity.exists) return std::nullopt;
   return FolderKey{identity.device, identity.inode};
 }
@@ -85,9 +85,9 @@ bool NeedsNoListing(const FolderFile& file, const std::string& listName) {
 
 std::string ListName(const std::string& listPath) { return UpperAscii(listPath.substr(FindLast(listPath, "\\"))); }
 
-bool ListInFolder(const std::string& listPath, const std::string& folder) {
-  return UpperAscii(AbsoluteDosPath(listPath)) ==
-         UpperAscii(AbsoluteDosPath(folder + listPath.substr(FindLast(listPath, "\\"))));
+bool ListInFolder(DosWorld& dos, const std::string& listPath, const std::string& folder) {
+  return UpperAscii(AbsoluteDosPath(dos, listPath)) ==
+         UpperAscii(AbsoluteDosPath(dos, folder + listPath.substr(FindLast(listPath, "\\"))));
 }
 
 // Where lines of a list end with a LF alone, as a Linux editor leaves them: the
@@ -110,14 +110,14 @@ std::string LineEndFinding(const std::string& listPath, const LoneLineFeeds& fee
 
 // The list's file lines against the folder's files. Files that another area of the
 // same folder lists (shared) count as listed.
-void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
+void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& index, const ListedNames& shared,
                           const BatchOutput& out) {
   const std::vector<FolderFile>& files = index.files;
   std::vector<bool> listed(files.size(), false);
   LineReader reader;
-  if (!WithFailureExpected([&] { return reader.Open(check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
+  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
     out.Error("check", "Area " + std::to_string(check.area) + ": Dateiliste kann nicht gelesen werden: " +
-                           ExpectedFailureText());
+                           ExpectedFailureText(dos));
     check.failed = true;
     return;
   }
@@ -153,7 +153,7 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
     Finding(check, out, LineEndFinding(check.listPath, feeds));
     check.lineEndFindings = 1;
   }
-  const std::string listName = ListInFolder(check.listPath, check.folder) ? ListName(check.listPath) : "";
+  const std::string listName = ListInFolder(dos, check.listPath, check.folder) ? ListName(check.listPath) : "";
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!listed[i] && !shared.count(files[i].hostName) && !NeedsNoListing(files[i], listName))
       Finding(check, out, Shown(files[i].hostName) + " liegt im Verzeichnis, steht aber nicht in der Liste");
@@ -161,13 +161,13 @@ void CompareListAndFolder(AreaCheck& check, const FolderIndex& index, const List
 
 // What the other lists of a folder that several areas use name, read quietly; a
 // list of theirs that lies in the folder needs no line either.
-ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex& index) {
+ListedNames ListedByAreas(DosWorld& dos, const std::vector<AreaPaths>& areas, const FolderIndex& index) {
   ListedNames names;
   for (const AreaPaths& area : areas) {
     LineReader reader;
-    if (!WithFailureExpected([&] {
-          return FileExists(area.listPath) &&
-                 reader.Open(area.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed);
+    if (!WithFailureExpected(dos, [&] {
+          return FileExists(dos, area.listPath) &&
+                 reader.Open(dos, area.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed);
         }))
       continue;
     std::string line;
@@ -176,28 +176,28 @@ ListedNames ListedByAreas(const std::vector<AreaPaths>& areas, const FolderIndex
       if (IsFileLine(line) && FindListed(index, FileNameOf(line), at) != ListedMatch::kNone)
         names.insert(index.files[at].hostName);
     reader.Close();
-    if (ListInFolder(area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
+    if (ListInFolder(dos, area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
       names.insert(index.files[at].hostName);
   }
   return names;
 }
 
 // --fix-case and --fix-line-ends: the list takes the spelling on disk and CR LF.
-void FixListOf(AreaCheck& check, const CheckOptions& options, const BatchOutput& out) {
+void FixListOf(DosWorld& dos, AreaCheck& check, const CheckOptions& options, const BatchOutput& out) {
   ListFixes fixes;
   fixes.lineEnds = options.fixLineEnds && check.lineEndFindings > 0;
   if (options.fixCase) fixes.cases = check.fixes;
   if (!fixes.lineEnds && fixes.cases.empty()) return;
   const std::string area = "Area " + std::to_string(check.area) + ": ";
-  switch (FixList(check.listPath, fixes)) {
+  switch (FixList(dos, check.listPath, fixes)) {
     case ListFixResult::kFixed: break;
     case ListFixResult::kChanged:
-      out.Error("check", area + "Dateiliste " + PathText(check.listPath) +
+      out.Error("check", area + "Dateiliste " + PathText(dos, check.listPath) +
                              " wurde seit der Prüfung geändert und bleibt, wie sie ist");
       check.failed = true;
       return;
     case ListFixResult::kFailed:
-      out.Error("check", area + "Dateiliste kann nicht neu geschrieben werden: " + ExpectedFailureText());
+      out.Error("check", area + "Dateiliste kann nicht neu geschrieben werden: " + ExpectedFailureText(dos));
       check.failed = true;
       return;
   }
@@ -210,22 +210,22 @@ void FixListOf(AreaCheck& check, const CheckOptions& options, const BatchOutput&
   }
 }
 
-void CheckArea(AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
+void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
                const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
-  const std::vector<std::string> problems = AreaPathProblems(record);
+  const std::vector<std::string> problems = AreaPathProblems(dos, record);
   for (const std::string& problem : problems) Finding(check, out, problem);
   if (!problems.empty()) return;
-  const auto files = FilesInFolder(check.folder);
-  const bool listThere = WithFailureExpected([&] { return FileExists(check.listPath); });
-  if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(check.folder) + " fehlt");
-  if (!listThere) Finding(check, out, "Dateiliste " + PathText(check.listPath) + " fehlt");
+  const auto files = FilesInFolder(dos, check.folder);
+  const bool listThere = WithFailureExpected(dos, [&] { return FileExists(dos, check.listPath); });
+  if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(dos, check.folder) + " fehlt");
+  if (!listThere) Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) + " fehlt");
   if (!files || !listThere) return;
   // A new version would leave the other name with the old one: the passes and
   // the imports leave such a list alone.
-  if (LinkCount(check.listPath) > 1)
-    Finding(check, out, "Dateiliste " + PathText(check.listPath) +
+  if (LinkCount(dos, check.listPath) > 1)
+    Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) +
                             " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*files);
   static const ListedNames kNone;
@@ -235,21 +235,21 @@ void CheckArea(AreaCheck& check, const AreaRecord& record, const CheckOptions& o
       group != shared.areas.end() && group->second.size() > 1) {
     auto known = shared.listed.find(key->second);
     if (known == shared.listed.end())
-      known = shared.listed.emplace(key->second, ListedByAreas(group->second, index)).first;
+      known = shared.listed.emplace(key->second, ListedByAreas(dos, group->second, index)).first;
     others = &known->second;
   }
-  CompareListAndFolder(check, index, *others, out);
-  if (!check.failed) FixListOf(check, options, out);
+  CompareListAndFolder(dos, check, index, *others, out);
+  if (!check.failed) FixListOf(dos, check, options, out);
 }
 
 // Every area of the table that names a list and a folder, by its folder.
-SharedFolders AreasByFolder(RecordFile& table, int count) {
+SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
   SharedFolders shared;
   for (int area = 1; area <= count; ++area) {
     const AreaRecord record = ReadArea(table, area);
     AreaPaths paths{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
     if (paths.listPath.empty() || PathValue(record.DownloadPath()).empty()) continue;
-    if (const auto key = KeyOfFolder(paths.folder)) {
+    if (const auto key = KeyOfFolder(dos, paths.folder)) {
       shared.keyOfArea.emplace(area, *key);
       shared.areas[*key].push_back(std::move(paths));
     }
@@ -259,10 +259,10 @@ SharedFolders AreasByFolder(RecordFile& table, int count) {
 
 // The host folders where the program's own files can lie: every area's download
 // folder and list folder, the Probo and the program directory.
-std::vector<std::string> OwnFilePlaces(const Settings& settings, RecordFile& table, int count) {
+std::vector<std::string> OwnFilePlaces(DosWorld& dos, const Settings& settings, RecordFile& table, int count) {
   std::vector<std::string> places;
   auto add = [&](const std::string& dosPath) {
-    if (auto host = HostPath(dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
+    if (auto host = HostPath(dos, dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
   };
   add(settings.proboDir);
   add(settings.programDir);
@@ -278,16 +278,16 @@ std::vector<std::string> OwnFilePlaces(const Settings& settings, RecordFile& tab
 // Own files of runs that are gone (also ones planted under such names) go from
 // every place the program could have put them; those that cannot go are findings,
 // and so is an operation a start could not finish.
-int ClearOwnFiles(const Settings& settings, RecordFile& table, int count, const BatchOutput& out) {
-  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(settings, table, count), HeldForLeftRecords());
+int ClearOwnFiles(DosWorld& dos, const Settings& settings, RecordFile& table, int count, const BatchOutput& out) {
+  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(dos, settings, table, count), HeldForLeftRecords(dos));
   int findings = 0;
   for (const std::string& left : removed.notRemoved) {
     out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
     ++findings;
   }
-  for (const JournalRecord& record : LeftRecords())
+  for (const JournalRecord& record : LeftRecords(dos))
     if (record.kind == "begin") {
-      out.Finding("im Journal " + JournalPath() + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
+      out.Finding("im Journal " + JournalPath(dos) + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
       ++findings;
     }
   return findings;
@@ -295,8 +295,8 @@ int ClearOwnFiles(const Settings& settings, RecordFile& table, int count, const 
 
 }  // namespace
 
-int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
-  auto count = BatchAreaCount(arguments, out);
+int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
+  auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas;
   if (auto problem = ParseAreaNumbers(arguments.words, *count, areas)) {
@@ -307,9 +307,9 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
   if (!named)
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
-  SharedFolders shared = AreasByFolder(table, *count);
-  int findings = ClearOwnFiles(arguments.settings, table, *count, out);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
+  SharedFolders shared = AreasByFolder(dos, table, *count);
+  int findings = ClearOwnFiles(dos, arguments.settings, table, *count, out);
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   std::size_t done = 0;
@@ -324,7 +324,7 @@ int RunCheck(const BatchArguments& arguments, const BatchOutput& out) {
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;
     AreaCheck check;
     check.area = area;
-    CheckArea(check, record, options, shared, out);
+    CheckArea(dos, check, record, options, shared, out);
     findings += check.findings;
     failed = failed || check.failed;
   }

@@ -54,10 +54,10 @@ struct Board {
 };
 
 // Every listed file of the areas, each once however many entries name it.
-Board ReadBoard(const std::vector<int>& numbers, bool named, const BatchArguments& arguments, const BatchOutput& out) {
+Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, const BatchArguments& arguments, const BatchOutput& out) {
   Board board;
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   std::unordered_map<std::string, std::uint32_t> folderIds;
   std::vector<std::uint32_t> ownerOfFolder;                   // the first area that read it
   std::vector<std::vector<std::int32_t>> idOfFile;            // per area that owns its folder
@@ -65,7 +65,7 @@ Board ReadBoard(const std::vector<int>& numbers, bool named, const BatchArgument
   for (int number : numbers) {
     const AreaRecord record = ReadArea(table, number);
     if (!named && IsEmptySlot(record)) continue;
-    AreaContents area = ReadAreaContents(record, number);
+    AreaContents area = ReadAreaContents(dos, record, number);
     if (area.state == AreaContents::State::kListUnreadable) {
       ++board.failed;
       out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(area.listPath) +
@@ -74,7 +74,7 @@ Board ReadBoard(const std::vector<int>& numbers, bool named, const BatchArgument
     // Only the first description line is shown.
     for (ListEntry& entry : area.entries) entry.lines.resize(1);
     const std::uint32_t index = static_cast<std::uint32_t>(board.areas.size());
-    auto [known, fresh] = folderIds.emplace(ResolvedHostFolder(area.folder), static_cast<std::uint32_t>(board.folders.size()));
+    auto [known, fresh] = folderIds.emplace(ResolvedHostFolder(dos, area.folder), static_cast<std::uint32_t>(board.folders.size()));
     if (fresh) {
       board.folders.push_back(known->first);
       ownerOfFolder.push_back(index);
@@ -360,16 +360,16 @@ void PrintJson(const Board& board, const Findings& findings) {
 
 }  // namespace
 
-int RunDupes(const BatchArguments& arguments, const BatchOutput& out) {
+int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   int status = 0;
-  const auto named = BatchAreas(arguments, out, arguments.words, status);
+  const auto named = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!named) return status;
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   if (areas.empty())
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
-  Board board = ReadBoard(areas, !named->empty(), arguments, out);
+  Board board = ReadBoard(dos, areas, !named->empty(), arguments, out);
   ClassifyContents(board, arguments, out);
   const Findings findings = FindGroups(board);
   if (arguments.Has("--json")) PrintJson(board, findings);

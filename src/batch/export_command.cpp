@@ -4,15 +4,15 @@
 #include "batch/board_table.h"
 #include "features/export/export_entries.h"
 
-int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
+int RunExport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.empty()) {
     out.Error(arguments.command, "welche Areas? Hilfe: davazad export --help");
     return exit_status::kUsage;
   }
   int status = 0;
-  const auto areas = BatchAreas(arguments, out, arguments.words, status);
+  const auto areas = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!areas) return status;
-  std::vector<ExportEntry> entries = ReadExportEntries(arguments.settings.proboDir);
+  std::vector<ExportEntry> entries = ReadExportEntries(dos, arguments.settings.proboDir);
   for (int area : *areas) {
     bool found = false;
     for (ExportEntry& entry : entries)
@@ -22,7 +22,7 @@ int RunExport(const BatchArguments& arguments, const BatchOutput& out) {
       return exit_status::kUsage;
     }
   }
-  WriteExportFiles(entries, arguments.settings.proboDir, arguments.settings.programDir);
+  WriteExportFiles(dos, entries, arguments.settings.proboDir, arguments.settings.programDir);
   for (const ExportEntry& entry : entries)
     if (entry.marked) out.Report("exportiert: " + Shown(ExportListLine(entry)));
   out.Report("geschrieben: " + Shown(arguments.settings.programDir) + "pb-file.dir, pb-bbs.dir, Filebbs.dat");

@@ -8,12 +8,12 @@
 #include "probo/area_table.h"
 #include "dos/dos_records.h"
 
-int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
+int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() != 1) {
     out.Error(arguments.command, "welches Verzeichnis? Hilfe: davazad html --help");
     return exit_status::kUsage;
   }
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   PageSet pages;
   if (auto problem = pages.Begin(arguments.words[0])) {
@@ -21,13 +21,13 @@ int RunHtml(const BatchArguments& arguments, const BatchOutput& out) {
     return problem->inTheWay ? exit_status::kUsage : exit_status::kFailure;
   }
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   std::vector<IndexLine> index;
   int failed = 0;
   for (int number = 1; number <= *count; ++number) {
     const AreaRecord record = ReadArea(table, number);
     if (IsEmptySlot(record)) continue;
-    const AreaContents area = ReadAreaContents(record, number);
+    const AreaContents area = ReadAreaContents(dos, record, number);
     const AreaFigures figures = FiguresOf(area);
     std::string page = AreaPage(area, figures);
     if (area.state == AreaContents::State::kListUnreadable) {

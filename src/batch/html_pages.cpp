@@ -64,9 +64,10 @@ std::string AreaPage(const AreaContents& area, const AreaFigures& figures) {
   const std::string name = HtmlText(area.name);
   std::string page = Head("Area " + std::to_string(area.number) + ": " + name) + "<h1>" + name + "</h1>\n<p><a href=\"index.html\">Alle Dateibereiche</a> &middot; " +
                      Figures(figures) + "</p>\n";
-  if (area.state != AreaContents::State::kRead) {
+  if (area.state == AreaContents::State::kNoPaths)
+    return page + "<p>Laufwerk/Pfad der file.bbs oder der Files dieser Area stimmt nicht.</p>\n</body>\n</html>\n";
+  if (area.state == AreaContents::State::kListUnreadable)
     return page + "<p>Die Dateiliste dieser Area kann nicht gelesen werden.</p>\n</body>\n</html>\n";
-  }
   page += "<table>\n<thead><tr><th>Name</th><th class=\"size\">Größe</th><th>Datum</th><th>Beschreibung</th></tr></thead>\n<tbody>\n";
   for (std::size_t e = 0; e < area.entries.size(); ++e) {
     const ListEntry& entry = area.entries[e];

@@ -22,10 +22,12 @@
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "dos/run_journal.h"
 #include "dos/folder_names.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 #include "dos/dos_search.h"
 
 namespace {
@@ -41,14 +43,14 @@ struct ImportTarget {
 // capitals, or the short alias of a long name): the name the copy and its list
 // line get, which every reader of the list can take back. A path that finds no
 // file stays as it is.
-std::string AsTheBrowserShowsIt(const std::string& dosPath) {
+std::string AsTheBrowserShowsIt(DosWorld& dos, const std::string& dosPath) {
   DirectorySearch search;
   constexpr int kFiles = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
-  if (!WithFailureExpected([&] { return search.First(dosPath, kFiles); })) return dosPath;
-  const std::string absolute = AbsoluteDosPath(dosPath);
+  if (!WithFailureExpected(dos, [&] { return search.First(dos, dosPath, kFiles); })) return dosPath;
+  const std::string absolute = AbsoluteDosPath(dos, dosPath);
   const std::string folder = absolute.substr(0, FindLast(absolute, "\\"));
-  const auto host = HostPath(folder);
-  const auto shown = host ? DosPathOfHostPath(*host) : std::nullopt;
+  const auto host = HostPath(dos, folder);
+  const auto shown = host ? DosPathOfHostPath(dos, *host) : std::nullopt;
   std::string path = shown.value_or(folder);
   if (path.empty() || path.back() != '\\') path += '\\';
   return path + search.Entry().name;
@@ -56,7 +58,7 @@ std::string AsTheBrowserShowsIt(const std::string& dosPath) {
 
 // FILE as a DOS path: a host path (absolute or from the working directory) on a
 // mapped drive, or a DOS path with its drive letter.
-std::optional<std::string> DosPathOfFile(const std::string& file) {
+std::optional<std::string> DosPathOfFile(DosWorld& dos, const std::string& file) {
   std::optional<std::string> dosPath;
   if (file.size() >= 2 && file[1] == ':') {
     dosPath = cp437::FromUtf8(file);
@@ -64,10 +66,10 @@ std::optional<std::string> DosPathOfFile(const std::string& file) {
     std::error_code ec;
     const std::string host = std::filesystem::absolute(file, ec).lexically_normal().string();
     if (ec) return std::nullopt;
-    dosPath = DosPathOfHostPath(host);
+    dosPath = DosPathOfHostPath(dos, host);
   }
   if (!dosPath) return std::nullopt;
-  return AsTheBrowserShowsIt(*dosPath);
+  return AsTheBrowserShowsIt(dos, *dosPath);
 }
 
 // The files go in rounds: the descriptions of a round are extracted in one run
@@ -88,6 +90,7 @@ struct FileOutcome {
   std::vector<std::string> entry;
   // Made under its private name, to be placed with the others of the round.
   std::unique_ptr<WholeFileCopy> made;
+  bool listed = false;  // its entry is in the list
 };
 
 // A file left out: the operator's to look at (findings).
@@ -107,9 +110,9 @@ void Fail(FileOutcome& outcome, const std::string& line) {
 // empty is one, as in the menu: the file is listed with its name alone. An
 // archive whose description could not be told takes none from --description:
 // failure says why.
-int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
+int Describe(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, const BatchArguments& arguments,
              std::vector<std::string>& lines, std::string& failure) {
-  int n = TakeDescriptionOf(extracted, index, lines, failure);
+  int n = TakeDescriptionOf(dos, extracted, index, lines, failure);
   if (n < 0 && failure.empty() && arguments.Has("--description")) {
     lines.assign(2, std::string());
     lines[1] = cp437::FromUtf8(arguments.Value("--description")).value_or(arguments.Value("--description"));
@@ -119,15 +122,35 @@ int Describe(ExtractedDescriptions& extracted, std::size_t index, const BatchArg
 }
 
 // What a round knows of its work: the descriptions extracted and the names the
-// download folder holds (read once; none when it could not be read).
+// download folder holds (read once; none when it could not be read), and the
+// operation of the journal it is (begun with its first copy).
 struct RoundKnowledge {
   ExtractedDescriptions extracted;
   FolderNames folder;
   bool folderRead = false;
+  JournalOperation operation;
+  bool begun = false;
 };
 
+// Notes the copies in the journal before they take their names (the round begun
+// with the first): 0 or the errno.
+int NoteCopies(DosWorld& dos, RoundKnowledge& round, const std::vector<ImportStep>& steps) {
+  if (!round.begun) {
+    if (const int error = BeginOperation(dos, "import", round.operation)) return error;
+    round.begun = true;
+  }
+  return NoteImports(dos, round.operation, steps);
+}
+
+// The line of a file whose copy the journal could not take.
+void NotJournaled(DosWorld& dos, FileOutcome& outcome, int error) {
+  WithFailureExpected(dos, [&] { return FailedToNote(dos, error); });
+  Fail(outcome, ": das Journal " + JournalPath(dos) + " läßt sich nicht schreiben (" + LastFailureDetail(dos).reason +
+                    "); nicht importiert");
+}
+
 // Where a copy got to: refused or failed with its line, or copied (true).
-bool Copied(std::int16_t result, const ImportTarget& target, FileOutcome& outcome) {
+bool Copied(DosWorld& dos, std::int16_t result, const ImportTarget& target, FileOutcome& outcome) {
   switch (result) {
     case copy_result::kCopied: return true;
     case copy_result::kTargetExists:
@@ -136,48 +159,53 @@ bool Copied(std::int16_t result, const ImportTarget& target, FileOutcome& outcom
     case copy_result::kDateFailed:
       Fail(outcome, ": Abbruch, Fehler im File-Datums-Bereich (schreibgeschützt?)");
       return false;
-    default: Refuse(outcome, ": nicht gefunden: " + PathText(outcome.source)); return false;
+    default: Refuse(outcome, ": nicht gefunden: " + PathText(dos, outcome.source)); return false;
   }
 }
 
-// A placed copy: its entry pending, the box info packed in.
-void Placed(FileOutcome& outcome, const std::string& boxInfoFileName) {
-  outcome.pending = true;
-  if (BoxInfoCommand(outcome.copy, boxInfoFileName).empty()) return;
-  const PackOutcome packing = PackBoxInfoChecked(outcome.copy, boxInfoFileName);
-  if (!packing.packed)
-    Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+// A placed copy: its entry pending.
+void Placed(FileOutcome& outcome) { outcome.pending = true; }
+
+// The box info packed into the listed copies, each a new version of its own:
+// after the round's entries, so that the journal's copies are the ones listed.
+void PackRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const std::string& boxInfoFileName) {
+  for (FileOutcome& outcome : outcomes) {
+    if (!outcome.listed || BoxInfoCommand(dos, outcome.copy, boxInfoFileName).empty()) continue;
+    const PackOutcome packing = PackBoxInfoChecked(dos, outcome.copy, boxInfoFileName);
+    if (!packing.packed)
+      Refuse(outcome, ": Box-Info nicht dazugepackt (" + Shown(packing.cause) + "); das Archiv bleibt, wie es war");
+  }
 }
 
 // Why the file cannot be imported before anything is done with it: not there, a
 // folder, already in the area (asked of the folder's names when the round has
 // them). "" when it can.
-std::string SourceProblem(const std::string& file, const ImportTarget& target, RoundKnowledge& round) {
+std::string SourceProblem(DosWorld& dos, const std::string& file, const ImportTarget& target, RoundKnowledge& round) {
   bool there = false, folder = false;
-  if (!WithFailureExpected([&] { there = FileExists(file); })) return ": nicht gefunden: " + ExpectedFailureText();
-  if (!there) WithFailureExpected([&] { folder = DirectoryExists(file); });
+  if (!WithFailureExpected(dos, [&] { there = FileExists(dos, file); })) return ": nicht gefunden: " + ExpectedFailureText(dos);
+  if (!there) WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, file); });
   if (folder) return ": ist ein Verzeichnis, keine Datei; nicht importiert";
-  if (!there) return ": nicht gefunden: " + PathText(file) + " gibt es nicht";
+  if (!there) return ": nicht gefunden: " + PathText(dos, file) + " gibt es nicht";
   const std::string copy = ImportedCopyPath(file, target.downloadDirectory);
   bool inArea = false;
   if (round.folderRead)
     inArea = round.folder.Holds(copy.substr(FindLast(copy, "\\")));
   else
-    WithFailureExpected([&] { inArea = FileExists(copy); });
+    WithFailureExpected(dos, [&] { inArea = FileExists(dos, copy); });
   if (inArea) return ": befindet sich bereits in " + Shown(target.downloadDirectory) + "; übersprungen";
   return "";
 }
 
 // Copies one file into the area: with the folder's names at hand made under its
 // private name and placed with the others of the round, else placed at once.
-void CopyOne(const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
+void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
              const BatchArguments& arguments, RoundKnowledge& round, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
-  if (const std::string problem = SourceProblem(*file, target, round); !problem.empty()) return Refuse(outcome, problem);
-  const std::string missing = MissingArchiverOf(round.extracted, index);
+  if (const std::string problem = SourceProblem(dos, *file, target, round); !problem.empty()) return Refuse(outcome, problem);
+  const std::string missing = MissingArchiverOf(dos, round.extracted, index);
   std::vector<std::string> lines;
   std::string failure;
-  const int n = Describe(round.extracted, index, arguments, lines, failure);
+  const int n = Describe(dos, round.extracted, index, arguments, lines, failure);
   if (!failure.empty())
     return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + failure + "); nicht importiert");
   if (n < 0 && !missing.empty())
@@ -187,33 +215,58 @@ void CopyOne(const std::optional<std::string>& file, std::size_t index, const Im
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   if (!round.folderRead) {
-    if (Copied(CopyImportedFile(*file, target.downloadDirectory, false, outcome.copy, WholeFileCopy::FolderFlush::kLater),
-               target, outcome))
-      Placed(outcome, arguments.settings.boxInfoFileName);
+    int noted = 0;
+    const CopyNote note = [&](const FileIdentity& copy) {
+      noted = NoteCopies(dos, round, {ImportRecord(dos, *file, ImportedCopyPath(*file, target.downloadDirectory), copy,
+                                                   target.fileListPath, outcome.entry, arguments.Has("--move"))});
+      return noted == 0;
+    };
+    const std::int16_t result = CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy,
+                                                 WholeFileCopy::FolderFlush::kLater, note);
+    if (noted) return NotJournaled(dos, outcome, noted);
+    if (Copied(dos, result, target, outcome)) Placed(outcome);
     return;
   }
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
   // Kept only once whole: a copy cut short by a failure goes with its object.
   auto made = std::make_unique<WholeFileCopy>();
-  if (Copied(MakeCopyInto(*file, round.folder, outcome.copy, *made), target, outcome)) outcome.made = std::move(made);
+  if (Copied(dos, MakeCopyInto(dos, *file, round.folder, outcome.copy, *made), target, outcome)) outcome.made = std::move(made);
+}
+
+// Notes the copies the round has made in the journal, in one write; a copy the
+// journal cannot take goes again.
+void NoteRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target,
+               const BatchArguments& arguments, RoundKnowledge& round) {
+  std::vector<ImportStep> steps;
+  for (const FileOutcome& outcome : outcomes)
+    if (outcome.made)
+      steps.push_back(ImportRecord(dos, outcome.source, outcome.copy, outcome.made->File().Identity(),
+                                   target.fileListPath, outcome.entry, arguments.Has("--move")));
+  if (steps.empty()) return;
+  const int error = NoteCopies(dos, round, steps);
+  if (!error) return;
+  for (FileOutcome& outcome : outcomes)
+    if (outcome.made) {
+      outcome.made.reset();
+      NotJournaled(dos, outcome, error);
+    }
 }
 
 // Places the copies the round has made, one after another: each is flushed before
 // its name is given, and the flushes of copies made before find their data on the
 // way to the disk already.
-void PlaceRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round,
-                const std::string& boxInfoFileName) {
+void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, RoundKnowledge& round) {
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
-    if (Copied(PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
-      Placed(outcome, boxInfoFileName);
+    if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
+      Placed(outcome);
   }
 }
 
 // Writes the pending entries of the round: the copies' folder flushed, then one
 // rewrite of the list; then, with --move, the sources of the listed files go.
-void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
+void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
   std::vector<FileOutcome*> pending;
   std::vector<std::string> lines;
   for (FileOutcome& outcome : outcomes) {
@@ -225,19 +278,21 @@ void ListRound(std::vector<FileOutcome>& outcomes, const ImportTarget& target, c
   }
   if (pending.empty()) return;
   // Every copy lies in the area's one folder.
-  if (!FlushFolderOf(pending.front()->copy)) return;
-  if (!WithFailureExpected([&] { return AppendListText(target.fileListPath, lines); })) {
+  if (!FlushFolderOf(dos, pending.front()->copy)) return;
+  if (!WithFailureExpected(dos, [&] { return AppendListText(dos, target.fileListPath, lines); })) {
     // No copy stays without its entry: the round's copies go again, each said.
-    const std::string cause = ExpectedFailureText();
+    const std::string cause = ExpectedFailureText(dos);
     for (FileOutcome* outcome : pending) {
-      WithFailureExpected(11, [&] { return DeleteFile(outcome->copy); });
-      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause);
+      const bool gone = WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->copy); });
+      Fail(*outcome, ": nicht importiert, denn die Dateiliste nimmt den Eintrag nicht auf: " + cause +
+                         (gone ? std::string() : "; die Kopie " + Shown(outcome->copy) + " bleibt ohne Eintrag"));
     }
     return;
   }
   for (FileOutcome* outcome : pending) {
+    outcome->listed = true;
     outcome->lines.emplace_back(false, outcome->word + ": importiert als " + Shown(outcome->copy));
-    if (arguments.Has("--move") && !WithFailureExpected(11, [&] { return DeleteFile(outcome->source); }))
+    if (arguments.Has("--move") && !WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, outcome->source); }))
       Fail(*outcome, ": Ursprungs-File kann nicht gelöscht werden (CD-Laufwerk?)");
   }
 }
@@ -250,7 +305,7 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
 // One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
 // done and total count the files of the whole command, for the progress line.
-int ImportRound(const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
+int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
                 const BatchOutput& out, std::size_t done, std::size_t total) {
   auto progress = [&](const std::string& what, bool newStep = false) {
     out.Progress([&] { return "davazad import: " + std::to_string(done) + " von " + Counted(total, "File", "Files") + what; },
@@ -261,28 +316,34 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
   std::vector<FileOutcome> outcomes(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     outcomes[i].word = words[i];
-    files.push_back(DosPathOfFile(words[i]));
+    files.push_back(DosPathOfFile(dos, words[i]));
     extracted.push_back(files.back().value_or(""));
   }
   progress(", die Beschreibungen der nächsten " + std::to_string(words.size()) + " werden gelesen", true);
-  RoundKnowledge round{ExtractDescriptionsOf(extracted), {}, false};
-  round.folderRead = round.folder.Read(target.downloadDirectory);
+  RoundKnowledge round{ExtractDescriptionsOf(dos, extracted), {}, false, {}, false};
+  round.folderRead = round.folder.Read(dos, target.downloadDirectory);
+  // A failure that ends the run leaves the round to the journal: the end of the
+  // run (or the next start) finishes or undoes it.
   try {
     for (std::size_t i = 0; i < words.size(); ++i) {
       progress(": " + words[i]);
-      CopyOne(files[i], i, target, arguments, round, outcomes[i]);
+      CopyOne(dos, files[i], i, target, arguments, round, outcomes[i]);
       ++done;
     }
-    PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
+    NoteRound(dos, outcomes, target, arguments, round);
+    PlaceRound(dos, outcomes, target, round);
   } catch (...) {
-    WithFailureExpected([&] {
-      PlaceRound(outcomes, target, round, arguments.settings.boxInfoFileName);
-      ListRound(outcomes, target, arguments);
+    WithFailureExpected(dos, [&] {
+      NoteRound(dos, outcomes, target, arguments, round);
+      PlaceRound(dos, outcomes, target, round);
+      ListRound(dos, outcomes, target, arguments);
     });
     Print(outcomes, out);
     throw;
   }
-  ListRound(outcomes, target, arguments);
+  ListRound(dos, outcomes, target, arguments);
+  if (round.begun) EndOperation(dos, round.operation);
+  PackRound(dos, outcomes, arguments.settings.boxInfoFileName);
   Print(outcomes, out);
   int status = exit_status::kDone;
   for (const FileOutcome& outcome : outcomes) status = exit_status::Worse(status, outcome.status);
@@ -291,41 +352,41 @@ int ImportRound(const std::vector<std::string>& words, const ImportTarget& targe
 
 }  // namespace
 
-int RunImport(const BatchArguments& arguments, const BatchOutput& out) {
+int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() < 2) {
     out.Error(arguments.command, "Area und Dateien? Hilfe: davazad import --help");
     return exit_status::kUsage;
   }
   int status = exit_status::kDone;
-  const auto areas = BatchAreas(arguments, out, {arguments.words[0]}, status);
+  const auto areas = BatchAreas(dos, arguments, out, {arguments.words[0]}, status);
   if (!areas) return status;
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   const AreaRecord record = ReadArea(table, (*areas)[0]);
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
-  if (const std::vector<std::string> problems = AreaPathProblems(record); !problems.empty()) {
+  if (const std::vector<std::string> problems = AreaPathProblems(dos, record); !problems.empty()) {
     for (const std::string& problem : problems) out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
     return exit_status::kFailure;
   }
   // The menu's write test, with the cause in place of its "Scheint wohl ein CD-Laufwerk zu sein".
   bool folder = false;
-  WithFailureExpected([&] { folder = DirectoryExists(target.downloadDirectory); });
+  WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, target.downloadDirectory); });
   if (!folder) {
     out.Error(arguments.command, "Area " + arguments.words[0] + ": Download-Verzeichnis " +
-                                     PathText(target.downloadDirectory) + " gibt es nicht");
+                                     PathText(dos, target.downloadDirectory) + " gibt es nicht");
     return exit_status::kFailure;
   }
-  if (!WithFailureExpected([&] { return ProbeWritable(target.downloadDirectory); })) {
+  if (!WithFailureExpected(dos, [&] { return ProbeWritable(dos, target.downloadDirectory); })) {
     out.Error(arguments.command, "Area " + arguments.words[0] + ": in das Download-Verzeichnis kann nichts kopiert werden: " +
-                                     ExpectedFailureText());
+                                     ExpectedFailureText(dos));
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
     status = exit_status::Worse(
-        status, ImportRound({words.begin() + first, words.begin() + last}, target, arguments, out, first - 1,
+        status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target, arguments, out, first - 1,
                             words.size() - 1));
   }
   return status;

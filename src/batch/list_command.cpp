@@ -74,11 +74,11 @@ std::string JsonArea(const AreaContents& area, const AreaFigures& f, bool withEn
 
 }  // namespace
 
-int RunList(const BatchArguments& arguments, const BatchOutput& out) {
+int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   int usage = exit_status::kDone;
-  const auto named = BatchAreas(arguments, out, arguments.words, usage);
+  const auto named = BatchAreas(dos, arguments, out, arguments.words, usage);
   if (!named) return usage;
-  const auto count = BatchAreaCount(arguments, out);
+  const auto count = BatchAreaCount(dos, arguments, out);
   if (!count) return exit_status::kFailure;
   std::vector<int> areas = *named;
   const bool files = !areas.empty();
@@ -86,7 +86,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
     for (int a = 1; a <= *count; ++a) areas.push_back(a);
   const bool json = arguments.Has("--json");
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   if (arguments.Has("--names")) {
     if (json) {
       out.Error(arguments.command, "--names und --json gehen nicht zusammen");
@@ -108,7 +108,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
   for (int number : areas) {
     const AreaRecord record = ReadArea(table, number);
     if (!files && IsEmptySlot(record)) continue;
-    const AreaContents area = ReadAreaContents(record, number);
+    const AreaContents area = ReadAreaContents(dos, record, number);
     const AreaFigures figures = FiguresOf(area);
     if (area.state == AreaContents::State::kListUnreadable) {
       status = exit_status::kFailure;
@@ -126,7 +126,7 @@ int RunList(const BatchArguments& arguments, const BatchOutput& out) {
                  (figures.newest ? ", neueste vom " + GermanDate(*figures.newest) : ""));
       if (area.state == AreaContents::State::kNoPaths) {
         status = exit_status::Worse(status, exit_status::kFindings);
-        for (const std::string& problem : AreaPathProblems(record))
+        for (const std::string& problem : AreaPathProblems(dos, record))
           out.Error(arguments.command, "Area " + std::to_string(number) + ": " + problem);
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));

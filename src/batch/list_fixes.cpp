@@ -6,12 +6,13 @@
 #include "dos/dos_replacement.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
+#include "dos/dos_identity.h"
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& bytes, FileIdentity& identity) {
+bool ReadWhole(DosWorld& dos, const std::string& path, std::string& bytes, FileIdentity& identity) {
   DosFile file;
-  if (!file.Open(path, DosFile::kRead)) return false;
+  if (!file.Open(dos, path, DosFile::kRead)) return false;
   identity = file.Identity();
   bytes.resize(file.Size());
   bytes.resize(file.Read(bytes.data(), bytes.size()));
@@ -55,24 +56,24 @@ bool ReplaceNames(std::string& bytes, const std::vector<CaseFix>& fixes) {
 
 }  // namespace
 
-ListFixResult FixList(const std::string& listPath, const ListFixes& fixes) {
+ListFixResult FixList(DosWorld& dos, const std::string& listPath, const ListFixes& fixes) {
   constexpr int kReadings = 5;  // readings of a list that others keep changing
   bool changed = false;
-  const bool written = WithFailureExpected([&] {
-    if (!RefuseLinkedList(listPath)) return false;
+  const bool written = WithFailureExpected(dos, [&] {
+    if (!RefuseLinkedList(dos, listPath)) return false;
     // The new version replaces only the version read (lines appended at the last
     // moment are carried over); a list that others changed meanwhile is read again.
     for (int reading = 1; reading <= kReadings; ++reading) {
       std::string bytes;
       FileIdentity identity;
-      if (!ReadWhole(listPath, bytes, identity)) return false;
+      if (!ReadWhole(dos, listPath, bytes, identity)) return false;
       // A zero byte is dropped when a list is read: the lines would not be the ones checked.
       if (bytes.find('\0') != std::string::npos) return !(changed = true);
       const std::string before = bytes;
       if (fixes.lineEnds) MakeLineEndsCrLf(bytes);
       if (!ReplaceNames(bytes, fixes.cases) || bytes == before) return !(changed = true);
       ReplacementFile list;
-      if (!list.Open(listPath)) return false;
+      if (!list.Open(dos, listPath)) return false;
       list.KeepUnchangedSince(identity);
       if (!list.Write(bytes)) return false;
       if (list.Commit()) return true;

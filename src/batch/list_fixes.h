@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 struct CaseFix {
   int line = 0;        // the list line, from 1 (as the list reads with CR LF line ends)
   std::string listed;  // the name as the list spells it
@@ -24,4 +26,4 @@ enum class ListFixResult {
 
 // Rewrites the list with the fixes and every other byte as it was, through a new
 // file that replaces the old one only while that is still the version read.
-ListFixResult FixList(const std::string& listPath, const ListFixes& fixes);
+ListFixResult FixList(DosWorld& dos, const std::string& listPath, const ListFixes& fixes);

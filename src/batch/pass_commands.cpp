@@ -22,6 +22,7 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "dos/dos_file.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ struct PassArea {
 };
 
 // The area's paths, or nullopt after the line that says they cannot be used.
-std::optional<PassArea> UsableArea(int number, const BatchArguments& arguments, const BatchOutput& out) {
+std::optional<PassArea> UsableArea(DosWorld& dos, int number, const BatchArguments& arguments, const BatchOutput& out) {
   RecordFile table;
-  OpenAreaTable(arguments.settings.proboDir, table);
+  OpenAreaTable(dos, arguments.settings.proboDir, table);
   PassArea area{number, "", "", ReadArea(table, number)};
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());
-  if (!UsableListPath(area.listPath) || !UsableDownloadPath(PathValue(area.record.DownloadPath()))) {
+  if (!UsableListPath(dos, area.listPath) || !UsableDownloadPath(dos, PathValue(area.record.DownloadPath()))) {
     out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
     return std::nullopt;
   }
@@ -77,10 +78,10 @@ std::set<std::string> ChosenByName(const std::vector<ListEntry>& entries, const 
 
 // Marks, in a fresh work copy of the list, each chosen file line and the lines
 // below it up to the next file line, as the file list view would.
-void MarkInWorkCopy(const std::string& listPath, const std::set<std::string>& chosen, char markByte) {
-  LoadWorkCopy(listPath);
+void MarkInWorkCopy(DosWorld& dos, const std::string& listPath, const std::set<std::string>& chosen, char markByte) {
+  LoadWorkCopy(dos, listPath);
   RecordFile workCopy;
-  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
   bool marking = false;
   for (std::int64_t n = 1; n <= count; ++n) {
@@ -95,6 +96,7 @@ void MarkInWorkCopy(const std::string& listPath, const std::set<std::string>& ch
 
 // What the passes tell, as lines; the status they come to.
 struct PassReport {
+  DosWorld& dos;
   const BatchArguments& arguments;
   const BatchOutput& out;
   const PassArea& source;
@@ -120,7 +122,7 @@ struct PassReport {
     return " läßt sich nicht schreiben";
   }
   std::string Cause() const {
-    const FailureDetail& detail = LastFailureDetail();
+    const FailureDetail& detail = LastFailureDetail(dos);
     return detail.reason.empty() ? "" : " (" + detail.reason + ")";
   }
   void Tell(const PassNotice& notice) {
@@ -174,7 +176,7 @@ struct PassReport {
         Failure(sourceList + " konnte nicht geschrieben werden" + Cause() + ", " + NothingDone());
         break;
       case PassEvent::kNotJournaled:
-        Failure((notice.name.empty() ? std::string() : name) + "das Journal " + JournalPath() +
+        Failure((notice.name.empty() ? std::string() : name) + "das Journal " + JournalPath(dos) +
                 " läßt sich nicht schreiben" + Cause() + ", " +
                 (notice.name.empty() ? NothingDone() : std::string("es bleibt, wo es ist")));
         break;
@@ -183,10 +185,10 @@ struct PassReport {
 };
 
 // What the pass would do with the chosen files, from the list and the folders.
-void TellDryRun(const AreaContents& source, const std::set<std::string>& chosen, const PassArea* target,
+void TellDryRun(DosWorld& dos, const AreaContents& source, const std::set<std::string>& chosen, const PassArea* target,
                 PassReport& report) {
   std::optional<std::vector<FolderFile>> targetFiles;
-  if (target) targetFiles = FilesInFolder(target->directory);
+  if (target) targetFiles = FilesInFolder(dos, target->directory);
   const std::vector<FolderFile> none;
   const FolderIndex targetIndex = IndexFolder(targetFiles ? *targetFiles : none);
   for (std::size_t e = 0; e < source.entries.size(); ++e) {
@@ -215,84 +217,84 @@ struct PassOutcome {
 };
 
 // Moves (target given) or deletes the chosen files of the source area.
-PassOutcome RunPass(const PassArea& source, const PassArea* target, const std::set<std::string>& chosen,
+PassOutcome RunPass(DosWorld& dos, const PassArea& source, const PassArea* target, const std::set<std::string>& chosen,
                     const BatchArguments& arguments, const BatchOutput& out, int status) {
-  PassReport report{arguments, out, source, target, arguments.Has("--dry-run"), status, 0};
+  PassReport report{dos, arguments, out, source, target, arguments.Has("--dry-run"), status, 0};
   if (chosen.empty()) return {report.status, 0};
   if (report.dryRun) {
-    TellDryRun(ReadAreaContents(source.record, source.number), chosen, target, report);
+    TellDryRun(dos, ReadAreaContents(dos, source.record, source.number), chosen, target, report);
     return {report.status, report.done};
   }
   const PassDialogue dialogue{[](const std::string&) { return true; },
                               [&](const PassNotice& notice) { report.Tell(notice); }, false};
   if (target) {
-    MarkInWorkCopy(source.listPath, chosen, mark::kMove);
-    MoveMarkedFiles(source.listPath, source.directory, {target->listPath, target->directory}, dialogue);
-    DeleteWorkCopy();
+    MarkInWorkCopy(dos, source.listPath, chosen, mark::kMove);
+    MoveMarkedFiles(dos, source.listPath, source.directory, {target->listPath, target->directory}, dialogue);
+    DeleteWorkCopy(dos);
   } else {
-    MarkInWorkCopy(source.listPath, chosen, mark::kDelete);
-    DeleteMarkedFiles(source.listPath, source.directory, dialogue);
+    MarkInWorkCopy(dos, source.listPath, chosen, mark::kDelete);
+    DeleteMarkedFiles(dos, source.listPath, source.directory, dialogue);
   }
   return {report.status, report.done};
 }
 
 // The list entries of an area, or nullopt after the line that says why not.
-std::optional<std::vector<ListEntry>> EntriesOf(const PassArea& area, const BatchArguments& arguments,
+std::optional<std::vector<ListEntry>> EntriesOf(DosWorld& dos, const PassArea& area, const BatchArguments& arguments,
                                                 const BatchOutput& out) {
   std::vector<ListEntry> entries;
-  if (!OrdinaryFileExists(area.listPath)) return entries;
-  if (ReadListEntries(area.listPath, entries)) return entries;
+  if (!OrdinaryFileExists(dos, area.listPath)) return entries;
+  if (ReadListEntries(dos, area.listPath, entries)) return entries;
   out.Error(arguments.command, "Area " + std::to_string(area.number) + ": Dateiliste " + Shown(area.listPath) +
                                    " kann nicht gelesen werden");
   return std::nullopt;
 }
 
-bool SameFolder(const PassArea& a, const PassArea& b) {
-  return a.directory == b.directory || ResolvedHostFolder(a.directory) == ResolvedHostFolder(b.directory);
+bool SameFolder(DosWorld& dos, const PassArea& a, const PassArea& b) {
+  return a.directory == b.directory || ResolvedHostFolder(dos, a.directory) == ResolvedHostFolder(dos, b.directory);
 }
 
 }  // namespace
 
-int RunMove(const BatchArguments& arguments, const BatchOutput& out) {
+int RunMove(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() < 3) {
     out.Error(arguments.command, "Ursprungs-Area, Ziel-Area und Dateien? Hilfe: davazad move --help");
     return exit_status::kUsage;
   }
   int status = exit_status::kDone;
-  const auto numbers = BatchAreas(arguments, out, {arguments.words[0], arguments.words[1]}, status);
+  const auto numbers = BatchAreas(dos, arguments, out, {arguments.words[0], arguments.words[1]}, status);
   if (!numbers) return status;
-  const auto source = UsableArea((*numbers)[0], arguments, out);
-  const auto target = UsableArea((*numbers)[1], arguments, out);
+  const auto source = UsableArea(dos, (*numbers)[0], arguments, out);
+  const auto target = UsableArea(dos, (*numbers)[1], arguments, out);
   if (!source || !target) return exit_status::kFailure;
-  if (SameFolder(*source, *target)) {
+  if (SameFolder(dos, *source, *target)) {
     out.Error(arguments.command, "Ursprungs-Area und Ziel-Area sind gleich (" + Shown(source->directory) + ")");
     return exit_status::kUsage;
   }
-  const auto entries = EntriesOf(*source, arguments, out);
+  const auto entries = EntriesOf(dos, *source, arguments, out);
   if (!entries) return exit_status::kFailure;
   const std::set<std::string> chosen =
       ChosenByName(*entries, {arguments.words.begin() + 2, arguments.words.end()}, *source, status, out);
-  return RunPass(*source, &*target, chosen, arguments, out, status).status;
+  return RunPass(dos, *source, &*target, chosen, arguments, out, status).status;
 }
 
-int RunDelete(const BatchArguments& arguments, const BatchOutput& out) {
+int RunDelete(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() < 2) {
     out.Error(arguments.command, "Area und Dateien? Hilfe: davazad delete --help");
     return exit_status::kUsage;
   }
   int status = exit_status::kDone;
-  const auto numbers = BatchAreas(arguments, out, {arguments.words[0]}, status);
+  const auto numbers = BatchAreas(dos, arguments, out, {arguments.words[0]}, status);
   if (!numbers) return status;
-  const auto source = UsableArea((*numbers)[0], arguments, out);
+  const auto source = UsableArea(dos, (*numbers)[0], arguments, out);
   if (!source) return exit_status::kFailure;
-  const auto entries = EntriesOf(*source, arguments, out);
+  const auto entries = EntriesOf(dos, *source, arguments, out);
   if (!entries) return exit_status::kFailure;
   const std::set<std::string> chosen =
       ChosenByName(*entries, {arguments.words.begin() + 1, arguments.words.end()}, *source, status, out);
-  return RunPass(*source, nullptr, chosen, arguments, out, status).status;
+  return RunPass(dos, *source, nullptr, chosen, arguments, out, status).status;
 }
 
-int RunPrune(const BatchArguments& arguments, const BatchOutput& out) {
+int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   const std::string days = arguments.Value("--older-than");
   if (arguments.words.empty() || days.empty() || days.size() > 6 ||
       days.find_first_not_of("0123456789") != std::string::npos) {
@@ -300,20 +302,20 @@ int RunPrune(const BatchArguments& arguments, const BatchOutput& out) {
     return exit_status::kUsage;
   }
   int status = exit_status::kDone;
-  const auto numbers = BatchAreas(arguments, out, arguments.words, status);
+  const auto numbers = BatchAreas(dos, arguments, out, arguments.words, status);
   if (!numbers) return status;
   std::optional<PassArea> target;
   if (arguments.Has("--to")) {
-    const auto to = BatchAreas(arguments, out, {arguments.Value("--to")}, status);
+    const auto to = BatchAreas(dos, arguments, out, {arguments.Value("--to")}, status);
     if (!to) return status;
-    target = UsableArea((*to)[0], arguments, out);
+    target = UsableArea(dos, (*to)[0], arguments, out);
     if (!target) return exit_status::kFailure;
   }
   std::vector<PassArea> sources;
   for (int number : *numbers) {
-    auto source = UsableArea(number, arguments, out);
+    auto source = UsableArea(dos, number, arguments, out);
     if (!source) return exit_status::kFailure;
-    if (target && SameFolder(*source, *target)) {
+    if (target && SameFolder(dos, *source, *target)) {
       out.Error(arguments.command, "Area " + std::to_string(number) + " und die Ziel-Area sind gleich (" +
                                        Shown(source->directory) + "): dorthin wird nicht ausgedünnt");
       return exit_status::kUsage;
@@ -323,7 +325,7 @@ int RunPrune(const BatchArguments& arguments, const BatchOutput& out) {
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) - std::stoll(days) * 86400;
   int done = 0;
   for (const PassArea& source : sources) {
-    const AreaContents contents = ReadAreaContents(source.record, source.number);
+    const AreaContents contents = ReadAreaContents(dos, source.record, source.number);
     if (contents.state == AreaContents::State::kListUnreadable) {
       out.Error(arguments.command, "Area " + std::to_string(source.number) + ": Dateiliste " + Shown(source.listPath) +
                                        " kann nicht gelesen werden");
@@ -334,7 +336,7 @@ int RunPrune(const BatchArguments& arguments, const BatchOutput& out) {
     for (std::size_t e = 0; e < contents.entries.size(); ++e)
       if (const FolderFile* file = contents.FileOf(e); file && file->time.seconds < before)
         chosen.insert(contents.entries[e].name);
-    const PassOutcome outcome = RunPass(source, target ? &*target : nullptr, chosen, arguments, out, status);
+    const PassOutcome outcome = RunPass(dos, source, target ? &*target : nullptr, chosen, arguments, out, status);
     status = outcome.status;
     done += outcome.done;
   }

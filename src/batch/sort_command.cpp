@@ -23,10 +23,10 @@ constexpr SortedTable kFileAreas{"filecfg.pro", 266, 0, 80};
 constexpr SortedTable kMessageAreas{"msgareas.pb", 300, 2, 31};
 
 // The new order: one line per area, its number and its name.
-void ReportOrder(const std::string& proboDir, const SortedTable& sorted, const BatchOutput& out) {
+void ReportOrder(DosWorld& dos, const std::string& proboDir, const SortedTable& sorted, const BatchOutput& out) {
   if (out.quiet) return;
   RecordFile table;
-  if (!table.Open(proboDir + sorted.file, sorted.recordLength)) return;
+  if (!table.Open(dos, proboDir + sorted.file, sorted.recordLength)) return;
   const std::int64_t count = table.RoundedCount();
   for (std::int64_t n = 1; n <= count; ++n) {
     const std::string name = CleanText(table.Read(n).substr(sorted.nameOffset, sorted.nameLength));
@@ -46,13 +46,13 @@ std::string ProgressText(const SortedTable& sorted, SortStep step, std::int64_t 
   return text;
 }
 
-int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
+int RunUtility(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   const std::string& proboDir = arguments.settings.proboDir;
-  if (!UtilityPresent(proboDir)) {
+  if (!UtilityPresent(dos, proboDir)) {
     out.Error(arguments.command, "Kann PBUtil nicht finden (" + Shown(proboDir) + "PBUTIL.exe)");
     return exit_status::kFailure;
   }
-  const int status = RunCommandLine(proboDir + "PBUTIL FI");
+  const int status = RunCommandLine(dos, proboDir + "PBUTIL FI");
   if (status == -1) {
     out.Error(arguments.command, "PBUTIL FI lief nicht: DOS-Programme brauchen DAVAZAD_DOSRUN");
     return exit_status::kFailure;
@@ -67,7 +67,7 @@ int RunUtility(const BatchArguments& arguments, const BatchOutput& out) {
 
 }  // namespace
 
-int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
+int RunSort(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   const std::string what = arguments.words.size() == 1 ? arguments.words[0] : "";
   if (what != "files" && what != "messages") {
     out.Error(arguments.command, "files oder messages? Hilfe: davazad sort --help");
@@ -81,11 +81,11 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   const std::string& proboDir = arguments.settings.proboDir;
   const SortedTable& sorted = files ? kFileAreas : kMessageAreas;
   const std::string table = proboDir + sorted.file;
-  if (const std::string problem = TableProblem(proboDir, sorted.file); !problem.empty()) {
+  if (const std::string problem = TableProblem(dos, proboDir, sorted.file); !problem.empty()) {
     out.Error(arguments.command, problem);
     return exit_status::kFailure;
   }
-  if (TooManyAreasToSort(table, sorted.recordLength)) {
+  if (TooManyAreasToSort(dos, table, sorted.recordLength)) {
     out.Error(arguments.command, "mehr als 9999 Areas: zu viele zum Sortieren, es bleibt alles, wie es ist");
     return exit_status::kFailure;
   }
@@ -94,14 +94,14 @@ int RunSort(const BatchArguments& arguments, const BatchOutput& out) {
   };
   std::int16_t hudsonBase = arguments.settings.hudsonBaseNumber;
   const bool sortedNow =
-      files ? SortFileAreaTable(proboDir, progress) : SortMessageAreaTable(proboDir, hudsonBase, progress);
+      files ? SortFileAreaTable(dos, proboDir, progress) : SortMessageAreaTable(dos, proboDir, hudsonBase, progress);
   if (!sortedNow) {
     out.Error(arguments.command, "die " + std::string(sorted.file) +
                                      " wurde beim Sortieren von anderer Seite geändert und bleibt, wie sie ist;"
                                      " später noch einmal");
     return exit_status::kBusy;
   }
-  ReportOrder(proboDir, sorted, out);
+  ReportOrder(dos, proboDir, sorted, out);
   out.Report(files ? "alte FileCfg in FileCfg.sik gerettet" : "Die alte MsgAreas.pb wurde in MsgAreas.sik gerettet");
-  return arguments.Has("--utility") ? RunUtility(arguments, out) : exit_status::kDone;
+  return arguments.Has("--utility") ? RunUtility(dos, arguments, out) : exit_status::kDone;
 }

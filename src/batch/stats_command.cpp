@@ -137,7 +137,7 @@ void PrintJson(const DailyFigures& f, const std::vector<std::string>& findings, 
 
 }  // namespace
 
-int RunStats(const BatchArguments& arguments, const BatchOutput& out) {
+int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (!arguments.words.empty()) {
     out.Error(arguments.command, "unerwartetes Argument " + arguments.words[0]);
     return exit_status::kUsage;
@@ -149,7 +149,7 @@ int RunStats(const BatchArguments& arguments, const BatchOutput& out) {
     return exit_status::kUsage;
   }
   const Settings& settings = arguments.settings;
-  const DailyFigures figures = GatherDailyFigures(settings.proboDir, settings.programDir, date, dated);
+  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, date, dated);
   if (!figures.found) {
     out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(settings.proboDir) + "binlog.pb)");
     return exit_status::kFailure;

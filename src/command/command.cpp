@@ -36,11 +36,11 @@ bool IsDosPathWord(const std::string& word) {
 }
 
 // The host text of one argument: DOS paths become host paths, everything is UTF-8.
-std::string HostArgument(const std::string& word) {
+std::string HostArgument(DosWorld& dos, const std::string& word) {
   if (IsDosPathWord(word)) {
     std::optional<std::string> host;
-    WithFailureExpected([&] {
-      host = HostPath(word);
+    WithFailureExpected(dos, [&] {
+      host = HostPath(dos, word);
       return true;
     });
     if (host) return *host;
@@ -48,7 +48,7 @@ std::string HostArgument(const std::string& word) {
   return cp437::ToUtf8(word);
 }
 
-int RunAttrib(const std::vector<std::string>& words) {
+int RunAttrib(DosWorld& dos, const std::vector<std::string>& words) {
   int change = 0;  // +1 set, -1 clear read-only
   std::vector<std::string> files;
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -68,13 +68,13 @@ int RunAttrib(const std::vector<std::string>& words) {
       std::size_t cut = pattern.find_last_of("\\/:");
       std::string folder = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
       DirectorySearch search;
-      if (WithFailureExpected([&] { return search.First(pattern, 0x27); }))
+      if (WithFailureExpected(dos, [&] { return search.First(dos, pattern, 0x27); }))
         do targets.push_back(folder + search.Entry().name);
         while (search.Next());
     }
     if (targets.empty()) allDone = false;
     for (const auto& target : targets)
-      allDone = WithFailureExpected([&] { return SetReadOnly(target, change > 0); }) && allDone;
+      allDone = WithFailureExpected(dos, [&] { return SetReadOnly(dos, target, change > 0); }) && allDone;
   }
   return allDone ? 0 : 1;
 }
@@ -91,14 +91,14 @@ std::optional<std::string> CdArgument(const std::vector<std::string>& words) {
   return std::nullopt;
 }
 
-int OpenOutput(const CommandWords& command) {
+int OpenOutput(DosWorld& dos, const CommandWords& command) {
   if (command.outputFile.empty()) return -1;
   std::string upper = UpperAscii(command.outputFile);
   std::string host = "/dev/null";
   if (upper != "NUL" && upper != "NUL:") {
     std::optional<std::string> resolved;
-    WithFailureExpected([&] {
-      resolved = HostPath(command.outputFile);
+    WithFailureExpected(dos, [&] {
+      resolved = HostPath(dos, command.outputFile);
       return true;
     });
     if (!resolved) return -2;
@@ -218,11 +218,11 @@ int SpawnQuietly(const std::vector<std::string>& argv, int outputFd, const std::
 // The program a command's first word names: a DOS path (a drive that is not
 // mapped names nothing), a host path such as /usr/bin/vi when no DOS file of
 // that name exists, or a bare name looked up in the tool folder and on PATH.
-std::optional<std::string> FindProgram(const std::string& word) {
+std::optional<std::string> FindProgram(DosWorld& dos, const std::string& word) {
   if (IsDosPathWord(word) || word.find('/') != std::string::npos) {
     std::optional<std::string> host;
-    WithFailureExpected([&] {
-      host = HostPath(word);
+    WithFailureExpected(dos, [&] {
+      host = HostPath(dos, word);
       return true;
     });
     if (host) {
@@ -255,9 +255,9 @@ std::optional<std::vector<std::string>> DosRunner(const std::string& program) {
 
 // The words that start the program of a command's first word (the runner's and
 // the program's host path for a DOS executable); empty when nothing would run.
-std::vector<std::string> ProgramWords(const std::string& word, CommandKind& kind) {
+std::vector<std::string> ProgramWords(DosWorld& dos, const std::string& word, CommandKind& kind) {
   kind = CommandKind::kNotFound;
-  auto program = FindProgram(word);
+  auto program = FindProgram(dos, word);
   if (!program) return {};
   switch (KindOfProgram(*program)) {
     case ProgramKind::kHost: kind = CommandKind::kHost; return {*program};
@@ -272,10 +272,10 @@ std::vector<std::string> ProgramWords(const std::string& word, CommandKind& kind
   return {};
 }
 
-std::string WorkingDirectoryHost() {
+std::string WorkingDirectoryHost(DosWorld& dos) {
   std::optional<std::string> host;
-  WithFailureExpected([&] {
-    host = HostPath(CurrentDrive() + CurrentDirectory());
+  WithFailureExpected(dos, [&] {
+    host = HostPath(dos, CurrentDrive(dos) + CurrentDirectory(dos));
     return true;
   });
   return host.value_or("");
@@ -283,45 +283,45 @@ std::string WorkingDirectoryHost() {
 
 }  // namespace
 
-int RunCommandLine(const std::string& line) {
+int RunCommandLine(DosWorld& dos, const std::string& line) {
   CommandWords command = SplitCommandLine(line);
   if (command.words.empty()) return 0;
   const auto& words = command.words;
   if (words.size() == 1 && words[0].size() == 2 && IsDriveText(words[0]))
-    return WithFailureExpected([&] { return ChangeDrive(words[0]); }) ? 0 : 1;
+    return WithFailureExpected(dos, [&] { return ChangeDrive(dos, words[0]); }) ? 0 : 1;
   if (auto directory = CdArgument(words)) {
     if (directory->empty() || (directory->size() == 2 && IsDriveText(*directory))) return 0;
-    return WithFailureExpected([&] { return ChangeDirectory(*directory); }) ? 0 : 1;
+    return WithFailureExpected(dos, [&] { return ChangeDirectory(dos, *directory); }) ? 0 : 1;
   }
-  if (UpperAscii(words[0]) == "ATTRIB") return RunAttrib(words);
+  if (UpperAscii(words[0]) == "ATTRIB") return RunAttrib(dos, words);
 
   CommandKind kind = CommandKind::kNotFound;
-  std::vector<std::string> argv = ProgramWords(words[0], kind);
+  std::vector<std::string> argv = ProgramWords(dos, words[0], kind);
   if (argv.empty()) return -1;
-  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(HostArgument(words[i]));
-  int output = OpenOutput(command);
+  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(HostArgument(dos, words[i]));
+  int output = OpenOutput(dos, command);
   if (output == -2) return -1;
-  int status = output >= 0 ? SpawnQuietly(argv, output, WorkingDirectoryHost())
-                           : SpawnInTerminal(argv, output, WorkingDirectoryHost());
+  int status = output >= 0 ? SpawnQuietly(argv, output, WorkingDirectoryHost(dos))
+                           : SpawnInTerminal(argv, output, WorkingDirectoryHost(dos));
   if (output >= 0) ::close(output);
   return status;
 }
 
-void RunInteractiveShell() {
+void RunInteractiveShell(DosWorld& dos) {
   const char* shell = std::getenv("SHELL");
   std::string program = shell && *shell == '/' && ::access(shell, X_OK) == 0 ? shell : "/bin/sh";
   // The shell runs under the "back to the program" rows drawn before it.
-  SpawnInTerminal({program}, -1, WorkingDirectoryHost(), 3);
+  SpawnInTerminal({program}, -1, WorkingDirectoryHost(dos), 3);
 }
 
-CommandKind KindOfCommand(const std::string& line) {
+CommandKind KindOfCommand(DosWorld& dos, const std::string& line) {
   CommandWords command = SplitCommandLine(line);
   CommandKind kind = CommandKind::kNotFound;
-  if (!command.words.empty()) ProgramWords(command.words[0], kind);
+  if (!command.words.empty()) ProgramWords(dos, command.words[0], kind);
   return kind;
 }
 
-std::string UserEditorCommand() {
+std::string UserEditorCommand(DosWorld& dos) {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
@@ -331,6 +331,6 @@ std::string UserEditorCommand() {
   // Debian's choice for the user (select-editor) and for the system (the editor
   // alternative).
   for (const char* name : {"sensible-editor", "editor"})
-    if (KindOfCommand(name) != CommandKind::kNotFound) return name;
+    if (KindOfCommand(dos, name) != CommandKind::kNotFound) return name;
   return "";
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 struct CommandWords {
   std::vector<std::string> words;  // program and arguments, CP437
   std::string outputFile;          // "" none, "NUL" the null device, else a DOS path
@@ -30,21 +32,21 @@ CommandWords SplitCommandLine(const std::string& line);
 // command. A DOS executable (an MZ file, or an .EXE/.COM/.BAT the host cannot run)
 // runs as DAVAZAD_DOSRUN's words + its host path + the arguments, and without
 // DAVAZAD_DOSRUN not at all. The program runs in the current DOS directory.
-int RunCommandLine(const std::string& line);
+int RunCommandLine(DosWorld& dos, const std::string& line);
 
 enum class CommandKind { kHost, kDos, kNotFound };
 // What RunCommandLine would start for the line's first word: a host program, a
 // DOS executable run through DAVAZAD_DOSRUN, or nothing (not found, a drive that
 // is not mapped, a DOS executable without a runner, a file that cannot run).
 // Built-ins count as not found.
-CommandKind KindOfCommand(const std::string& line);
+CommandKind KindOfCommand(DosWorld& dos, const std::string& line);
 
 // The user's own editor command: $VISUAL, else $EDITOR, else sensible-editor or
 // editor where one can be run (as Debian sets them up), as CP437 text; "" for none.
-std::string UserEditorCommand();
+std::string UserEditorCommand(DosWorld& dos);
 
 // The interactive shell ($SHELL, else /bin/sh) for "D^os".
-void RunInteractiveShell();
+void RunInteractiveShell(DosWorld& dos);
 
 // The tool folder beside the binary (build tree) or where the configured install
 // directories put it (installed tree); "" when there is none.

@@ -15,6 +15,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
 
@@ -104,23 +105,24 @@ int RenameWithoutReplacing(const std::string& temporary, const std::string& targ
 
 }  // namespace
 
-bool WholeFileCopy::Create(const std::string& targetDosPath, std::source_location where) {
-  CallSite site(where, "Anlegen der Kopie", targetDosPath);
+bool WholeFileCopy::Create(DosWorld& dos, const std::string& targetDosPath, std::source_location where) {
+  CallSite site(dos, where, "Anlegen der Kopie", targetDosPath);
   Abandon();
-  auto path = dos_host::ResolveOrFail(targetDosPath, dos_host::Naming::kFileInFolder);
-  return path && CreateAt(path->host, targetDosPath, where);
+  auto path = dos_host::ResolveOrFail(dos, targetDosPath, dos_host::Naming::kFileInFolder);
+  return path && CreateAt(dos, path->host, targetDosPath, where);
 }
 
-bool WholeFileCopy::CreateAt(const std::string& target, const std::string& targetDosPath,
+bool WholeFileCopy::CreateAt(DosWorld& dos, const std::string& target, const std::string& targetDosPath,
                              std::source_location where) {
-  CallSite site(where, "Anlegen der Kopie", targetDosPath);
+  CallSite site(dos, where, "Anlegen der Kopie", targetDosPath);
   Abandon();
+  file_.world_ = &dos;
   if (dos_host::InReadOnlyFolder(target)) {
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   std::string candidate;
-  const int fd = CreateOwnFileBeside(target, "copy", candidate);
+  const int fd = CreateOwnFileBeside(dos, target, "copy", candidate);
   if (fd < 0) return false;
   file_.fd_ = fd;
   file_.host_ = candidate;
@@ -131,9 +133,9 @@ bool WholeFileCopy::CreateAt(const std::string& target, const std::string& targe
 }
 
 bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) {
-  CallSite site(where, "Kopieren", file_.DosPath());
+  CallSite site(file_.World(), where, "Kopieren", file_.DosPath());
   if (!source.IsOpen() || temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
   if (Clone(source.fd_, file_.fd_)) return true;
@@ -146,26 +148,26 @@ bool WholeFileCopy::CopyFrom(const DosFile& source, std::source_location where) 
     return true;
   // Nothing half written stays behind, even when the failure ends the program.
   Abandon();
-  dos_host::FailErrno(error, reading ? source.host_ : target_);
+  dos_host::FailErrno(file_.World(), error, reading ? source.host_ : target_);
   return false;
 }
 
 WholeFileCopy::Placed WholeFileCopy::Place(FolderFlush flush, std::source_location where) {
-  CallSite site(where, "Ablegen der Kopie", file_.DosPath());
+  CallSite site(file_.World(), where, "Ablegen der Kopie", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return Placed::kFailed;
   }
   if (int error = file_.FlushQuietly()) {
     Abandon();
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return Placed::kFailed;
   }
   file_.Close();
   if (int error = RenameWithoutReplacing(temporary_, target_)) {
     Abandon();
     if (error == EEXIST) return Placed::kNameTaken;
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return Placed::kFailed;
   }
   temporary_.clear();
@@ -173,7 +175,7 @@ WholeFileCopy::Placed WholeFileCopy::Place(FolderFlush flush, std::source_locati
   // Only a name that is on disk counts: a copy whose name may yet vanish is taken back.
   if (int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
     ::unlink(target_.c_str());
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return Placed::kFailed;
   }
   return Placed::kPlaced;

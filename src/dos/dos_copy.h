@@ -7,6 +7,8 @@
 
 #include "dos/dos_file.h"
 
+struct DosWorld;
+
 // It is written to a private file in the target's folder, flushed, and takes the
 // target's name only if nothing has taken that name meanwhile; the folder is
 // flushed before Place returns, so a crash never leaves a short file under the
@@ -20,9 +22,9 @@ class WholeFileCopy {
   WholeFileCopy& operator=(const WholeFileCopy&) = delete;
   ~WholeFileCopy() { Abandon(); }
   // Creates the private file beside targetDosPath (which must not exist yet).
-  bool Create(const std::string& targetDosPath, std::source_location where = std::source_location::current());
+  bool Create(DosWorld& dos, const std::string& targetDosPath, std::source_location where = std::source_location::current());
   // The same where the target's host path is known already (FolderNames).
-  bool CreateAt(const std::string& targetHostPath, const std::string& targetDosPath,
+  bool CreateAt(DosWorld& dos, const std::string& targetHostPath, const std::string& targetDosPath,
                 std::source_location where = std::source_location::current());
   // Copies all of source into the private file: as a clone that shares the
   // source's blocks where the file system can, else by the kernel's own copy,

@@ -21,12 +21,11 @@
 #include "dos/dos_host.h"
 #include "dos/failure.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-DriveMapState g_drives;
 
 std::string NormalRoot(const std::string& path) {
   std::string normal = fs::path(path).lexically_normal().string();
@@ -42,22 +41,22 @@ bool IsWithin(const std::string& path, const std::string& root) {
 // is looked up once: the working directory is placed on a drive at every step.
 // A root the physical working directory lies in is canonical as it is written
 // (no component of that directory is a link), so only other roots are resolved.
-const std::string& CanonicalRoot(int d, const std::string& physicalCwd) {
-  std::string& canonical = g_drives.canonicalRoots[d];
-  if (canonical.empty() && IsWithin(physicalCwd, *g_drives.roots[d])) canonical = *g_drives.roots[d];
+const std::string& CanonicalRoot(DosWorld& dos, int d, const std::string& physicalCwd) {
+  std::string& canonical = dos.drives.canonicalRoots[d];
+  if (canonical.empty() && IsWithin(physicalCwd, *dos.drives.roots[d])) canonical = *dos.drives.roots[d];
   if (canonical.empty()) {
     std::error_code ec;
-    fs::path found = fs::weakly_canonical(*g_drives.roots[d], ec);
-    canonical = ec ? *g_drives.roots[d] : NormalRoot(found.string());
+    fs::path found = fs::weakly_canonical(*dos.drives.roots[d], ec);
+    canonical = ec ? *dos.drives.roots[d] : NormalRoot(found.string());
   }
   return canonical;
 }
 
 }  // namespace
 
-const std::string& dos_host::RealRoot(int drive) {
+const std::string& dos_host::RealRoot(DosWorld& dos, int drive) {
   static const std::string kNone;
-  return drive >= 0 && drive < 26 && g_drives.roots[drive] ? CanonicalRoot(drive, "") : kNone;
+  return drive >= 0 && drive < 26 && dos.drives.roots[drive] ? CanonicalRoot(dos, drive, "") : kNone;
 }
 
 namespace {
@@ -67,13 +66,13 @@ struct Location {
   std::vector<std::string> hostComponents;  // below the drive root
 };
 
-int LowestDrive() {
+int LowestDrive(const DosWorld& dos) {
   for (int d = 0; d < 26; ++d)
-    if (g_drives.roots[d]) return d;
+    if (dos.drives.roots[d]) return d;
   return -1;
 }
 
-Location CurrentLocation() {
+Location CurrentLocation(DosWorld& dos) {
   Location best;
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
@@ -81,8 +80,8 @@ Location CurrentLocation() {
   if (!ec) {
     std::string here = cwd.string();
     for (int d = 0; d < 26; ++d) {
-      if (!g_drives.roots[d]) continue;
-      const std::string& root = CanonicalRoot(d, here);
+      if (!dos.drives.roots[d]) continue;
+      const std::string& root = CanonicalRoot(dos, d, here);
       if (!IsWithin(here, root) || (best.drive >= 0 && root.size() <= bestLength)) continue;
       best.drive = d;
       bestLength = root.size();
@@ -93,7 +92,7 @@ Location CurrentLocation() {
     }
   }
   if (best.drive < 0) {
-    best.drive = LowestDrive();
+    best.drive = LowestDrive(dos);
     best.hostComponents.clear();
   }
   return best;
@@ -135,22 +134,22 @@ std::string DosDirectoryText(const std::vector<std::string>& components) {
 // spelling, which resolves exactly and stays the same while the folder around it
 // changes. A name with a blank (which would end a path in a list or a command
 // line) or a character CP437 lacks appears under its alias.
-std::string StableDosName(const std::string& folder, const std::string& name) {
+std::string StableDosName(DosWorld& dos, const std::string& folder, const std::string& name) {
   auto spelt = cp437::FromUtf8(name);
   const bool plain = spelt && name.find(' ') == std::string::npos;
-  return plain ? *spelt : dos_host::DosNameOf(folder, name);
+  return plain ? *spelt : dos_host::DosNameOf(dos, folder, name);
 }
 
 // The working directory's components below the drive root as a path names them.
 // Not the listing's aliases: one is worked out from the folder as it is at that
 // moment, and a sibling made or removed before the path is resolved would move
 // the alias, and the path with it, to another folder.
-std::vector<std::string> StableDosComponents(const Location& here) {
+std::vector<std::string> StableDosComponents(DosWorld& dos, const Location& here) {
   std::vector<std::string> names;
   if (here.drive < 0) return names;
-  std::string host = *g_drives.roots[here.drive];
+  std::string host = *dos.drives.roots[here.drive];
   for (const auto& name : here.hostComponents) {
-    names.push_back(StableDosName(host, name));
+    names.push_back(StableDosName(dos, host, name));
     host = dos_host::Join(host, name);
   }
   return names;
@@ -158,13 +157,13 @@ std::vector<std::string> StableDosComponents(const Location& here) {
 
 // DOS names of the working directory's components below the drive root, as a
 // listing shows them.
-std::vector<std::string> CurrentDosComponents(const Location& here) {
+std::vector<std::string> CurrentDosComponents(DosWorld& dos, const Location& here) {
   std::vector<std::string> names;
   if (here.drive < 0) return names;
-  std::string host = *g_drives.roots[here.drive];
+  std::string host = *dos.drives.roots[here.drive];
   for (const auto& name : here.hostComponents) {
     // Short names keep their spelling; others appear under their alias, as in a listing.
-    names.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(host, name));
+    names.push_back(dos_host::IsShortName(name) ? *cp437::FromUtf8(name) : dos_host::DosNameOf(dos, host, name));
     host = dos_host::Join(host, name);
   }
   return names;
@@ -183,16 +182,13 @@ bool IsUsableDirectory(const std::string& host) {
 
 }  // namespace
 
-DriveMapState SaveDriveMapState() { return g_drives; }
-void RestoreDriveMapState(const DriveMapState& state) { g_drives = state; }
-
-std::optional<std::string> InitDriveMap(const char* drivesValue) {
-  g_drives.roots.fill(std::nullopt);
-  g_drives.canonicalRoots.fill("");
-  g_drives.directories.fill("\\");
+std::optional<std::string> InitDriveMap(DosWorld& dos, const char* drivesValue) {
+  dos.drives.roots.fill(std::nullopt);
+  dos.drives.canonicalRoots.fill("");
+  dos.drives.directories.fill("\\");
   std::string value = drivesValue ? drivesValue : "";
   if (value.find_first_not_of(" ;") == std::string::npos) {
-    g_drives.roots[2].emplace(1, '/');  // the whole host as C:
+    dos.drives.roots[2].emplace(1, '/');  // the whole host as C:
     return std::nullopt;
   }
   std::size_t start = 0;
@@ -207,30 +203,30 @@ std::optional<std::string> InitDriveMap(const char* drivesValue) {
     bool good = entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' &&
                 entry[2] == '/';
     int drive = good ? DriveOf(entry[0]) : -1;
-    if (!good || drive < 0 || drive >= 26 || g_drives.roots[drive]) {
-      g_drives.roots.fill(std::nullopt);
+    if (!good || drive < 0 || drive >= 26 || dos.drives.roots[drive]) {
+      dos.drives.roots.fill(std::nullopt);
       return "DAVAZAD_DRIVES: bad entry \"" + entry + "\" (expected LETTER=/absolute/path, each letter once)";
     }
-    g_drives.roots[drive] = NormalRoot(entry.substr(2));
+    dos.drives.roots[drive] = NormalRoot(entry.substr(2));
   }
   return std::nullopt;
 }
 
 namespace dos_host {
 
-std::optional<std::string> DriveRoot(int drive) {
+std::optional<std::string> DriveRoot(const DosWorld& dos, int drive) {
   if (drive < 0 || drive >= 26) return std::nullopt;
-  return g_drives.roots[drive];
+  return dos.drives.roots[drive];
 }
 
-std::optional<ParsedPath> Parse(const std::string& dosPath) {
+std::optional<ParsedPath> Parse(DosWorld& dos, const std::string& dosPath) {
   std::string text = dosPath;
   for (char& c : text)
     if (c == '/') c = '\\';
   ParsedPath parsed;
   const std::string workPrefix = kWorkPrefix;
   if (SpeltAsWorkFolder(text)) {
-    parsed.rootHost = WorkFolder();
+    parsed.rootHost = WorkFolderHost(dos);
     if (parsed.rootHost.empty()) return std::nullopt;
     std::string rest = text.size() > workPrefix.size() ? text.substr(workPrefix.size()) : "";
     Apply(parsed.components, rest);
@@ -239,8 +235,8 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   }
   // The working place is looked up (a system call) only for a path that needs it.
   std::optional<Location> here;
-  auto current = [&here]() -> const Location& {
-    if (!here) here = CurrentLocation();
+  auto current = [&here, &dos]() -> const Location& {
+    if (!here) here = CurrentLocation(dos);
     return *here;
   };
   std::string rest = text;
@@ -250,14 +246,14 @@ std::optional<ParsedPath> Parse(const std::string& dosPath) {
   } else {
     parsed.drive = current().drive;
   }
-  auto root = DriveRoot(parsed.drive);
+  auto root = DriveRoot(dos, parsed.drive);
   if (!root) return std::nullopt;
   parsed.rootHost = *root;
   if (rest.empty() || rest[0] != '\\') {
     if (parsed.drive == current().drive)
-      parsed.components = StableDosComponents(current());
+      parsed.components = StableDosComponents(dos, current());
     else
-      Apply(parsed.components, g_drives.directories[parsed.drive]);
+      Apply(parsed.components, dos.drives.directories[parsed.drive]);
   }
   Apply(parsed.components, rest);
   parsed.trailingSeparator = !rest.empty() && rest.back() == '\\' && !parsed.components.empty();
@@ -277,15 +273,15 @@ bool SpeltAsWorkFolder(const std::string& dosPath) {
   return true;
 }
 
-std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
+std::optional<std::string> DosPathOfHostPath(DosWorld& dos, const std::string& hostPath) {
   if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
   const std::string host = NormalRoot(hostPath);
   int best = -1;
   std::size_t bestLength = 0;
   std::string bestRoot;
   for (int d = 0; d < 26; ++d) {
-    if (!g_drives.roots[d]) continue;
-    const std::string& root = *g_drives.roots[d];
+    if (!dos.drives.roots[d]) continue;
+    const std::string& root = *dos.drives.roots[d];
     const bool inside = root == "/" || host == root || host.rfind(root + "/", 0) == 0;
     if (!inside || (best >= 0 && root.size() <= bestLength)) continue;
     best = d;
@@ -299,22 +295,22 @@ std::optional<std::string> DosPathOfHostPath(const std::string& hostPath) {
   for (const auto& part : fs::path(rest).relative_path()) {
     const std::string name = part.string();
     if (name.empty()) continue;
-    components.push_back(StableDosName(folder, name));
+    components.push_back(StableDosName(dos, folder, name));
     folder = dos_host::Join(folder, name);
   }
   return std::string(1, static_cast<char>('A' + best)) + ":" + DosDirectoryText(components);
 }
 
-std::string CurrentDrive() {
-  Location here = CurrentLocation();
+std::string CurrentDrive(DosWorld& dos) {
+  Location here = CurrentLocation(dos);
   if (here.drive < 0) return "C:";
   return std::string(1, static_cast<char>('A' + here.drive)) + ":";
 }
 
-std::string CurrentDirectory() { return DosDirectoryText(CurrentDosComponents(CurrentLocation())); }
+std::string CurrentDirectory(DosWorld& dos) { return DosDirectoryText(CurrentDosComponents(dos, CurrentLocation(dos))); }
 
-std::string AbsoluteDosPath(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+std::string AbsoluteDosPath(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   if (!parsed) return dosPath;
   if (parsed->drive < 0) {
     std::string text = std::string(dos_host::kWorkPrefix);
@@ -327,66 +323,66 @@ std::string AbsoluteDosPath(const std::string& dosPath) {
   return text;
 }
 
-bool ChangeDrive(const std::string& driveText, std::source_location where) {
-  CallSite site(where, "Laufwerkswechsel", driveText);
-  if (!IsDriveText(driveText) || !dos_host::DriveRoot(DriveOf(driveText[0]))) {
-    Fail(failure::kPathNotFound);
+bool ChangeDrive(DosWorld& dos, const std::string& driveText, std::source_location where) {
+  CallSite site(dos, where, "Laufwerkswechsel", driveText);
+  if (!IsDriveText(driveText) || !dos_host::DriveRoot(dos, DriveOf(driveText[0]))) {
+    Fail(dos, failure::kPathNotFound);
     return false;
   }
   int drive = DriveOf(driveText[0]);
-  Location here = CurrentLocation();
+  Location here = CurrentLocation(dos);
   if (drive == here.drive) return true;
-  std::string root = *g_drives.roots[drive];
+  std::string root = *dos.drives.roots[drive];
   if (!IsUsableDirectory(root)) {
-    NoteFailureReason(DriveNotReadyReason(driveText[0]));
-    Fail(failure::kDriveNotReady);
+    NoteFailureReason(dos, DriveNotReadyReason(dos, driveText[0]));
+    Fail(dos, failure::kDriveNotReady);
     return false;
   }
-  std::string leaving = CurrentDirectory();
-  auto target = dos_host::Parse(std::string(1, static_cast<char>('A' + drive)) + ":" + g_drives.directories[drive]);
-  std::string host = target ? dos_host::Resolve(*target) : root;
+  std::string leaving = CurrentDirectory(dos);
+  auto target = dos_host::Parse(dos, std::string(1, static_cast<char>('A' + drive)) + ":" + dos.drives.directories[drive]);
+  std::string host = target ? dos_host::Resolve(dos, *target) : root;
   if (::chdir(host.c_str()) != 0 && ::chdir(root.c_str()) != 0) {
-    dos_host::FailErrno(errno, root);
+    dos_host::FailErrno(dos, errno, root);
     return false;
   }
-  if (here.drive >= 0) g_drives.directories[here.drive] = leaving;
+  if (here.drive >= 0) dos.drives.directories[here.drive] = leaving;
   return true;
 }
 
-bool ChangeDirectory(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Verzeichniswechsel", dosPath);
-  auto path = dos_host::ResolveOrFail(dosPath);
+bool ChangeDirectory(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Verzeichniswechsel", dosPath);
+  auto path = dos_host::ResolveOrFail(dos, dosPath);
   if (!path) return false;
   const dos_host::ParsedPath* parsed = &path->parsed;
   const std::string& host = path->host;
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    Fail(failure::kPathNotFound);
+    Fail(dos, failure::kPathNotFound);
     return false;
   }
-  Location here = CurrentLocation();
+  Location here = CurrentLocation(dos);
   if (parsed->drive >= 0 && parsed->drive != here.drive) {
     // Another drive's current directory changes; the current drive stays.
-    g_drives.directories[parsed->drive] = DosDirectoryText(parsed->components);
+    dos.drives.directories[parsed->drive] = DosDirectoryText(parsed->components);
     return true;
   }
   if (::chdir(host.c_str()) != 0) {
-    dos_host::FailErrno(errno == ENOENT ? ENOTDIR : errno, host);
+    dos_host::FailErrno(dos, errno == ENOENT ? ENOTDIR : errno, host);
     return false;
   }
   return true;
 }
 
-bool DriveExists(int driveNumber) { return dos_host::DriveRoot(driveNumber - 1).has_value(); }
+bool DriveExists(const DosWorld& dos, int driveNumber) { return dos_host::DriveRoot(dos, driveNumber - 1).has_value(); }
 
-bool DriveReady(char driveLetter) {
-  auto root = dos_host::DriveRoot(DriveOf(driveLetter));
+bool DriveReady(const DosWorld& dos, char driveLetter) {
+  auto root = dos_host::DriveRoot(dos, DriveOf(driveLetter));
   return root && IsUsableDirectory(*root);
 }
 
-std::string DriveNotReadyReason(char driveLetter) {
+std::string DriveNotReadyReason(const DosWorld& dos, char driveLetter) {
   const std::string drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) + ":";
-  auto root = dos_host::DriveRoot(DriveOf(driveLetter));
+  auto root = dos_host::DriveRoot(dos, DriveOf(driveLetter));
   if (!root) return "das Laufwerk " + drive + " ist nicht eingerichtet";
   struct stat st {};
   const std::string folder = "der Ordner " + *root + " des Laufwerks " + drive;

@@ -11,26 +11,28 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 #include "dos/dos_file_time.h"
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
 
 // The host path of dosPath (failure 76 when it lies on no drive).
-bool ResolveOrFail(const std::string& dosPath, std::string& host) {
-  auto path = dos_host::ResolveOrFail(dosPath);
+bool ResolveOrFail(DosWorld& dos, const std::string& dosPath, std::string& host) {
+  auto path = dos_host::ResolveOrFail(dos, dosPath);
   if (path) host = std::move(path->host);
   return path.has_value();
 }
 
 // Resolves dosPath and reads its status (lstat when the link itself is meant).
-bool ResolveAndStat(const std::string& dosPath, std::string& host, struct stat& st, bool linkItself = false) {
-  if (!ResolveOrFail(dosPath, host)) return false;
+bool ResolveAndStat(DosWorld& dos, const std::string& dosPath, std::string& host, struct stat& st, bool linkItself = false) {
+  if (!ResolveOrFail(dos, dosPath, host)) return false;
   if ((linkItself ? ::lstat(host.c_str(), &st) : ::stat(host.c_str(), &st)) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   return true;
@@ -44,11 +46,12 @@ bool Exists(const std::string& host) {
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)), dos_(std::move(other.dos_)) {}
+    : world_(other.world_), fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)), dos_(std::move(other.dos_)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     Close();
+    world_ = other.world_;
     fd_ = std::exchange(other.fd_, -1);
     host_ = std::move(other.host_);
     dos_ = std::move(other.dos_);
@@ -58,22 +61,30 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 DosFile::~DosFile() { Close(); }
 
+DosWorld& DosFile::World() const {
+  // Only a file that was never opened has none: a fault of the program itself.
+  if (!world_) throw std::logic_error("a file operation on a file that was never opened");
+  return *world_;
+}
+
 void DosFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 
-bool DosFile::Open(const std::string& dosPath, Mode mode, std::source_location where) {
-  CallSite site(where, "Öffnen", dosPath);
+bool DosFile::Open(DosWorld& dos, const std::string& dosPath, Mode mode, std::source_location where) {
+  CallSite site(dos, where, "Öffnen", dosPath);
   Close();
   std::string host;
-  if (!ResolveOrFail(dosPath, host) || !OpenHost(host, mode)) return false;
+  world_ = &dos;
+  if (!ResolveOrFail(dos, dosPath, host) || !OpenHost(dos, host, mode)) return false;
   dos_ = dosPath;
   return true;
 }
 
-bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
+bool DosFile::OpenHost(DosWorld& dos, const std::string& hostPath, Mode mode) {
   Close();
+  world_ = &dos;
   int flags = O_CLOEXEC;
   switch (mode) {
     case kRead: flags |= O_RDONLY; break;
@@ -83,26 +94,26 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
     case kCreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
   }
   if (mode != kRead && mode != kCreateNew && dos_host::IsReadOnlyHost(hostPath)) {
-    NoteFailureReason("die Datei ist schreibgeschützt");
-    Fail(failure::kAccessDenied);
+    NoteFailureReason(dos, "die Datei ist schreibgeschützt");
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   struct stat existing {};
   bool creates = mode != kRead && ::stat(hostPath.c_str(), &existing) != 0;
   if (creates && dos_host::InReadOnlyFolder(hostPath)) {
-    NoteFailureReason("der Ordner ist schreibgeschützt");
-    Fail(failure::kAccessDenied);
+    NoteFailureReason(dos, "der Ordner ist schreibgeschützt");
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   int fd = ::open(hostPath.c_str(), flags, 0666);
   if (fd < 0) {
-    dos_host::FailErrno(errno, hostPath);
+    dos_host::FailErrno(dos, errno, hostPath);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   fd_ = fd;
@@ -112,19 +123,19 @@ bool DosFile::OpenHost(const std::string& hostPath, Mode mode) {
 }
 
 std::size_t DosFile::Read(void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where, "Lesen", dos_);
+  CallSite site(World(), where, "Lesen", dos_);
   return ReadFrom(-1, buffer, count);
 }
 
 std::size_t DosFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where, "Lesen", dos_);
+  CallSite site(World(), where, "Lesen", dos_);
   return ReadFrom(static_cast<std::int64_t>(offset), buffer, count);
 }
 
 // Reads at the current position (offset < 0) or at offset, until count bytes or the end.
 std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t count) {
   if (fd_ < 0) {
-    Fail(failure::kBadFileName);
+    Fail(World(), failure::kBadFileName);
     return 0;
   }
   std::size_t done = 0;
@@ -134,7 +145,7 @@ std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t cou
                            : ::pread(fd_, into, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      dos_host::FailErrno(errno == EISDIR ? EIO : errno, host_);
+      dos_host::FailErrno(World(), errno == EISDIR ? EIO : errno, host_);
       return done;
     }
     if (n == 0) break;
@@ -144,9 +155,9 @@ std::size_t DosFile::ReadFrom(std::int64_t offset, void* buffer, std::size_t cou
 }
 
 bool DosFile::Write(const void* buffer, std::size_t count, std::source_location where) {
-  CallSite site(where, "Schreiben", dos_);
+  CallSite site(World(), where, "Schreiben", dos_);
   if (fd_ < 0) {
-    Fail(failure::kBadFileName);
+    Fail(World(), failure::kBadFileName);
     return false;
   }
   std::size_t done = 0;
@@ -154,7 +165,7 @@ bool DosFile::Write(const void* buffer, std::size_t count, std::source_location 
     ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      dos_host::FailErrno(n < 0 ? errno : ENOSPC, host_);
+      dos_host::FailErrno(World(), n < 0 ? errno : ENOSPC, host_);
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -163,9 +174,9 @@ bool DosFile::Write(const void* buffer, std::size_t count, std::source_location 
 }
 
 bool DosFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
-  CallSite site(where);
+  CallSite site(World(), where);
   if (fd_ < 0) {
-    Fail(failure::kBadFileName);
+    Fail(World(), failure::kBadFileName);
     return false;
   }
   std::vector<iovec> batch;
@@ -181,7 +192,7 @@ bool DosFile::WriteGathered(const std::vector<std::string_view>& pieces, std::so
     ssize_t n = ::writev(fd_, batch.data(), static_cast<int>(batch.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      dos_host::FailErrno(n < 0 ? errno : ENOSPC, host_);
+      dos_host::FailErrno(World(), n < 0 ? errno : ENOSPC, host_);
       return false;
     }
     // Past the pieces written whole, into the one written in part.
@@ -200,9 +211,9 @@ bool DosFile::WriteGathered(const std::vector<std::string_view>& pieces, std::so
 }
 
 bool DosFile::Seek(std::uint64_t offset, std::source_location where) {
-  CallSite site(where, "Positionieren", dos_);
+  CallSite site(World(), where, "Positionieren", dos_);
   if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    Fail(fd_ < 0 ? failure::kBadFileName : failure::kBadName);
+    Fail(World(), fd_ < 0 ? failure::kBadFileName : failure::kBadName);
     return false;
   }
   return true;
@@ -215,10 +226,10 @@ std::uint64_t DosFile::Size() const {
 }
 
 bool DosFile::Sync(std::source_location where) {
-  CallSite site(where, "Sichern auf den Datenträger", dos_);
   if (fd_ < 0) return false;
+  CallSite site(World(), where, "Sichern auf den Datenträger", dos_);
   if (int error = FlushQuietly()) {
-    dos_host::FailErrno(error, host_);
+    dos_host::FailErrno(World(), error, host_);
     return false;
   }
   return true;
@@ -233,7 +244,7 @@ int DosFile::FlushQuietly() const {
 bool DosFile::GetTime(DosFileTime& time) const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-    Fail(failure::kBadFileName);
+    Fail(World(), failure::kBadFileName);
     return false;
   }
   time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
@@ -244,99 +255,99 @@ bool DosFile::SetTime(const DosFileTime& time) {
   timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
   if (fd_ < 0 || ::futimens(fd_, times) != 0) {
     if (fd_ < 0)
-      Fail(failure::kBadFileName);
+      Fail(World(), failure::kBadFileName);
     else
-      dos_host::FailErrno(errno, host_);
+      dos_host::FailErrno(World(), errno, host_);
     return false;
   }
   return true;
 }
 
-bool DeleteFile(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Löschen", dosPath);
+bool DeleteFile(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Löschen", dosPath);
   std::string host;
   struct stat st {};
-  if (!ResolveAndStat(dosPath, host, st, true)) return false;
+  if (!ResolveAndStat(dos, dosPath, host, st, true)) return false;
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host)) ||
       dos_host::InReadOnlyFolder(host)) {
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   if (::unlink(host.c_str()) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   return true;
 }
 
-bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, std::source_location where) {
-  CallSite site(where, "Umbenennen", fromDosPath);
+bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath, std::source_location where) {
+  CallSite site(dos, where, "Umbenennen", fromDosPath);
   std::string from, to;
-  if (!ResolveOrFail(fromDosPath, from) || !ResolveOrFail(toDosPath, to)) return false;
+  if (!ResolveOrFail(dos, fromDosPath, from) || !ResolveOrFail(dos, toDosPath, to)) return false;
   if (!Exists(from)) {
-    dos_host::FailErrno(ENOENT, from);
+    dos_host::FailErrno(dos, ENOENT, from);
     return false;
   }
   if (Exists(to)) {
-    Fail(failure::kFileExists);
+    Fail(dos, failure::kFileExists);
     return false;
   }
   if (dos_host::InReadOnlyFolder(from) || dos_host::InReadOnlyFolder(to)) {
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   // Never replaces a file that appeared in the meantime.
   int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (result != 0 && (errno == EINVAL || errno == ENOSYS)) result = ::rename(from.c_str(), to.c_str());
   if (result != 0) {
-    dos_host::FailErrno(errno, to);
+    dos_host::FailErrno(dos, errno, to);
     return false;
   }
   return true;
 }
 
-bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where) {
-  CallSite site(where, "Setzen des Schreibschutzes", dosPath);
+bool SetReadOnly(DosWorld& dos, const std::string& dosPath, bool readOnly, std::source_location where) {
+  CallSite site(dos, where, "Setzen des Schreibschutzes", dosPath);
   std::string host;
   struct stat st {};
-  if (!ResolveAndStat(dosPath, host, st)) return false;
+  if (!ResolveAndStat(dos, dosPath, host, st)) return false;
   mode_t mode = st.st_mode & 07777;
   mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
   if (::chmod(host.c_str(), mode) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   return true;
 }
 
-bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where) {
-  CallSite site(where, "Lesen des Dateidatums", dosPath);
+bool GetFileTime(DosWorld& dos, const std::string& dosPath, DosFileTime& time, std::source_location where) {
+  CallSite site(dos, where, "Lesen des Dateidatums", dosPath);
   std::string host;
   struct stat st {};
-  if (!ResolveAndStat(dosPath, host, st)) return false;
+  if (!ResolveAndStat(dos, dosPath, host, st)) return false;
   time = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return true;
 }
 
 namespace {
-bool SetHostTime(const std::string& dosPath, const timespec& modification) {
+bool SetHostTime(DosWorld& dos, const std::string& dosPath, const timespec& modification) {
   std::string host;
-  if (!ResolveOrFail(dosPath, host)) return false;
+  if (!ResolveOrFail(dos, dosPath, host)) return false;
   timespec times[2] = {{0, UTIME_OMIT}, modification};
   if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   return true;
 }
 }  // namespace
 
-bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where) {
-  CallSite site(where, "Setzen des Dateidatums", dosPath);
-  return SetHostTime(dosPath, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
+bool SetFileTime(DosWorld& dos, const std::string& dosPath, const DosFileTime& time, std::source_location where) {
+  CallSite site(dos, where, "Setzen des Dateidatums", dosPath);
+  return SetHostTime(dos, dosPath, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)});
 }
 
-bool TouchFile(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Erneuern des Dateidatums", dosPath);
-  return SetHostTime(dosPath, {0, UTIME_NOW});
+bool TouchFile(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Erneuern des Dateidatums", dosPath);
+  return SetHostTime(dos, dosPath, {0, UTIME_NOW});
 }

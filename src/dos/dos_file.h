@@ -1,7 +1,8 @@
 // Files addressed by DOS paths: an open file to read and write, and the
 // operations on a file by its path (delete, rename, read-only, times). Every
-// operation that fails reports through Fail() (dos/failure.h): with
-// ExpectedFailure >= 10 it returns false / empty, otherwise the program ends.
+// operation that fails reports through Fail() (dos/failure.h) to the DOS world
+// it works in: with the failure marker at 10 or more it returns false / empty,
+// otherwise the program ends.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 
 #include "dos/dos_file_time.h"
 #include "dos/dos_identity.h"
+
+struct DosWorld;
 
 // An open host file addressed by a DOS path. Closed by its destructor.
 class DosFile {
@@ -30,7 +33,8 @@ class DosFile {
   DosFile& operator=(DosFile&& other) noexcept;
   ~DosFile();
 
-  bool Open(const std::string& dosPath, Mode mode, std::source_location where = std::source_location::current());
+  // The file keeps the world for the failures of its later operations.
+  bool Open(DosWorld& dos, const std::string& dosPath, Mode mode, std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Reads up to count bytes at the current position; fewer at the end of the file.
@@ -57,25 +61,29 @@ class DosFile {
   const std::string& HostName() const { return host_; }
   // The DOS path the file was opened by (for a failure's detail); may be empty.
   const std::string& DosPath() const { return dos_; }
+  // The DOS world the file was opened in, which its operations report to; a
+  // file that was never opened has none (a fault of the program: logic_error).
+  DosWorld& World() const;
 
  private:
   friend class ReplacementFile;
   friend class FileMapping;
   friend class WholeFileCopy;
-  bool OpenHost(const std::string& hostPath, Mode mode);
+  bool OpenHost(DosWorld& dos, const std::string& hostPath, Mode mode);
   std::size_t ReadFrom(std::int64_t offset, void* buffer, std::size_t count);
+  DosWorld* world_ = nullptr;
   int fd_ = -1;
   std::string host_;
   std::string dos_;
 };
 
-bool DeleteFile(const std::string& dosPath, std::source_location where = std::source_location::current());
-bool RenameFile(const std::string& fromDosPath, const std::string& toDosPath, std::source_location where = std::source_location::current());
+bool DeleteFile(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
+bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath, std::source_location where = std::source_location::current());
 // Read-only as on DOS: a file without its owner's write bit is not written, replaced
 // or deleted, and a folder without it is a read-only medium (a CD): nothing is
 // created in it or deleted from it. Both hold for root too (failure 70).
-bool SetReadOnly(const std::string& dosPath, bool readOnly, std::source_location where = std::source_location::current());
-bool GetFileTime(const std::string& dosPath, DosFileTime& time, std::source_location where = std::source_location::current());
-bool SetFileTime(const std::string& dosPath, const DosFileTime& time, std::source_location where = std::source_location::current());
+bool SetReadOnly(DosWorld& dos, const std::string& dosPath, bool readOnly, std::source_location where = std::source_location::current());
+bool GetFileTime(DosWorld& dos, const std::string& dosPath, DosFileTime& time, std::source_location where = std::source_location::current());
+bool SetFileTime(DosWorld& dos, const std::string& dosPath, const DosFileTime& time, std::source_location where = std::source_location::current());
 // Sets the modification time to now without rewriting the file.
-bool TouchFile(const std::string& dosPath, std::source_location where = std::source_location::current());
+bool TouchFile(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());

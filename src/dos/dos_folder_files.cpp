@@ -13,10 +13,10 @@
 #include "dos/dos_paths.h"
 #include "dos/dos_host.h"
 
-std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory) {
-  auto parsed = dos_host::Parse(dosDirectory);
+std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::string& dosDirectory) {
+  auto parsed = dos_host::Parse(dos, dosDirectory);
   if (!parsed) return std::nullopt;
-  const std::string host = dos_host::Resolve(*parsed);
+  const std::string host = dos_host::Resolve(dos, *parsed);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
   int error = 0;
@@ -43,8 +43,8 @@ std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirec
   return files;
 }
 
-std::string ResolvedHostFolder(const std::string& dosDirectory) {
-  const auto host = HostPath(dosDirectory);
+std::string ResolvedHostFolder(DosWorld& dos, const std::string& dosDirectory) {
+  const auto host = HostPath(dos, dosDirectory);
   if (!host) return "";
   std::error_code ec;
   std::string resolved = std::filesystem::weakly_canonical(*host, ec).string();

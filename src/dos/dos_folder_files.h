@@ -9,6 +9,8 @@
 
 #include "dos/dos_file_time.h"
 
+struct DosWorld;
+
 struct FolderFile {
   std::string hostName;  // CP437
   std::string dosName;   // 8.3 in capitals, or the short alias
@@ -19,4 +21,4 @@ struct FolderFile {
 };
 // The ordinary files of a folder in host-name order (folders and other entries
 // left out); nullopt when the folder does not exist or cannot be read. Reports nothing.
-std::optional<std::vector<FolderFile>> FilesInFolder(const std::string& dosDirectory);
+std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::string& dosDirectory);

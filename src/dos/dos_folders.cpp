@@ -22,32 +22,32 @@ int dos_host::FlushHostFolder(const std::string& hostFolder) {
   return error;
 }
 
-bool FlushFolderOf(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Schreiben des Verzeichnisses", dosPath);
-  auto path = dos_host::ResolveOrFail(dosPath, dos_host::Naming::kFileInFolder);
+bool FlushFolderOf(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Schreiben des Verzeichnisses", dosPath);
+  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
   if (!path) return false;
   const std::string folder = dos_host::FolderOf(path->host);
   if (int error = dos_host::FlushHostFolder(folder)) {
-    dos_host::FailErrno(error, folder);
+    dos_host::FailErrno(dos, error, folder);
     return false;
   }
   return true;
 }
 
-bool ProbeWritable(const std::string& dosDirectory, std::source_location where) {
-  CallSite site(where, "Schreibtest", dosDirectory);
-  auto path = dos_host::ResolveOrFail(dosDirectory.empty() ? std::string(".") : dosDirectory);
+bool ProbeWritable(DosWorld& dos, const std::string& dosDirectory, std::source_location where) {
+  CallSite site(dos, where, "Schreibtest", dosDirectory);
+  auto path = dos_host::ResolveOrFail(dos, dosDirectory.empty() ? std::string(".") : dosDirectory);
   if (!path) return false;
   const std::string& folder = path->host;
   if (dos_host::IsReadOnlyHost(folder)) {
-    NoteFailureReason("der Ordner ist schreibgeschützt");
-    Fail(failure::kAccessDenied);
+    NoteFailureReason(dos, "der Ordner ist schreibgeschützt");
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   std::string probe;
-  const int fd = CreateOwnFile(folder, "probe", probe);
+  const int fd = CreateOwnFile(dos, folder, "probe", probe);
   if (fd < 0) {
-    dos_host::FailErrno(errno, folder);
+    dos_host::FailErrno(dos, errno, folder);
     return false;
   }
   ::close(fd);
@@ -55,8 +55,8 @@ bool ProbeWritable(const std::string& dosDirectory, std::source_location where) 
   return true;
 }
 
-std::optional<std::uint64_t> FreeSpaceOf(const std::string& dosPath) {
-  const auto host = HostPath(dosPath);
+std::optional<std::uint64_t> FreeSpaceOf(DosWorld& dos, const std::string& dosPath) {
+  const auto host = HostPath(dos, dosPath);
   struct statvfs space {};
   if (!host || ::statvfs(host->c_str(), &space) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/name_cache.h"
+
+struct DosWorld;
 struct FileIdentity;
 struct stat;
 
@@ -24,11 +27,11 @@ struct ParsedPath {
 
 // Parses a DOS path against the current drive and directory. nullopt when its
 // drive is not mapped (or the work folder cannot be made).
-std::optional<ParsedPath> Parse(const std::string& dosPath);
+std::optional<ParsedPath> Parse(DosWorld& dos, const std::string& dosPath);
 
 // Parse() for an operation on the path: failure 76 (path not found) when its
 // drive is not mapped.
-std::optional<ParsedPath> ParseOrFail(const std::string& dosPath);
+std::optional<ParsedPath> ParseOrFail(DosWorld& dos, const std::string& dosPath);
 
 // A DOS path an operation works on: taken apart and resolved to its host path.
 struct ResolvedPath {
@@ -40,10 +43,11 @@ struct ResolvedPath {
 enum class Naming { kAnything, kFileInFolder };
 // ParseOrFail and Resolve in one: failure 76 when the drive is not mapped or,
 // for kFileInFolder, when the path names a root.
-std::optional<ResolvedPath> ResolveOrFail(const std::string& dosPath, Naming naming = Naming::kAnything);
+std::optional<ResolvedPath> ResolveOrFail(DosWorld& dos, const std::string& dosPath,
+                                         Naming naming = Naming::kAnything);
 
 // Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
-std::optional<std::string> DriveRoot(int drive);
+std::optional<std::string> DriveRoot(const DosWorld& dos, int drive);
 
 // The folder of a host path ("." for a bare name, "/" for one in the root).
 std::string FolderOf(const std::string& hostPath);
@@ -59,30 +63,24 @@ int ForEachEntry(const std::string& hostFolder, const std::function<void(int fol
 
 // Host name within hostDirectory for one DOS component: exact, then ignoring
 // ASCII case, then the short alias; nullopt when none exists.
-std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName);
-struct NamedEntry;
+std::optional<std::string> FindHostName(DosWorld& dos, const std::string& hostDirectory, const std::string& dosName);
 // The same with the directory's listing (ListDirectory) already at hand.
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
                                         const std::vector<NamedEntry>& listing);
 
 // Host path of the parsed path (existing components resolved, the rest spelt as given).
-std::string Resolve(const ParsedPath& path);
+std::string Resolve(DosWorld& dos, const ParsedPath& path);
 // The same, telling whether the host path is its own real place below the root:
 // every component there and none of them a link.
-std::string Resolve(const ParsedPath& path, bool& withoutLinks);
+std::string Resolve(DosWorld& dos, const ParsedPath& path, bool& withoutLinks);
 // The real place of a mapped drive's root (links resolved), found once.
-const std::string& RealRoot(int drive);
+const std::string& RealRoot(DosWorld& dos, int drive);
 
-// One host directory entry with the DOS name it is listed under.
-struct NamedEntry {
-  std::string hostName;
-  std::string dosName;  // capitals 8.3 name or short alias
-};
 // All entries of a host directory (not "." or "..") in host-name order with
 // their DOS names; empty when it cannot be read (errno tells why).
-std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error = nullptr);
+std::vector<NamedEntry> ListDirectory(DosWorld& dos, const std::string& hostDirectory, int* error = nullptr);
 // The DOS name of one host name in its directory.
-std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName);
+std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName);
 // The host names of a directory (not "." or "..") as the system gives them, and
 // the same names in host-name order with their DOS names, for callers that keep
 // a folder's names themselves.
@@ -97,11 +95,11 @@ bool IsShortName(const std::string& hostName);
 
 // Reports the failure for a host errno of an operation on hostPath
 // (ENOENT with a missing parent becomes "path not found").
-void FailErrno(int error, const std::string& hostPath,
+void FailErrno(DosWorld& dos, int error, const std::string& hostPath,
                std::source_location where = std::source_location::current());
 
 // The host folder of the work files, made on first use; "" when it cannot be made.
-std::string WorkFolder();
+std::string WorkFolderHost(DosWorld& dos);
 // Where work folders are made: $TMPDIR when it is an absolute path, else /tmp. A
 // work folder is named "davazad-PID-UNIQUE" after the process that made it.
 std::string WorkFolderBase();

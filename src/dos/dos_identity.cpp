@@ -23,10 +23,10 @@ FileIdentity DosFile::Identity() const {
   return dos_host::IdentityOfStat(st);
 }
 
-FileIdentity IdentityOf(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   struct stat st {};
-  if (!parsed || ::stat(dos_host::Resolve(*parsed).c_str(), &st) != 0) return {};
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return {};
   return dos_host::IdentityOfStat(st);
 }
 
@@ -36,9 +36,9 @@ FileIdentity dos_host::IdentityOfHost(const std::string& hostPath) {
   return dos_host::IdentityOfStat(st);
 }
 
-std::uint64_t LinkCount(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   struct stat st {};
-  if (!parsed || ::stat(dos_host::Resolve(*parsed).c_str(), &st) != 0) return 0;
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_nlink);
 }

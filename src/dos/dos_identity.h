@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct DosWorld;
+
 // One version of a file. A missing file has the identity with exists false.
 struct FileIdentity {
   bool exists = false;
@@ -16,6 +18,6 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the file a DOS path names now (links followed).
-FileIdentity IdentityOf(const std::string& dosPath);
+FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath);
 // How many names (hard links) the file a DOS path names has; 0 when it is missing.
-std::uint64_t LinkCount(const std::string& dosPath);
+std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath);

@@ -18,15 +18,15 @@ constexpr char kEndOfText = 0x1A;
 constexpr char kSpecial[4] = {'\r', '\n', kEndOfText, '\0'};
 }  // namespace
 
-bool LineReader::Open(const std::string& dosPath, LineEnds ends, std::source_location where) {
-  CallSite site(where, "Öffnen", dosPath);
+bool LineReader::Open(DosWorld& dos, const std::string& dosPath, LineEnds ends, std::source_location where) {
+  CallSite site(dos, where, "Öffnen", dosPath);
   buffer_.clear();
   rest_.clear();
   pos_ = 0;
   ended_ = false;
   lineFeedEnds_ = ends == LineEnds::kCarriageReturnOrLineFeed;
   block_ = kFirstBlock;
-  return file_.Open(dosPath, DosFile::kRead);
+  return file_.Open(dos, dosPath, DosFile::kRead);
 }
 
 bool LineReader::Fill() {

@@ -9,12 +9,14 @@
 #include "dos/dos_file.h"
 #include "dos/dos_identity.h"
 
+struct DosWorld;
+
 class LineReader {
  public:
   // Text that people edit on this system (settings, descriptions) may end its lines
   // with a lone LF as well; file lists keep the CR rule byte for byte.
   enum class LineEnds { kCarriageReturn, kCarriageReturnOrLineFeed };
-  bool Open(const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn,
+  bool Open(DosWorld& dos, const std::string& dosPath, LineEnds ends = LineEnds::kCarriageReturn,
             std::source_location where = std::source_location::current());
   // False at the end. A line longer than maxLength keeps its first maxLength
   // bytes; the rest of it is read past, so that no line can fill the memory.

@@ -24,6 +24,7 @@
 #include "dos/cp437.h"
 #include "dos/dos_host.h"
 #include "dos/dos_text.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
@@ -125,7 +126,7 @@ struct AliasNumbers {
 };
 
 // The alias of a long name, as the entry's DOS name; it is then taken.
-void MakeAlias(dos_host::NamedEntry& entry, AliasNumbers& numbers) {
+void MakeAlias(NamedEntry& entry, AliasNumbers& numbers) {
   const std::string& hostName = entry.hostName;
   std::string_view name(hostName);
   name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
@@ -165,9 +166,9 @@ std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* erro
 
 // The names in host-name order with their DOS names: valid 8.3 names in
 // capitals (the first of several that fold alike), aliases for the rest.
-std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
+std::vector<NamedEntry> WithDosNames(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
-  std::vector<dos_host::NamedEntry> entries;
+  std::vector<NamedEntry> entries;
   entries.reserve(names.size());
   for (auto& name : names) entries.push_back({std::move(name), ""});
   AliasNumbers numbers(entries.size());
@@ -189,20 +190,13 @@ std::vector<dos_host::NamedEntry> WithDosNames(std::vector<std::string> names) {
   return entries;
 }
 
-// The DOS names depend on nothing but the set of names in the folder, and a path
-// is often resolved several times in a row (checked, searched, opened), each time
-// through the same few folders. A folder is read again every time; the DOS names
-// of the last few folders are reused only while a folder holds exactly the same
-// names in the same order, so a change to it is never missed.
-struct NamedFolder {
-  std::string directory;
-  std::vector<std::string> names;  // as the folder gave them
-  std::vector<dos_host::NamedEntry> entries;
-};
+// The DOS names of a folder, reused from the last few folders read while the
+// folder holds exactly the same names (name_cache.h).
 constexpr std::size_t kNamedFoldersKept = 4;
 
-std::vector<dos_host::NamedEntry> WithDosNamesReused(const std::string& directory, std::vector<std::string> names) {
-  static std::vector<NamedFolder> kept;  // the most recent first
+std::vector<NamedEntry> WithDosNamesReused(NameCache& cache, const std::string& directory,
+                                           std::vector<std::string> names) {
+  std::vector<NamedFolder>& kept = cache.kept;
   auto found = std::find_if(kept.begin(), kept.end(), [&](const NamedFolder& f) { return f.directory == directory; });
   if (found == kept.end()) {
     if (kept.size() == kNamedFoldersKept) kept.pop_back();
@@ -262,8 +256,8 @@ bool IsShortName(const std::string& hostName) {
   return valid(base) && valid(extension);
 }
 
-std::vector<NamedEntry> ListDirectory(const std::string& hostDirectory, int* error) {
-  return WithDosNamesReused(hostDirectory, HostNamesIn(hostDirectory, error));
+std::vector<NamedEntry> ListDirectory(DosWorld& dos, const std::string& hostDirectory, int* error) {
+  return WithDosNamesReused(dos.names, hostDirectory, HostNamesIn(hostDirectory, error));
 }
 
 std::vector<std::string> HostNamesOf(const std::string& hostDirectory, int* error) {
@@ -276,8 +270,8 @@ std::vector<NamedEntry> WithDosNamesOf(std::vector<std::string> hostNames) {
 
 std::string DosCapitals(const std::string& cp437Text) { return FoldDos(cp437Text); }
 
-std::string DosNameOf(const std::string& hostDirectory, const std::string& hostName) {
-  for (const auto& entry : ListDirectory(hostDirectory))
+std::string DosNameOf(DosWorld& dos, const std::string& hostDirectory, const std::string& hostName) {
+  for (const auto& entry : ListDirectory(dos, hostDirectory))
     if (entry.hostName == hostName) return entry.dosName;
   return AliasLetters(hostName, std::string::npos);
 }
@@ -307,16 +301,16 @@ std::optional<std::string> MatchAlias(const std::vector<NamedEntry>& listing, co
 }  // namespace
 
 // The host name of a DOS component that is not spelt exactly as on the host.
-std::optional<std::string> FindOtherSpelling(const std::string& hostDirectory, const std::string& exact,
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
                                              const std::string& dosName);
 
-std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName) {
+std::optional<std::string> FindHostName(DosWorld& dos, const std::string& hostDirectory, const std::string& dosName) {
   std::string exact = cp437::ToUtf8(dosName);
   if (Exists(Join(hostDirectory, exact))) return exact;
-  return FindOtherSpelling(hostDirectory, exact, dosName);
+  return FindOtherSpelling(dos, hostDirectory, exact, dosName);
 }
 
-std::optional<std::string> FindOtherSpelling(const std::string& hostDirectory, const std::string& exact,
+std::optional<std::string> FindOtherSpelling(DosWorld& dos, const std::string& hostDirectory, const std::string& exact,
                                              const std::string& dosName) {
   // A match ignoring case needs neither the order of the whole folder nor its
   // aliases: the smallest matching name is the one a sorted listing finds first.
@@ -326,7 +320,7 @@ std::optional<std::string> FindOtherSpelling(const std::string& hostDirectory, c
   for (const auto& name : names)
     if ((!first || name < *first) && FoldAscii(name) == folded) first = &name;
   if (first) return *first;
-  return MatchAlias(WithDosNamesReused(hostDirectory, std::move(names)), dosName);
+  return MatchAlias(WithDosNamesReused(dos.names, hostDirectory, std::move(names)), dosName);
 }
 
 std::optional<std::string> FindHostName(const std::string& hostDirectory, const std::string& dosName,
@@ -337,12 +331,12 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
   return MatchAlias(listing, dosName);
 }
 
-std::string Resolve(const ParsedPath& path) {
+std::string Resolve(DosWorld& dos, const ParsedPath& path) {
   bool withoutLinks = false;
-  return Resolve(path, withoutLinks);
+  return Resolve(dos, path, withoutLinks);
 }
 
-std::string Resolve(const ParsedPath& path, bool& withoutLinks) {
+std::string Resolve(DosWorld& dos, const ParsedPath& path, bool& withoutLinks) {
   std::string host = path.rootHost;
   bool missing = false;
   withoutLinks = true;
@@ -356,7 +350,7 @@ std::string Resolve(const ParsedPath& path, bool& withoutLinks) {
     // Most components are spelt as on the host: that is tried in place first.
     if (::lstat(host.c_str(), &st) != 0) {
       const std::string folder = host.substr(0, folderEnd);
-      const auto found = FindOtherSpelling(folder, exact, component);
+      const auto found = FindOtherSpelling(dos, folder, exact, component);
       if (found) host = Join(folder, *found);
       missing = !found || ::lstat(host.c_str(), &st) != 0;
     }
@@ -366,24 +360,24 @@ std::string Resolve(const ParsedPath& path, bool& withoutLinks) {
   return host;
 }
 
-std::optional<ParsedPath> ParseOrFail(const std::string& dosPath) {
-  auto parsed = Parse(dosPath);
-  if (!parsed) Fail(failure::kPathNotFound);
+std::optional<ParsedPath> ParseOrFail(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = Parse(dos, dosPath);
+  if (!parsed) Fail(dos, failure::kPathNotFound);
   return parsed;
 }
 
-std::optional<ResolvedPath> ResolveOrFail(const std::string& dosPath, Naming naming) {
-  auto parsed = Parse(dosPath);
+std::optional<ResolvedPath> ResolveOrFail(DosWorld& dos, const std::string& dosPath, Naming naming) {
+  auto parsed = Parse(dos, dosPath);
   if (!parsed || (naming == Naming::kFileInFolder && parsed->components.empty())) {
-    Fail(failure::kPathNotFound);
+    Fail(dos, failure::kPathNotFound);
     return std::nullopt;
   }
   ResolvedPath path{std::move(*parsed), ""};
-  path.host = Resolve(path.parsed);
+  path.host = Resolve(dos, path.parsed);
   return path;
 }
 
-void FailErrno(int error, const std::string& hostPath, std::source_location where) {
+void FailErrno(DosWorld& dos, int error, const std::string& hostPath, std::source_location where) {
   int number = FailureNumberOfErrno(error);
   if (error == ENOENT) {
     std::string path = hostPath;
@@ -392,8 +386,8 @@ void FailErrno(int error, const std::string& hostPath, std::source_location wher
     struct stat st {};
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) number = failure::kPathNotFound;
   }
-  NoteHostFailure(hostPath, error);
-  Fail(number, where);
+  NoteHostFailure(dos, hostPath, error);
+  Fail(dos, number, where);
 }
 
 bool IsReadOnlyHost(const std::string& hostPath) {
@@ -415,13 +409,13 @@ bool InReadOnlyFolder(const std::string& hostPath) { return IsReadOnlyHost(Folde
 
 }  // namespace dos_host
 
-std::optional<std::string> HostPath(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+std::optional<std::string> HostPath(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   if (!parsed) return std::nullopt;
-  return dos_host::Resolve(*parsed);
+  return dos_host::Resolve(dos, *parsed);
 }
 
-bool OnMappedDrive(const std::string& dosPath) { return dos_host::Parse(dosPath).has_value(); }
+bool OnMappedDrive(DosWorld& dos, const std::string& dosPath) { return dos_host::Parse(dos, dosPath).has_value(); }
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;

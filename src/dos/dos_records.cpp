@@ -22,18 +22,18 @@ constexpr std::size_t kFirstRun = 4 * 1024;
 constexpr std::size_t kWindow = 64 * 1024;
 }
 
-bool RecordFile::Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
+bool RecordFile::Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
                       std::source_location where) {
-  CallSite site(where, "Öffnen", dosPath);
+  CallSite site(dos, where, "Öffnen", dosPath);
   if (recordLength == 0) {
-    Fail(failure::kBadFileMode);
+    Fail(dos, failure::kBadFileMode);
     return false;
   }
   length_ = recordLength;
   windowSize_ = 0;
   run_ = kFirstRun;
   haveLast_ = false;
-  if (!file_.Open(dosPath, mode)) return false;
+  if (!file_.Open(dos, dosPath, mode)) return false;
   size_ = file_.Size();
   return true;
 }
@@ -92,9 +92,9 @@ std::string RecordFile::Read(std::int64_t n) {
 }
 
 bool RecordFile::Write(std::int64_t n, const std::string& record, std::source_location where) {
-  CallSite site(where, "Schreiben", file_.DosPath());
+  CallSite site(file_.World(), where, "Schreiben", file_.DosPath());
   if (n < 1) {
-    Fail(failure::kBadName);
+    Fail(file_.World(), failure::kBadName);
     return false;
   }
   std::string bytes = record.substr(0, length_);

@@ -9,9 +9,11 @@
 
 #include "dos/dos_file.h"
 
+struct DosWorld;
+
 class RecordFile {
  public:
-  bool Open(const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead,
+  bool Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode = DosFile::kRead,
             std::source_location where = std::source_location::current());
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }

@@ -14,8 +14,10 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
+#include "dos/dos_identity.h"
 
 namespace {
 
@@ -145,16 +147,17 @@ class ReplacementFile::OldVersion {
 
 ReplacementFile::~ReplacementFile() { Abandon(); }
 
-bool ReplacementFile::Open(const std::string& dosPath, std::source_location where) {
-  CallSite site(where, "Anlegen der neuen Fassung", dosPath);
+bool ReplacementFile::Open(DosWorld& dos, const std::string& dosPath, std::source_location where) {
+  CallSite site(dos, where, "Anlegen der neuen Fassung", dosPath);
   Abandon();
-  auto path = dos_host::ResolveOrFail(dosPath, dos_host::Naming::kFileInFolder);
+  file_.world_ = &dos;
+  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
   if (!path) return false;
   std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
-    NoteFailureReason(dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
+    NoteFailureReason(dos, dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
                                                        : "der Ordner ist schreibgeschützt");
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   // The new file is one of the program's own, so that a later run can remove it
@@ -162,12 +165,12 @@ bool ReplacementFile::Open(const std::string& dosPath, std::source_location wher
   std::string candidate;
   struct stat st {};
   const bool replacing = ::stat(target.c_str(), &st) == 0;
-  const int fd = CreateOwnFileBeside(target, "new", candidate, replacing ? (st.st_mode & 0777) : 0666);
+  const int fd = CreateOwnFileBeside(dos, target, "new", candidate, replacing ? (st.st_mode & 0777) : 0666);
   if (fd < 0) return false;
   if (const int error = replacing ? TakeOverOwnerAndMode(fd, st) : 0) {
     ::close(fd);
     ::unlink(candidate.c_str());
-    dos_host::FailErrno(error, target);
+    dos_host::FailErrno(dos, error, target);
     return false;
   }
   file_.fd_ = fd;
@@ -188,28 +191,28 @@ bool ReplacementFile::RefuseWhenChanged() {
 }
 
 bool ReplacementFile::Write(std::string_view bytes, std::source_location where) {
-  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
+  CallSite site(file_.World(), where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.Write(bytes.data(), bytes.size());
 }
 
 bool ReplacementFile::WriteGathered(const std::vector<std::string_view>& pieces, std::source_location where) {
-  CallSite site(where, "Schreiben der neuen Fassung", file_.DosPath());
+  CallSite site(file_.World(), where, "Schreiben der neuen Fassung", file_.DosPath());
   return file_.WriteGathered(pieces);
 }
 
 bool ReplacementFile::Flush(std::source_location where) {
-  CallSite site(where, "Sichern der neuen Fassung", file_.DosPath());
+  CallSite site(file_.World(), where, "Sichern der neuen Fassung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
   return file_.Sync();
 }
 
 bool ReplacementFile::Commit(std::source_location where) {
-  CallSite site(where, "Ersetzen", file_.DosPath());
+  CallSite site(file_.World(), where, "Ersetzen", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
   if (!file_.Sync() || RefuseWhenChanged()) return false;
@@ -219,7 +222,7 @@ bool ReplacementFile::Commit(std::source_location where) {
 bool ReplacementFile::GiveUpChanged() {
   Abandon();
   changed_ = true;
-  if (!rereads_) Fail(failure::kPathAccess);
+  if (!rereads_) Fail(file_.World(), failure::kPathAccess);
   return false;
 }
 
@@ -240,7 +243,7 @@ bool ReplacementFile::Publish() {
     const int error = errno;
     if (error == EEXIST) return GiveUpChanged();  // a file of that name came meanwhile
     Abandon();
-    dos_host::FailErrno(error, target_);
+    dos_host::FailErrno(file_.World(), error, target_);
     return false;
   }
   old.LetGo();
@@ -256,7 +259,7 @@ bool ReplacementFile::Publish() {
   const int flushed = carried || !old.CarriedAny() ? 0 : file_.FlushQuietly();
   file_.Close();
   if (carried || flushed) {
-    dos_host::FailErrno(carried ? carried : flushed, target_);
+    dos_host::FailErrno(file_.World(), carried ? carried : flushed, target_);
     return false;
   }
   // The rename itself reaches the disk. The new file has its name either way, but
@@ -266,31 +269,31 @@ bool ReplacementFile::Publish() {
   // (or the command) with its entry in the error log, the next start finishing or
   // undoing what was under way.
   if (const int error = dos_host::FlushHostFolder(dos_host::FolderOf(target_))) {
-    NameFailingStep("Sichern des Verzeichnisses nach dem Ersetzen");
-    ExpectedFailureScope unexpected(0);
-    dos_host::FailErrno(error, target_);
+    NameFailingStep(file_.World(), "Sichern des Verzeichnisses nach dem Ersetzen");
+    ExpectedFailureScope unexpected(file_.World(), 0);
+    dos_host::FailErrno(file_.World(), error, target_);
     return false;
   }
   return true;
 }
 
 bool ReplacementFile::KeepBackup(const std::string& backupHost) {
-  std::string link = FreshOwnPath(dos_host::FolderOf(backupHost), "lnk");
+  std::string link = FreshOwnPath(file_.World(), dos_host::FolderOf(backupHost), "lnk");
   if (::link(target_.c_str(), link.c_str()) == 0) {
     if (::rename(link.c_str(), backupHost.c_str()) == 0) return true;
     int error = errno;
     ::unlink(link.c_str());
-    dos_host::FailErrno(error, backupHost);
+    dos_host::FailErrno(file_.World(), error, backupHost);
     return false;
   }
   // No links here: a flushed copy of the old file.
   DosFile old;
-  if (!old.OpenHost(target_, DosFile::kRead)) return false;
+  if (!old.OpenHost(file_.World(), target_, DosFile::kRead)) return false;
   ReplacementFile copy;
   copy.target_ = backupHost;
   copy.temporary_ = link;
   copy.expected_ = dos_host::IdentityOfHost(backupHost);  // an older backup goes
-  if (!copy.file_.OpenHost(link, DosFile::kCreateNew)) {
+  if (!copy.file_.OpenHost(file_.World(), link, DosFile::kCreateNew)) {
     copy.temporary_.clear();
     return false;
   }
@@ -304,12 +307,12 @@ bool ReplacementFile::KeepBackup(const std::string& backupHost) {
 }
 
 bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::source_location where) {
-  CallSite site(where, "Ersetzen mit Sicherung", file_.DosPath());
+  CallSite site(file_.World(), where, "Ersetzen mit Sicherung", file_.DosPath());
   if (temporary_.empty() || !file_.IsOpen()) {
-    Fail(failure::kBadFileName);
+    Fail(file_.World(), failure::kBadFileName);
     return false;
   }
-  auto backup = dos_host::ResolveOrFail(backupDosPath, dos_host::Naming::kFileInFolder);
+  auto backup = dos_host::ResolveOrFail(file_.World(), backupDosPath, dos_host::Naming::kFileInFolder);
   if (!backup) return false;
   if (RefuseWhenChanged()) return false;
   // Flushing the new file and renaming the old one into the backup (which frees
@@ -320,7 +323,7 @@ bool ReplacementFile::CommitWithBackup(const std::string& backupDosPath, std::so
   ::sync_file_range(file_.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a start: the flush reports errors
   if (!KeepBackup(backup->host)) return false;
   if (const int flushError = file_.FlushQuietly()) {
-    dos_host::FailErrno(flushError, file_.HostName());
+    dos_host::FailErrno(file_.World(), flushError, file_.HostName());
     return false;
   }
   if (RefuseWhenChanged()) return false;

@@ -11,6 +11,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_identity.h"
 
+struct DosWorld;
+
 // Writes a file that others read through a new file in the same directory: the
 // old file stays whole until Commit() flushes the new one and renames it over.
 // Without Commit() the new file is removed. The new file gets the old one's owner,
@@ -32,7 +34,7 @@ class ReplacementFile {
  public:
   ReplacementFile() = default;
   ~ReplacementFile();
-  bool Open(const std::string& dosPath, std::source_location where = std::source_location::current());
+  bool Open(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
   // The version of the file the new one was made from, taken when it was read.
   void KeepUnchangedSince(const FileIdentity& identity) {
     expected_ = identity;

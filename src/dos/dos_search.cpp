@@ -141,29 +141,29 @@ bool DirectorySearch::FindPlainName(const std::string& directory, const std::str
   return true;
 }
 
-bool DirectorySearch::First(const std::string& pattern, int attributeMask, std::source_location where) {
-  CallSite site(where, "Durchsuchen", pattern);
+bool DirectorySearch::First(DosWorld& dos, const std::string& pattern, int attributeMask, std::source_location where) {
+  CallSite site(dos, where, "Durchsuchen", pattern);
   entries_.clear();
   index_ = 0;
-  auto parsed = dos_host::ParseOrFail(pattern);
+  auto parsed = dos_host::ParseOrFail(dos, pattern);
   if (!parsed) return false;
-  if (parsed->drive >= 0 && !DriveReady(static_cast<char>('A' + parsed->drive))) {
-    NoteFailureReason(DriveNotReadyReason(static_cast<char>('A' + parsed->drive)));
-    Fail(failure::kDriveNotReady);
+  if (parsed->drive >= 0 && !DriveReady(dos, static_cast<char>('A' + parsed->drive))) {
+    NoteFailureReason(dos, DriveNotReadyReason(dos, static_cast<char>('A' + parsed->drive)));
+    Fail(dos, failure::kDriveNotReady);
     return false;
   }
   if (parsed->components.empty() || parsed->trailingSeparator) return false;
   std::string name = parsed->components.back();
   parsed->components.pop_back();
   bool atRoot = parsed->components.empty();
-  std::string directory = dos_host::Resolve(*parsed);
+  std::string directory = dos_host::Resolve(dos, *parsed);
 
   if (FindPlainName(directory, name, attributeMask)) return !entries_.empty();
 
   int error = 0;
-  auto listing = dos_host::ListDirectory(directory, &error);
+  auto listing = dos_host::ListDirectory(dos, directory, &error);
   if (error && error != ENOENT && error != ENOTDIR && error != EACCES) {
-    dos_host::FailErrno(error, directory);
+    dos_host::FailErrno(dos, error, directory);
     return false;
   }
   std::optional<std::string> literal;
@@ -197,27 +197,27 @@ bool DirectorySearch::Next() {
   return true;
 }
 
-bool FileExists(const std::string& name, std::source_location where) {
-  CallSite site(where, "Durchsuchen", name);
+bool FileExists(DosWorld& dos, const std::string& name, std::source_location where) {
+  CallSite site(dos, where, "Durchsuchen", name);
   DirectorySearch search;
-  return search.First(name, 0x27);
+  return search.First(dos, name, 0x27);
 }
 
-bool FileSurelyAbsent(const std::string& name) {
-  if (FileExists(name)) return false;
-  const auto host = HostPath(name);
+bool FileSurelyAbsent(DosWorld& dos, const std::string& name) {
+  if (FileExists(dos, name)) return false;
+  const auto host = HostPath(dos, name);
   struct stat st {};
   return host && ::lstat(host->c_str(), &st) != 0 && errno == ENOENT;
 }
 
-bool DirectoryExists(const std::string& dosPath) {
-  auto host = HostPath(dosPath);
+bool DirectoryExists(DosWorld& dos, const std::string& dosPath) {
+  auto host = HostPath(dos, dosPath);
   struct stat st {};
   return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool OrdinaryFileExists(const std::string& dosPath) {
-  auto host = HostPath(dosPath);
+bool OrdinaryFileExists(DosWorld& dos, const std::string& dosPath) {
+  auto host = HostPath(dos, dosPath);
   struct stat st {};
   return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

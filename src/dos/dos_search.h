@@ -10,6 +10,8 @@
 
 #include "dos/dos_file_time.h"
 
+struct DosWorld;
+
 namespace attr {
 inline constexpr int kReadOnly = 0x01;
 inline constexpr int kHidden = 0x02;
@@ -36,7 +38,7 @@ struct FoundEntry {
 class DirectorySearch {
  public:
   // false: nothing found
-  bool First(const std::string& pattern, int attributeMask, std::source_location where = std::source_location::current());
+  bool First(DosWorld& dos, const std::string& pattern, int attributeMask, std::source_location where = std::source_location::current());
   bool Next();
   // The entry found last; an empty entry when the search found nothing (more).
   const FoundEntry& Entry() const;
@@ -52,11 +54,11 @@ class DirectorySearch {
 bool MatchesDosPattern(const std::string& pattern, const std::string& name);
 
 // True when a directory search for name (wildcards allowed, attributes 0x27) finds an entry.
-bool FileExists(const std::string& name, std::source_location where = std::source_location::current());
+bool FileExists(DosWorld& dos, const std::string& name, std::source_location where = std::source_location::current());
 // True when no search finds the file and the host has nothing under its name
 // either (a folder that cannot be read hides a file from the search).
-bool FileSurelyAbsent(const std::string& name);
-bool DirectoryExists(const std::string& dosPath);
+bool FileSurelyAbsent(DosWorld& dos, const std::string& name);
+bool DirectoryExists(DosWorld& dos, const std::string& dosPath);
 // True when the path (no wildcards) names an ordinary file. Reports nothing: a
 // quick yes for a file that is usually there, where FileExists would list its folder.
-bool OrdinaryFileExists(const std::string& dosPath);
+bool OrdinaryFileExists(DosWorld& dos, const std::string& dosPath);

@@ -12,71 +12,74 @@
 #include <vector>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/own_files.h"
-
-namespace {
-WorkFolderState g_work;  // a forked child never removes its parent's folder
-}  // namespace
-
-WorkFolderState SaveWorkFolderState() { return g_work; }
-void RestoreWorkFolderState(const WorkFolderState& state) { g_work = state; }
 
 std::string dos_host::WorkFolderBase() {
   const char* tmp = std::getenv("TMPDIR");
   return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
-bool WorkFolderMade() { return !g_work.folder.empty(); }
+bool WorkFolderMade(const DosWorld& dos) { return !dos.work.folder.empty(); }
 
-std::string dos_host::WorkFolder() {
-  if (!g_work.folder.empty()) return g_work.folder;
+std::string dos_host::WorkFolderHost(DosWorld& dos) {
+  WorkFolder& work = dos.work;
+  if (!work.folder.empty()) return work.folder;
   // Noted in the journal before it is made, so that the next start removes it
   // should this run be killed.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string folder = Join(WorkFolderBase(), FreshWorkFolderName());
-    if (NoteWorkFolder(folder) != 0) return "";
+    if (NoteWorkFolder(dos, folder) != 0) return "";
     if (::mkdir(folder.c_str(), 0700) == 0) {
-      g_work.folder = folder;
-      g_work.owner = ::getpid();
-      return g_work.folder;
+      work.folder = folder;
+      work.owner = ::getpid();
+      return work.folder;
     }
     if (errno != EEXIST) return "";
   }
   return "";
 }
 
-std::string WorkFilePath(const std::string& name) {
-  dos_host::WorkFolder();
+std::string WorkFilePath(DosWorld& dos, const std::string& name) {
+  dos_host::WorkFolderHost(dos);
   return std::string(dos_host::kWorkPrefix) + name;
 }
 
-void RemoveWorkFolder() {
-  if (g_work.folder.empty() || g_work.owner != ::getpid()) return;
+void RemoveWorkFolder(DosWorld& dos) {
+  WorkFolder& work = dos.work;
+  if (work.folder.empty() || work.owner != ::getpid()) return;
   // Everything in it goes with it, also what a failure left there.
   std::error_code ec;
-  std::filesystem::remove_all(g_work.folder, ec);
-  g_work.folder.clear();
+  std::filesystem::remove_all(work.folder, ec);
+  work.folder.clear();
 }
 
-bool InWorkArea(const std::string& dosPath) {
-  auto parsed = dos_host::Parse(dosPath);
+DosWorld::~DosWorld() {
+  RemoveWorkFolder(*this);
+  LetGoOfJournal(journal);
+}
+
+bool InWorkArea(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
   if (!parsed) return false;
   if (parsed->drive < 0) return true;
   std::error_code ec;
   // A path whose every component is there and no link, below a root that is its
   // own real place, is its real place as it is spelt; only another one is resolved.
   bool withoutLinks = false;
-  const std::string resolved = dos_host::Resolve(*parsed, withoutLinks);
-  const std::filesystem::path host = withoutLinks && dos_host::RealRoot(parsed->drive) == parsed->rootHost
+  const std::string resolved = dos_host::Resolve(dos, *parsed, withoutLinks);
+  const std::filesystem::path host = withoutLinks && dos_host::RealRoot(dos, parsed->drive) == parsed->rootHost
                                          ? std::filesystem::path(resolved).lexically_normal()
                                          : std::filesystem::weakly_canonical(resolved, ec);
   // The base is the same for every path a run asks about: its real place is found
   // once for each spelling of it.
-  static std::pair<std::string, std::filesystem::path> canonicalBase;
+  WorkFolder& work = dos.work;
   const std::string spelt = dos_host::WorkFolderBase();
-  if (canonicalBase.first != spelt || canonicalBase.second.empty())
-    canonicalBase = {spelt, std::filesystem::weakly_canonical(spelt, ec)};
-  const std::filesystem::path& base = canonicalBase.second;
+  if (work.baseSpelt != spelt || work.realBase.empty()) {
+    work.baseSpelt = spelt;
+    work.realBase = std::filesystem::weakly_canonical(spelt, ec).string();
+  }
+  const std::filesystem::path base = work.realBase;
   auto relative = host.lexically_relative(base);
   if (relative.empty() || *relative.begin() == "..") return false;
   return WorkFolderOwner(relative.begin()->string()).has_value();

@@ -7,11 +7,24 @@
 
 #include <string>
 
+struct DosWorld;
+
+// The work folder in use (empty: none yet) and the process that made it (a forked
+// child never removes its parent's folder).
+struct WorkFolder {
+  std::string folder;
+  int owner = 0;
+  // The real place of the folder work folders are made in, found once for each
+  // spelling of it ($TMPDIR may change), for telling paths that lead into one.
+  std::string baseSpelt;
+  std::string realBase;
+};
+
 // The DOS path of name inside the work folder.
-std::string WorkFilePath(const std::string& name);
+std::string WorkFilePath(DosWorld& dos, const std::string& name);
 // True once this run has made its work folder (a path in it makes it); before
 // that nothing lies there, and asking for a file there need not make it.
-bool WorkFolderMade();
+bool WorkFolderMade(const DosWorld& dos);
 // True when the DOS path is spelt as one in the private work folder: the prefix
 // "\\DAVAZAD\" in any case and with "/" for any of its "\" (or the folder itself,
 // without the last one). Every such spelling names that folder and nothing else.
@@ -19,13 +32,6 @@ bool SpeltAsWorkFolder(const std::string& dosPath);
 // True when a DOS path leads into the private work folder of this or another run
 // (through its prefix or through a drive that holds it): no path taken from the
 // board may, since everything there is removed at the end.
-bool InWorkArea(const std::string& dosPath);
-void RemoveWorkFolder();
+bool InWorkArea(DosWorld& dos, const std::string& dosPath);
+void RemoveWorkFolder(DosWorld& dos);
 
-// The work folder in use (empty: none yet) and the process that owns it.
-struct WorkFolderState {
-  std::string folder;
-  int owner = 0;
-};
-WorkFolderState SaveWorkFolderState();
-void RestoreWorkFolderState(const WorkFolderState& state);

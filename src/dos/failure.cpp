@@ -7,12 +7,10 @@
 #include "dos/program_exit.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_world.h"
 #include "dos/exit_status.h"
 
-std::int16_t ExpectedFailure = 0;
-
 namespace {
-FailureState g_failure;  // all but the marker, which is ExpectedFailure
 
 // The system's reason in the program's language.
 const char* ReasonOfErrno(int error) {
@@ -70,65 +68,64 @@ const char* ReasonOfNumber(int number) {
 }
 }  // namespace
 
-CallSite::CallSite(std::source_location where, const char* operation, const std::string& dosPath)
-    : outermost_(g_failure.callSiteLine == 0) {
+CallSite::CallSite(DosWorld& dos, std::source_location where, const char* operation, const std::string& dosPath)
+    : state_(dos.failure), outermost_(state_.callSiteLine == 0) {
   if (!outermost_) return;
-  g_failure.callSiteLine = static_cast<int>(where.line());
-  g_failure.operation = operation;
-  g_failure.dosPath = dosPath;
+  state_.callSiteLine = static_cast<int>(where.line());
+  state_.operation = operation;
+  state_.dosPath = dosPath;
 }
 
 CallSite::~CallSite() {
   if (!outermost_) return;
-  g_failure.callSiteLine = 0;
-  g_failure.operation.clear();
-  g_failure.dosPath.clear();
+  state_.callSiteLine = 0;
+  state_.operation.clear();
+  state_.dosPath.clear();
 }
 
-void SetFailureHandler(FailureHandler handler) { g_failure.handler = handler; }
+ExpectedFailureScope::ExpectedFailureScope(DosWorld& dos, std::int16_t marker)
+    : state_(dos.failure), saved_(state_.expected) {
+  state_.expected = marker;
+}
 
-void NameFailingStep(const char* operation) { g_failure.step = operation; }
+ExpectedFailureScope::~ExpectedFailureScope() { state_.expected = saved_; }
+
+bool ExpectedFailureScope::Failed() const { return state_.expected == -1; }
+
+bool ExpectedFailureScope::Failed(const DosWorld& dos) { return dos.failure.expected == -1; }
+
+void NoteHostFailure(DosWorld& dos, const std::string& hostPath, int error) {
+  dos.failure.pendingHost = hostPath;
+  dos.failure.pendingError = error;
+}
+
+void NoteFailureReason(DosWorld& dos, const std::string& reason) { dos.failure.pendingReason = reason; }
+
+void NameFailingStep(DosWorld& dos, const char* operation) { dos.failure.step = operation; }
 
 namespace {
 
 // The host path of the DOS path the caller named (not that of a private new file
 // beside it); the failing host path where there is no DOS path.
-void FillInHostPath() {
-  if (!g_failure.hostPathDue) return;
-  g_failure.hostPathDue = false;
-  if (auto host = HostPath(g_failure.last.dosPath)) g_failure.last.hostPath = *host;
+void FillInHostPath(DosWorld& dos) {
+  FailureState& state = dos.failure;
+  if (!state.hostPathDue) return;
+  state.hostPathDue = false;
+  if (auto host = HostPath(dos, state.last.dosPath)) state.last.hostPath = *host;
 }
 
 }  // namespace
 
-FailureState SaveFailureState() {
-  FailureState state = g_failure;
-  state.expected = ExpectedFailure;
-  return state;
+const FailureDetail& LastFailureDetail(DosWorld& dos) {
+  FillInHostPath(dos);
+  return dos.failure.last;
 }
 
-void RestoreFailureState(const FailureState& state) {
-  ExpectedFailure = state.expected;
-  g_failure = state;
-}
+int LastFailureNumber(const DosWorld& dos) { return dos.failure.lastNumber; }
 
-void NoteHostFailure(const std::string& hostPath, int error) {
-  g_failure.pendingHost = hostPath;
-  g_failure.pendingError = error;
-}
-
-void NoteFailureReason(const std::string& reason) { g_failure.pendingReason = reason; }
-
-const FailureDetail& LastFailureDetail() {
-  FillInHostPath();
-  return g_failure.last;
-}
-
-int LastFailureNumber() { return g_failure.lastNumber; }
-
-void RestoreFailureDetail(const FailureDetail& detail) {
-  g_failure.last = detail;
-  g_failure.hostPathDue = false;
+void RestoreFailureDetail(DosWorld& dos, const FailureDetail& detail) {
+  dos.failure.last = detail;
+  dos.failure.hostPathDue = false;
 }
 
 std::string FailureDetailText(int number, const FailureDetail& detail) {
@@ -142,31 +139,32 @@ std::string FailureDetailText(int number, const FailureDetail& detail) {
   return text + ": " + detail.reason;
 }
 
-void Fail(int number, std::source_location where) {
+void Fail(DosWorld& dos, int number, std::source_location where) {
+  FailureState& state = dos.failure;
   // The detail is kept for an expected failure as well, so that its caller can
   // say what failed and why.
-  FailureDetail& detail = g_failure.last;
-  detail.operation = g_failure.step.empty() ? g_failure.operation : g_failure.step;
-  g_failure.step.clear();
-  detail.dosPath = g_failure.dosPath;
-  detail.hostPath = detail.dosPath.empty() ? g_failure.pendingHost : std::string();
-  const char* reason = g_failure.pendingError ? ReasonOfErrno(g_failure.pendingError) : nullptr;
-  detail.reason = !g_failure.pendingReason.empty() ? g_failure.pendingReason : reason ? reason : ReasonOfNumber(number);
-  g_failure.pendingHost.clear();
-  g_failure.pendingError = 0;
-  g_failure.pendingReason.clear();
-  g_failure.lastNumber = number;
+  FailureDetail& detail = state.last;
+  detail.operation = state.step.empty() ? state.operation : state.step;
+  state.step.clear();
+  detail.dosPath = state.dosPath;
+  detail.hostPath = detail.dosPath.empty() ? state.pendingHost : std::string();
+  const char* reason = state.pendingError ? ReasonOfErrno(state.pendingError) : nullptr;
+  detail.reason = !state.pendingReason.empty() ? state.pendingReason : reason ? reason : ReasonOfNumber(number);
+  state.pendingHost.clear();
+  state.pendingError = 0;
+  state.pendingReason.clear();
+  state.lastNumber = number;
   // An expected failure finds its host path only when its caller asks.
-  g_failure.hostPathDue = !detail.dosPath.empty();
+  state.hostPathDue = !detail.dosPath.empty();
   // A step that goes on after a failure it expects (the marker at -1, not yet
   // looked at) expects the failures that follow as well.
-  if (ExpectedFailure >= 10 || ExpectedFailure == -1) {
-    ExpectedFailure = -1;
+  if (state.expected >= 10 || state.expected == -1) {
+    state.expected = -1;
     return;
   }
-  FillInHostPath();
-  const int location = g_failure.callSiteLine ? g_failure.callSiteLine : static_cast<int>(where.line());
-  if (g_failure.handler) g_failure.handler(number, location);
+  FillInHostPath(dos);
+  const int location = state.callSiteLine ? state.callSiteLine : static_cast<int>(where.line());
+  if (state.handler) state.handler(number, location);
   // Without a handler (or if it returned) the program still ends here.
   std::fprintf(stderr, "davazad: %s (Zeile %d)\n", FailureDetailText(number, detail).c_str(), location);
   throw ProgramExit{exit_status::kFailure};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
+#include "dos/dos_folder_files.h"
 
 namespace {
 

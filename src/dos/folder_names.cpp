@@ -6,10 +6,10 @@
 #include "dos/dos_host.h"
 #include "dos/dos_text.h"
 
-bool FolderNames::Read(const std::string& dosDirectory) {
-  auto parsed = dos_host::Parse(dosDirectory);
+bool FolderNames::Read(DosWorld& dos, const std::string& dosDirectory) {
+  auto parsed = dos_host::Parse(dos, dosDirectory);
   if (!parsed) return false;
-  host_ = dos_host::Resolve(*parsed);
+  host_ = dos_host::Resolve(dos, *parsed);
   while (host_.size() > 1 && host_.back() == '/') host_.pop_back();
   int error = 0;
   names_ = dos_host::HostNamesOf(host_, &error);

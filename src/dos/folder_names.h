@@ -9,10 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
+struct DosWorld;
+
 class FolderNames {
  public:
   // Reads the folder of the DOS directory path; false when it cannot be read.
-  bool Read(const std::string& dosDirectory);
+  bool Read(DosWorld& dos, const std::string& dosDirectory);
   // The folder's host path.
   const std::string& HostFolder() const { return host_; }
   // True when the DOS name (CP437) stands for an entry of the folder.

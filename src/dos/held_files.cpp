@@ -9,45 +9,42 @@
 #include <cstring>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
+#include "dos/dos_identity.h"
 
-bool PlanHold(const std::string& dosPath, std::string& hostPath, std::string& heldHostPath, std::source_location where) {
-  CallSite site(where, "Löschen", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  hostPath = dos_host::Resolve(*parsed);
-  heldHostPath = FreshOwnPath(dos_host::FolderOf(hostPath), "held");
+bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
+              std::source_location where) {
+  CallSite site(dos, where, "Löschen", dosPath);
+  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
+  if (!path) return false;
+  hostPath = path->host;
+  heldHostPath = FreshOwnPath(dos, dos_host::FolderOf(hostPath), "held");
   if (heldHostPath.empty()) {
-    dos_host::FailErrno(errno, hostPath);
+    dos_host::FailErrno(dos, errno, hostPath);
     return false;
   }
   return true;
 }
 
-bool HoldFile(const std::string& dosPath, const std::string& heldHostPath, std::source_location where) {
-  CallSite site(where, "Löschen", dosPath);
-  auto parsed = dos_host::Parse(dosPath);
-  if (!parsed || parsed->components.empty()) {
-    Fail(failure::kPathNotFound);
-    return false;
-  }
-  const std::string host = dos_host::Resolve(*parsed);
+bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath, std::source_location where) {
+  CallSite site(dos, where, "Löschen", dosPath);
+  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
+  if (!path) return false;
+  const std::string& host = path->host;
   struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host)) ||
       dos_host::InReadOnlyFolder(host)) {
-    Fail(failure::kAccessDenied);
+    Fail(dos, failure::kAccessDenied);
     return false;
   }
   if (::renameat2(AT_FDCWD, host.c_str(), AT_FDCWD, heldHostPath.c_str(), RENAME_NOREPLACE) != 0) {
-    dos_host::FailErrno(errno, host);
+    dos_host::FailErrno(dos, errno, host);
     return false;
   }
   return true;
@@ -85,11 +82,4 @@ bool SameBytes(const std::string& hostPathA, const std::string& hostPathB) {
 
 int RemoveHostFile(const std::string& hostPath) { return ::unlink(hostPath.c_str()) == 0 ? 0 : errno; }
 
-int FlushHostFolderOf(const std::string& hostPath) {
-  const int fd = ::open(dos_host::FolderOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  ::close(fd);
-  return error;
-}
+int FlushHostFolderOf(const std::string& hostPath) { return dos_host::FlushHostFolder(dos_host::FolderOf(hostPath)); }

@@ -9,13 +9,15 @@
 
 #include "dos/dos_identity.h"
 
+struct DosWorld;
+
 // The host path of dosPath and a fresh own name beside it to hold it under (the
 // folder noted in the journal); false after a failure (folder not noted, path on no drive).
-bool PlanHold(const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
+bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
               std::source_location where = std::source_location::current());
 // Holds the file: refused as DeleteFile refuses (a folder, a read-only file or
 // folder, a read-only medium), then renamed to heldHostPath.
-bool HoldFile(const std::string& dosPath, const std::string& heldHostPath,
+bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath,
               std::source_location where = std::source_location::current());
 // Gives a held file its name back, never over a file that took the name
 // meanwhile. 0 or the errno (ENOENT when nothing is held there).

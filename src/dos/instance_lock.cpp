@@ -39,11 +39,11 @@ void WritePid(int fd) {
 
 }  // namespace
 
-InstanceLock LockInstance(const std::string& dosPath) {
+InstanceLock LockInstance(DosWorld& dos, const std::string& dosPath) {
   InstanceLock lock;
-  auto parsed = dos_host::Parse(dosPath);
+  auto parsed = dos_host::Parse(dos, dosPath);
   if (!parsed || parsed->components.empty()) return Failed(lock, "anlegen", 0);
-  lock.hostPath = dos_host::Resolve(*parsed);
+  lock.hostPath = dos_host::Resolve(dos, *parsed);
   lock.hostFolder = dos_host::FolderOf(lock.hostPath);
   // Kept open (and so locked) for the life of the process; not inherited by
   // outside programs. A file that cannot be opened for writing locks as well

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct DosWorld;
+
 struct InstanceLock {
   enum class Outcome {
     kHeld,    // the lock is ours
@@ -24,4 +26,4 @@ struct InstanceLock {
 // Locks dosPath, writing our process number into it. A lock file that exists but
 // cannot be written (a read-only medium, another user's file) still locks when it
 // can be read; a number that cannot be written leaves the lock held.
-InstanceLock LockInstance(const std::string& dosPath);
+InstanceLock LockInstance(DosWorld& dos, const std::string& dosPath);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 
 namespace {
@@ -26,11 +28,24 @@ constexpr std::string_view kPrefix = ".davazad-";
 constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kUniqueLength = 6;
 
+// Letters from the system's random source, which is asked afresh each time: it
+// keeps nothing of the program's between calls. One getrandom call gives them
+// all; the processor's seed instruction behind std::random_device takes longer
+// than the file operation a name is for, a thousand times over in a pass.
 std::string UniqueLetters() {
-  static std::random_device random;
-  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   std::string unique;
-  for (std::size_t i = 0; i < kUniqueLength; ++i) unique += kUniqueLetters[letter(random)];
+  while (unique.size() < kUniqueLength) {
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+      if (errno == EINTR) continue;
+      // A system without the call: the slow source.
+      std::random_device random;
+      for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+    }
+    // 62 letters: bytes of 248 and above would favour the first ones.
+    for (unsigned char b : bytes)
+      if (b < 248 && unique.size() < kUniqueLength) unique += kUniqueLetters[b % kUniqueLetters.size()];
+  }
   return unique;
 }
 
@@ -155,10 +170,10 @@ void RemoveWorkFolderOfGoneRun(const std::string& work, LeftoversRemoved& remove
 
 // Removes what the place, fixed-name and work folder records name (of this run
 // or of gone runs); a record whose files stay is still needed.
-LeftoversRemoved RemoveWhatRecordsName(const std::vector<JournalRecord>& records, const std::vector<std::string>& keep,
-                                       bool ofThisRun) {
+LeftoversRemoved RemoveWhatRecordsName(const DosWorld& dos, const std::vector<JournalRecord>& records,
+                                       const std::vector<std::string>& keep, bool ofThisRun) {
   LeftoversRemoved removed;
-  const std::string journalFolder = dos_host::FolderOf(JournalPath());
+  const std::string journalFolder = dos_host::FolderOf(JournalPath(dos));
   for (const JournalRecord& record : records) {
     const std::string& path = record.Field(0);
     const std::size_t failures = removed.notRemoved.size();
@@ -198,19 +213,19 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
 
 std::string FreshWorkFolderName() { return "davazad-" + std::to_string(::getpid()) + "-" + UniqueLetters(); }
 
-int NoteOwnPlace(const std::string& hostFolder) { return NoteOnceInJournal({"place", {hostFolder}}); }
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"place", {hostFolder}}); }
 
-std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind) {
-  if (const int error = NoteOwnPlace(hostFolder)) {
+std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
+  if (const int error = NoteOwnPlace(dos, hostFolder)) {
     errno = error;
     return "";
   }
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = FreshOwnPath(hostFolder, kind);
+    path = FreshOwnPath(dos, hostFolder, kind);
     if (path.empty()) return -1;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -219,19 +234,20 @@ int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::str
   return -1;
 }
 
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path, unsigned mode) {
-  const int fd = CreateOwnFile(dos_host::FolderOf(target), kind, path, mode);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path,
+                        unsigned mode) {
+  const int fd = CreateOwnFile(dos, dos_host::FolderOf(target), kind, path, mode);
   if (fd >= 0) return fd;
   if (errno == EEXIST)
-    Fail(failure::kFileExists);
+    Fail(dos, failure::kFileExists);
   else
-    dos_host::FailErrno(errno, target);
+    dos_host::FailErrno(dos, errno, target);
   return -1;
 }
 
-int NoteFixedNameFile(const std::string& hostPath) { return NoteOnceInJournal({"fixed", {hostPath}}); }
+int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { return NoteOnceInJournal(dos, {"fixed", {hostPath}}); }
 
-int NoteWorkFolder(const std::string& hostFolder) { return NoteOnceInJournal({"work", {hostFolder}}); }
+int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"work", {hostFolder}}); }
 
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
@@ -244,13 +260,13 @@ bool OwnFileOfGoneRun(long pid, std::int64_t changeSeconds) {
   return start && *start > changeSeconds + 1;
 }
 
-LeftoversRemoved RemoveWhatThisRunLeft(const std::vector<std::string>& keep) {
-  return RemoveWhatRecordsName(RecordsOfThisRun(), keep, true);
+LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::string>& keep) {
+  return RemoveWhatRecordsName(dos, RecordsOfThisRun(dos), keep, true);
 }
 
-LeftoversRemoved RemoveWhatGoneRunsLeft(const std::vector<JournalRecord>& records,
+LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep) {
-  return RemoveWhatRecordsName(records, keep, false);
+  return RemoveWhatRecordsName(dos, records, keep, false);
 }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders, const std::vector<std::string>& keep) {

@@ -15,6 +15,8 @@
 
 #include "dos/run_journal.h"
 
+struct DosWorld;
+
 // KIND is a short word of small letters, UNIQUE six letters or digits.
 std::string OwnFileName(std::string_view kind, long pid, std::string_view unique);
 // The process that made an own file; nullopt for every other name.
@@ -29,24 +31,24 @@ std::string FreshWorkFolderName();
 // Creates a fresh own file of this process in hostFolder, exclusively (with mode
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set (also when the folder could not be noted).
-int CreateOwnFile(const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode = 0666);
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode = 0666);
 // CreateOwnFile beside the file target (a host path) that is to be made or
 // replaced; a failure is reported for target (exists: 58, else by its errno).
-int CreateOwnFileBeside(const std::string& target, std::string_view kind, std::string& path, unsigned mode = 0666);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path, unsigned mode = 0666);
 // A fresh own name of this process in hostFolder (not created), the folder noted;
 // "" with errno set when the folder could not be noted.
-std::string FreshOwnPath(const std::string& hostFolder, std::string_view kind);
+std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
 
 // Notes in the run's journal that own files may be made in hostFolder (once a
 // run); 0 or the errno of the journal's failure.
-int NoteOwnPlace(const std::string& hostFolder);
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder);
 // Notes in this run's journal a file that another program makes for the run
 // under a fixed name in the journal's folder (an archiver extracting into the
 // program directory), before it is made, so that the next start removes it (in
 // any case of its letters) should the run die first. 0 or the errno.
-int NoteFixedNameFile(const std::string& hostPath);
+int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath);
 // Notes this run's work folder before it is made. 0 or the errno.
-int NoteWorkFolder(const std::string& hostFolder);
+int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder);
 
 // True when a process of that number runs (or cannot be asked about).
 bool ProcessAlive(long pid);
@@ -64,11 +66,11 @@ struct LeftoversRemoved {
 // noted (one whose removal failed on the way, a failure that ended the run
 // between making and removing one), and its fixed-name files; not the paths in
 // keep. Its work folder must be gone already.
-LeftoversRemoved RemoveWhatThisRunLeft(const std::vector<std::string>& keep);
+LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::string>& keep);
 // At a start: removes what the gone runs whose records are given left behind,
 // their own files in the places they noted (not the paths in keep), their
 // fixed-name files and their work folders.
-LeftoversRemoved RemoveWhatGoneRunsLeft(const std::vector<JournalRecord>& records,
+LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep);
 // Removes the own files of runs that are no longer alive from the folders named
 // (not the paths in keep) and, from the work folders of gone runs in the

@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "dos/dos_host.h"
 #include "dos/failure.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file that marks the folder of the sets as made by this program.
+const std::string kMarkName = ".davazad-pages";
 
 std::string Reason(const std::string& path, int error) { return path + ": " + SystemReason(error); }
 
@@ -28,14 +32,6 @@ bool ReadAll(const std::string& path, std::string& bytes) {
   while ((n = ::read(fd, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
   ::close(fd);
   return n == 0;
-}
-
-bool FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return flushed;
 }
 
 }  // namespace
@@ -75,7 +71,20 @@ std::optional<PageSet::Refusal> PageSet::Begin(const std::string& outDir) {
   } else if (errno != ENOENT) {
     return Refusal{Reason(outDir_, errno)};
   }
-  if (::mkdir(sets_.c_str(), 0755) != 0 && errno != EEXIST) return Refusal{Reason(sets_, errno)};
+  // The sets folder is the program's own, marked as such: one that someone else
+  // made under that name is left alone, since every other set in it is removed.
+  const std::string mark = sets_ + "/" + kMarkName;
+  if (::mkdir(sets_.c_str(), 0755) == 0) {
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Refusal{Reason(mark, errno)};
+    ::close(fd);
+  } else if (errno != EEXIST) {
+    return Refusal{Reason(sets_, errno)};
+  } else if (::lstat(mark.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return Refusal{sets_ + " ist schon da und ist kein Verzeichnis der Seiten von davazad html (" + kMarkName +
+                       " fehlt): bitte einen neuen Namen angeben",
+                   true};
+  }
   // What earlier runs left beside the set in use: the set they replaced, a set or
   // a link of a run cut short.
   unsigned long highest = 0;
@@ -154,6 +163,7 @@ std::optional<std::string> PageSet::Publish() {
   published_ = true;
   ::close(newFd_);
   newFd_ = -1;
-  if (!FlushFolder(out.parent_path().string())) return Reason(out.parent_path().string(), errno);
+  if (const int error = dos_host::FlushHostFolder(out.parent_path().string()))
+    return Reason(out.parent_path().string(), error);
   return std::nullopt;
 }

@@ -7,6 +7,8 @@
 // so it is not written again. The pages are flushed together, by one flush of
 // their file system, before the link is renamed. The set replaced stays until the next run, for
 // readers still in it; that run removes it and whatever a run cut short left.
+// OUTDIR.pages holds the file .davazad-pages that marks it as the program's own;
+// a folder of that name without it is never touched.
 // Works on host paths: OUTDIR belongs to the web server, not to the board.
 #pragma once
 

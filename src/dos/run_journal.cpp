@@ -9,13 +9,12 @@
 #include <cstdio>
 
 #include "dos/dos_host.h"
+#include "dos/dos_world.h"
 #include "dos/own_files.h"
 
 namespace {
 
 constexpr std::string_view kHeader = "davazad-journal 1\n";
-
-JournalState g_journal;  // a forked child never writes or removes its parent's journal
 
 std::uint32_t Checksum(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> kTable = [] {
@@ -111,15 +110,6 @@ std::string ReadLine(const char* path) {
   return text;
 }
 
-int FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  ::close(fd);
-  return error;
-}
-
 // Writes all of bytes at the end of fd and flushes them: 0 or the errno.
 int AppendFlushed(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -131,12 +121,13 @@ int AppendFlushed(int fd, std::string_view bytes) {
   return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
-bool Owned() { return g_journal.owner == ::getpid(); }
+bool Owned(const RunJournal& journal) { return journal.owner == ::getpid(); }
 
 // Opens the journal for this run's records: a fresh one, or the one holding the
 // left records of gone runs. 0 or the errno.
-int OpenForThisRun() {
-  const std::string path = JournalPath();
+int OpenForThisRun(DosWorld& dos) {
+  RunJournal& journal = dos.journal;
+  const std::string path = JournalPath(dos);
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   std::string start;
   if (fd < 0 && errno == ENOENT) {
@@ -147,45 +138,46 @@ int OpenForThisRun() {
   start += JournalLine(RunRecord(ThisRun()));
   int error = AppendFlushed(fd, start);
   // The journal's name must be on disk before anything it names is made.
-  if (!error && start.size() > JournalLine(RunRecord(ThisRun())).size()) error = FlushFolder(g_journal.folder);
+  if (!error && start.size() > JournalLine(RunRecord(ThisRun())).size()) error = dos_host::FlushHostFolder(journal.folder);
   if (error) {
     ::close(fd);
     return error;
   }
-  g_journal.fd = fd;
+  journal.fd = fd;
   return 0;
 }
 
 // Writes the journal afresh with the records (none: removes it); this run goes
 // on appending to the new one. 0 or the errno.
-int WriteJournal(const std::vector<JournalRecord>& records) {
-  const std::string path = JournalPath();
-  if (g_journal.fd >= 0) ::close(g_journal.fd);
-  g_journal.fd = -1;
+int WriteJournal(DosWorld& dos, const std::vector<JournalRecord>& records) {
+  RunJournal& journal = dos.journal;
+  const std::string path = JournalPath(dos);
+  if (journal.fd >= 0) ::close(journal.fd);
+  journal.fd = -1;
   if (records.empty()) return ::unlink(path.c_str()) != 0 && errno != ENOENT ? errno : 0;
   // An own name: a start that finds the journal clears its folder of those.
-  const std::string temporary = dos_host::Join(g_journal.folder, OwnFileName("jnl", ::getpid(), "000000"));
+  const std::string temporary = dos_host::Join(journal.folder, OwnFileName("jnl", ::getpid(), "000000"));
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   int error = AppendFlushed(fd, JournalText(records));
   ::close(fd);
   if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (!error) error = FlushFolder(g_journal.folder);
+  if (!error) error = dos_host::FlushHostFolder(journal.folder);
   if (error) {
     ::unlink(temporary.c_str());
     return error;
   }
   fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return errno;
-  g_journal.fd = fd;
+  journal.fd = fd;
   return 0;
 }
 
 // The records of this run with its run record first; none when it noted nothing.
-std::vector<JournalRecord> OwnRecords() {
-  if (g_journal.ofThisRun.empty()) return {};
+std::vector<JournalRecord> OwnRecords(const RunJournal& journal) {
+  if (journal.ofThisRun.empty()) return {};
   std::vector<JournalRecord> records{RunRecord(ThisRun())};
-  records.insert(records.end(), g_journal.ofThisRun.begin(), g_journal.ofThisRun.end());
+  records.insert(records.end(), journal.ofThisRun.begin(), journal.ofThisRun.end());
   return records;
 }
 
@@ -243,38 +235,40 @@ std::optional<RunIdentity> RunOfRecord(const JournalRecord& record) {
   return RunIdentity{pid, record.Field(1)};
 }
 
-void UseJournalFolder(const std::string& hostFolder) {
-  if (g_journal.fd >= 0 && Owned()) ::close(g_journal.fd);
-  g_journal = JournalState{};
-  g_journal.folder = hostFolder;
-  g_journal.owner = ::getpid();
+void UseJournalFolder(DosWorld& dos, const std::string& hostFolder) {
+  LetGoOfJournal(dos.journal);
+  dos.journal = RunJournal{};
+  dos.journal.folder = hostFolder;
+  dos.journal.owner = ::getpid();
 }
 
-std::string JournalPath() {
-  return g_journal.folder.empty() ? std::string() : dos_host::Join(g_journal.folder, kJournalName);
+std::string JournalPath(const DosWorld& dos) {
+  return dos.journal.folder.empty() ? std::string() : dos_host::Join(dos.journal.folder, kJournalName);
 }
 
-int NoteInJournal(const std::vector<JournalRecord>& records) {
-  if (g_journal.folder.empty() || !Owned()) return 0;
-  if (g_journal.fd < 0)
-    if (const int error = OpenForThisRun()) return error;
+int NoteInJournal(DosWorld& dos, const std::vector<JournalRecord>& records) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal)) return 0;
+  if (journal.fd < 0)
+    if (const int error = OpenForThisRun(dos)) return error;
   std::string text;
   for (const JournalRecord& record : records) text += JournalLine(record);
-  if (const int error = AppendFlushed(g_journal.fd, text)) return error;
-  g_journal.ofThisRun.insert(g_journal.ofThisRun.end(), records.begin(), records.end());
+  if (const int error = AppendFlushed(journal.fd, text)) return error;
+  journal.ofThisRun.insert(journal.ofThisRun.end(), records.begin(), records.end());
   return 0;
 }
 
-int NoteOnceInJournal(const JournalRecord& record) {
-  if (g_journal.folder.empty() || !Owned()) return 0;
+int NoteOnceInJournal(DosWorld& dos, const JournalRecord& record) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal)) return 0;
   const std::string line = JournalLine(record);
-  if (g_journal.notedOnce.contains(line)) return 0;
-  if (const int error = NoteInJournal({record})) return error;
-  g_journal.notedOnce.insert(line);
+  if (journal.notedOnce.contains(line)) return 0;
+  if (const int error = NoteInJournal(dos, {record})) return error;
+  journal.notedOnce.insert(line);
   return 0;
 }
 
-const std::vector<JournalRecord>& RecordsOfThisRun() { return g_journal.ofThisRun; }
+const std::vector<JournalRecord>& RecordsOfThisRun(const DosWorld& dos) { return dos.journal.ofThisRun; }
 
 std::optional<std::vector<JournalRecord>> ReadLeftJournal(const std::string& hostFolder, int& error) {
   error = 0;
@@ -300,28 +294,30 @@ std::optional<std::vector<JournalRecord>> ReadLeftJournal(const std::string& hos
   return records;
 }
 
-int KeepLeftRecords(const std::vector<JournalRecord>& records) {
-  if (g_journal.folder.empty() || !Owned()) return 0;
-  g_journal.left = records;
+int KeepLeftRecords(DosWorld& dos, const std::vector<JournalRecord>& records) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal)) return 0;
+  journal.left = records;
   std::vector<JournalRecord> all = records;
-  const std::vector<JournalRecord> own = OwnRecords();
+  const std::vector<JournalRecord> own = OwnRecords(journal);
   all.insert(all.end(), own.begin(), own.end());
-  return WriteJournal(all);
+  return WriteJournal(dos, all);
 }
 
-const std::vector<JournalRecord>& LeftRecords() { return g_journal.left; }
+const std::vector<JournalRecord>& LeftRecords(const DosWorld& dos) { return dos.journal.left; }
 
-void CloseJournal(const std::vector<JournalRecord>& kept) {
-  if (g_journal.folder.empty() || !Owned()) return;
+void CloseJournal(DosWorld& dos, const std::vector<JournalRecord>& kept) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal)) return;
   // A journal this run never wrote to holds the left records already.
-  if (!g_journal.ofThisRun.empty() || kept != g_journal.left) WriteJournal(kept);
-  if (g_journal.fd >= 0) ::close(g_journal.fd);
-  g_journal.fd = -1;
-  g_journal.ofThisRun.clear();
-  g_journal.notedOnce.clear();
-  g_journal.left = kept;
+  if (!journal.ofThisRun.empty() || kept != journal.left) WriteJournal(dos, kept);
+  LetGoOfJournal(journal);
+  journal.ofThisRun.clear();
+  journal.notedOnce.clear();
+  journal.left = kept;
 }
 
-JournalState SaveJournalState() { return g_journal; }
-
-void RestoreJournalState(JournalState state) { g_journal = std::move(state); }
+void LetGoOfJournal(RunJournal& journal) {
+  if (journal.fd >= 0 && Owned(journal)) ::close(journal.fd);
+  journal.fd = -1;
+}

@@ -47,23 +47,38 @@ RunIdentity ThisRun();
 JournalRecord RunRecord(const RunIdentity& run);
 std::optional<RunIdentity> RunOfRecord(const JournalRecord& record);
 
+struct DosWorld;
+
+// The journal of one run, as its DOS world holds it: the folder it lies in (empty:
+// none, nothing is noted), its descriptor once opened, the process that took it
+// up (a forked child never writes or removes its parent's journal), what this
+// run noted, and the records of gone runs still to be done.
+struct RunJournal {
+  std::string folder;
+  int fd = -1;
+  int owner = 0;
+  std::vector<JournalRecord> ofThisRun;
+  std::set<std::string> notedOnce;  // the lines of NoteOnceInJournal's records
+  std::vector<JournalRecord> left;
+};
+
 // Where the run keeps its journal: the host folder of the board's lock. Until a
 // folder is set (a process that works on no board), nothing is noted and every
 // note succeeds.
-void UseJournalFolder(const std::string& hostFolder);
+void UseJournalFolder(DosWorld& dos, const std::string& hostFolder);
 // The journal's host path; "" without a folder.
-std::string JournalPath();
+std::string JournalPath(const DosWorld& dos);
 
 // Writes the records into the journal in one write and flushes them (the
 // journal is made, and its folder flushed, with the first). 0, or the errno of
 // the failure: then the records may or may not be there, and the caller must
 // not go on with what they announce.
-int NoteInJournal(const std::vector<JournalRecord>& records);
+int NoteInJournal(DosWorld& dos, const std::vector<JournalRecord>& records);
 // The same for a record that one note a run suffices for (a place, a file): it
 // is written only if this run has not noted it yet.
-int NoteOnceInJournal(const JournalRecord& record);
+int NoteOnceInJournal(DosWorld& dos, const JournalRecord& record);
 // The records this run noted so far, in order.
-const std::vector<JournalRecord>& RecordsOfThisRun();
+const std::vector<JournalRecord>& RecordsOfThisRun(const DosWorld& dos);
 
 // The journal a gone run left in the folder: its records, or nullopt when there
 // is none. error is set (and nullopt returned) when it is there but cannot be
@@ -72,21 +87,12 @@ std::optional<std::vector<JournalRecord>> ReadLeftJournal(const std::string& hos
 // After a start cleared up: the records of gone runs that are still to be done
 // are kept (the journal written afresh with only them) or, with none, the
 // journal goes. 0 or the errno.
-int KeepLeftRecords(const std::vector<JournalRecord>& records);
+int KeepLeftRecords(DosWorld& dos, const std::vector<JournalRecord>& records);
 // The records of gone runs kept by KeepLeftRecords (what is still to be done).
-const std::vector<JournalRecord>& LeftRecords();
+const std::vector<JournalRecord>& LeftRecords(const DosWorld& dos);
 // At the end of a run: the journal keeps only the records given (what is still
 // to be done, of gone runs and of this one), or goes when there are none.
-void CloseJournal(const std::vector<JournalRecord>& kept);
-
-// The journal as a value, for a test to save and put back around itself.
-struct JournalState {
-  std::string folder;
-  int fd = -1;
-  int owner = 0;
-  std::vector<JournalRecord> ofThisRun;
-  std::set<std::string> notedOnce;  // the lines of NoteOnceInJournal's records
-  std::vector<JournalRecord> left;
-};
-JournalState SaveJournalState();
-void RestoreJournalState(JournalState state);
+void CloseJournal(DosWorld& dos, const std::vector<JournalRecord>& kept);
+// Lets go of the journal's descriptor without writing anything (a DOS world that
+// ends without its run's end).
+void LetGoOfJournal(RunJournal& journal);

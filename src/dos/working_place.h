@@ -4,11 +4,13 @@
 
 #include <string>
 
+struct DosWorld;
+
 struct WorkingPlace {
   std::string drive;      // "C:"
   std::string directory;  // "\BBS\FILES", the root "\"
 };
 
-WorkingPlace RememberWorkingPlace();
+WorkingPlace RememberWorkingPlace(DosWorld& dos);
 // Sets the drive, then the directory, again; the texts are cleared afterwards.
-void RestoreWorkingPlace(WorkingPlace& place);
+void RestoreWorkingPlace(DosWorld& dos, WorkingPlace& place);

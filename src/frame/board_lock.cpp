@@ -21,9 +21,9 @@ namespace {
 // left under way and clears what it left behind, as its journal beside the lock
 // says; without a journal there is nothing to do. What cannot be done is said
 // in a line each and stays in the journal for the next start.
-void ClearUpAfterGoneRuns(const InstanceLock& lock) {
-  UseJournalFolder(lock.hostFolder);
-  for (const std::string& problem : ClearUpGoneRuns(lock.hostFolder))
+void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock) {
+  UseJournalFolder(dos, lock.hostFolder);
+  for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder))
     PrintLine(stderr, "davazad: nach einem abgebrochenen Lauf: " + problem, LocaleCharset());
 }
 
@@ -37,14 +37,14 @@ std::string LockFailureText(const InstanceLock& lock, const std::string& dosPath
 
 }  // namespace
 
-BoardLock LockBoard(std::string& line) {
+BoardLock LockBoard(DosWorld& dos, std::string& line) {
   // The directories are read for the lock alone, before the run reads its settings.
   std::string programDir, proboDir;
-  ReadEnvironmentInto(programDir, proboDir);
+  ReadEnvironmentInto(dos, programDir, proboDir);
   const std::string dosPath = programDir + "davazad.lck";
-  const InstanceLock lock = LockInstance(dosPath);
+  const InstanceLock lock = LockInstance(dos, dosPath);
   if (lock.Held()) {
-    ClearUpAfterGoneRuns(lock);
+    ClearUpAfterGoneRuns(dos, lock);
     return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct DosWorld;
+
 enum class BoardLock {
   kHeld,    // the board is ours
   kBusy,    // another run holds it
@@ -13,4 +15,4 @@ enum class BoardLock {
 // process, and removes what killed runs left behind. When the board is not ours,
 // line holds the one line that says why, naming the lock file (the caller shows
 // it, or leaves a busy board to the exit status in a quiet command).
-BoardLock LockBoard(std::string& line);
+BoardLock LockBoard(DosWorld& dos, std::string& line);

@@ -6,9 +6,9 @@
 #include "dos/board_profile.h"
 #include "dos/dos_drives.h"
 
-std::optional<std::string> SetUpBoard(const std::string& boardName) {
+std::optional<std::string> SetUpBoard(DosWorld& dos, const std::string& boardName) {
   if (!boardName.empty())
     if (auto problem = ApplyBoardProfile(boardName)) return problem;
-  if (auto problem = InitDriveMap(std::getenv("DAVAZAD_DRIVES"))) return problem;
-  return EnvironmentPathProblem();
+  if (auto problem = InitDriveMap(dos, std::getenv("DAVAZAD_DRIVES"))) return problem;
+  return EnvironmentPathProblem(dos);
 }

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+struct DosWorld;
+
 // Applies the profile boardName (none when empty), reads the drive map and checks
 // that host paths in "PB=" and "ZEP=" lie on a mapped drive. The line for standard
 // error (without "davazad: ") when something is wrong; the caller ends with status 2.
-std::optional<std::string> SetUpBoard(const std::string& boardName);
+std::optional<std::string> SetUpBoard(DosWorld& dos, const std::string& boardName);

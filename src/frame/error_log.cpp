@@ -9,18 +9,17 @@
 #include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/exit_status.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
 namespace {
 
-ErrorLogState g_log;
-
 // Before the settings are there the log goes to the current directory.
-const Settings& LogSettings() {
+const Settings& LogSettings(const ErrorLog& log) {
   static const Settings kNone;
-  return g_log.settings ? *g_log.settings : kNone;
+  return log.settings ? *log.settings : kNone;
 }
 
 // " 53 " for 53, "-2 " for -2: a blank in place of the sign, one blank after.
@@ -38,12 +37,13 @@ std::string TimeOfDayText() {
 }
 
 // Appends the entry; false when the log cannot be opened or written.
-bool AppendToLog(const std::string& entry) {
+bool AppendToLog(const ErrorLog& log, DosWorld& dos, const std::string& entry) {
   // A failure of the log is handled here, not by the failure path itself.
-  return WithFailureExpected([&] {
-    DosFile log;
-    const bool written = log.Open(LogSettings().programDir + "davazad.err", DosFile::kAppend) && log.Write(entry);
-    log.Close();
+  return WithFailureExpected(dos, [&] {
+    DosFile file;
+    const bool written =
+        file.Open(dos, LogSettings(log).programDir + "davazad.err", DosFile::kAppend) && file.Write(entry);
+    file.Close();
     return written;
   });
 }
@@ -58,10 +58,10 @@ std::string LogText(std::string_view utf8) {
   return out;
 }
 
-std::string LogPathText() {
-  const std::string dos = LogSettings().programDir + "davazad.err";
-  const auto host = HostPath(dos);
-  return cp437::ToUtf8(dos) + (host ? " (" + *host + ")" : "");
+std::string LogPathText(const ErrorLog& log, DosWorld& dos) {
+  const std::string dosPath = LogSettings(log).programDir + "davazad.err";
+  const auto host = HostPath(dos, dosPath);
+  return cp437::ToUtf8(dosPath) + (host ? " (" + *host + ")" : "");
 }
 
 }  // namespace
@@ -78,40 +78,41 @@ std::string ErrorLogEntry(int number, int location, const std::string& todayText
   return entry;
 }
 
-void ReportFailure(int number, int location) {
+void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
   // What failed, where on the host and why, for the line on standard error and a
   // fourth line of the log entry; the entry's first three lines stay as they are.
-  const std::string detail = FailureDetailText(number, LastFailureDetail());
-  if (g_log.reporting) {
+  const std::string detail = FailureDetailText(number, LastFailureDetail(dos));
+  if (log.reporting) {
     // A failure inside the failure path itself (drawing the window): end at once.
-    g_log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
+    log.exitMessage = "davazad: " + detail + " (beim Melden eines Fehlers)";
     throw ProgramExit{exit_status::kFailure};
   }
-  g_log.reporting = true;
-  const std::string entry = ErrorLogEntry(number, location, LogSettings().todayText, TimeOfDayText()) +
+  log.reporting = true;
+  const std::string entry = ErrorLogEntry(number, location, LogSettings(log).todayText, TimeOfDayText()) +
                             "Grund : " + LogText(detail) + "\r\n";
-  if (!AppendToLog(entry)) {
-    g_log.reporting = false;
-    g_log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
-                        "); das Fehlerprotokoll " + LogPathText() + " kann nicht geschrieben werden";
+  if (!AppendToLog(log, dos, entry)) {
+    log.reporting = false;
+    log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
+                        "); das Fehlerprotokoll " + LogPathText(log, dos) + " kann nicht geschrieben werden";
     throw ProgramExit{exit_status::kFailure};
   }
   DrawWindow({.top = 10, .left = 20, .bottom = 14, .right = 60,
               .foreground = 13, .background = 7, .frameStyle = 2, .shadow = 16});
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
-  g_log.reporting = false;
+  log.reporting = false;
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
-  g_log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
-                      "); eingetragen in " + LogPathText();
+  log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
+                      "); eingetragen in " + LogPathText(log, dos);
   throw ProgramExit{exit_status::kFailure};
 }
 
-const std::string& FailureExitMessage() { return g_log.exitMessage; }
+FailureHandler FailureReporter(ErrorLog& log, DosWorld& dos) {
+  return [&log, &dos](int number, int location) { ReportFailure(log, dos, number, location); };
+}
 
-FailuresLoggedWith::FailuresLoggedWith(const Settings& settings) : saved_(g_log.settings) { g_log.settings = &settings; }
-FailuresLoggedWith::~FailuresLoggedWith() { g_log.settings = saved_; }
-
-ErrorLogState SaveErrorLogState() { return g_log; }
-void RestoreErrorLogState(const ErrorLogState& state) { g_log = state; }
+FailuresLoggedWith::FailuresLoggedWith(ErrorLog& log, const Settings& settings) : log_(log), saved_(log.settings) {
+  log_.settings = &settings;
+}
+FailuresLoggedWith::~FailuresLoggedWith() { log_.settings = saved_; }

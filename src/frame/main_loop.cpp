@@ -14,57 +14,57 @@
 #include "features/sorting/message_area_sort.h"
 #include "features/statistics/daily_statistics.h"
 
-AfterFeature DispatchMenuCode(int menuCode, Settings& settings, Session& session) {
+AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, Session& session) {
   WorkingPlace place;
   switch (menuCode) {
     case menu_code::kImportFiles:
-      ImportFiles(settings, session.workCopyPath, session.areaList);
+      ImportFiles(dos, settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kEditFileAreas:
-      EditFileAreas(settings, session.workCopyPath, session.areaList);
+      EditFileAreas(dos, settings, session.workCopyPath, session.areaList);
       return AfterFeature::kNextPass;
     case menu_code::kSortFileAreas:
       ShowStatusLine(1);
-      place = RememberWorkingPlace();
-      SortFileAreas(settings.proboDir);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      SortFileAreas(dos, settings.proboDir);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kExportDirectories:
       ShowStatusLine(20);
-      ExportDirectories(settings.proboDir, settings.programDir);
+      ExportDirectories(dos, settings.proboDir, settings.programDir);
       return AfterFeature::kRestart;
     case menu_code::kSortMessageAreas:
-      place = RememberWorkingPlace();
-      SortMessageAreas(settings.proboDir, settings.hudsonBaseNumber);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      SortMessageAreas(dos, settings.proboDir, settings.hudsonBaseNumber);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kRestart;
     case menu_code::kDailyStatistics:
       ShowStatusLine(4);
-      ShowDailyStatistics(settings);
+      ShowDailyStatistics(dos, settings);
       return AfterFeature::kNextPass;
     case menu_code::kSetup:
-      TakeOverSetupForm(SetupForm(settings.programDir), settings, session.workCopyPath);
+      TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, session.workCopyPath);
       return AfterFeature::kNextPass;
     case menu_code::kRunPbutilFi:
-      place = RememberWorkingPlace();
-      RunPbutilFi(settings.proboDir);
-      RestoreWorkingPlace(place);
+      place = RememberWorkingPlace(dos);
+      RunPbutilFi(dos, settings.proboDir);
+      RestoreWorkingPlace(dos, place);
       return AfterFeature::kNextPass;
     default:
       return AfterFeature::kNextPass;
   }
 }
 
-void RunMainLoop(Settings& settings) {
+void RunMainLoop(DosWorld& dos, Settings& settings) {
   Session session{.workCopyPath = settings.copyPath, .areaList = {}};
   ScreenArray mainScreen(kScreenArraySize, 0);
   for (;;) {
     DrawMainScreen();
     ShowStatusLine(1);
     SaveScreenRows(1, 25, mainScreen);
-    const int menuCode = MainMenu(mainScreen);
+    const int menuCode = MainMenu(dos, mainScreen);
     // The pull-down goes; row 1 keeps the menu bar as it was left.
     RestoreScreenRows(2, 25, mainScreen);
-    if (DispatchMenuCode(menuCode, settings, session) == AfterFeature::kRestart) return;
+    if (DispatchMenuCode(dos, menuCode, settings, session) == AfterFeature::kRestart) return;
   }
 }

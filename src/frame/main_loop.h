@@ -6,6 +6,8 @@
 #include "features/setup/program_settings.h"
 #include "features/areas/area_list.h"
 
+struct DosWorld;
+
 enum class AfterFeature { kNextPass, kRestart };
 
 // What the main loop keeps from one menu choice to the next; a restart starts afresh.
@@ -15,7 +17,7 @@ struct Session {
 };
 
 // Runs the feature of a menu code (menu_code in frame/main_menu.h; any other code does nothing).
-AfterFeature DispatchMenuCode(int menuCode, Settings& settings, Session& session);
+AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, Session& session);
 
 // Runs passes until a feature asks for a restart; the program ends elsewhere.
-void RunMainLoop(Settings& settings);
+void RunMainLoop(DosWorld& dos, Settings& settings);

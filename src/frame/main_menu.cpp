@@ -58,7 +58,7 @@ void ShowShellScreen() {
   SetColour(7, 0);
 }
 
-int MainMenu(const ScreenArray& mainScreen) {
+int MainMenu(DosWorld& dos, const ScreenArray& mainScreen) {
   const MenuDefinition menu = MainMenuDefinition();
   for (;;) {
     const auto [chosen, item] = MenuBar(menu);
@@ -67,7 +67,7 @@ int MainMenu(const ScreenArray& mainScreen) {
     if (chosen == kExitMenu && item == kProgramEndItem) ExitScreen();
     if (chosen == kExitMenu && item == kShellItem) {
       ShowShellScreen();
-      RunInteractiveShell();
+      RunInteractiveShell(dos);
       RestoreScreenRows(1, 25, mainScreen);
     }
   }

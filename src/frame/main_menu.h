@@ -7,6 +7,8 @@
 #include "screen/menu_bar.h"
 #include "terminal/cell_screen.h"
 
+struct DosWorld;
+
 // The program's menu: titles, items, counts 4, 1, 3, 2 and the standard colours.
 MenuDefinition MainMenuDefinition();
 
@@ -28,4 +30,4 @@ inline constexpr std::int16_t kRunPbutilFi = 33;        // "^Aufruf pbutil FI"
 // Returns the menu code of a choice; ends the program for "^Programm-Ende" and runs
 // the shell for "D^os", after which mainScreen (the screen as the menu opened) is
 // shown again.
-int MainMenu(const ScreenArray& mainScreen);
+int MainMenu(DosWorld& dos, const ScreenArray& mainScreen);

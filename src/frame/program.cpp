@@ -3,19 +3,19 @@
 #include "frame/error_log.h"
 #include "frame/main_loop.h"
 #include "frame/startup.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 
-void RunProgram(const std::string& commandLine) {
+void RunProgram(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
   const bool statisticsOnly = IsStatisticsCommandLine(commandLine);
   // Each round is one run of the program: a restart throws the settings and what
-  // the main loop kept away and starts again; the screen, the working place and the
-  // files on disk stay.
+  // the main loop kept away and starts again; the screen, the DOS world with its
+  // working place and the files on disk stay, and the failure marker starts at 0.
   for (;;) {
     Settings settings;
-    const FailuresLoggedWith logged(settings);
-    ExpectedFailure = 0;
-    StartUp(settings);
-    if (statisticsOnly) RunStatisticsOnly(settings);
-    RunMainLoop(settings);
+    const FailuresLoggedWith logged(log, settings);
+    dos.failure.expected = 0;
+    StartUp(dos, log, settings);
+    if (statisticsOnly) RunStatisticsOnly(dos, settings);
+    RunMainLoop(dos, settings);
   }
 }

@@ -4,4 +4,7 @@
 
 #include <string>
 
-[[noreturn]] void RunProgram(const std::string& commandLine);
+struct DosWorld;
+struct ErrorLog;
+
+[[noreturn]] void RunProgram(DosWorld& dos, ErrorLog& log, const std::string& commandLine);

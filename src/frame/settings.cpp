@@ -31,10 +31,10 @@ std::string FromHostText(const std::string& text) {
 
 // A value that starts with "/" is a host path: it becomes the DOS path on the
 // drive that holds it. Empty when no drive holds it.
-std::string EntryValue(const std::string& value) {
+std::string EntryValue(DosWorld& dos, const std::string& value) {
   const std::string text = CleanText(value);
   if (text.empty() || text[0] != '/') return FromHostText(value);
-  return DosPathOfHostPath(text).value_or("");
+  return DosPathOfHostPath(dos, text).value_or("");
 }
 
 // The value of the entry NAME= (the name in any ASCII case); false when it is another entry.
@@ -49,18 +49,18 @@ bool EntryNamed(std::string_view entry, std::string_view name, std::string_view&
 }
 
 // The directories of one entry, when it is "ZEP=" or "PB=".
-void ReadDirectoryEntry(std::string_view entry, std::string& programDir, std::string& proboDir) {
+void ReadDirectoryEntry(DosWorld& dos, std::string_view entry, std::string& programDir, std::string& proboDir) {
   std::string_view value;
-  if (EntryNamed(entry, "ZEP", value)) programDir = DirectoryValue(EntryValue(std::string(value)));
-  if (EntryNamed(entry, "PB", value)) proboDir = DirectoryValue(EntryValue(std::string(value)));
+  if (EntryNamed(entry, "ZEP", value)) programDir = DirectoryValue(EntryValue(dos, std::string(value)));
+  if (EntryNamed(entry, "PB", value)) proboDir = DirectoryValue(EntryValue(dos, std::string(value)));
 }
 
-std::optional<std::string> EntryPathProblem(std::string_view entry) {
+std::optional<std::string> EntryPathProblem(DosWorld& dos, std::string_view entry) {
   std::string_view value;
   for (const char* name : {"PB", "ZEP"}) {
     if (!EntryNamed(entry, name, value)) continue;
     const std::string text = CleanText(value);
-    if (!text.empty() && text[0] == '/' && !DosPathOfHostPath(text))
+    if (!text.empty() && text[0] == '/' && !DosPathOfHostPath(dos, text))
       return std::string(name) + "=" + text + " liegt auf keinem Laufwerk von DAVAZAD_DRIVES";
   }
   return std::nullopt;
@@ -68,31 +68,31 @@ std::optional<std::string> EntryPathProblem(std::string_view entry) {
 
 }  // namespace
 
-void ReadEnvironment(const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir) {
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir) {
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    ReadDirectoryEntry(entry, programDir, proboDir);
+    ReadDirectoryEntry(dos, entry, programDir, proboDir);
   }
 }
 
-void ReadEnvironmentInto(std::string& programDir, std::string& proboDir) {
+void ReadEnvironmentInto(DosWorld& dos, std::string& programDir, std::string& proboDir) {
   VisitEnvironmentEntries([&](std::string_view entry) {
-    ReadDirectoryEntry(entry, programDir, proboDir);
+    ReadDirectoryEntry(dos, entry, programDir, proboDir);
     return true;
   });
 }
 
-std::optional<std::string> EnvironmentPathProblem(const std::vector<std::string>& entries) {
+std::optional<std::string> EnvironmentPathProblem(DosWorld& dos, const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
-    if (auto problem = EntryPathProblem(entry)) return problem;
+    if (auto problem = EntryPathProblem(dos, entry)) return problem;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> EnvironmentPathProblem() {
+std::optional<std::string> EnvironmentPathProblem(DosWorld& dos) {
   std::optional<std::string> problem;
-  VisitEnvironmentEntries([&](std::string_view entry) { return !(problem = EntryPathProblem(entry)); });
+  VisitEnvironmentEntries([&](std::string_view entry) { return !(problem = EntryPathProblem(dos, entry)); });
   return problem;
 }
 
@@ -130,14 +130,14 @@ std::int16_t LeadingNumber(const std::string& text) {
   return static_cast<std::int16_t>(value);
 }
 
-bool LoadSettings(Settings& settings) {
+bool LoadSettings(DosWorld& dos, Settings& settings) {
   std::string path = settings.programDir + kConfigFileName;
   // The search (with its failure reports) only where the file is not plainly there.
-  if (!OrdinaryFileExists(path) && !FileExists(path)) return false;
+  if (!OrdinaryFileExists(dos, path) && !FileExists(dos, path)) return false;
 
   // Only the first seven lines are read.
   LineReader reader;
-  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
   std::vector<std::string> values(8);
   std::string line;
   for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;
@@ -145,7 +145,7 @@ bool LoadSettings(Settings& settings) {
 
   std::string copyPath = CleanTextInPlace(values[1]);
   if (copyPath.empty()) {
-    copyPath = CurrentDrive() + CurrentDirectory();
+    copyPath = CurrentDrive(dos) + CurrentDirectory(dos);
     if (copyPath.back() != '\\') copyPath += '\\';
   }
   settings.copyPath = copyPath;
@@ -156,10 +156,10 @@ bool LoadSettings(Settings& settings) {
   return true;
 }
 
-bool ReadSettings(Settings& settings) {
+bool ReadSettings(DosWorld& dos, Settings& settings) {
   settings.todayText = TodayText();
-  ReadEnvironmentInto(settings.programDir, settings.proboDir);
-  return LoadSettings(settings);
+  ReadEnvironmentInto(dos, settings.programDir, settings.proboDir);
+  return LoadSettings(dos, settings);
 }
 
 void TakeOverSetupForm(std::vector<std::string> values, Settings& settings, std::string& workCopyPath) {

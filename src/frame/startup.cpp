@@ -5,7 +5,7 @@
 #include "terminal/console.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
@@ -15,9 +15,9 @@ bool IsStatisticsCommandLine(const std::string& commandLine) {
   return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
 }
 
-void StartUp(Settings& settings) {
-  SetFailureHandler(ReportFailure);
-  if (!ReadSettings(settings)) {
+void StartUp(DosWorld& dos, ErrorLog& log, Settings& settings) {
+  dos.failure.handler = FailureReporter(log, dos);
+  if (!ReadSettings(dos, settings)) {
     ClearScreen();
     DrawMainScreen();
     MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
@@ -26,11 +26,11 @@ void StartUp(Settings& settings) {
   DrawMainScreen();
 }
 
-void RunStatisticsOnly(Settings& settings) {
+void RunStatisticsOnly(DosWorld& dos, Settings& settings) {
   SetColour(0, 1);
   ClearScreen();
   SetColour(15, 1);
   PrintCentered("<ESC = Ende>", 25);
-  ShowDailyStatistics(settings);
+  ShowDailyStatistics(dos, settings);
   throw ProgramExit{0};
 }

@@ -10,12 +10,12 @@
 #include "dos/dos_folder_files.h"
 #include "dos/dos_lines.h"
 
-bool ReadListEntries(const std::string& listPath, std::vector<ListEntry>& entries) {
+bool ReadListEntries(DosWorld& dos, const std::string& listPath, std::vector<ListEntry>& entries) {
   entries.clear();
   LineReader reader;
-  if (!WithFailureExpected([&] { return reader.Open(listPath); })) return false;
+  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, listPath); })) return false;
   std::string line;
-  bool read = WithFailureExpected([&] {
+  bool read = WithFailureExpected(dos, [&] {
     for (int number = 1; reader.Next(line); ++number) {
       if (IsFileLine(line)) {
         entries.push_back({FileNameOf(line), {line}, number});
@@ -115,22 +115,22 @@ bool IsEmptySlot(const AreaRecord& record) {
   return CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty();
 }
 
-AreaContents ReadAreaContents(const AreaRecord& record, int number) {
+AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int number) {
   AreaContents area;
   area.number = number;
   area.name = CleanText(record.AreaName());
   area.group = record.GroupingByte();
   area.listPath = PathValue(record.FileListPath());
   area.folder = DirectoryValue(record.DownloadPath());
-  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() || !UsableListPath(area.listPath) ||
-      !UsableDownloadPath(PathValue(record.DownloadPath()))) {
+  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() || !UsableListPath(dos, area.listPath) ||
+      !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
     area.state = AreaContents::State::kNoPaths;
     return area;
   }
-  if (auto files = FilesInFolder(area.folder)) area.files = std::move(*files);
+  if (auto files = FilesInFolder(dos, area.folder)) area.files = std::move(*files);
   else area.folderMissing = true;
-  const bool listThere = OrdinaryFileExists(area.listPath);
-  if (listThere && !ReadListEntries(area.listPath, area.entries)) {
+  const bool listThere = OrdinaryFileExists(dos, area.listPath);
+  if (listThere && !ReadListEntries(dos, area.listPath, area.entries)) {
     area.state = AreaContents::State::kListUnreadable;
     return area;
   }

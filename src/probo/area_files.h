@@ -15,6 +15,8 @@
 #include "probo/area_table.h"
 #include "dos/dos_file_time.h"
 
+struct DosWorld;
+
 // One file line of a list and the continuation lines below it.
 struct ListEntry {
   std::string name;                // the file line's name, as the list spells it
@@ -25,7 +27,7 @@ struct ListEntry {
 // The entries of a list in order; lines before the first file line belong to none,
 // and lines holding only blanks are no description. False when the list cannot be
 // read (reported under an expected failure).
-bool ReadListEntries(const std::string& listPath, std::vector<ListEntry>& entries);
+bool ReadListEntries(DosWorld& dos, const std::string& listPath, std::vector<ListEntry>& entries);
 
 // The first description line of an entry: the file line's text after the name.
 std::string FirstDescription(const ListEntry& entry);
@@ -87,7 +89,7 @@ struct AreaFigures {
 AreaFigures FiguresOf(const AreaContents& area);
 
 // Reads area number of the table: its list and its folder. Reports nothing.
-AreaContents ReadAreaContents(const AreaRecord& record, int number);
+AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int number);
 
 // An empty slot of the table: no name and no list.
 bool IsEmptySlot(const AreaRecord& record);

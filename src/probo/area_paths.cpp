@@ -8,35 +8,35 @@
 
 namespace {
 
-std::string PathProblem(const std::string& path) {
+std::string PathProblem(DosWorld& dos, const std::string& path) {
   if (path.empty()) return "ist nicht eingetragen";
   if (path.find_first_of("*?") != std::string::npos) return "enthält * oder ?";
   // A colon belongs after the drive letter only: "LISTE:" names no file of a folder.
   if (const std::size_t colon = path.find(':'); colon != std::string::npos && colon != 1)
     return "enthält einen Doppelpunkt, der nicht hinter dem Laufwerksbuchstaben steht";
-  if (!OnMappedDrive(path)) return "liegt auf keinem Laufwerk";
-  if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected([&] { return DriveReady(path[0]); }))
-    return DriveNotReadyReason(path[0]);
-  if (InWorkArea(path)) return "liegt im Arbeitsbereich des Programms";
+  if (!OnMappedDrive(dos, path)) return "liegt auf keinem Laufwerk";
+  if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); }))
+    return DriveNotReadyReason(dos, path[0]);
+  if (InWorkArea(dos, path)) return "liegt im Arbeitsbereich des Programms";
   return "";
 }
 
 }  // namespace
 
-std::string ListPathProblem(const std::string& listPath) {
-  std::string problem = PathProblem(listPath);
+std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
+  std::string problem = PathProblem(dos, listPath);
   if (!problem.empty()) return problem;
   if (listPath.back() == '\\' || listPath.back() == '/') return "endet mit \\ (ein Verzeichnis, keine Datei)";
   const std::size_t cut = listPath.find_last_of("\\/");
   const std::string name = listPath.substr(cut == std::string::npos ? (listPath[1] == ':' ? 2 : 0) : cut + 1);
   if (!IsPlainFileName(name)) return "nennt keine Datei";
   bool folder = false;
-  WithFailureExpected([&] { folder = DirectoryExists(listPath); });
+  WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, listPath); });
   return folder ? "ist ein Verzeichnis, keine Datei" : "";
 }
 
-std::string DownloadPathProblem(const std::string& downloadPath) { return PathProblem(downloadPath); }
+std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) { return PathProblem(dos, downloadPath); }
 
-bool UsableListPath(const std::string& listPath) { return ListPathProblem(listPath).empty(); }
+bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
 
-bool UsableDownloadPath(const std::string& downloadPath) { return DownloadPathProblem(downloadPath).empty(); }
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return DownloadPathProblem(dos, downloadPath).empty(); }

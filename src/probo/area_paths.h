@@ -5,16 +5,18 @@
 
 #include <string>
 
+struct DosWorld;
+
 // A file list path: not empty, on a mapped and ready drive, without wildcards
 // and without a colon but after the drive letter, naming a file (not a folder,
 // not ".", "..", a drive alone), outside the program's work area.
-bool UsableListPath(const std::string& listPath);
+bool UsableListPath(DosWorld& dos, const std::string& listPath);
 // A download directory: not empty (an empty one would be the drive's root), on a
 // mapped and ready drive, without wildcards and without a colon but after the
 // drive letter, outside the program's work area.
-bool UsableDownloadPath(const std::string& downloadPath);
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 
 // What is wrong with a file list path or a download directory, in words (UTF-8)
 // for a line of a command: "" when the path can be used.
-std::string ListPathProblem(const std::string& listPath);
-std::string DownloadPathProblem(const std::string& downloadPath);
+std::string ListPathProblem(DosWorld& dos, const std::string& listPath);
+std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath);

@@ -6,8 +6,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
 
-bool OpenAreaTable(const std::string& proboDir, RecordFile& table) {
-  return table.Open(proboDir + kAreaTableName, kAreaRecordLength, DosFile::kRead);
+bool OpenAreaTable(DosWorld& dos, const std::string& proboDir, RecordFile& table) {
+  return table.Open(dos, proboDir + kAreaTableName, kAreaRecordLength, DosFile::kRead);
 }
 
 std::int16_t AreaCount(const RecordFile& table) {

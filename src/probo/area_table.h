@@ -7,6 +7,8 @@
 
 #include "dos/dos_records.h"
 
+struct DosWorld;
+
 inline constexpr std::size_t kAreaRecordLength = 266;
 inline constexpr std::size_t kAreaFieldWidth = 80;
 inline const std::string kAreaTableName = "filecfg.pro";
@@ -22,7 +24,7 @@ struct AreaRecord {
 };
 
 // Opens ProboDir + "filecfg.pro" for reading records.
-bool OpenAreaTable(const std::string& proboDir, RecordFile& table);
+bool OpenAreaTable(DosWorld& dos, const std::string& proboDir, RecordFile& table);
 // File length / 266, rounded to the nearest whole number, a half to even.
 std::int16_t AreaCount(const RecordFile& table);
 // Record n; n below 1 reads area 1, above the count the last area.

@@ -20,19 +20,19 @@ std::string RecordBytes(const std::string& line, char markByte) {
 
 }  // namespace
 
-std::string WorkCopyFile() { return WorkFilePath("files.tmp"); }
+std::string WorkCopyFile(DosWorld& dos) { return WorkFilePath(dos, "files.tmp"); }
 
-void DeleteWorkCopy() {
+void DeleteWorkCopy(DosWorld& dos) {
   // A run that has made no work folder has no work copy either.
-  if (!WorkFolderMade()) return;
-  const std::string path = WorkCopyFile();
-  if (FileExists(path)) DeleteFile(path);
+  if (!WorkFolderMade(dos)) return;
+  const std::string path = WorkCopyFile(dos);
+  if (FileExists(dos, path)) DeleteFile(dos, path);
 }
 
-std::int64_t WriteWorkCopy(ListLines& lines) {
-  DeleteWorkCopy();
+std::int64_t WriteWorkCopy(DosWorld& dos, ListLines& lines) {
+  DeleteWorkCopy(dos);
   DosFile out;
-  if (!out.Open(WorkCopyFile(), DosFile::kCreateNew)) return 0;
+  if (!out.Open(dos, WorkCopyFile(dos), DosFile::kCreateNew)) return 0;
   std::string buffer;
   buffer.reserve(kBlock + kWorkRecordLength);
   for (std::int64_t n = 1; n <= RecordCount(lines); ++n) {
@@ -50,9 +50,9 @@ std::int64_t WriteWorkCopy(ListLines& lines) {
   return count;
 }
 
-std::int64_t LoadWorkCopy(const std::string& listPath) {
-  ListLines lines = ReadListLines(listPath);
-  return WriteWorkCopy(lines);
+std::int64_t LoadWorkCopy(DosWorld& dos, const std::string& listPath) {
+  ListLines lines = ReadListLines(dos, listPath);
+  return WriteWorkCopy(dos, lines);
 }
 
 ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n) {
@@ -88,6 +88,6 @@ bool RecordShowsLine(const ListRecord& record, const std::string& text) {
          record.text.find_first_not_of(' ', used) == std::string::npos;
 }
 
-bool AppendListLine(const std::string& listPath, const std::string& text) {
-  return AppendListLines(listPath, {text});
+bool AppendListLine(DosWorld& dos, const std::string& listPath, const std::string& text) {
+  return AppendListLines(dos, listPath, {text});
 }

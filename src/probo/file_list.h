@@ -11,6 +11,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
 
+struct DosWorld;
+
 inline constexpr std::size_t kListLineWidth = 160;
 inline constexpr std::size_t kWorkRecordLength = 161;
 inline constexpr std::int64_t kMinimumWorkRecords = 19;
@@ -29,7 +31,7 @@ struct ListRecord {
 };
 
 // The DOS path of the work copy in the program's private work folder.
-std::string WorkCopyFile();
+std::string WorkCopyFile(DosWorld& dos);
 
 // How far the index of a list has come: it is read block by block, as far as the
 // lines asked for, and whole once the record count is asked for. It holds no
@@ -64,7 +66,7 @@ struct ListLines {
   std::uint64_t lastStart = 0;
 };
 // Opens the list; nothing is read yet.
-ListLines ReadListLines(const std::string& listPath);
+ListLines ReadListLines(DosWorld& dos, const std::string& listPath);
 // The count of records; indexes the whole list.
 std::int64_t RecordCount(ListLines& lines);
 // Record n (from 1): the line's first 160 characters (zero bytes dropped) padded
@@ -74,12 +76,12 @@ ListRecord RecordOf(ListLines& lines, std::int64_t n);
 char& MarkOf(ListLines& lines, std::int64_t n);
 // Writes the work copy afresh from the records (a leftover copy is deleted first)
 // and returns the count of records written.
-std::int64_t WriteWorkCopy(ListLines& lines);
+std::int64_t WriteWorkCopy(DosWorld& dos, ListLines& lines);
 
 // Builds the work copy afresh from the list; returns the record count.
-std::int64_t LoadWorkCopy(const std::string& listPath);
+std::int64_t LoadWorkCopy(DosWorld& dos, const std::string& listPath);
 // Deletes the work copy when it exists.
-void DeleteWorkCopy();
+void DeleteWorkCopy(DosWorld& dos);
 
 ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n);
 bool WriteListRecord(RecordFile& workCopy, std::int64_t n, const ListRecord& record);
@@ -116,10 +118,10 @@ bool RecordShowsLine(const ListRecord& record, const std::string& text);
 // a new version can be made beside it (its folder takes one, the list is not
 // read-only). kWritten when it can; kLinked, or kFailed (a failure reported
 // under the caller's expectation) when not. Nothing is changed.
-ListWrite CheckListReplaceable(const std::string& listPath);
+ListWrite CheckListReplaceable(DosWorld& dos, const std::string& listPath);
 // False, with a failure (access denied, "a second name"), for a list that has
 // a second name: every new version would leave that name with the old one.
-bool RefuseLinkedList(const std::string& listPath);
+bool RefuseLinkedList(DosWorld& dos, const std::string& listPath);
 
 // Replaces the list by its lines whose records keep accepts, in order. Every line
 // written is carried byte for byte as it lies in the file (its line end, zero bytes
@@ -132,12 +134,12 @@ bool RefuseLinkedList(const std::string& listPath);
 // one is still the version read: a list changed meanwhile is read again, and lines
 // appended at the last moment are carried over (ReplacementFile). A list with a
 // second name is left alone (kLinked).
-ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
+ListWrite RewriteList(DosWorld& dos, const std::string& listPath, const std::function<bool(const ListRecord&)>& keep);
 
 // The whole lines behind the work copy's records marked markByte, by record number:
 // as read (zero bytes dropped) and not cut. False when the list cannot be read or no
 // longer holds the lines the work copy was made from.
-bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+bool ReadMarkedLines(DosWorld& dos, const std::string& listPath, RecordFile& workCopy, char markByte,
                      std::map<std::int64_t, std::string>& lines);
 
 // Where an append put its bytes, so that they can be taken out again.
@@ -150,24 +152,24 @@ struct ListAddition {
 // through a new file: before a Ctrl-Z, which stays with everything behind it, and
 // after a line end of its own (one is added when the last line has none; zero bytes
 // are not lines). Every old byte is kept. A list changed meanwhile is read again.
-bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts,
+bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& texts,
                      ListAddition* addition = nullptr);
-bool AppendListLine(const std::string& listPath, const std::string& text);
+bool AppendListLine(DosWorld& dos, const std::string& listPath, const std::string& text);
 // The same for lines written exactly as given, each ended by CR LF.
-bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines,
+bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines,
                     ListAddition* addition = nullptr);
 // Takes an append's bytes out of the list again; false (the list left alone) when
 // they are no longer where the append put them.
-bool TakeBackListText(const std::string& listPath, const ListAddition& addition);
+bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddition& addition);
 
 // The text an append of these lines adds: each ended by CR LF.
 std::string ListText(const std::vector<std::string>& lines);
 // Whether a line of the list (zero bytes dropped, up to a Ctrl-Z) is text;
 // readable false when the list is there but cannot be read (a missing list
 // holds nothing).
-bool ListHoldsLine(const std::string& listPath, const std::string& text, bool& readable);
+bool ListHoldsLine(DosWorld& dos, const std::string& listPath, const std::string& text, bool& readable);
 // Whether the list's text holds entry (ListText of its lines) from the start of a line.
-bool ListHoldsEntry(const std::string& listPath, const std::string& entry, bool& readable);
+bool ListHoldsEntry(DosWorld& dos, const std::string& listPath, const std::string& entry, bool& readable);
 // Takes the last place where the list's text holds entry out of it; true when
 // it is not there (any more). A list changed meanwhile is read again.
-bool TakeOutListEntry(const std::string& listPath, const std::string& entry);
+bool TakeOutListEntry(DosWorld& dos, const std::string& listPath, const std::string& entry);

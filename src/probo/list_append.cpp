@@ -36,12 +36,12 @@ struct TextEnd {
 
 enum class Attempt { kWritten, kFailed, kChanged };
 
-Attempt AppendOnce(const std::string& listPath, const std::string& added, ListAddition& addition) {
+Attempt AppendOnce(DosWorld& dos, const std::string& listPath, const std::string& added, ListAddition& addition) {
   ReplacementFile list;
   DosFile old;
-  const bool exists = FileExists(listPath);
-  if (exists && !old.Open(listPath, DosFile::kRead)) return Attempt::kFailed;
-  if (!list.Open(listPath)) return Attempt::kFailed;
+  const bool exists = FileExists(dos, listPath);
+  if (exists && !old.Open(dos, listPath, DosFile::kRead)) return Attempt::kFailed;
+  if (!list.Open(dos, listPath)) return Attempt::kFailed;
   list.KeepUnchangedSince(old.Identity());  // none when there was no list
   std::string block(kBlock, '\0');
   TextEnd end;
@@ -70,41 +70,41 @@ Attempt AppendOnce(const std::string& listPath, const std::string& added, ListAd
 
 }  // namespace
 
-bool AppendListLines(const std::string& listPath, const std::vector<std::string>& texts, ListAddition* addition) {
+bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& texts, ListAddition* addition) {
   std::vector<std::string> lines;
   for (const std::string& text : texts) {
     std::string line = ListLineOf(text);
     if (!line.empty()) lines.push_back(std::move(line));
   }
-  return AppendListText(listPath, lines, addition);
+  return AppendListText(dos, listPath, lines, addition);
 }
 
-bool AppendListText(const std::string& listPath, const std::vector<std::string>& lines, ListAddition* addition) {
-  if (!RefuseLinkedList(listPath)) return false;
+bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines, ListAddition* addition) {
+  if (!RefuseLinkedList(dos, listPath)) return false;
   const std::string added = ListText(lines);
   ListAddition made;
   for (int reading = 1; reading <= kReadings; ++reading) {
-    const Attempt attempt = AppendOnce(listPath, added, made);
+    const Attempt attempt = AppendOnce(dos, listPath, added, made);
     if (attempt == Attempt::kChanged) continue;
     if (addition) *addition = made;
     return attempt == Attempt::kWritten;
   }
-  Fail(failure::kPathAccess);  // others never stopped writing it
+  Fail(dos, failure::kPathAccess);  // others never stopped writing it
   return false;
 }
 
-bool TakeBackListText(const std::string& listPath, const ListAddition& addition) {
-  if (!RefuseLinkedList(listPath)) return false;
+bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddition& addition) {
+  if (!RefuseLinkedList(dos, listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     DosFile old;
-    if (!old.Open(listPath, DosFile::kRead)) return false;
+    if (!old.Open(dos, listPath, DosFile::kRead)) return false;
     std::string bytes(old.Size(), '\0');
     bytes.resize(old.ReadAt(0, bytes.data(), bytes.size()));
     if (addition.offset > bytes.size() ||
         bytes.compare(addition.offset, addition.bytes.size(), addition.bytes) != 0)
       return false;
     ReplacementFile list;
-    if (!list.Open(listPath)) return false;
+    if (!list.Open(dos, listPath)) return false;
     list.KeepUnchangedSince(old.Identity());
     bytes.erase(addition.offset, addition.bytes.size());
     if (!list.Write(bytes)) return false;

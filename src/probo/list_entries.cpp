@@ -8,6 +8,7 @@
 #include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
+#include "dos/dos_identity.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ constexpr int kReadings = 5;  // readings of a list that others keep changing
 
 // The list's bytes and the version read; false when it cannot be read. A
 // missing list reads as empty.
-bool ReadList(const std::string& listPath, std::string& bytes, FileIdentity& version) {
+bool ReadList(DosWorld& dos, const std::string& listPath, std::string& bytes, FileIdentity& version) {
   bytes.clear();
   version = {};
-  if (FileSurelyAbsent(listPath)) return true;
+  if (FileSurelyAbsent(dos, listPath)) return true;
   DosFile list;
-  if (!list.Open(listPath, DosFile::kRead)) return false;
+  if (!list.Open(dos, listPath, DosFile::kRead)) return false;
   version = list.Identity();
   bytes.resize(list.Size());
   bytes.resize(list.ReadAt(0, bytes.data(), bytes.size()));
@@ -47,11 +48,11 @@ std::string ListText(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool ListHoldsLine(const std::string& listPath, const std::string& text, bool& readable) {
+bool ListHoldsLine(DosWorld& dos, const std::string& listPath, const std::string& text, bool& readable) {
   readable = true;
-  if (FileSurelyAbsent(listPath)) return false;
+  if (FileSurelyAbsent(dos, listPath)) return false;
   LineReader list;
-  if (!list.Open(listPath)) {
+  if (!list.Open(dos, listPath)) {
     readable = false;
     return false;
   }
@@ -61,24 +62,24 @@ bool ListHoldsLine(const std::string& listPath, const std::string& text, bool& r
   return false;
 }
 
-bool ListHoldsEntry(const std::string& listPath, const std::string& entry, bool& readable) {
+bool ListHoldsEntry(DosWorld& dos, const std::string& listPath, const std::string& entry, bool& readable) {
   std::string bytes;
   FileIdentity version;
-  readable = ReadList(listPath, bytes, version);
+  readable = ReadList(dos, listPath, bytes, version);
   return readable && LastEntryAt(bytes, entry) != std::string::npos;
 }
 
-bool TakeOutListEntry(const std::string& listPath, const std::string& entry) {
-  if (!RefuseLinkedList(listPath)) return false;
+bool TakeOutListEntry(DosWorld& dos, const std::string& listPath, const std::string& entry) {
+  if (!RefuseLinkedList(dos, listPath)) return false;
   for (int reading = 1; reading <= kReadings; ++reading) {
     std::string bytes;
     FileIdentity version;
-    if (!ReadList(listPath, bytes, version)) return false;
+    if (!ReadList(dos, listPath, bytes, version)) return false;
     const std::size_t at = LastEntryAt(bytes, entry);
     if (at == std::string::npos) return true;
     bytes.erase(at, entry.size());
     ReplacementFile list;
-    if (!list.Open(listPath)) return false;
+    if (!list.Open(dos, listPath)) return false;
     list.KeepUnchangedSince(version);
     if (!list.Write(bytes)) return false;
     if (list.Commit()) return true;

@@ -244,9 +244,9 @@ std::uint64_t LineStart(ListLines& lines, std::uint64_t k) {
 
 }  // namespace
 
-ListLines ReadListLines(const std::string& listPath) {
+ListLines ReadListLines(DosWorld& dos, const std::string& listPath) {
   ListLines lines;
-  lines.file.Open(listPath, DosFile::kRead);
+  lines.file.Open(dos, listPath, DosFile::kRead);
   return lines;
 }
 

@@ -56,12 +56,12 @@ struct RecordWalk {
 enum class Attempt { kWritten, kFailed, kDifferent, kChanged };
 
 // Reads the list once and writes the kept lines beside it.
-Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
+Attempt RewriteOnce(DosWorld& dos, const std::string& listPath, RecordWalk walk,
                     const std::function<bool(const ListRecord&)>& keep) {
   LineReader list;
-  if (!list.Open(listPath)) return Attempt::kFailed;
+  if (!list.Open(dos, listPath)) return Attempt::kFailed;
   ReplacementFile out;
-  if (!out.Open(listPath)) return Attempt::kFailed;
+  if (!out.Open(dos, listPath)) return Attempt::kFailed;
   out.KeepUnchangedSince(list.Identity());
   std::string text, raw, buffer;
   std::string dropped;  // the line end of the last line dropped since the last kept one
@@ -94,32 +94,32 @@ Attempt RewriteOnce(const std::string& listPath, RecordWalk walk,
 
 }  // namespace
 
-ListWrite CheckListReplaceable(const std::string& listPath) {
-  if (LinkCount(listPath) > 1) return ListWrite::kLinked;
+ListWrite CheckListReplaceable(DosWorld& dos, const std::string& listPath) {
+  if (LinkCount(dos, listPath) > 1) return ListWrite::kLinked;
   // The new version is made and given up again: the folder takes it, and the
   // list may be replaced.
   ReplacementFile trial;
-  return trial.Open(listPath) ? ListWrite::kWritten : ListWrite::kFailed;
+  return trial.Open(dos, listPath) ? ListWrite::kWritten : ListWrite::kFailed;
 }
 
-bool RefuseLinkedList(const std::string& listPath) {
-  if (LinkCount(listPath) <= 1) return true;
-  if (auto host = HostPath(listPath)) NoteHostFailure(*host, EMLINK);
-  Fail(failure::kAccessDenied);
+bool RefuseLinkedList(DosWorld& dos, const std::string& listPath) {
+  if (LinkCount(dos, listPath) <= 1) return true;
+  if (auto host = HostPath(dos, listPath)) NoteHostFailure(dos, *host, EMLINK);
+  Fail(dos, failure::kAccessDenied);
   return false;
 }
 
-ListWrite RewriteList(const std::string& listPath, const std::function<bool(const ListRecord&)>& keep) {
-  if (LinkCount(listPath) > 1) return ListWrite::kLinked;
+ListWrite RewriteList(DosWorld& dos, const std::string& listPath, const std::function<bool(const ListRecord&)>& keep) {
+  if (LinkCount(dos, listPath) > 1) return ListWrite::kLinked;
   RecordFile workCopy;
-  if (!workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kRead)) return ListWrite::kFailed;
+  if (!workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kRead)) return ListWrite::kFailed;
   // The lines of moved records are in the list unless a move pass wrote it.
   bool movedLinesGone = false;
   for (int reading = 1; reading <= kReadings; ++reading) {
-    Attempt attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
+    Attempt attempt = RewriteOnce(dos, listPath, {workCopy, movedLinesGone}, keep);
     if (attempt == Attempt::kDifferent && !movedLinesGone) {
       movedLinesGone = true;
-      attempt = RewriteOnce(listPath, {workCopy, movedLinesGone}, keep);
+      attempt = RewriteOnce(dos, listPath, {workCopy, movedLinesGone}, keep);
     }
     switch (attempt) {
       case Attempt::kWritten: return ListWrite::kWritten;
@@ -131,13 +131,13 @@ ListWrite RewriteList(const std::string& listPath, const std::function<bool(cons
   return ListWrite::kChanged;
 }
 
-bool ReadMarkedLines(const std::string& listPath, RecordFile& workCopy, char markByte,
+bool ReadMarkedLines(DosWorld& dos, const std::string& listPath, RecordFile& workCopy, char markByte,
                      std::map<std::int64_t, std::string>& lines) {
   // The lines of moved records are in the list unless a move pass wrote it.
   for (const bool movedLinesGone : {false, true}) {
     lines.clear();
     LineReader list;
-    if (!list.Open(listPath)) return false;
+    if (!list.Open(dos, listPath)) return false;
     RecordWalk walk{workCopy, movedLinesGone};
     std::string text;
     bool different = false;

@@ -10,6 +10,7 @@
 #include "dos/held_files.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
+#include "dos/dos_identity.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ struct Steps {
 
 // The DOS path by which the list functions reach a host path; "" (a problem
 // noted) when no drive holds it now.
-std::string ListPath(const std::string& hostPath, Steps& steps) {
-  if (auto dos = DosPathOfHostPath(hostPath)) return *dos;
+std::string ListPath(DosWorld& dos, const std::string& hostPath, Steps& steps) {
+  if (auto dosPath = DosPathOfHostPath(dos, hostPath)) return *dosPath;
   steps.problems.push_back(hostPath + " liegt auf keinem Laufwerk");
   steps.ok = false;
   return "";
@@ -66,33 +67,33 @@ std::vector<std::string> EntryLines(const std::string& entry) {
 // Whether the list names the entry (or the line); unknown when it cannot be read.
 enum class Listed { kYes, kNo, kUnknown };
 
-Listed HoldsEntry(const std::string& list, const std::string& entry) {
+Listed HoldsEntry(DosWorld& dos, const std::string& list, const std::string& entry) {
   bool readable = true;
-  const bool holds = WithFailureExpected([&] { return ListHoldsEntry(list, entry, readable); });
+  const bool holds = WithFailureExpected(dos, [&] { return ListHoldsEntry(dos, list, entry, readable); });
   return !readable ? Listed::kUnknown : holds ? Listed::kYes : Listed::kNo;
 }
 
-Listed HoldsLine(const std::string& list, const std::string& line) {
+Listed HoldsLine(DosWorld& dos, const std::string& list, const std::string& line) {
   bool readable = true;
-  const bool holds = WithFailureExpected([&] { return ListHoldsLine(list, line, readable); });
+  const bool holds = WithFailureExpected(dos, [&] { return ListHoldsLine(dos, list, line, readable); });
   return !readable ? Listed::kUnknown : holds ? Listed::kYes : Listed::kNo;
 }
 
-bool Append(const std::string& list, const std::string& entry) {
-  return WithFailureExpected([&] { return AppendListText(list, EntryLines(entry)); });
+bool Append(DosWorld& dos, const std::string& list, const std::string& entry) {
+  return WithFailureExpected(dos, [&] { return AppendListText(dos, list, EntryLines(entry)); });
 }
 
-bool TakeOut(const std::string& list, const std::string& entry) {
-  return WithFailureExpected([&] { return TakeOutListEntry(list, entry); });
+bool TakeOut(DosWorld& dos, const std::string& list, const std::string& entry) {
+  return WithFailureExpected(dos, [&] { return TakeOutListEntry(dos, list, entry); });
 }
 
 // import ID SOURCE TARGET DEVICE INODE LIST ENTRY GOES
-void ClearUpImport(const JournalRecord& r, bool goes, Steps& steps) {
+void ClearUpImport(DosWorld& dos, const JournalRecord& r, bool goes, Steps& steps) {
   const std::string &source = r.Field(1), &target = r.Field(2), &entry = r.Field(6);
   if (!OurCopy(target, r.Field(3), r.Field(4))) return;  // never placed, or gone since
-  const std::string list = ListPath(r.Field(5), steps);
+  const std::string list = ListPath(dos, r.Field(5), steps);
   if (list.empty()) return;
-  const Listed listed = HoldsEntry(list, entry);
+  const Listed listed = HoldsEntry(dos, list, entry);
   if (!steps.List(listed != Listed::kUnknown, "Lesen von", list)) return;
   if (listed == Listed::kYes) {
     if (goes && Exists(source) && SameBytes(source, target)) steps.Host(RemoveHostFile(source), "Löschen von", source);
@@ -102,37 +103,37 @@ void ClearUpImport(const JournalRecord& r, bool goes, Steps& steps) {
   if (Exists(source) && SameBytes(source, target))
     steps.Host(RemoveHostFile(target), "Löschen von", target);
   else
-    steps.List(Append(list, entry), "Eintragen in", list);
+    steps.List(Append(dos, list, entry), "Eintragen in", list);
 }
 
 // move ID SOURCE HELD TARGET DEVICE INODE SOURCELIST LINE TARGETLIST ENTRY
-void ClearUpMove(const JournalRecord& r, Steps& steps) {
+void ClearUpMove(DosWorld& dos, const JournalRecord& r, Steps& steps) {
   const std::string &source = r.Field(1), &held = r.Field(2), &target = r.Field(3), &entry = r.Field(9);
-  const std::string sourceList = ListPath(r.Field(6), steps), targetList = ListPath(r.Field(8), steps);
+  const std::string sourceList = ListPath(dos, r.Field(6), steps), targetList = ListPath(dos, r.Field(8), steps);
   if (sourceList.empty() || targetList.empty()) return;
-  const Listed stays = HoldsLine(sourceList, r.Field(7));
+  const Listed stays = HoldsLine(dos, sourceList, r.Field(7));
   if (!steps.List(stays != Listed::kUnknown, "Lesen von", sourceList)) return;
   const bool ours = OurCopy(target, r.Field(4), r.Field(5));
   if (stays == Listed::kYes || !ours) {
     // Back: the entry leaves the target list before the copy goes, the file comes back.
-    if (ours && HoldsEntry(targetList, entry) == Listed::kYes && !steps.List(TakeOut(targetList, entry), "Austragen aus", targetList))
+    if (ours && HoldsEntry(dos, targetList, entry) == Listed::kYes && !steps.List(TakeOut(dos, targetList, entry), "Austragen aus", targetList))
       return;
     if (ours && !steps.Host(RemoveHostFile(target), "Löschen von", target)) return;
     if (Exists(held)) steps.Host(RestoreHeldFile(held, source), "Zurückholen von", source);
     return;
   }
-  if (HoldsEntry(targetList, entry) == Listed::kNo && !steps.List(Append(targetList, entry), "Eintragen in", targetList))
+  if (HoldsEntry(dos, targetList, entry) == Listed::kNo && !steps.List(Append(dos, targetList, entry), "Eintragen in", targetList))
     return;
   steps.Host(ReleaseHeldFile(held), "Löschen von", held);
 }
 
 // hold ID SOURCE HELD LIST LINE
-void ClearUpHold(const JournalRecord& r, Steps& steps) {
+void ClearUpHold(DosWorld& dos, const JournalRecord& r, Steps& steps) {
   const std::string &source = r.Field(1), &held = r.Field(2);
   if (!Exists(held)) return;
-  const std::string list = ListPath(r.Field(3), steps);
+  const std::string list = ListPath(dos, r.Field(3), steps);
   if (list.empty()) return;
-  const Listed stays = HoldsLine(list, r.Field(4));
+  const Listed stays = HoldsLine(dos, list, r.Field(4));
   if (!steps.List(stays != Listed::kUnknown, "Lesen von", list)) return;
   if (stays == Listed::kYes)
     steps.Host(RestoreHeldFile(held, source), "Zurückholen von", source);
@@ -171,70 +172,77 @@ std::vector<RunRecords> ByRun(const std::vector<JournalRecord>& records) {
 }
 
 // Finishes or undoes one operation; true when all its files are in order.
-bool ClearUpOperation(const std::vector<JournalRecord>& records, std::vector<std::string>& problems) {
+bool ClearUpOperation(DosWorld& dos, const std::vector<JournalRecord>& records, std::vector<std::string>& problems) {
   Steps steps{problems};
   std::set<std::string> goes;
   for (const JournalRecord& r : records)
     if (r.kind == "goes") goes.insert(r.Field(1));
   for (const JournalRecord& r : records) {
-    if (r.kind == "import") ClearUpImport(r, r.Field(7) == "1" || goes.contains(r.Field(1)), steps);
-    if (r.kind == "move") ClearUpMove(r, steps);
-    if (r.kind == "hold") ClearUpHold(r, steps);
+    if (r.kind == "import") ClearUpImport(dos, r, r.Field(7) == "1" || goes.contains(r.Field(1)), steps);
+    if (r.kind == "move") ClearUpMove(dos, r, steps);
+    if (r.kind == "hold") ClearUpHold(dos, r, steps);
   }
   return steps.ok;
 }
 
 }  // namespace
 
-int BeginOperation(std::string_view kind, JournalOperation& operation) {
+int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& operation) {
   operation.id.clear();
-  if (JournalPath().empty()) return 0;
-  const std::string id = Number(RecordsOfThisRun().size() + 1);
-  if (const int error = NoteInJournal({{"begin", {id, std::string(kind)}}})) return error;
+  if (JournalPath(dos).empty()) return 0;
+  const std::string id = Number(RecordsOfThisRun(dos).size() + 1);
+  if (const int error = NoteInJournal(dos, {{"begin", {id, std::string(kind)}}})) return error;
   operation.id = id;
   return 0;
 }
 
-void EndOperation(const JournalOperation& operation) {
-  // Not flushed: an end that is lost leaves records whose files are in order.
-  if (!operation.id.empty()) NoteInJournal({{"end", {operation.id}}});
+bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
+  CallSite site(dos, where, "Schreiben des Journals");
+  NoteHostFailure(dos, JournalPath(dos), error);
+  Fail(dos, FailureNumberOfErrno(error), where);
+  return false;
 }
 
-int NoteImports(const JournalOperation& operation, const std::vector<ImportStep>& steps) {
+void EndOperation(DosWorld& dos, const JournalOperation& operation) {
+  // Not flushed: an end that is lost leaves records whose files are in order.
+  if (!operation.id.empty()) NoteInJournal(dos, {{"end", {operation.id}}});
+}
+
+int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vector<ImportStep>& steps) {
   if (operation.id.empty()) return 0;
   std::vector<JournalRecord> records;
   for (const ImportStep& s : steps)
     records.push_back({"import", {operation.id, s.source, s.target, Number(s.copy.device), Number(s.copy.inode),
                                   s.targetList, s.entry, s.sourceGoes ? "1" : "0"}});
-  return NoteInJournal(records);
+  return NoteInJournal(dos, records);
 }
 
-int NoteMove(const JournalOperation& operation, const MoveStep& s) {
+int NoteMove(DosWorld& dos, const JournalOperation& operation, const MoveStep& s) {
   if (operation.id.empty()) return 0;
-  return NoteInJournal({{"move", {operation.id, s.source, s.held, s.target, Number(s.copy.device), Number(s.copy.inode),
+  return NoteInJournal(dos, {{"move", {operation.id, s.source, s.held, s.target, Number(s.copy.device), Number(s.copy.inode),
                                   s.sourceList, s.line, s.targetList, s.entry}}});
 }
 
-int NoteHolds(const JournalOperation& operation, const std::vector<HoldStep>& steps) {
+int NoteHolds(DosWorld& dos, const JournalOperation& operation, const std::vector<HoldStep>& steps) {
   if (operation.id.empty() || steps.empty()) return 0;
   std::vector<JournalRecord> records;
   for (const HoldStep& s : steps) records.push_back({"hold", {operation.id, s.source, s.held, s.list, s.line}});
-  return NoteInJournal(records);
+  return NoteInJournal(dos, records);
 }
 
-int NoteSourceGoes(const JournalOperation& operation, const std::string& source) {
+int NoteSourceGoes(DosWorld& dos, const JournalOperation& operation, const std::string& source) {
   if (operation.id.empty()) return 0;
-  return NoteInJournal({{"goes", {operation.id, source}}});
+  return NoteInJournal(dos, {{"goes", {operation.id, source}}});
 }
 
-ClearedUp FinishOrUndo(const std::vector<JournalRecord>& records) {
+ClearedUp FinishOrUndo(DosWorld& dos, const std::vector<JournalRecord>& records) {
   ClearedUp cleared;
   for (const RunRecords& run : ByRun(records)) {
     bool runNamed = false;
     for (const std::string& id : run.order) {
       if (run.ended.contains(id)) continue;
       const std::vector<JournalRecord>& operation = run.operations.at(id);
-      if (ClearUpOperation(operation, cleared.problems)) continue;
+      if (ClearUpOperation(dos, operation, cleared.problems)) continue;
       if (!runNamed) cleared.stillToDo.push_back(run.run);
       runNamed = true;
       for (const JournalRecord& r : operation) {
@@ -246,44 +254,44 @@ ClearedUp FinishOrUndo(const std::vector<JournalRecord>& records) {
   return cleared;
 }
 
-std::vector<std::string> HeldForLeftRecords() {
+std::vector<std::string> HeldForLeftRecords(DosWorld& dos) {
   std::vector<std::string> held;
-  for (const JournalRecord& r : LeftRecords())
+  for (const JournalRecord& r : LeftRecords(dos))
     if (r.kind == "move" || r.kind == "hold") held.push_back(r.Field(2));
   return held;
 }
 
-std::vector<std::string> ClearUpGoneRuns(const std::string& hostFolder) {
+std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder) {
   int error = 0;
   const std::optional<std::vector<JournalRecord>> records = ReadLeftJournal(hostFolder, error);
-  if (error) return {JournalPath() + " kann nicht gelesen werden: " + SystemReason(error)};
+  if (error) return {JournalPath(dos) + " kann nicht gelesen werden: " + SystemReason(error)};
   if (!records) return {};
-  ClearedUp cleared = FinishOrUndo(*records);
+  ClearedUp cleared = FinishOrUndo(dos, *records);
   // The journal's own folder too: a new journal under way when the run was cut.
   std::vector<JournalRecord> places = *records;
   places.push_back({"place", {hostFolder}});
-  const LeftoversRemoved removed = RemoveWhatGoneRunsLeft(places, cleared.keep);
+  const LeftoversRemoved removed = RemoveWhatGoneRunsLeft(dos, places, cleared.keep);
   for (const std::string& left : removed.notRemoved) cleared.problems.push_back(left + " bleibt liegen");
   // What is still there stays in the journal: the next start tries again.
   if (!removed.stillNeeded.empty() && cleared.stillToDo.empty() && !records->empty())
     cleared.stillToDo.push_back(records->front());
   cleared.stillToDo.insert(cleared.stillToDo.end(), removed.stillNeeded.begin(), removed.stillNeeded.end());
-  if (const int kept = KeepLeftRecords(cleared.stillToDo))
-    cleared.problems.push_back(JournalPath() + " kann nicht geschrieben werden: " + SystemReason(kept));
+  if (const int kept = KeepLeftRecords(dos, cleared.stillToDo))
+    cleared.problems.push_back(JournalPath(dos) + " kann nicht geschrieben werden: " + SystemReason(kept));
   return cleared.problems;
 }
 
-std::vector<std::string> ClearUpThisRun() {
-  if (JournalPath().empty()) return {};
+std::vector<std::string> ClearUpThisRun(DosWorld& dos) {
+  if (JournalPath(dos).empty()) return {};
   std::vector<JournalRecord> mine{RunRecord(ThisRun())};
-  mine.insert(mine.end(), RecordsOfThisRun().begin(), RecordsOfThisRun().end());
-  ClearedUp cleared = FinishOrUndo(mine);
-  const LeftoversRemoved removed = RemoveWhatThisRunLeft(cleared.keep);
+  mine.insert(mine.end(), RecordsOfThisRun(dos).begin(), RecordsOfThisRun(dos).end());
+  ClearedUp cleared = FinishOrUndo(dos, mine);
+  const LeftoversRemoved removed = RemoveWhatThisRunLeft(dos, cleared.keep);
   for (const std::string& left : removed.notRemoved) cleared.problems.push_back(left + " bleibt liegen");
   if (!removed.stillNeeded.empty() && cleared.stillToDo.empty()) cleared.stillToDo.push_back(RunRecord(ThisRun()));
   cleared.stillToDo.insert(cleared.stillToDo.end(), removed.stillNeeded.begin(), removed.stillNeeded.end());
-  std::vector<JournalRecord> kept = LeftRecords();
+  std::vector<JournalRecord> kept = LeftRecords(dos);
   kept.insert(kept.end(), cleared.stillToDo.begin(), cleared.stillToDo.end());
-  CloseJournal(kept);
+  CloseJournal(dos, kept);
   return cleared.problems;
 }

@@ -14,12 +14,15 @@
 // Paths in the records are host paths, as the journal's next reader needs them.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/dos_identity.h"
 #include "dos/run_journal.h"
+
+struct DosWorld;
 
 // An operation begun in the journal; id empty where no journal is kept.
 struct JournalOperation {
@@ -28,9 +31,13 @@ struct JournalOperation {
 
 // Begins an operation of the kind ("move", "delete", "import", "pack"): 0, or the
 // errno of the journal's failure (the operation must not start).
-int BeginOperation(std::string_view kind, JournalOperation& operation);
+int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& operation);
+// Reports a note that failed (its errno) as a failure of writing the journal, so
+// that the failure's detail says what failed and why; false (it returns only
+// when the failure is expected).
+bool FailedToNote(DosWorld& dos, int error, std::source_location where = std::source_location::current());
 // Ends it; what follows no longer needs the next start.
-void EndOperation(const JournalOperation& operation);
+void EndOperation(DosWorld& dos, const JournalOperation& operation);
 
 // A file copied into an area.
 struct ImportStep {
@@ -62,11 +69,11 @@ struct HoldStep {
 };
 
 // Each notes its steps in one write, flushed; 0 or the errno.
-int NoteImports(const JournalOperation& operation, const std::vector<ImportStep>& steps);
-int NoteMove(const JournalOperation& operation, const MoveStep& step);
-int NoteHolds(const JournalOperation& operation, const std::vector<HoldStep>& steps);
+int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vector<ImportStep>& steps);
+int NoteMove(DosWorld& dos, const JournalOperation& operation, const MoveStep& step);
+int NoteHolds(DosWorld& dos, const JournalOperation& operation, const std::vector<HoldStep>& steps);
 // The import's source goes too, now that the user asked for it.
-int NoteSourceGoes(const JournalOperation& operation, const std::string& source);
+int NoteSourceGoes(DosWorld& dos, const JournalOperation& operation, const std::string& source);
 
 // What finishing or undoing the operations of journal records came to.
 struct ClearedUp {
@@ -75,18 +82,18 @@ struct ClearedUp {
   std::vector<JournalRecord> stillToDo;     // the records of the operations not done, with their run records
 };
 // Finishes or undoes every operation of the records that has no end.
-ClearedUp FinishOrUndo(const std::vector<JournalRecord>& records);
+ClearedUp FinishOrUndo(DosWorld& dos, const std::vector<JournalRecord>& records);
 
 // The held files that the journal's records of gone runs still need (operations
 // a start could not finish): a sweep of own files must leave them.
-std::vector<std::string> HeldForLeftRecords();
+std::vector<std::string> HeldForLeftRecords(DosWorld& dos);
 
 // At a start with the board locked: the journal of a gone run in hostFolder is
 // read, its operations finished or undone, what it left removed, and the
 // journal kept only with what could not be done. The lines say what could not
 // be done (empty when all went well or there was no journal).
-std::vector<std::string> ClearUpGoneRuns(const std::string& hostFolder);
+std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder);
 // At the end of a run (also through the failure path): its operations left
 // under way are finished or undone, its own files removed, and its records
 // leave the journal. The lines say what could not be done.
-std::vector<std::string> ClearUpThisRun();
+std::vector<std::string> ClearUpThisRun(DosWorld& dos);

@@ -128,6 +128,15 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   EXPECT_EQ(run.standardError, "davazad html: " + web / "eigen" + " ist schon da und ist kein Verweis auf die Seiten "
                                "eines früheren Laufs (" + web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
   EXPECT_EQ(ReadFileBytes(web / "eigen/index.html"), "meins");
+  // So is a folder of someone else's where the sets would go, and what is in it.
+  fs::create_directories(web / "fremd.pages/1");
+  WriteFileBytes(web / "fremd.pages/1/wichtig.txt", "meins");
+  run = Cron(board, {"html", web / "fremd"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.standardError, "davazad html: " + web / "fremd.pages" + " ist schon da und ist kein Verzeichnis der "
+                               "Seiten von davazad html (.davazad-pages fehlt): bitte einen neuen Namen angeben\n");
+  EXPECT_EQ(ReadFileBytes(web / "fremd.pages/1/wichtig.txt"), "meins");
+  EXPECT_FALSE(fs::exists(web / "fremd"));
 }
 
 TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
@@ -161,5 +170,5 @@ TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
   EXPECT_NE(ReadFileBytes(www + "/area-0001.html").find("anders"), std::string::npos);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(www + ".pages")) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left.size(), 2u);  // the set in use and the one it replaced
+  EXPECT_EQ(left.size(), 3u);  // the mark, the set in use and the one it replaced
 }

@@ -67,42 +67,42 @@ TEST(CommandWords, SplitsWordsAndRedirection) {
 TEST_F(Command, BuiltInsChangeDriveDirectoryAndReadOnly) {
   MakeDir("BBS/FILES");
   Make("BBS/a.txt");
-  EXPECT_EQ(RunCommandLine("cd\\BBS\\FILES"), 0);
-  EXPECT_EQ(CurrentDirectory(), "\\BBS\\FILES");
-  EXPECT_EQ(RunCommandLine("cd .."), 0);
-  EXPECT_EQ(CurrentDirectory(), "\\BBS");
-  EXPECT_EQ(RunCommandLine("cd\\NOWHERE"), 1);
-  EXPECT_EQ(RunCommandLine("C:"), 0);
-  EXPECT_EQ(RunCommandLine("Q:"), 1);
-  EXPECT_EQ(RunCommandLine("attrib +R C:\\BBS\\A.TXT >NUL"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "cd\\BBS\\FILES"), 0);
+  EXPECT_EQ(CurrentDirectory(dos), "\\BBS\\FILES");
+  EXPECT_EQ(RunCommandLine(dos, "cd .."), 0);
+  EXPECT_EQ(CurrentDirectory(dos), "\\BBS");
+  EXPECT_EQ(RunCommandLine(dos, "cd\\NOWHERE"), 1);
+  EXPECT_EQ(RunCommandLine(dos, "C:"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "Q:"), 1);
+  EXPECT_EQ(RunCommandLine(dos, "attrib +R C:\\BBS\\A.TXT >NUL"), 0);
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\BBS\\A.TXT", 0x27));
+  ASSERT_TRUE(search.First(dos, "C:\\BBS\\A.TXT", 0x27));
   EXPECT_EQ(search.Entry().attribute & attr::kReadOnly, attr::kReadOnly);
-  EXPECT_EQ(RunCommandLine("attrib -r C:\\BBS\\*.TXT"), 0);
-  ASSERT_TRUE(search.First("C:\\BBS\\A.TXT", 0x27));
+  EXPECT_EQ(RunCommandLine(dos, "attrib -r C:\\BBS\\*.TXT"), 0);
+  ASSERT_TRUE(search.First(dos, "C:\\BBS\\A.TXT", 0x27));
   EXPECT_EQ(search.Entry().attribute & attr::kReadOnly, 0);
 }
 
 TEST_F(Command, RunsARealProgramWithTranslatedPathsAndRedirection) {
   MakeDir("Sub");
   Make("Sub/source.txt", "inhalt");
-  EXPECT_EQ(RunCommandLine("cp C:\\SUB\\SOURCE.TXT C:\\SUB\\copy.txt >NUL"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "cp C:\\SUB\\SOURCE.TXT C:\\SUB\\copy.txt >NUL"), 0);
   EXPECT_EQ(ReadFileBytes(Host("Sub/copy.txt")), "inhalt");
-  EXPECT_EQ(RunCommandLine("CAT.EXE C:\\SUB\\SOURCE.TXT >C:\\OUT.TXT"), 0);
-  EXPECT_EQ(RunCommandLine("cat C:\\SUB\\copy.txt >>C:\\OUT.TXT"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "CAT.EXE C:\\SUB\\SOURCE.TXT >C:\\OUT.TXT"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "cat C:\\SUB\\copy.txt >>C:\\OUT.TXT"), 0);
   EXPECT_EQ(ReadFileBytes(Host("OUT.TXT")), "inhaltinhalt");
-  EXPECT_EQ(RunCommandLine("false"), 1);
-  EXPECT_EQ(RunCommandLine("no-such-program-here x"), -1);
+  EXPECT_EQ(RunCommandLine(dos, "false"), 1);
+  EXPECT_EQ(RunCommandLine(dos, "no-such-program-here x"), -1);
 }
 
 TEST_F(Command, TextsOnTheLineAreDataNeverCommands) {
   Make("x;touch pwned", "safe");
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\X*.*", 0));
+  ASSERT_TRUE(search.First(dos, "C:\\X*.*", 0));
   std::string alias = search.Entry().name;
-  EXPECT_EQ(RunCommandLine("cat C:\\" + alias + " >C:\\OUT.TXT"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "cat C:\\" + alias + " >C:\\OUT.TXT"), 0);
   EXPECT_EQ(ReadFileBytes(Host("OUT.TXT")), "safe");
-  EXPECT_EQ(RunCommandLine("echo $(touch C:\\pwned1) `touch pwned2` && touch pwned3; 'q\" >C:\\ECHO.TXT"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "echo $(touch C:\\pwned1) `touch pwned2` && touch pwned3; 'q\" >C:\\ECHO.TXT"), 0);
   EXPECT_EQ(ReadFileBytes(Host("ECHO.TXT")), "$(touch " + Host("pwned1") + ") `touch pwned2` && touch pwned3; 'q\"\n");
   for (const char* name : {"pwned", "pwned1", "pwned2", "pwned3"}) EXPECT_FALSE(Exists(Host(name))) << name;
 }
@@ -112,19 +112,19 @@ TEST_F(Command, ProgramsAreFoundIgnoringCaseAndDosEndings) {
   MakeDir("PB");
   WriteFileBytes(Host("PB/pbutil"), "#!/bin/sh\necho pbutil \"$@\" > called.txt\n");
   ::chmod(Host("PB/pbutil").c_str(), 0755);
-  EXPECT_EQ(RunCommandLine("PKUNZIP.EXE C:\\A.ZIP C:\\ZEP\\"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "PKUNZIP.EXE C:\\A.ZIP C:\\ZEP\\"), 0);
   EXPECT_EQ(ReadFileBytes(Host("called.txt")), "unzip " + Host("A.ZIP") + " " + Host("ZEP") + "/\n");
-  EXPECT_EQ(RunCommandLine("C:\\PB\\PBUTIL FI"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "C:\\PB\\PBUTIL FI"), 0);
   EXPECT_EQ(ReadFileBytes(Host("called.txt")), "pbutil FI\n");
 }
 
 TEST_F(Command, DosExecutablesRunOnlyThroughTheConfiguredRunner) {
   Make("GAME.EXE", "MZ\x90\x00");
   ::chmod(Host("GAME.EXE").c_str(), 0755);
-  EXPECT_EQ(RunCommandLine("C:\\GAME.EXE"), -1);
+  EXPECT_EQ(RunCommandLine(dos, "C:\\GAME.EXE"), -1);
   Tool("dosrun", "echo \"$@\" > \"$PWD/ran.txt\"\n");
   ::setenv("DAVAZAD_DOSRUN", "dosrun -q", 1);
-  EXPECT_EQ(RunCommandLine("C:\\game arg"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "C:\\game arg"), 0);
   EXPECT_EQ(ReadFileBytes(Host("ran.txt")), "-q " + Host("GAME.EXE") + " arg\n");
 }
 
@@ -143,14 +143,14 @@ TEST_F(Command, KindOfCommandTellsWhatWouldRun) {
       {"/no/such/editor", CommandKind::kNotFound}, {"fehlt-ueberall", CommandKind::kNotFound},
       {"", CommandKind::kNotFound},
   };
-  for (const Case& c : cases) EXPECT_EQ(KindOfCommand(c.line), c.kind) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(KindOfCommand(dos, c.line), c.kind) << c.line;
   ::setenv("DAVAZAD_DOSRUN", "zeigen", 1);
-  EXPECT_EQ(KindOfCommand("C:\\GAME.EXE"), CommandKind::kDos);
+  EXPECT_EQ(KindOfCommand(dos, "C:\\GAME.EXE"), CommandKind::kDos);
 }
 
 TEST_F(Command, ARedirectedProgramGetsNoKeys) {
   // Its input is the null device, so it cannot wait for a key under the screen.
   Tool("input", "readlink /proc/self/fd/0\n");
-  EXPECT_EQ(RunCommandLine("input >C:\\IN.TXT"), 0);
+  EXPECT_EQ(RunCommandLine(dos, "input >C:\\IN.TXT"), 0);
   EXPECT_EQ(ReadFileBytes(Host("IN.TXT")), "/dev/null\n");
 }

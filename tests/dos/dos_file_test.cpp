@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "tests/dos/dos_fs_support.h"
+#include "dos/dos_world.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_search.h"
@@ -22,30 +23,30 @@ bool Exists(const std::string& path) {
 
 TEST_F(DosFiles, OpenWriteAppendReadRenameDelete) {
   DosFile file;
-  ASSERT_TRUE(file.Open("C:\\New.Txt", DosFile::kWrite));
+  ASSERT_TRUE(file.Open(dos, "C:\\New.Txt", DosFile::kWrite));
   ASSERT_TRUE(file.Write("abc"));
   file.Close();
-  ASSERT_TRUE(file.Open("C:\\NEW.TXT", DosFile::kAppend));  // the existing file, not a second one
+  ASSERT_TRUE(file.Open(dos, "C:\\NEW.TXT", DosFile::kAppend));  // the existing file, not a second one
   ASSERT_TRUE(file.Write("de"));
   file.Close();
   EXPECT_EQ(ReadFileBytes(Host("New.Txt")), "abcde");
   EXPECT_FALSE(Exists(Host("NEW.TXT")));
-  ASSERT_TRUE(file.Open("c:\\new.txt", DosFile::kRead));
+  ASSERT_TRUE(file.Open(dos, "c:\\new.txt", DosFile::kRead));
   char buffer[10];
   EXPECT_EQ(file.Read(buffer, sizeof buffer), 5u);
   EXPECT_EQ(file.Size(), 5u);
   file.Close();
-  ASSERT_TRUE(RenameFile("C:\\NEW.TXT", "C:\\OLD.TXT"));
+  ASSERT_TRUE(RenameFile(dos, "C:\\NEW.TXT", "C:\\OLD.TXT"));
   EXPECT_EQ(ReadFileBytes(Host("OLD.TXT")), "abcde");
-  ASSERT_TRUE(DeleteFile("C:\\old.txt"));
-  EXPECT_FALSE(FileExists("C:\\OLD.TXT"));
+  ASSERT_TRUE(DeleteFile(dos, "C:\\old.txt"));
+  EXPECT_FALSE(FileExists(dos, "C:\\OLD.TXT"));
 }
 
 TEST_F(DosFiles, FailureNumbers) {
   Make("here.txt");
   Make("there.txt");
   Make("locked.txt");
-  ASSERT_TRUE(SetReadOnly("C:\\LOCKED.TXT", true));
+  ASSERT_TRUE(SetReadOnly(dos, "C:\\LOCKED.TXT", true));
   MakeDir("DIR");
   DosFile file;
   struct Case {
@@ -53,20 +54,20 @@ TEST_F(DosFiles, FailureNumbers) {
     std::function<void()> operation;
     int number;
   } cases[] = {
-      {"missing file", [&] { file.Open("C:\\NONE.TXT", DosFile::kRead); }, failure::kFileNotFound},
-      {"missing path", [&] { file.Open("C:\\NODIR\\X.TXT", DosFile::kWrite); }, failure::kPathNotFound},
-      {"unmapped drive", [&] { file.Open("Q:\\X.TXT", DosFile::kRead); }, failure::kPathNotFound},
-      {"exists", [&] { file.Open("C:\\HERE.TXT", DosFile::kCreateNew); }, failure::kFileExists},
-      {"read-only write", [&] { file.Open("C:\\LOCKED.TXT", DosFile::kWrite); }, failure::kAccessDenied},
-      {"read-only delete", [] { DeleteFile("C:\\LOCKED.TXT"); }, failure::kAccessDenied},
-      {"directory open", [&] { file.Open("C:\\DIR", DosFile::kRead); }, failure::kAccessDenied},
-      {"rename onto a file", [] { RenameFile("C:\\HERE.TXT", "C:\\THERE.TXT"); }, failure::kFileExists},
-      {"delete missing", [] { DeleteFile("C:\\NONE.TXT"); }, failure::kFileNotFound},
-      {"time of missing", [] { TouchFile("C:\\NONE.TXT"); }, failure::kFileNotFound},
+      {"missing file", [&] { file.Open(dos, "C:\\NONE.TXT", DosFile::kRead); }, failure::kFileNotFound},
+      {"missing path", [&] { file.Open(dos, "C:\\NODIR\\X.TXT", DosFile::kWrite); }, failure::kPathNotFound},
+      {"unmapped drive", [&] { file.Open(dos, "Q:\\X.TXT", DosFile::kRead); }, failure::kPathNotFound},
+      {"exists", [&] { file.Open(dos, "C:\\HERE.TXT", DosFile::kCreateNew); }, failure::kFileExists},
+      {"read-only write", [&] { file.Open(dos, "C:\\LOCKED.TXT", DosFile::kWrite); }, failure::kAccessDenied},
+      {"read-only delete", [&] { DeleteFile(dos, "C:\\LOCKED.TXT"); }, failure::kAccessDenied},
+      {"directory open", [&] { file.Open(dos, "C:\\DIR", DosFile::kRead); }, failure::kAccessDenied},
+      {"rename onto a file", [&] { RenameFile(dos, "C:\\HERE.TXT", "C:\\THERE.TXT"); }, failure::kFileExists},
+      {"delete missing", [&] { DeleteFile(dos, "C:\\NONE.TXT"); }, failure::kFileNotFound},
+      {"time of missing", [&] { TouchFile(dos, "C:\\NONE.TXT"); }, failure::kFileNotFound},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FailureOf(c.operation), c.number) << c.what;
-    EXPECT_EQ(Guarded(c.operation), -1) << c.what;
+    EXPECT_EQ(FailureOf(dos, c.operation), c.number) << c.what;
+    EXPECT_EQ(Guarded(dos, c.operation), -1) << c.what;
   }
   EXPECT_EQ(ReadFileBytes(Host("there.txt")), "x");
   EXPECT_TRUE(Exists(Host("locked.txt")));
@@ -78,11 +79,11 @@ TEST_F(DosFiles, ReadOnlyFolderRefusesNewFiles) {
   ::chmod(Host("ro").c_str(), 0555);
   // A folder without the owner's write bit is a read-only medium, for root too.
   DosFile file;
-  EXPECT_EQ(FailureOf([&] { file.Open("C:\\RO\\NEW.TXT", DosFile::kWrite); }), failure::kAccessDenied);
-  EXPECT_EQ(FailureOf([&] { DeleteFile("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
+  EXPECT_EQ(FailureOf(dos, [&] { file.Open(dos, "C:\\RO\\NEW.TXT", DosFile::kWrite); }), failure::kAccessDenied);
+  EXPECT_EQ(FailureOf(dos, [&] { DeleteFile(dos, "C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
   ReplacementFile replacement;
-  EXPECT_EQ(FailureOf([&] { replacement.Open("C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
-  EXPECT_TRUE(file.Open("C:\\RO\\OLD.TXT", DosFile::kRead));
+  EXPECT_EQ(FailureOf(dos, [&] { replacement.Open(dos, "C:\\RO\\OLD.TXT"); }), failure::kAccessDenied);
+  EXPECT_TRUE(file.Open(dos, "C:\\RO\\OLD.TXT", DosFile::kRead));
   file.Close();
   ::chmod(Host("ro").c_str(), 0755);
 }
@@ -91,21 +92,21 @@ TEST_F(DosFiles, TimesCarryWithFullPrecisionAndTouchKeepsContents) {
   Make("a.txt", "data");
   Make("b.txt", "other");
   DosFileTime time{946681627, 987654321};
-  ASSERT_TRUE(SetFileTime("C:\\A.TXT", time));
+  ASSERT_TRUE(SetFileTime(dos, "C:\\A.TXT", time));
   DosFile source, copy;
-  ASSERT_TRUE(source.Open("C:\\A.TXT", DosFile::kRead));
+  ASSERT_TRUE(source.Open(dos, "C:\\A.TXT", DosFile::kRead));
   DosFileTime read;
   ASSERT_TRUE(source.GetTime(read));
-  ASSERT_TRUE(copy.Open("C:\\B.TXT", DosFile::kAppend));
+  ASSERT_TRUE(copy.Open(dos, "C:\\B.TXT", DosFile::kAppend));
   ASSERT_TRUE(copy.SetTime(read));
   copy.Close();
   DosFileTime carried;
-  ASSERT_TRUE(GetFileTime("C:\\B.TXT", carried));
+  ASSERT_TRUE(GetFileTime(dos, "C:\\B.TXT", carried));
   EXPECT_EQ(carried.seconds, time.seconds);
   EXPECT_EQ(carried.nanoseconds, time.nanoseconds);
-  ASSERT_TRUE(TouchFile("C:\\A.TXT"));
+  ASSERT_TRUE(TouchFile(dos, "C:\\A.TXT"));
   DosFileTime touched;
-  ASSERT_TRUE(GetFileTime("C:\\A.TXT", touched));
+  ASSERT_TRUE(GetFileTime(dos, "C:\\A.TXT", touched));
   EXPECT_GT(touched.seconds, time.seconds);
   EXPECT_EQ(ReadFileBytes(Host("a.txt")), "data");
 }
@@ -114,14 +115,14 @@ TEST_F(DosFiles, ReplacementKeepsTheOldFileUntilCommit) {
   Make("filecfg.pro", "old");
   {
     ReplacementFile replacement;
-    ASSERT_TRUE(replacement.Open("C:\\FILECFG.PRO"));
+    ASSERT_TRUE(replacement.Open(dos, "C:\\FILECFG.PRO"));
     ASSERT_TRUE(replacement.Write("new"));
     EXPECT_EQ(ReadFileBytes(Host("filecfg.pro")), "old");
   }
   EXPECT_EQ(ReadFileBytes(Host("filecfg.pro")), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.Path()), {}), 1);
   ReplacementFile replacement;
-  ASSERT_TRUE(replacement.Open("C:\\FILECFG.PRO"));
+  ASSERT_TRUE(replacement.Open(dos, "C:\\FILECFG.PRO"));
   ASSERT_TRUE(replacement.Write("new"));
   ASSERT_TRUE(replacement.Commit());
   EXPECT_EQ(ReadFileBytes(Host("filecfg.pro")), "new");
@@ -136,7 +137,7 @@ TEST_F(DosFiles, RecordsAreBoundsChecked) {
   for (const auto& c : cases) {
     Make("rec.dat", std::string(c.size, 'r'));
     RecordFile records;
-    ASSERT_TRUE(records.Open("C:\\REC.DAT", c.length));
+    ASSERT_TRUE(records.Open(dos, "C:\\REC.DAT", c.length));
     EXPECT_EQ(records.RoundedCount(), c.rounded) << c.size;
     EXPECT_EQ(records.WholeCount(), c.whole) << c.size;
     std::size_t last = c.size % c.length;
@@ -148,7 +149,7 @@ TEST_F(DosFiles, RecordsAreBoundsChecked) {
     EXPECT_EQ(records.Read(0), std::string(c.length, '\0'));
   }
   RecordFile records;
-  ASSERT_TRUE(records.Open("C:\\NEW.DAT", 4, DosFile::kReadWrite));
+  ASSERT_TRUE(records.Open(dos, "C:\\NEW.DAT", 4, DosFile::kReadWrite));
   ASSERT_TRUE(records.Write(2, "abcdef"));
   EXPECT_EQ(ReadFileBytes(Host("NEW.DAT")), std::string(4, '\0') + "abcd");
   EXPECT_EQ(RoundedQuotient(5, 2), 2);
@@ -182,7 +183,7 @@ TEST_F(DosFiles, RecordsReadInAnyOrderAreTheFilesBytes) {
   }
   for (std::int64_t k = 0; k < 2001; ++k) order.push_back(k * 7919 % 2001 + 1);
   RecordFile records;
-  ASSERT_TRUE(records.Open("C:\\REC.DAT", kLength, DosFile::kReadWrite));
+  ASSERT_TRUE(records.Open(dos, "C:\\REC.DAT", kLength, DosFile::kReadWrite));
   for (std::int64_t n : order) ASSERT_EQ(records.Read(n), expected(n)) << "record " << n;
   ASSERT_TRUE(records.Write(1000, std::string(kLength, 'W')));
   table.replace(999 * kLength, kLength, std::string(kLength, 'W'));
@@ -217,7 +218,7 @@ TEST_F(DosFiles, LineReaderCases) {
   for (const auto& c : cases) {
     Make("t.txt", c.text);
     LineReader reader;
-    ASSERT_TRUE(reader.Open("C:\\T.TXT", c.lineFeedEnds ? LineReader::LineEnds::kCarriageReturnOrLineFeed
+    ASSERT_TRUE(reader.Open(dos, "C:\\T.TXT", c.lineFeedEnds ? LineReader::LineEnds::kCarriageReturnOrLineFeed
                                                           : LineReader::LineEnds::kCarriageReturn));
     std::vector<std::string> lines;
     std::string line;
@@ -227,21 +228,35 @@ TEST_F(DosFiles, LineReaderCases) {
 }
 
 TEST_F(DosFiles, WorkFolderIsPrivateAndReachable) {
-  std::string path = WorkFilePath("files.tmp");
+  std::string path = WorkFilePath(dos, "files.tmp");
   EXPECT_EQ(path, "\\\\DAVAZAD\\files.tmp");
   DosFile file;
-  ASSERT_TRUE(file.Open(path, DosFile::kCreateNew));
+  ASSERT_TRUE(file.Open(dos, path, DosFile::kCreateNew));
   ASSERT_TRUE(file.Write("w"));
   file.Close();
-  EXPECT_TRUE(FileExists(path));
-  auto host = HostPath(path);
+  EXPECT_TRUE(FileExists(dos, path));
+  auto host = HostPath(dos, path);
   ASSERT_TRUE(host);
   std::string folder = host->substr(0, host->rfind('/'));
   struct stat st {};
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  RemoveWorkFolder();
+  RemoveWorkFolder(dos);
   EXPECT_FALSE(Exists(folder));
+}
+
+TEST(WorkFolder, EachWorldHasItsOwnAndItGoesWithTheWorld) {
+  std::string first, second;
+  {
+    DosWorld one, two;
+    first = HostPath(one, WorkFilePath(one, "")).value();
+    second = HostPath(two, WorkFilePath(two, "")).value();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Exists(first));
+    EXPECT_TRUE(Exists(second));
+  }
+  EXPECT_FALSE(Exists(first));
+  EXPECT_FALSE(Exists(second));
 }
 
 TEST(DriveMapAtStart, MalformedMapEndsTheProgramWithStatusTwo) {
@@ -263,9 +278,9 @@ TEST(HostErrors, MapToFailureNumbers) {
 TEST_F(DosFiles, AFailureIsLoggedWithTheLineOfTheCall) {
   DosFile file;
   int line = 0;
-  FailureSeen seen = FailureAndLocationOf([&] {
+  FailureSeen seen = FailureAndLocationOf(dos, [&] {
     line = __LINE__ + 1;
-    file.Open("C:\\NOWHERE\\FILE.TXT", DosFile::kRead);
+    file.Open(dos, "C:\\NOWHERE\\FILE.TXT", DosFile::kRead);
   });
   EXPECT_EQ(seen.number, failure::kPathNotFound);
   EXPECT_EQ(seen.location, line);

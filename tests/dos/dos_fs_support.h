@@ -1,5 +1,5 @@
-// A temporary folder mapped as drive C: (and optionally more), with the working
-// directory inside it; everything is put back afterwards.
+// A temporary folder mapped as drive C: (and optionally more) in a DOS world of
+// the test's own, with the working directory inside it, which is put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@
 #include <string>
 
 #include "dos/dos_drives.h"
-#include "dos/dos_work.h"
-#include "dos/failure.h"
+#include "dos/dos_world.h"
 #include "support/headless.h"
 
 class MappedDrive : public ::testing::Test {
@@ -20,30 +19,27 @@ class MappedDrive : public ::testing::Test {
     Map("C=" + root.Path());
     std::filesystem::current_path(root.Path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(saved_);
-    InitDriveMap(nullptr);
-    RemoveWorkFolder();
-    ExpectedFailure = 0;
-  }
-  void Map(const std::string& value) { ASSERT_FALSE(InitDriveMap(value.c_str()).has_value()); }
+  void TearDown() override { std::filesystem::current_path(saved_); }
+  void Map(const std::string& value) { ASSERT_FALSE(InitDriveMap(dos, value.c_str()).has_value()); }
   std::string Host(const std::string& name) const { return root / name; }
   void Make(const std::string& name, const std::string& bytes = "x") { WriteFileBytes(Host(name), bytes); }
   void MakeDir(const std::string& name) { std::filesystem::create_directories(Host(name)); }
 
   TempDir root;
+  DosWorld dos;  // the test's own: its work folder goes with it
 
  private:
   std::filesystem::path saved_;
 };
 
-// Runs an operation under ExpectedFailure 10 and gives back the marker (-1 on failure).
+// Runs an operation with failures expected (marker 10) and gives back the marker
+// it left (-1 on failure).
 template <typename Operation>
-int Guarded(Operation operation) {
-  ExpectedFailure = 10;
+int Guarded(DosWorld& dos, Operation operation) {
+  dos.failure.expected = 10;
   operation();
-  int marker = ExpectedFailure;
-  ExpectedFailure = 0;
+  int marker = dos.failure.expected;
+  dos.failure.expected = 0;
   return marker;
 }
 
@@ -53,18 +49,18 @@ struct FailureSeen {
   int location;
 };
 template <typename Operation>
-FailureSeen FailureAndLocationOf(Operation operation) {
-  SetFailureHandler([](int number, int location) { throw FailureSeen{number, location}; });
+FailureSeen FailureAndLocationOf(DosWorld& dos, Operation operation) {
+  dos.failure.handler = [](int number, int location) { throw FailureSeen{number, location}; };
   FailureSeen seen{0, 0};
   try {
     operation();
   } catch (const FailureSeen& failure) {
     seen = failure;
   }
-  SetFailureHandler(nullptr);
+  dos.failure.handler = nullptr;
   return seen;
 }
 template <typename Operation>
-int FailureOf(Operation operation) {
-  return FailureAndLocationOf(operation).number;
+int FailureOf(DosWorld& dos, Operation operation) {
+  return FailureAndLocationOf(dos, operation).number;
 }

@@ -11,52 +11,54 @@
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
 
 using DosNames = MappedDrive;
 
 TEST(DriveMap, MalformedEntriesAreNamed) {
+  DosWorld dos;
   for (const char* bad : {"C", "C=relative", "1=/x", "C=/a;c=/b", "CC=/x", "=/x"}) {
-    auto error = InitDriveMap(bad);
+    auto error = InitDriveMap(dos, bad);
     ASSERT_TRUE(error.has_value()) << bad;
     EXPECT_NE(error->find("bad entry"), std::string::npos) << *error;
   }
-  EXPECT_FALSE(InitDriveMap("c=/srv/bbs; f=/media/cdrom;").has_value());
-  EXPECT_TRUE(DriveExists(3));
-  EXPECT_TRUE(DriveExists(6));
-  EXPECT_FALSE(DriveExists(4));
-  EXPECT_EQ(*HostPath("F:\\GAMES"), "/media/cdrom/GAMES");
-  EXPECT_FALSE(HostPath("D:\\X").has_value());
-  EXPECT_FALSE(InitDriveMap(nullptr).has_value());
-  EXPECT_EQ(*HostPath("C:\\srv\\bbs\\pb"), "/srv/bbs/pb");
-  EXPECT_EQ(*HostPath("C:/srv/bbs/"), "/srv/bbs/");
+  EXPECT_FALSE(InitDriveMap(dos, "c=/srv/bbs; f=/media/cdrom;").has_value());
+  EXPECT_TRUE(DriveExists(dos, 3));
+  EXPECT_TRUE(DriveExists(dos, 6));
+  EXPECT_FALSE(DriveExists(dos, 4));
+  EXPECT_EQ(*HostPath(dos, "F:\\GAMES"), "/media/cdrom/GAMES");
+  EXPECT_FALSE(HostPath(dos, "D:\\X").has_value());
+  EXPECT_FALSE(InitDriveMap(dos, nullptr).has_value());
+  EXPECT_EQ(*HostPath(dos, "C:\\srv\\bbs\\pb"), "/srv/bbs/pb");
+  EXPECT_EQ(*HostPath(dos, "C:/srv/bbs/"), "/srv/bbs/");
 }
 
 TEST_F(DosNames, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
   MakeDir("BBS/Files");
-  EXPECT_EQ(CurrentDrive(), "C:");
-  EXPECT_EQ(CurrentDirectory(), "\\");
-  ASSERT_TRUE(ChangeDirectory("bbs\\FILES"));
+  EXPECT_EQ(CurrentDrive(dos), "C:");
+  EXPECT_EQ(CurrentDirectory(dos), "\\");
+  ASSERT_TRUE(ChangeDirectory(dos, "bbs\\FILES"));
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(Host("BBS/Files")));
-  EXPECT_EQ(CurrentDirectory(), "\\BBS\\Files");
-  EXPECT_EQ(*HostPath("..\\x.txt"), Host("BBS/x.txt"));
-  EXPECT_EQ(AbsoluteDosPath("new.txt"), "C:\\BBS\\Files\\new.txt");
-  ASSERT_TRUE(ChangeDirectory("\\"));
-  EXPECT_EQ(CurrentDirectory(), "\\");
+  EXPECT_EQ(CurrentDirectory(dos), "\\BBS\\Files");
+  EXPECT_EQ(*HostPath(dos, "..\\x.txt"), Host("BBS/x.txt"));
+  EXPECT_EQ(AbsoluteDosPath(dos, "new.txt"), "C:\\BBS\\Files\\new.txt");
+  ASSERT_TRUE(ChangeDirectory(dos, "\\"));
+  EXPECT_EQ(CurrentDirectory(dos), "\\");
 }
 
 TEST_F(DosNames, DrivesKeepTheirOwnDirectory) {
   TempDir second;
   std::filesystem::create_directories(second / "sub");
   Map("C=" + root.Path() + ";F=" + second.Path());
-  ASSERT_TRUE(ChangeDirectory("F:\\sub"));
-  EXPECT_EQ(CurrentDrive(), "C:");
-  EXPECT_EQ(*HostPath("F:x"), second / "sub/x");
-  ASSERT_TRUE(ChangeDrive("f:"));
-  EXPECT_EQ(CurrentDrive(), "F:");
-  EXPECT_EQ(CurrentDirectory(), "\\sub");
-  ASSERT_TRUE(ChangeDrive("C:"));
-  EXPECT_EQ(CurrentDirectory(), "\\");
-  EXPECT_EQ(FailureOf([] { ChangeDrive("Q:"); }), failure::kPathNotFound);
+  ASSERT_TRUE(ChangeDirectory(dos, "F:\\sub"));
+  EXPECT_EQ(CurrentDrive(dos), "C:");
+  EXPECT_EQ(*HostPath(dos, "F:x"), second / "sub/x");
+  ASSERT_TRUE(ChangeDrive(dos, "f:"));
+  EXPECT_EQ(CurrentDrive(dos), "F:");
+  EXPECT_EQ(CurrentDirectory(dos), "\\sub");
+  ASSERT_TRUE(ChangeDrive(dos, "C:"));
+  EXPECT_EQ(CurrentDirectory(dos), "\\");
+  EXPECT_EQ(FailureOf(dos, [&] { ChangeDrive(dos, "Q:"); }), failure::kPathNotFound);
 }
 
 // The working directory is placed on the drive whose root, links resolved, holds
@@ -66,20 +68,20 @@ TEST_F(DosNames, WorkingDirectoryFindsDrivesMappedThroughLinks) {
   TempDir links;
   std::filesystem::create_directory_symlink(Host("BBS"), links / "bbs");
   Map("C=" + root.Path() + ";D=" + (links / "bbs"));
-  ASSERT_TRUE(ChangeDirectory("C:\\BBS\\Files"));
-  EXPECT_EQ(CurrentDrive(), "D:");
-  EXPECT_EQ(CurrentDirectory(), "\\Files");
+  ASSERT_TRUE(ChangeDirectory(dos, "C:\\BBS\\Files"));
+  EXPECT_EQ(CurrentDrive(dos), "D:");
+  EXPECT_EQ(CurrentDirectory(dos), "\\Files");
   Map("D=" + (links / "bbs") + ";E=" + root.Path());
-  EXPECT_EQ(CurrentDrive(), "D:");
-  EXPECT_EQ(AbsoluteDosPath("x.txt"), "D:\\Files\\x.txt");
+  EXPECT_EQ(CurrentDrive(dos), "D:");
+  EXPECT_EQ(AbsoluteDosPath(dos, "x.txt"), "D:\\Files\\x.txt");
 }
 
 TEST_F(DosNames, OutsideEveryDriveIsTheRootOfTheLowestDrive) {
   TempDir elsewhere;
   std::filesystem::current_path(elsewhere.Path());
-  EXPECT_EQ(CurrentDrive(), "C:");
-  EXPECT_EQ(CurrentDirectory(), "\\");
-  EXPECT_EQ(*HostPath("a.txt"), Host("a.txt"));
+  EXPECT_EQ(CurrentDrive(dos), "C:");
+  EXPECT_EQ(CurrentDirectory(dos), "\\");
+  EXPECT_EQ(*HostPath(dos, "a.txt"), Host("a.txt"));
 }
 
 TEST_F(DosNames, LookupIsExactThenIgnoringCaseThenAlias) {
@@ -99,7 +101,7 @@ TEST_F(DosNames, LookupIsExactThenIgnoringCaseThenAlias) {
       {"C:\\MISSING\\NEW.TXT", "MISSING/NEW.TXT"},
       {"C:\\" + "Zurück.txt"_dos, "Zur\xC3\xBC" "ck.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(*HostPath(c.dos), Host(c.host)) << c.dos;
+  for (const auto& c : cases) EXPECT_EQ(*HostPath(dos, c.dos), Host(c.host)) << c.dos;
 }
 
 TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
@@ -108,11 +110,11 @@ TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
     Make(name);
   DirectorySearch search;
   std::set<std::string> names;
-  ASSERT_TRUE(search.First("C:\\*.*", 0x27));
+  ASSERT_TRUE(search.First(dos, "C:\\*.*", 0x27));
   do {
     const auto& entry = search.Entry();
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
-    auto host = HostPath("C:\\" + entry.name);
+    auto host = HostPath(dos, "C:\\" + entry.name);
     ASSERT_TRUE(host);
     struct stat st {};
     EXPECT_EQ(::stat(host->c_str(), &st), 0) << entry.name;
@@ -120,9 +122,9 @@ TEST_F(DosNames, ListingGivesCapitalsAndUniqueAliasesThatLeadBack) {
   EXPECT_EQ(names, (std::set<std::string>{"SHORT.TXT", "LONGFI~1.TXT", "LONGFI~2.TXT", "LONGFI~3.TXT", "HIDDEN~1",
                                           "A_BC~1", "XTAR~1.GZ", "GR\x9A\xE1" "E.TXT"}));
   // Accented small letters have their capitals in DOS names, and lead back.
-  EXPECT_EQ(*HostPath("C:\\GR\x9A\xE1" "E.TXT"), Host("grüße.txt"));
-  EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfile_other.txt"));
-  EXPECT_EQ(*HostPath("C:\\LONGFI~3.TXT"), Host("longfilename.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\GR\x9A\xE1" "E.TXT"), Host("grüße.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~2.TXT"), Host("longfile_other.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~3.TXT"), Host("longfilename.txt"));
 }
 
 TEST_F(DosNames, HostNamesWithBadUtf8GetAliasesAndNeverPassForOtherNames) {
@@ -132,7 +134,7 @@ TEST_F(DosNames, HostNamesWithBadUtf8GetAliasesAndNeverPassForOtherNames) {
     Make(name);
   DirectorySearch search;
   std::set<std::string> names;
-  ASSERT_TRUE(search.First("C:\\*.*", 0x27));
+  ASSERT_TRUE(search.First(dos, "C:\\*.*", 0x27));
   do {
     names.insert(search.Entry().name);
     EXPECT_NE(search.Entry().name.find('~'), std::string::npos) << search.Entry().name;
@@ -140,7 +142,7 @@ TEST_F(DosNames, HostNamesWithBadUtf8GetAliasesAndNeverPassForOtherNames) {
   EXPECT_EQ(names.size(), 3u);
   EXPECT_EQ(names.count("AB.TXT"), 0u);
   // "AB.TXT" is a new name, not the file whose name only spells it overlong.
-  EXPECT_EQ(*HostPath("C:\\AB.TXT"), Host("AB.TXT"));
+  EXPECT_EQ(*HostPath(dos, "C:\\AB.TXT"), Host("AB.TXT"));
 }
 
 TEST(DosPaths, PlainFileNames) {
@@ -151,18 +153,18 @@ TEST(DosPaths, PlainFileNames) {
 TEST_F(DosNames, EverySpellingOfTheWorkFolderIsTheWorkFolder) {
   // "/" is read as "\\" everywhere, so the reserved prefix has one meaning in
   // every spelling; paths that only begin like it lie on the current drive.
-  const std::string work = *HostPath("\\\\DAVAZAD\\");
+  const std::string work = *HostPath(dos, "\\\\DAVAZAD\\");
   for (const char* spelt : {"\\\\DAVAZAD\\x", "//DAVAZAD/x", "\\/DAVAZAD\\x", "/\\davazad/x", "\\\\DaVaZaD\\x"}) {
     EXPECT_TRUE(SpeltAsWorkFolder(spelt)) << spelt;
-    EXPECT_EQ(*HostPath(spelt), work + "/x") << spelt;
-    EXPECT_EQ(AbsoluteDosPath(spelt), "\\\\DAVAZAD\\x") << spelt;
+    EXPECT_EQ(*HostPath(dos, spelt), work + "/x") << spelt;
+    EXPECT_EQ(AbsoluteDosPath(dos, spelt), "\\\\DAVAZAD\\x") << spelt;
   }
   EXPECT_TRUE(SpeltAsWorkFolder("\\/DAVAZAD"));
   for (const char* other : {"\\\\X", "//X", "\\/X", "\\\\DAVAZADX\\y", "\\\\DAVAZA", "C:\\DAVAZAD\\x"}) {
     EXPECT_FALSE(SpeltAsWorkFolder(other)) << other;
-    EXPECT_EQ(HostPath(other)->rfind(root.Path(), 0), 0u) << other;
+    EXPECT_EQ(HostPath(dos, other)->rfind(root.Path(), 0), 0u) << other;
   }
-  EXPECT_EQ(AbsoluteDosPath("\\/X"), "C:\\X");
+  EXPECT_EQ(AbsoluteDosPath(dos, "\\/X"), "C:\\X");
 }
 
 namespace {
@@ -288,28 +290,28 @@ TEST_F(DosNames, AliasesOfAFolderStayAsTheyAre) {
   };
   std::vector<std::string> seen;
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\*.*", 0x37));
+  ASSERT_TRUE(search.First(dos, "C:\\*.*", 0x37));
   do seen.push_back(search.Entry().name);
   while (search.Next());
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(cp437::ToUtf8(seen[i]), expected[i].dos) << "entry " << i + 1 << ", " << expected[i].host;
-    EXPECT_EQ(HostPath("C:\\" + seen[i]), Host(expected[i].host)) << expected[i].dos;
+    EXPECT_EQ(HostPath(dos, "C:\\" + seen[i]), Host(expected[i].host)) << expected[i].dos;
   }
 }
 
 // Aliases follow the folder as it is now, also right after the same folder was listed.
 TEST_F(DosNames, AliasesFollowEveryChangeOfTheFolder) {
   Make("longfilename_b.txt");
-  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
   Make("longfilename_a.txt");  // sorts first and takes ~1
-  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_a.txt"));
-  EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfilename_b.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~1.TXT"), Host("longfilename_a.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~2.TXT"), Host("longfilename_b.txt"));
   std::filesystem::rename(Host("longfilename_a.txt"), Host("longfilename_c.txt"));  // as many names as before
-  EXPECT_EQ(*HostPath("C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
-  EXPECT_EQ(*HostPath("C:\\LONGFI~2.TXT"), Host("longfilename_c.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~1.TXT"), Host("longfilename_b.txt"));
+  EXPECT_EQ(*HostPath(dos, "C:\\LONGFI~2.TXT"), Host("longfilename_c.txt"));
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\LONGFI~2.TXT", 0x27));
+  ASSERT_TRUE(search.First(dos, "C:\\LONGFI~2.TXT", 0x27));
   EXPECT_EQ(search.Entry().name, "LONGFI~2.TXT");
 }
 
@@ -319,11 +321,11 @@ TEST_F(DosNames, AliasesFollowEveryChangeOfTheFolder) {
 TEST_F(DosNames, ARelativePathStaysInTheWorkingDirectoryWhileItsSiblingsChange) {
   MakeDir("working_folder_b");
   std::filesystem::current_path(Host("working_folder_b"));
-  const auto parsed = dos_host::Parse("davazad.lck");
+  const auto parsed = dos_host::Parse(dos, "davazad.lck");
   ASSERT_TRUE(parsed.has_value());
   MakeDir("working_folder_a");
-  EXPECT_EQ(dos_host::Resolve(*parsed), Host("working_folder_b/davazad.lck"));
-  EXPECT_EQ(*HostPath("davazad.lck"), Host("working_folder_b/davazad.lck"));
+  EXPECT_EQ(dos_host::Resolve(dos, *parsed), Host("working_folder_b/davazad.lck"));
+  EXPECT_EQ(*HostPath(dos, "davazad.lck"), Host("working_folder_b/davazad.lck"));
   // The listing still shows the folder under its alias.
-  EXPECT_EQ(CurrentDirectory(), "\\WORKIN~2");
+  EXPECT_EQ(CurrentDirectory(dos), "\\WORKIN~2");
 }

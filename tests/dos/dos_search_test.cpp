@@ -11,10 +11,10 @@
 using DirectorySearchTest = MappedDrive;
 
 namespace {
-std::vector<std::string> Names(const std::string& pattern, int mask) {
+std::vector<std::string> Names(DosWorld& dos, const std::string& pattern, int mask) {
   std::vector<std::string> names;
   DirectorySearch search;
-  if (search.First(pattern, mask)) do names.push_back(search.Entry().name);
+  if (search.First(dos, pattern, mask)) do names.push_back(search.Entry().name);
     while (search.Next());
   return names;
 }
@@ -43,24 +43,24 @@ TEST_F(DirectorySearchTest, MasksFollowDos) {
   MakeDir("SUBDIR");
   MakeDir("sub/inner");
   using V = std::vector<std::string>;
-  EXPECT_EQ(Names("C:\\*.*", 0), (V{"LOCKED.TXT", "PLAIN.TXT"}));
-  EXPECT_EQ(Names("C:\\*.*", 0x20), (V{"LOCKED.TXT", "PLAIN.TXT"}));
-  EXPECT_EQ(Names("C:\\*.*", 0x27), (V{"HIDDEN~1", "LOCKED.TXT", "PLAIN.TXT"}));
-  EXPECT_EQ(Names("C:\\????????.???", 0x10), (V{"SUBDIR", "LOCKED.TXT", "PLAIN.TXT", "SUB"}));  // host-name order
-  EXPECT_EQ(Names("C:\\SUB\\????????.???", 0x10), (V{".", "..", "INNER"}));
-  EXPECT_EQ(Names("C:\\SUB\\*.*", 0), V{});
-  EXPECT_EQ(Names("C:\\SUBDIR", 0), V{});   // a directory is no file
-  EXPECT_EQ(Names("C:\\SUB\\", 0x10), V{});  // nor is a path ending in "\"
+  EXPECT_EQ(Names(dos, "C:\\*.*", 0), (V{"LOCKED.TXT", "PLAIN.TXT"}));
+  EXPECT_EQ(Names(dos, "C:\\*.*", 0x20), (V{"LOCKED.TXT", "PLAIN.TXT"}));
+  EXPECT_EQ(Names(dos, "C:\\*.*", 0x27), (V{"HIDDEN~1", "LOCKED.TXT", "PLAIN.TXT"}));
+  EXPECT_EQ(Names(dos, "C:\\????????.???", 0x10), (V{"SUBDIR", "LOCKED.TXT", "PLAIN.TXT", "SUB"}));  // host-name order
+  EXPECT_EQ(Names(dos, "C:\\SUB\\????????.???", 0x10), (V{".", "..", "INNER"}));
+  EXPECT_EQ(Names(dos, "C:\\SUB\\*.*", 0), V{});
+  EXPECT_EQ(Names(dos, "C:\\SUBDIR", 0), V{});   // a directory is no file
+  EXPECT_EQ(Names(dos, "C:\\SUB\\", 0x10), V{});  // nor is a path ending in "\"
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\LOCKED.TXT", 0));
+  ASSERT_TRUE(search.First(dos, "C:\\LOCKED.TXT", 0));
   EXPECT_EQ(search.Entry().attribute, attr::kArchive | attr::kReadOnly);
   EXPECT_FALSE(search.Next());
-  EXPECT_TRUE(FileExists("C:\\.HIDDEN"));
-  EXPECT_TRUE(FileExists("c:\\plain.TXT"));
-  EXPECT_TRUE(FileExists("C:\\*.TXT"));
-  EXPECT_FALSE(FileExists("C:\\*.ZIP"));
-  EXPECT_FALSE(FileExists("C:\\NOPE\\plain.txt"));
-  EXPECT_TRUE(DirectoryExists("C:\\subdir"));
+  EXPECT_TRUE(FileExists(dos, "C:\\.HIDDEN"));
+  EXPECT_TRUE(FileExists(dos, "c:\\plain.TXT"));
+  EXPECT_TRUE(FileExists(dos, "C:\\*.TXT"));
+  EXPECT_FALSE(FileExists(dos, "C:\\*.ZIP"));
+  EXPECT_FALSE(FileExists(dos, "C:\\NOPE\\plain.txt"));
+  EXPECT_TRUE(DirectoryExists(dos, "C:\\subdir"));
 }
 
 TEST_F(DirectorySearchTest, DateTimeAndSize) {
@@ -73,9 +73,9 @@ TEST_F(DirectorySearchTest, DateTimeAndSize) {
   when.tm_min = 5;
   when.tm_sec = 37;
   when.tm_isdst = -1;
-  ASSERT_TRUE(SetFileTime("C:\\A.TXT", {std::mktime(&when), 123456789}));
+  ASSERT_TRUE(SetFileTime(dos, "C:\\A.TXT", {std::mktime(&when), 123456789}));
   DirectorySearch search;
-  ASSERT_TRUE(search.First("C:\\A.TXT", 0));
+  ASSERT_TRUE(search.First(dos, "C:\\A.TXT", 0));
   const auto& entry = search.Entry();
   EXPECT_EQ(entry.size, 12345u);
   EXPECT_EQ(entry.dosDate, ((2001 - 1980) << 9) | (1 << 5) | 3);
@@ -86,15 +86,15 @@ TEST_F(DirectorySearchTest, DateTimeAndSize) {
 TEST_F(DirectorySearchTest, DriveProbeAndReadiness) {
   TempDir other;
   Map("C=" + root.Path() + ";E=" + other.Path() + "/missing;F=" + other.Path());
-  EXPECT_TRUE(DriveReady('c'));
-  EXPECT_FALSE(DriveReady('E'));
-  EXPECT_TRUE(DriveReady('F'));
-  EXPECT_FALSE(DriveReady('G'));
-  EXPECT_FALSE(DriveExists(7));
+  EXPECT_TRUE(DriveReady(dos, 'c'));
+  EXPECT_FALSE(DriveReady(dos, 'E'));
+  EXPECT_TRUE(DriveReady(dos, 'F'));
+  EXPECT_FALSE(DriveReady(dos, 'G'));
+  EXPECT_FALSE(DriveExists(dos, 7));
   // The drive-ready test: looking up NUL in the root fails on a drive that is not ready.
-  EXPECT_EQ(Guarded([] { FileExists("E:\\NUL"); }), -1);
-  EXPECT_EQ(Guarded([] { FileExists("G:\\NUL"); }), -1);
-  EXPECT_EQ(Guarded([] { FileExists("F:\\NUL"); }), 10);
-  EXPECT_EQ(FailureOf([] { FileExists("E:\\NUL"); }), failure::kDriveNotReady);
-  EXPECT_EQ(FailureOf([] { FileExists("G:\\NUL"); }), failure::kPathNotFound);
+  EXPECT_EQ(Guarded(dos, [&] { FileExists(dos, "E:\\NUL"); }), -1);
+  EXPECT_EQ(Guarded(dos, [&] { FileExists(dos, "G:\\NUL"); }), -1);
+  EXPECT_EQ(Guarded(dos, [&] { FileExists(dos, "F:\\NUL"); }), 10);
+  EXPECT_EQ(FailureOf(dos, [&] { FileExists(dos, "E:\\NUL"); }), failure::kDriveNotReady);
+  EXPECT_EQ(FailureOf(dos, [&] { FileExists(dos, "G:\\NUL"); }), failure::kPathNotFound);
 }

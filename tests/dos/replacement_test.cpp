@@ -20,9 +20,9 @@ struct stat StatOf(const std::string& path, bool link = false) {
   return st;
 }
 
-bool Replace(const std::string& dosPath, const std::string& bytes) {
+bool Replace(DosWorld& dos, const std::string& dosPath, const std::string& bytes) {
   ReplacementFile file;
-  return file.Open(dosPath) && file.Write(bytes) && file.Commit();
+  return file.Open(dos, dosPath) && file.Write(bytes) && file.Commit();
 }
 
 std::size_t EntriesIn(const std::string& folder) {
@@ -35,7 +35,7 @@ TEST_F(Replacement, KeepsOwnerGroupAndMode) {
   Make("filecfg.pro", "old");
   ASSERT_EQ(::chown(Host("filecfg.pro").c_str(), 1234, 5678), 0);
   ASSERT_EQ(::chmod(Host("filecfg.pro").c_str(), 02640), 0);
-  ASSERT_TRUE(Replace("C:\\FILECFG.PRO", "new"));
+  ASSERT_TRUE(Replace(dos, "C:\\FILECFG.PRO", "new"));
   const struct stat st = StatOf(Host("filecfg.pro"));
   EXPECT_EQ(st.st_uid, 1234u);
   EXPECT_EQ(st.st_gid, 5678u);
@@ -61,8 +61,8 @@ TEST_F(Replacement, AGroupMemberWhoIsNotTheOwnerKeepsTheGroup) {
     const gid_t group = 5678;
     ::setenv("TMPDIR", board.Path().c_str(), 1);
     bool ok = ::setgroups(1, &group) == 0 && ::setgid(4321) == 0 && ::setuid(1234) == 0;
-    ok = ok && Replace("C:\\FILECFG.PRO", "new");
-    RemoveWorkFolder();  // the child's own, made for its journal
+    ok = ok && Replace(dos, "C:\\FILECFG.PRO", "new");
+    RemoveWorkFolder(dos);  // the child's own, made for its journal
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;
@@ -80,8 +80,8 @@ TEST_F(Replacement, ASymbolicLinkIsWrittenThrough) {
   Make("lists/spiele.bbs", "old\r\n");
   std::filesystem::create_symlink("lists/spiele.bbs", Host("file.bbs"));
   std::filesystem::create_symlink("file.bbs", Host("chain.bbs"));
-  ASSERT_TRUE(Replace("C:\\FILE.BBS", "new\r\n"));
-  ASSERT_TRUE(Replace("C:\\CHAIN.BBS", "newer\r\n"));
+  ASSERT_TRUE(Replace(dos, "C:\\FILE.BBS", "new\r\n"));
+  ASSERT_TRUE(Replace(dos, "C:\\CHAIN.BBS", "newer\r\n"));
   EXPECT_TRUE(S_ISLNK(StatOf(Host("file.bbs"), true).st_mode));
   EXPECT_TRUE(S_ISLNK(StatOf(Host("chain.bbs"), true).st_mode));
   EXPECT_EQ(ReadFileBytes(Host("lists/spiele.bbs")), "newer\r\n");
@@ -99,10 +99,10 @@ TEST_F(Replacement, AFileChangedMeanwhileIsLeftAlone) {
                         Case{"changed before the backup", true, true}}) {
     std::filesystem::remove(Host("table.sik"));
     Make("table", "old");
-    const FileIdentity read = IdentityOf("C:\\TABLE");
+    const FileIdentity read = IdentityOf(dos, "C:\\TABLE");
     if (c.namesTheVersionRead) Make("table", "old plus an area");  // before the rewrite began
     ReplacementFile file;
-    ASSERT_TRUE(file.Open("C:\\TABLE")) << c.name;
+    ASSERT_TRUE(file.Open(dos, "C:\\TABLE")) << c.name;
     if (c.namesTheVersionRead) file.KeepUnchangedSince(read);
     else Make("table", "old plus an area");
     ASSERT_TRUE(file.Write("new")) << c.name;
@@ -110,15 +110,15 @@ TEST_F(Replacement, AFileChangedMeanwhileIsLeftAlone) {
       EXPECT_FALSE(c.withBackup ? file.CommitWithBackup("C:\\TABLE.SIK") : file.Commit()) << c.name;
       EXPECT_TRUE(file.Changed()) << c.name;
     } else {
-      EXPECT_EQ(FailureOf([&] { file.Commit(); }), failure::kPathAccess) << c.name;
+      EXPECT_EQ(FailureOf(dos, [&] { file.Commit(); }), failure::kPathAccess) << c.name;
     }
     EXPECT_EQ(ReadFileBytes(Host("table")), "old plus an area") << c.name;
     EXPECT_EQ(EntriesIn(root.Path()), 1u) << c.name;  // no new file left, no backup
   }
   // Unchanged, the version read is replaced.
   ReplacementFile file;
-  ASSERT_TRUE(file.Open("C:\\TABLE"));
-  file.KeepUnchangedSince(IdentityOf("C:\\TABLE"));
+  ASSERT_TRUE(file.Open(dos, "C:\\TABLE"));
+  file.KeepUnchangedSince(IdentityOf(dos, "C:\\TABLE"));
   ASSERT_TRUE(file.Write("new") && file.Commit());
   EXPECT_FALSE(file.Changed());
   EXPECT_EQ(ReadFileBytes(Host("table")), "new");

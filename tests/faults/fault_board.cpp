@@ -77,19 +77,22 @@ FaultBoard::FaultBoard(const std::string& root, const std::string& work) : root(
   File(c + "/DL/SPIELE/SPIEL.ZIP", Pattern(300000, 1));
   File(c + "/DL/SPIELE/ANDERE.ZIP", Pattern(5000, 2));
   File(c + "/DL/TOOLS/TOOL.ZIP", Pattern(7000, 3));
-  File(c + "/DL/ARCHIV/ALT.ZIP", Pattern(3000, 4));
+  // Listed in capitals, on disk in small letters: check --fix-case has work.
+  File(c + "/DL/ARCHIV/Alt.zip", Pattern(3000, 4));
   File(cd + "/NEU.ZIP", ImportArchive());
   File(cd + "/README.TXT", "Lies mich\r\n");
 }
 
 HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::string>& wrapper,
-                            const std::vector<std::string>& arguments) const {
+                            const std::vector<std::string>& arguments,
+                            const std::function<void(int pid)>& whileRunning) const {
   HeadlessOptions options;
   options.environment = {{"DAVAZAD_DRIVES", "C=" + c + ";F=" + cd}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"},
                          {"TMPDIR", work}};
   options.workingDirectory = c + "/PROG";
   options.wrapper = wrapper;
   options.arguments = arguments;
+  options.whileRunning = whileRunning;
   return RunHeadless(keys, options);
 }
 

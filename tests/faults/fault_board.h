@@ -4,6 +4,7 @@
 // one, a small tmpfs, a loop-mounted image), with a private TMPDIR for the runs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,16 +29,23 @@ struct FaultBoard {
 
   // A headless run on this board, under wrapper (strace ...) when given.
   HeadlessRun Run(const std::string& keys, const std::vector<std::string>& wrapper = {},
-                  const std::vector<std::string>& arguments = {}) const;
+                  const std::vector<std::string>& arguments = {},
+                  const std::function<void(int pid)>& whileRunning = {}) const;
   // The operation's run: its keys, or its command without a screen.
-  HeadlessRun Run(const Operation& operation, const std::vector<std::string>& wrapper = {}) const {
-    return Run(operation.keys, wrapper, operation.arguments);
+  HeadlessRun Run(const Operation& operation, const std::vector<std::string>& wrapper = {},
+                  const std::function<void(int pid)>& whileRunning = {}) const {
+    return Run(operation.keys, wrapper, operation.arguments, whileRunning);
   }
   // Every file of the board but the lock file, the run's journal, the error log
   // (kept when withErrorLog) and the program's own temporary files.
   Snapshot Files(bool withErrorLog = false) const;
   // The same of a board laid out under root (a copy of one, say).
   static Snapshot Read(const std::string& root, bool withErrorLog = false);
+  // A snapshot without one of its files.
+  static Snapshot Without(Snapshot files, const std::string& path) {
+    files.erase(path);
+    return files;
+  }
   // Own files (".davazad-...") and journals anywhere on the board, and work
   // folders ("davazad-PID-UNIQUE") in the TMPDIR, as paths.
   std::vector<std::string> Leftovers() const;

@@ -53,7 +53,7 @@ bool HasSanitizerReport(const std::string& standardError) {
 }
 
 void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErrorLog, const std::string& label,
-                   Tally& tally) {
+                   Tally& tally, const Operation* again) {
   ++tally.checked;
   auto check = [&](const Snapshot& files, const char* when) {
     std::vector<std::string> faults = TornFiles(uncut.old, uncut.fresh, files);
@@ -68,10 +68,24 @@ void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErro
   bool faulty = check(cut, "after the cut");
   const HeadlessRun next = board.Run("");
   EXPECT_EQ(next.status, 3) << label << " next start: " << next.standardError;
-  faulty = check(board.Files(withErrorLog), "after the next start") || faulty;
+  const Snapshot started = board.Files(withErrorLog);
+  faulty = check(started, "after the next start") || faulty;
   for (const std::string& left : board.Leftovers()) {
     ADD_FAILURE() << label << " left after the next start: " << left;
     faulty = true;
+  }
+  for (const std::string& disagreement : DisagreeingAreas(uncut.old, started)) {
+    ADD_FAILURE() << label << " after the next start: " << disagreement;
+    faulty = true;
+  }
+  if (again && board.Files() == FaultBoard::Without(uncut.old, "c/PROG/davazad.err")) {
+    // Undone: the operation can simply be done again.
+    const HeadlessRun rerun = board.Run(*again);
+    if (board.Files() != FaultBoard::Without(uncut.fresh, "c/PROG/davazad.err")) {
+      ADD_FAILURE() << label << ": done again after the next start, the operation does not do what it does uncut\n"
+                    << rerun.standardError << rerun.standardOutput;
+      faulty = true;
+    }
   }
   if (faulty) ++tally.torn;
 }

@@ -35,11 +35,14 @@ bool IsDescriptionScratch(const std::string& path);
 bool HasSanitizerReport(const std::string& standardError);
 
 // Checks a board after a cut run: every file old or new, nothing lost; then
-// starts the program once more and checks that it leaves no own file and no
-// work folder of a dead run, and tears nothing. Failures are reported with
-// label; tally counts the outcome and what was torn or lost.
+// starts the program once more and checks that it leaves no own file, journal or
+// work folder of a dead run, tears nothing, and leaves every area's files and
+// list in agreement (no file in two areas, no copy without its entry). With
+// again, a board the next start left as it was before is given the operation
+// once more, which must then do all of it. Failures are reported with label;
+// tally counts the outcome and what was torn or lost.
 void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErrorLog, const std::string& label,
-                   Tally& tally);
+                   Tally& tally, const Operation* again = nullptr);
 
 // The seed for one operation's sample, from the run's seed.
 std::uint64_t SeedFor(const std::string& operation);

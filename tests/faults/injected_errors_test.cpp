@@ -70,7 +70,7 @@ TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
       const std::string notice = run.standardError + (operation.arguments.empty() ? "" : run.standardOutput);
       EXPECT_NE(notice, "") << label << ": a failure without its notice";
     }
-    CheckAfterCut(board, uncut, false, label, tally);
+    CheckAfterCut(board, uncut, false, label, tally, &operation);
   }
   Print("injected errors", operation.name, tally);
   EXPECT_EQ(tally.torn, 0);

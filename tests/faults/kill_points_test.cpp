@@ -34,7 +34,7 @@ TEST_P(KillPoints, EveryFileIsOldOrNewAndTheNextStartClearsUp) {
     const HeadlessRun cut = board.Run(operation, InjectCommand(point, "signal=KILL"));
     ++tally.tried;
     EXPECT_EQ(cut.status, 128 + SIGKILL) << label << " was not reached: " << cut.standardError;
-    CheckAfterCut(board, uncut, true, label, tally);
+    CheckAfterCut(board, uncut, true, label, tally, &operation);
   }
   Print("kill points", operation.name, tally);
   EXPECT_EQ(tally.torn, 0);

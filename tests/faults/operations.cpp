@@ -29,6 +29,8 @@ const std::vector<Operation>& WritingOperations() {
        {"move", "1", "2", "SPIEL.ZIP"}},
       {"BatchDelete", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP"}, false, {"delete", "1", "S*.ZIP"}},
       {"BatchPrune", "", {"c/PB/TOOLS.BBS", "c/DL/TOOLS/TOOL.ZIP"}, false, {"prune", "2", "--older-than", "365"}},
+      // The list of Archiv takes the spelling of Alt.zip on disk.
+      {"CheckFixCase", "", {"c/PB/ARCHIV.BBS"}, true, {"check", "--fix-case", "3"}},
   };
   return operations;
 }

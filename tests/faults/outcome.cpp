@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -92,6 +94,42 @@ std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, c
     if (!whole) lost.push_back(path + " is gone and not whole and listed anywhere else");
   }
   return lost;
+}
+
+namespace {
+
+// Each area's disagreements: listed names without file, files without entry, and
+// the areas each name is in.
+std::vector<std::string> Disagreements(const Snapshot& files, std::map<std::string, int>& areasOfName) {
+  std::vector<std::string> found;
+  for (const AreaPlace& place : AreaPlaces()) {
+    std::set<std::string> named;
+    if (const std::string* list = Find(files, place.list))
+      for (const std::string& name : ListedNames(*list)) named.insert(name);
+    std::set<std::string> held;
+    for (const auto& [path, bytes] : files)
+      if (FolderOf(path) == place.folder) held.insert(NameOf(path));
+    for (const std::string& name : named)
+      if (!held.contains(name)) found.push_back(place.list + " names " + name + ", which " + place.folder + " lacks");
+    for (const std::string& name : held)
+      if (!named.contains(name)) found.push_back(place.folder + "/" + name + " is not in " + place.list);
+    std::set<std::string> both = named;
+    both.insert(held.begin(), held.end());
+    for (const std::string& name : both) ++areasOfName[name];
+  }
+  for (const auto& [name, areas] : areasOfName)
+    if (areas > 1) found.push_back(name + " is in " + std::to_string(areas) + " areas");
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> DisagreeingAreas(const Snapshot& old, const Snapshot& files) {
+  std::map<std::string, int> oldAreas, areas;
+  const std::vector<std::string> before = Disagreements(old, oldAreas);
+  std::vector<std::string> now = Disagreements(files, areas);
+  std::erase_if(now, [&](const std::string& d) { return std::find(before.begin(), before.end(), d) != before.end(); });
+  return now;
 }
 
 void Print(const std::string& what, const std::string& operation, const Tally& tally) {

@@ -18,6 +18,11 @@ std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, c
 // is not whole (and listed, in an area) anywhere else.
 std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut);
 
+// What does not agree in the areas (and did in old): a listed file that is not
+// in its folder, a file of a folder that its list does not name (a copy placed
+// without its entry), a name in the folders or lists of two areas.
+std::vector<std::string> DisagreeingAreas(const Snapshot& old, const Snapshot& files);
+
 // The file names a file list names (its file lines' first words).
 std::vector<std::string> ListedNames(const std::string& list);
 

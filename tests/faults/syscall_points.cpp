@@ -1,6 +1,10 @@
 #include "faults/syscall_points.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <map>
 #include <numeric>
@@ -21,6 +25,55 @@ std::vector<std::string> TraceCommand(const std::string& calls, const std::strin
 std::vector<std::string> InjectCommand(const CallPoint& point, const std::string& what) {
   return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + point.syscall,
           "-e", "inject=" + point.syscall + ":" + what + ":when=" + std::to_string(point.ordinal)};
+}
+
+std::vector<std::string> PauseCommand(const CallPoint& point) {
+  return InjectCommand(point, "signal=STOP");
+}
+
+namespace {
+
+// The state letter of a process ('T' stopped, 't' stopped by its tracer), '\0'
+// when it is gone.
+char StateOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const std::size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '\0' : stat[paren + 2];
+}
+
+// The one child of the tracer (the program), 0 while there is none.
+int TraceeOf(int tracer) {
+  std::ifstream in("/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) + "/children");
+  int child = 0;
+  in >> child;
+  return child;
+}
+
+}  // namespace
+
+bool ActAtPause(int pid, const std::function<void()>& atPause) {
+  // The program stops for a moment at every call its tracer looks at; the stop
+  // of the point is the one that lasts.
+  constexpr int kStableMs = 60;
+  bool acted = false;
+  int stoppedFor = 0;
+  for (int waited = 0; waited < 120000; ++waited) {
+    const char tracer = StateOf(pid);
+    if (tracer == 'Z' || tracer == '\0') break;
+    const int tracee = TraceeOf(pid);
+    const char state = tracee ? StateOf(tracee) : '\0';
+    stoppedFor = state == 't' || state == 'T' ? stoppedFor + 1 : 0;
+    if (stoppedFor >= kStableMs) {
+      if (!acted) atPause();
+      acted = true;
+      ::kill(tracee, SIGCONT);
+      stoppedFor = 0;
+    }
+    ::usleep(1000);
+  }
+  return acted;
 }
 
 namespace {

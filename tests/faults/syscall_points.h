@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ extern const char* const kChangingCalls;
 std::vector<std::string> TraceCommand(const std::string& calls, const std::string& log);
 // strace that cuts the run at a point: a signal, or an error (EIO, ...).
 std::vector<std::string> InjectCommand(const CallPoint& point, const std::string& what);
+
+// strace that stops the run (SIGSTOP) right after the call of a point; the run
+// goes on once it is sent SIGCONT.
+std::vector<std::string> PauseCommand(const CallPoint& point);
+// Watches a run under PauseCommand, started as the process pid: once the run is
+// stopped at its point, atPause() runs and the run is continued. True when the
+// point was reached before the run ended.
+bool ActAtPause(int pid, const std::function<void()>& atPause);
 
 // The calls in an strace log (made by TraceCommand) that change a file below
 // one of the folders; openat only when it opens for writing, ioctl only FICLONE.

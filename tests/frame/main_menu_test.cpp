@@ -11,6 +11,7 @@
 #include "screen/text_screen.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ ScreenArray PrepareMainScreen() {
 }
 
 TEST(MainMenu, MenuCodes) {
+  DosWorld dos;
   struct Case {
     std::string keys;
     int code;
@@ -35,14 +37,15 @@ TEST(MainMenu, MenuCodes) {
   };
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
-    EXPECT_EQ(MainMenu(PrepareMainScreen()), c.code) << c.keys;
+    EXPECT_EQ(MainMenu(dos, PrepareMainScreen()), c.code) << c.keys;
   }
 }
 
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
+  DosWorld dos;
   UseScriptKeys("ep");
   const ScreenArray mainScreen = PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(mainScreen); });
+  int status = ExitStatusOf([&] { MainMenu(dos, mainScreen); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(AttributeAt(12, 40), 0x07);
 }
@@ -67,12 +70,13 @@ TEST(MainMenu, ShellScreen) {
 }
 
 TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
+  DosWorld dos;
   const char* oldShell = std::getenv("SHELL");
   const std::string savedShell = oldShell ? oldShell : "";
   setenv("SHELL", "/bin/true", 1);
   UseScriptKeys("eo<Esc>");
   const ScreenArray mainScreen = PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(mainScreen); });
+  int status = ExitStatusOf([&] { MainMenu(dos, mainScreen); });
   if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)

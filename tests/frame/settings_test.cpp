@@ -7,13 +7,14 @@
 #include "dos/dos_drives.h"
 #include "dos/wall_clock.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
 // Fresh settings whose program directory is the temporary folder (host paths are
 // DOS paths on drive C: when no drive map is given).
-Settings FreshSettingsIn(const TempDir& dir) {
-  EXPECT_FALSE(InitDriveMap(nullptr).has_value());
+Settings FreshSettingsIn(DosWorld& dos, const TempDir& dir) {
+  EXPECT_FALSE(InitDriveMap(dos, nullptr).has_value());
   return Settings{.programDir = dir.Path() + "\\"};
 }
 
@@ -33,6 +34,7 @@ TEST(Settings, LeadingNumber) {
 }
 
 TEST(Settings, ReadEnvironment) {
+  DosWorld dos;
   struct Case {
     std::vector<std::string> entries;
     std::string programDir;
@@ -49,7 +51,7 @@ TEST(Settings, ReadEnvironment) {
   };
   for (const auto& c : cases) {
     std::string programDir, proboDir;
-    ReadEnvironment(c.entries, programDir, proboDir);
+    ReadEnvironment(dos, c.entries, programDir, proboDir);
     EXPECT_EQ(programDir, c.programDir) << c.entries[0];
     EXPECT_EQ(proboDir, c.proboDir) << c.entries[0];
   }
@@ -65,19 +67,21 @@ TEST(Settings, TodayTextIsDayMonthYear) {
 }
 
 TEST(Settings, MissingFileLeavesEverythingEmpty) {
+  DosWorld dos;
   TempDir dir;
-  Settings settings = FreshSettingsIn(dir);
-  EXPECT_FALSE(LoadSettings(settings));
+  Settings settings = FreshSettingsIn(dos, dir);
+  EXPECT_FALSE(LoadSettings(dos, settings));
   EXPECT_EQ(settings.copyPath, "");
   EXPECT_EQ(settings.boxInfoFileName, "");
   EXPECT_EQ(settings.hudsonBaseNumber, 0);
 }
 
 TEST(Settings, FiveLinesBecomeTheSettings) {
+  DosWorld dos;
   TempDir dir;
-  Settings settings = FreshSettingsIn(dir);
+  Settings settings = FreshSettingsIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "  F:\\CD  \r\n BOXINFO.TXT \r\n 12abc\r\nviewer %1\r\n  edit\r\n");
-  ASSERT_TRUE(LoadSettings(settings));
+  ASSERT_TRUE(LoadSettings(dos, settings));
   EXPECT_EQ(settings.copyPath, "F:\\CD");
   EXPECT_EQ(settings.boxInfoFileName, "BOXINFO.TXT");
   EXPECT_EQ(settings.hudsonBaseNumber, 12);
@@ -86,17 +90,19 @@ TEST(Settings, FiveLinesBecomeTheSettings) {
 }
 
 TEST(Settings, EmptyFirstLineGivesTheWorkingPlaceWithABackslash) {
+  DosWorld dos;
   TempDir dir;
-  Settings settings = FreshSettingsIn(dir);
+  Settings settings = FreshSettingsIn(dos, dir);
   WriteFileBytes(dir / "davazad.cfg", "\r\nx\r\n");
-  ASSERT_TRUE(LoadSettings(settings));
-  std::string here = CurrentDrive() + CurrentDirectory();
+  ASSERT_TRUE(LoadSettings(dos, settings));
+  std::string here = CurrentDrive(dos) + CurrentDirectory(dos);
   if (here.back() != '\\') here += '\\';
   EXPECT_EQ(settings.copyPath, here);
   EXPECT_NE(settings.copyPath.substr(settings.copyPath.size() - 2), "\\\\");
 }
 
 TEST(Settings, BadFilesGiveClearResults) {
+  DosWorld dos;
   std::string longLine(100000, 'L');
   std::string nineLines;
   for (int n = 1; n <= 9; ++n) nineLines += "line" + std::to_string(n) + "\r\n";
@@ -115,9 +121,9 @@ TEST(Settings, BadFilesGiveClearResults) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    Settings settings = FreshSettingsIn(dir);
+    Settings settings = FreshSettingsIn(dos, dir);
     WriteFileBytes(dir / "davazad.cfg", c.bytes);
-    ASSERT_TRUE(LoadSettings(settings));
+    ASSERT_TRUE(LoadSettings(dos, settings));
     EXPECT_EQ(settings.copyPath, c.settings[0]);
     EXPECT_EQ(settings.boxInfoFileName, c.settings[1]);
     EXPECT_EQ(settings.hudsonBaseNumber, c.hudson);

@@ -7,12 +7,14 @@
 #include "dos/dos_text.h"
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
 class AreaTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value()); }
+  DosWorld dos;  // the test's own DOS world
+  void SetUp() override { ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value()); }
   TempDir dir;
 };
 
@@ -25,14 +27,14 @@ TEST_F(AreaTableTest, CountIsTheRoundedQuotientAndReadsAreClamped) {
                        Case{3 * 266 + 133, 4}, Case{132, 0}}) {
     WriteFileBytes(dir / "filecfg.pro", std::string(c.length, 'x'));
     RecordFile table;
-    ASSERT_TRUE(OpenAreaTable("D:\\", table));
+    ASSERT_TRUE(OpenAreaTable(dos, "D:\\", table));
     EXPECT_EQ(AreaCount(table), c.count) << c.length;
   }
   std::vector<TestArea> areas;
   for (int a = 1; a <= 10; ++a) areas.push_back({"Area " + std::to_string(a), "", ""});
   WriteAreaTable(dir / "filecfg.pro", areas);
   RecordFile table;
-  ASSERT_TRUE(OpenAreaTable("D:\\", table));
+  ASSERT_TRUE(OpenAreaTable(dos, "D:\\", table));
   EXPECT_EQ(PathValue(ReadArea(table, 11).AreaName()), "Area");
   EXPECT_EQ(CleanText(ReadArea(table, 11).AreaName()), "Area 10");
   EXPECT_EQ(CleanText(ReadArea(table, 0).AreaName()), "Area 1");

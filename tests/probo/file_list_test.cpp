@@ -10,21 +10,23 @@
 #include "dos/dos_records.h"
 #include "dos/failure.h"
 #include "support/headless.h"
+#include "dos/dos_world.h"
 
 namespace {
 
 class FileListTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value()); }
-  void TearDown() override { DeleteWorkCopy(); }
+  DosWorld dos;  // the test's own DOS world
+  void SetUp() override { ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value()); }
+  void TearDown() override { DeleteWorkCopy(dos); }
 
   // Loads text as the list and returns the work copy's lines (text without padding) and marks.
   std::vector<std::string> Load(const std::string& text, std::int64_t* count = nullptr) {
     WriteFileBytes(dir / "file.bbs", text);
-    const std::int64_t n = LoadWorkCopy(kList);
+    const std::int64_t n = LoadWorkCopy(dos, kList);
     if (count) *count = n;
     RecordFile work;
-    EXPECT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength));
+    EXPECT_TRUE(work.Open(dos, WorkCopyFile(dos), kWorkRecordLength));
     EXPECT_EQ(work.WholeCount(), n);
     std::vector<std::string> lines;
     for (std::int64_t r = 1; r <= n; ++r) {
@@ -89,21 +91,21 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
 TEST_F(FileListTest, RewriteKeepsLeadingBlanksAndLongLinesAndDropsBlankLines) {
   const std::string longLine = "LONG.ZIP " + std::string(191, 'x');
   Load("A.ZIP eins\r\n      | weiter\r\n   \r\n\r\n" + longLine + "\r\n+ende\r\n");
-  ASSERT_EQ(RewriteList(kList, [](const ListRecord&) { return true; }), ListWrite::kWritten);
+  ASSERT_EQ(RewriteList(dos, kList, [](const ListRecord&) { return true; }), ListWrite::kWritten);
   EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP eins\r\n      | weiter\r\n" + longLine + "\r\n+ende\r\n");
 }
 
 TEST_F(FileListTest, RewriteKeepsOnlyWhatTheConditionAccepts) {
   Load("A.ZIP a\r\nB.ZIP b\r\n+b2\r\nC.ZIP c\r\n");
   RecordFile work;
-  ASSERT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite));
+  ASSERT_TRUE(work.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite));
   for (std::int64_t r : {2, 3}) {
     ListRecord record = ReadListRecord(work, r);
     record.mark = mark::kMove;
     ASSERT_TRUE(WriteListRecord(work, r, record));
   }
   work.Close();
-  ASSERT_EQ(RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kMove; }), ListWrite::kWritten);
+  ASSERT_EQ(RewriteList(dos, kList, [](const ListRecord& r) { return r.mark != mark::kMove; }), ListWrite::kWritten);
   EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "A.ZIP a\r\nC.ZIP c\r\n");
 }
 
@@ -129,7 +131,7 @@ TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "file.bbs");
     if (c.before) WriteFileBytes(dir / "file.bbs", *c.before);
-    ASSERT_TRUE(AppendListLines(kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
+    ASSERT_TRUE(AppendListLines(dos, kList, {"NEU.ZIP neu   ", "+zwei", "    "})) << c.name;
     EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), c.after) << c.name;
   }
 }
@@ -177,7 +179,7 @@ TEST_F(FileListTest, TheViewFindsEveryLineInAnyOrder) {
     const std::string line = r <= n ? expected[static_cast<std::size_t>(r - 1)] : "";
     return line + std::string(kListLineWidth - line.size(), ' ');
   };
-  ListLines list = ReadListLines(kList);
+  ListLines list = ReadListLines(dos, kList);
   EXPECT_EQ(RecordOf(list, 3).text, shown(3));  // before the index is whole
   ASSERT_EQ(RecordCount(list), n + 1);
   MarkOf(list, n) = mark::kDelete;
@@ -212,13 +214,13 @@ class ListRewriteTest : public FileListTest {
   void LoadAndMark(const std::string& before, std::int64_t n, char markByte) {
     Load(before);
     RecordFile work;
-    ASSERT_TRUE(work.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite));
+    ASSERT_TRUE(work.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite));
     ListRecord record = ReadListRecord(work, n);
     record.mark = markByte;
     ASSERT_TRUE(WriteListRecord(work, n, record));
   }
   ListWrite DropDeleted() {
-    return RewriteList(kList, [](const ListRecord& r) { return r.mark != mark::kDelete; });
+    return RewriteList(dos, kList, [](const ListRecord& r) { return r.mark != mark::kDelete; });
   }
 };
 
@@ -281,8 +283,8 @@ TEST_F(ListRewriteTest, AListWithASecondNameIsLeftAlone) {
   LoadAndMark("WEG.ZIP weg\r\nB.ZIP b\r\n", 1, mark::kDelete);
   std::filesystem::create_hard_link(dir / "file.bbs", dir / "zweiter.bbs");
   EXPECT_EQ(DropDeleted(), ListWrite::kLinked);
-  EXPECT_EQ(CheckListReplaceable(kList), ListWrite::kLinked);
-  EXPECT_FALSE(WithFailureExpected([&] { return AppendListLines(kList, {"NEU.ZIP neu"}); }));
+  EXPECT_EQ(CheckListReplaceable(dos, kList), ListWrite::kLinked);
+  EXPECT_FALSE(WithFailureExpected(dos, [&] { return AppendListLines(dos, kList, {"NEU.ZIP neu"}); }));
   EXPECT_EQ(ReadFileBytes(dir / "file.bbs"), "WEG.ZIP weg\r\nB.ZIP b\r\n");
   EXPECT_EQ(std::filesystem::hard_link_count(dir / "file.bbs"), 2u);
 }

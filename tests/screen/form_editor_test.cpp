@@ -16,6 +16,7 @@
 #include "features/setup/setup_form.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ std::string Pad(const std::string& text, std::size_t width) { return text + std:
 
 // Runs the setup form's editor on a fresh table with the given configuration file
 // (nullopt: none) and keys; before lets a test paint the screen first.
-FormRun RunSetupEditor(const std::optional<std::string>& config, const std::string& keys,
+FormRun RunSetupEditor(DosWorld& dos, const std::optional<std::string>& config, const std::string& keys,
                        void (*before)() = nullptr) {
   TempDir dir;
-  InitDriveMap(nullptr);
+  InitDriveMap(dos, nullptr);
   const std::string programDir = dir.Path() + "/";
   if (config) WriteFileBytes(dir / "davazad.cfg", *config);
   // A console that dumps to a file, so that the sounds can be counted.
@@ -42,7 +43,7 @@ FormRun RunSetupEditor(const std::optional<std::string>& config, const std::stri
   InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump"));
   if (before) before();
   FormRun run;
-  Form form = MakeSetupForm(programDir);
+  Form form = MakeSetupForm(dos, programDir);
   run.status = EditForm(form);
   run.fields = form.fields;
   run.values.assign(form.values.begin() + 1, form.values.begin() + 6);
@@ -56,6 +57,7 @@ FormRun RunSetupEditor(const std::optional<std::string>& config, const std::stri
 }  // namespace
 
 TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
+  DosWorld dos;
   struct Case {
     const char* name;
     const char* config;  // lines of davazad.cfg
@@ -88,7 +90,7 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
       {"an umlaut is stored as its CP437 byte", "", "<Down>\xc3\xa4<Esc>", 2, "\x84"},
   };
   for (const auto& c : cases) {
-    FormRun run = RunSetupEditor(std::string(c.config), c.keys);
+    FormRun run = RunSetupEditor(dos, std::string(c.config), c.keys);
     EXPECT_EQ(run.status, kFormEscape) << c.name;
     std::string expected = c.value;
     const std::size_t width = run.fields[c.field - 1].width;
@@ -98,8 +100,9 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
 }
 
 TEST(FormEditor, CtrlRightStaysWhenTheColumnAfterTheFieldIsNotBlank) {
+  DosWorld dos;
   // Field 3 holds no blank; the cell just after it carries a character.
-  FormRun run = RunSetupEditor(std::string("\r\n\r\n123\r\n"), "<Down><Down><C-Right>#<Esc>", [] {
+  FormRun run = RunSetupEditor(dos, std::string("\r\n\r\n123\r\n"), "<Down><Down><C-Right>#<Esc>", [] {
     MoveCursor(7, 36);
     PutText("X");
   });
@@ -107,6 +110,7 @@ TEST(FormEditor, CtrlRightStaysWhenTheColumnAfterTheFieldIsNotBlank) {
 }
 
 TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
+  DosWorld dos;
   struct Case {
     const char* keys;
     int beeps;
@@ -115,14 +119,15 @@ TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
       {"<Right><Left><Esc>", 0},
   };
   for (const auto& c : cases) {
-    FormRun run = RunSetupEditor(std::string("ABC\\\r\n"), c.keys);
+    FormRun run = RunSetupEditor(dos, std::string("ABC\\\r\n"), c.keys);
     EXPECT_EQ(run.beeps, c.beeps) << c.keys;
     EXPECT_EQ(run.values[0], Pad("ABC\\", 30)) << c.keys;
   }
 }
 
 TEST(FormEditor, DrawsValuesAndMarksTheCurrentField) {
-  RunSetupEditor(std::string("F:\\CD\\\r\nBOXINFO.TXT\r\n7\r\n"), "<Down><dump><Esc>");
+  DosWorld dos;
+  RunSetupEditor(dos, std::string("F:\\CD\\\r\nBOXINFO.TXT\r\n7\r\n"), "<Down><dump><Esc>");
   // After Esc every field is drawn unmarked in 0 on 7.
   EXPECT_EQ(ScreenText(5, 33, 30), Pad("F:\\CD\\", 30));
   EXPECT_EQ(ScreenText(6, 33, 42), Pad("BOXINFO.TXT", 42));
@@ -132,11 +137,12 @@ TEST(FormEditor, DrawsValuesAndMarksTheCurrentField) {
 }
 
 TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
+  DosWorld dos;
   TempDir dir;
-  InitDriveMap(nullptr);
+  InitDriveMap(dos, nullptr);
   // The script ends inside the editor; the exit it throws leaves the screen as it was.
   UseScriptKeys("<Down>ab<Ins>");
-  Form form = MakeSetupForm(dir.Path() + "/");
+  Form form = MakeSetupForm(dos, dir.Path() + "/");
   EXPECT_THROW(EditForm(form), ProgramExit);
   EXPECT_EQ(AttributeAt(6, 33), 0x1F);
   EXPECT_EQ(AttributeAt(6, 74), 0x1F);
@@ -149,14 +155,16 @@ TEST(FormEditor, CurrentFieldIsWhiteOnBlueAndTheCursorShapeFollowsIns) {
 }
 
 TEST(FormEditor, StatusOfEscTabAndF10) {
+  DosWorld dos;
   struct Case {
     const char* keys;
     int status;
   } cases[] = {{"<Esc>", kFormEscape}, {"<Tab>", kFormTabOrNotStored}, {"<F10>", kFormCommitted}};
-  for (const auto& c : cases) EXPECT_EQ(RunSetupEditor(std::nullopt, c.keys).status, c.status) << c.keys;
+  for (const auto& c : cases) EXPECT_EQ(RunSetupEditor(dos, std::nullopt, c.keys).status, c.status) << c.keys;
 }
 
 TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
+  DosWorld dos;
   struct Case {
     const char* name;
     std::optional<std::string> config;
@@ -178,13 +186,14 @@ TEST(FormEditor, SetupF10WritesFiveLinesAsInTheTable) {
        Pad("D:\\", 30) + "\r\n\r\n\r\n\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    FormRun run = RunSetupEditor(c.config, c.keys);
+    FormRun run = RunSetupEditor(dos, c.config, c.keys);
     EXPECT_EQ(run.status, kFormCommitted) << c.name;
     EXPECT_EQ(run.configAfter, c.written) << c.name;
   }
 }
 
 TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
+  DosWorld dos;
   struct Case {
     bool atOnce;  // the commit without the form, as a description from the archive is stored
     std::string file;
@@ -202,7 +211,7 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
               .fields = {{12, 19, 40}, {13, 19, 40}, {14, 19, 40}, {15, 19, 40}, {16, 19, 40}, {17, 19, 40},
                          {18, 19, 40}},
               .commit = [&](std::vector<std::string>& lines, int n) {
-                return CommitImport(file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", lines, n);
+                return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", lines, n);
               }};
     const int status = c.atOnce ? form.commit(form.values, 7) : EditForm(form);
     EXPECT_EQ(status, c.status) << c.file;

@@ -144,6 +144,7 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  if (options.whileRunning) options.whileRunning(pid);
   int status = 0;
   waitpid(pid, &status, 0);
   HeadlessRun run;

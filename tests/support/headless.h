@@ -1,6 +1,7 @@
 // Runs the real davazad binary headless and reads its screen dumps.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct HeadlessOptions {
   std::vector<std::string> unsetEnvironment;
   std::string workingDirectory;                 // "" = a private folder of the run
   std::vector<std::string> wrapper;             // a command the binary runs under (strace ...)
+  std::function<void(int pid)> whileRunning;     // called with the process started (the wrapper's), before the wait
 };
 
 // Runs davazad --keys SCRIPT --dump FILE [arguments] and parses the dumps.

@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "features/areas/find_file.h"
-#include "frame/error_log.h"
 #include "dos/bus_error.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
-#include "dos/dos_work.h"
-#include "dos/failure.h"
-#include "dos/run_journal.h"
-#include "probo/operation_journal.h"
 #include "terminal/terminal_signals.h"
-#include "dos/dos_drives.h"
 
 extern char** environ;
 
@@ -49,14 +42,8 @@ void RestoreEnvironment(const std::vector<std::string>& entries) {
 struct ProcessStateGuard::Saved {
   std::string workingDirectory = WorkingDirectory();
   std::vector<std::string> environment = Environment();
-  FailureState failure = SaveFailureState();
-  DriveMapState drives = SaveDriveMapState();
-  WorkFolderState work = SaveWorkFolderState();
-  JournalState journal = SaveJournalState();
   std::unique_ptr<Console> console = TakeConsole();
   CellScreen screen = TheScreen();
-  FindFileState find = SaveFindFileState();
-  ErrorLogState log = SaveErrorLogState();
   std::sig_atomic_t signals[3] = {gEndSignal, gStopRequested, gResized};
 };
 
@@ -64,18 +51,9 @@ ProcessStateGuard::ProcessStateGuard() : saved_(std::make_unique<Saved>()) {}
 
 ProcessStateGuard::~ProcessStateGuard() {
   Saved& s = *saved_;
-  if (SaveWorkFolderState().folder != s.work.folder) RemoveWorkFolder();
-  RestoreWorkFolderState(s.work);
-  // A journal a test took up is closed as at the end of a run.
-  if (SaveJournalState().folder != s.journal.folder) ClearUpThisRun();
-  RestoreJournalState(s.journal);
   ForgetTerminalReset();
   InstallConsole(std::move(s.console));
-  RestoreFailureState(s.failure);
-  RestoreDriveMapState(s.drives);
   TheScreen() = s.screen;
-  RestoreFindFileState(s.find);
-  RestoreErrorLogState(s.log);
   gEndSignal = s.signals[0];
   gStopRequested = s.signals[1];
   gResized = s.signals[2];

@@ -1,19 +1,12 @@
 // Every test runs inside a guard that puts back all process-wide state when the
 // test ends, so tests hold in any order and in one process. What it covers:
 //   the process:  working directory, environment
-//   dos, terminal: failure marker, failure handler and call site (FailureState),
-//                 drive map with each drive's directory and canonical root
-//                 (DriveMapState), work folder and its owner (WorkFolderState; a
-//                 folder a test made is removed), the run's journal (JournalState;
-//                 one a test took up is closed), the console (TakeConsole), the
-//                 cell screen (TheScreen), the terminal reset kept for SIGBUS,
-//                 the terminal's signal flags
-//   areas:        the FindFile search (FindFileState)
-//   frame:        the exit message, the reporting flag and the settings the
-//                 failure path logs with (ErrorLogState)
+//   terminal:     the console (TakeConsole), the cell screen (TheScreen), the
+//                 terminal reset kept for SIGBUS, the terminal's signal flags
+// Each test builds its own DOS world (drive map, work folder, journal, failure marker and
+// handler), as the program builds one in main, so none of that is guarded.
 // Kept on purpose: the SIGBUS handler, installed once per process as in the
-// program, caches of constant tables built on first use, and the DOS names of
-// the last folders read (used only while a folder holds the same names).
+// program, and tables of constants built on first use.
 // tests/support/check_process_state.py compares this list with the program's
 // writable data, so a new file-scope variable cannot be forgotten.
 #pragma once

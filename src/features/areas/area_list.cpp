@@ -45,10 +45,10 @@ std::string AreaListLine(std::int64_t areaNumber, const AreaRecord& area) {
   return "[" + LeadingZeros(areaNumber + 10000, 4) + "]  " + name;
 }
 
-AreaChoice SelectArea(const std::string& proboDir, AreaListPosition& remembered) {
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir, AreaListPosition& remembered) {
   BlankListRows();
   RecordFile table;
-  OpenAreaTable(proboDir, table);
+  OpenAreaTable(dos, proboDir, table);
   const std::int64_t n = table.IsOpen() ? AreaCount(table) : 0;
   if (n < 1) {
     table.Close();

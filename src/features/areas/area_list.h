@@ -8,6 +8,8 @@
 #include "probo/area_table.h"
 #include "screen/list_position.h"
 
+struct DosWorld;
+
 inline constexpr int kAreaListTop = 7;
 inline constexpr int kAreaListRows = 15;
 
@@ -31,4 +33,4 @@ struct AreaListPosition {
 // Lets the user choose an area, starting where the list was left (checked against
 // the table, which may have shrunk). Return and Esc remember the position for the
 // next call, Ins does not. An empty table gives a notice and ends as Esc.
-AreaChoice SelectArea(const std::string& proboDir, AreaListPosition& remembered);
+AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir, AreaListPosition& remembered);

@@ -4,5 +4,7 @@
 
 #include "probo/area_table.h"
 
+struct DosWorld;
+
 // Both paths of the area; false after the notice that names the wrong one.
-bool CheckAreaPaths(const AreaRecord& area);
+bool CheckAreaPaths(DosWorld& dos, const AreaRecord& area);

@@ -14,12 +14,12 @@ namespace {
 
 // The copy from the open source into the created private file, dated (today's
 // date when the user is asked and says so).
-bool CopyAndDate(DosFile& in, WholeFileCopy& out, CopyDate date) {
+bool CopyAndDate(DosWorld& dos, DosFile& in, WholeFileCopy& out, CopyDate date) {
   if (!out.CopyFrom(in)) return false;
   DosFileTime time;
-  if (!WithFailureExpected([&] { return in.GetTime(time); })) return false;
+  if (!WithFailureExpected(dos, [&] { return in.GetTime(time); })) return false;
   const bool today = date == CopyDate::kAskForToday && AskYesNo("Soll File-Datum", "auf heutiges Datum setzen ?", "");
-  return today || WithFailureExpected([&] { return out.File().SetTime(time); });
+  return today || WithFailureExpected(dos, [&] { return out.File().SetTime(time); });
 }
 
 std::int16_t Place(WholeFileCopy& out, WholeFileCopy::FolderFlush flush) {
@@ -35,21 +35,22 @@ std::int16_t Place(WholeFileCopy& out, WholeFileCopy::FolderFlush flush) {
 
 // The copy is written under a private name and takes the target's name only when
 // it is whole, dated and on disk; every early return leaves nothing new behind.
-std::int16_t CopyFile(const std::string& source, const std::string& target, CopyDate date,
+std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, CopyDate date,
                       WholeFileCopy::FolderFlush flush, const CopyNote& note) {
-  if (FindFile(source).empty()) return copy_result::kSourceMissing;
+  FindFileSearch find;
+  if (FindFile(dos, find, source).empty()) return copy_result::kSourceMissing;
   // Hidden files and directories are not ordinary files, yet they occupy the name.
-  if (!FindFile(target).empty() || FileExists(target) || DirectoryExists(target))
+  if (!FindFile(dos, find, target).empty() || FileExists(dos, target) || DirectoryExists(dos, target))
     return copy_result::kTargetExists;
 
   DosFile in;
   WholeFileCopy out;
   // Failures here go to the failure path; they return only when the caller
   // expects them.
-  if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
-  if (!out.Create(target)) return copy_result::kTargetExists;
+  if (!in.Open(dos, source, DosFile::kRead)) return copy_result::kSourceMissing;
+  if (!out.Create(dos, target)) return copy_result::kTargetExists;
   if (note && !note(out.File().Identity())) return copy_result::kDateFailed;
-  if (!CopyAndDate(in, out, date)) return copy_result::kDateFailed;
+  if (!CopyAndDate(dos, in, out, date)) return copy_result::kDateFailed;
   return Place(out, flush);
 }
 
@@ -57,15 +58,16 @@ namespace {
 std::string NameIn(const std::string& target) { return target.substr(FindLast(target, "\\")); }
 }  // namespace
 
-std::int16_t MakeCopyInto(const std::string& source, FolderNames& folder, const std::string& target,
+std::int16_t MakeCopyInto(DosWorld& dos, const std::string& source, FolderNames& folder, const std::string& target,
                           WholeFileCopy& out) {
-  if (FindFile(source).empty()) return copy_result::kSourceMissing;
+  FindFileSearch find;
+  if (FindFile(dos, find, source).empty()) return copy_result::kSourceMissing;
   const std::string name = NameIn(target);
   if (folder.Holds(name)) return copy_result::kTargetExists;
   DosFile in;
-  if (!in.Open(source, DosFile::kRead)) return copy_result::kSourceMissing;
-  if (!out.CreateAt(folder.HostPathOf(name), target)) return copy_result::kTargetExists;
-  return CopyAndDate(in, out, CopyDate::kSource) ? copy_result::kCopied : copy_result::kDateFailed;
+  if (!in.Open(dos, source, DosFile::kRead)) return copy_result::kSourceMissing;
+  if (!out.CreateAt(dos, folder.HostPathOf(name), target)) return copy_result::kTargetExists;
+  return CopyAndDate(dos, in, out, CopyDate::kSource) ? copy_result::kCopied : copy_result::kDateFailed;
 }
 
 std::int16_t PlaceCopyInto(WholeFileCopy& out, FolderNames& folder, const std::string& target,

@@ -7,7 +7,7 @@
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
 
-void CopyToCopyPath(const std::string& line, const std::string& directory, const std::string& copyPath) {
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory, const std::string& copyPath) {
   ScreenArray saved(kScreenArraySize, 0);
   SaveScreenRows(8, 16, saved);
   const std::string name = CleanText(line.substr(0, line.find(' ')));
@@ -15,10 +15,10 @@ void CopyToCopyPath(const std::string& line, const std::string& directory, const
   // A copy path that is full, write-protected, gone, on no drive or too long is
   // reported with its cause; the view and its marks stay as they are.
   std::int16_t r = copy_result::kSourceMissing;
-  if (!WithFailureExpected([&] {
-        if (IsListFileName(name)) r = CopyFile(directory + name, copyPath + name);
+  if (!WithFailureExpected(dos, [&] {
+        if (IsListFileName(name)) r = CopyFile(dos, directory + name, copyPath + name);
       })) {
-    MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann das File nicht kopieren nach",
+    MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach",
                LastCharacters(copyPath, 36));
     RestoreScreenRows(8, 16, saved);
     return;

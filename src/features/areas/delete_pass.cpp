@@ -10,7 +10,7 @@
 #include "screen/boxes.h"
 #include "screen/window.h"
 
-void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory) {
+void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
   RepaintDesktop();
   DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
               .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
@@ -23,5 +23,5 @@ void DeletePass(const std::string& sourceListPath, const std::string& sourceDire
         else
           ReportSourceListNotice(notice, "es wird nichts gelöscht."_dos);
       }};
-  DeleteMarkedFiles(sourceListPath, sourceDirectory, dialogue);
+  DeleteMarkedFiles(dos, sourceListPath, sourceDirectory, dialogue);
 }

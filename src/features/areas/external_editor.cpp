@@ -36,9 +36,9 @@ void MissingCharacterNotice(char32_t missing) {
 
 // The edited copy's text replaces the list, unless someone else wrote the list
 // meanwhile: their version stays.
-void ReplaceList(const std::string& listPath, const FileIdentity& readVersion, const std::string& bytes) {
+void ReplaceList(DosWorld& dos, const std::string& listPath, const FileIdentity& readVersion, const std::string& bytes) {
   ReplacementFile replacement;
-  replacement.Open(listPath);
+  replacement.Open(dos, listPath);
   replacement.KeepUnchangedSince(readVersion);
   replacement.Write(bytes);
   if (!replacement.Commit() && replacement.Changed())
@@ -47,9 +47,9 @@ void ReplaceList(const std::string& listPath, const FileIdentity& readVersion, c
 }
 
 // A host editor gets the list in the user's locale, in a private copy.
-void EditInLocale(const std::string& command, const std::string& listPath) {
+void EditInLocale(DosWorld& dos, const std::string& command, const std::string& listPath) {
   DosFile list;
-  list.Open(listPath, DosFile::kRead);
+  list.Open(dos, listPath, DosFile::kRead);
   const FileIdentity readVersion = list.Identity();
   const std::string original = ReadWholeFile(list);
   list.Close();
@@ -58,18 +58,18 @@ void EditInLocale(const std::string& command, const std::string& listPath) {
     MissingCharacterNotice(outgoing.missing);
     return;
   }
-  const std::string copyPath = WorkFilePath(LastName(listPath));
+  const std::string copyPath = WorkFilePath(dos, LastName(listPath));
   DosFile copy;
-  copy.Open(copyPath, DosFile::kWrite);
+  copy.Open(dos, copyPath, DosFile::kWrite);
   copy.Write(*outgoing.text);
   copy.Close();
 
-  RunCommandLine(command + " " + copyPath);
+  RunCommandLine(dos, command + " " + copyPath);
 
-  copy.Open(copyPath, DosFile::kRead);
+  copy.Open(dos, copyPath, DosFile::kRead);
   const std::string edited = ReadWholeFile(copy);
   copy.Close();
-  DeleteFile(copyPath);
+  DeleteFile(dos, copyPath);
   ConvertedText incoming = LocaleToCp437(edited);
   if (!incoming.text) {
     MissingCharacterNotice(incoming.missing);
@@ -77,16 +77,16 @@ void EditInLocale(const std::string& command, const std::string& listPath) {
   }
   // An editor of this host may end the lines it wrote with LF alone.
   const std::string lines = WithListLineEnds(*incoming.text);
-  if (lines != original) ReplaceList(listPath, readVersion, lines);
+  if (lines != original) ReplaceList(dos, listPath, readVersion, lines);
 }
 
 }  // namespace
 
-void RunExternalEditor(const std::string& listPath, const std::string& editorSetting) {
-  const std::string command = editorSetting.empty() ? UserEditorCommand() : editorSetting;
-  switch (KindOfCommand(command)) {
-    case CommandKind::kHost: EditInLocale(command, listPath); break;
-    case CommandKind::kDos: RunCommandLine(command + " " + listPath); break;
+void RunExternalEditor(DosWorld& dos, const std::string& listPath, const std::string& editorSetting) {
+  const std::string command = editorSetting.empty() ? UserEditorCommand(dos) : editorSetting;
+  switch (KindOfCommand(dos, command)) {
+    case CommandKind::kHost: EditInLocale(dos, command, listPath); break;
+    case CommandKind::kDos: RunCommandLine(dos, command + " " + listPath); break;
     case CommandKind::kNotFound:
       // What names an editor: the setting, the two variables (and Debian's editors).
       MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den externen Editor", "nicht finden !",

@@ -21,22 +21,22 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
-void ImportFromArea(const Settings& settings, RecordFile& table, std::int16_t area, std::string& workCopyPath,
+void ImportFromArea(DosWorld& dos, const Settings& settings, RecordFile& table, std::int16_t area, std::string& workCopyPath,
                     AreaListPosition& areaList) {
-  WorkingPlace place = RememberWorkingPlace();
+  WorkingPlace place = RememberWorkingPlace(dos);
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
-  ImportFiles(settings, workCopyPath, areaList);
+  ImportFiles(dos, settings, workCopyPath, areaList);
   workCopyPath = kept;
-  RestoreWorkingPlace(place);
+  RestoreWorkingPlace(dos, place);
 }
 
 // Creates a missing list; false (after the notice) when that is impossible.
-bool EnsureListExists(const std::string& listPath) {
-  if (FileExists(listPath)) return true;
-  const bool created = WithFailureExpected([&] {
+bool EnsureListExists(DosWorld& dos, const std::string& listPath) {
+  if (FileExists(dos, listPath)) return true;
+  const bool created = WithFailureExpected(dos, [&] {
     DosFile list;
-    return list.Open(listPath, DosFile::kAppend);
+    return list.Open(dos, listPath, DosFile::kAppend);
   });
   if (!created) {
     MessageBox(box_kind::kAnyKey, "Da stimmt was nicht mit dem", "Laufwerk/Pfad für die file.bbs."_dos,
@@ -48,21 +48,21 @@ bool EnsureListExists(const std::string& listPath) {
 
 }  // namespace
 
-void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList) {
+void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList) {
   const std::string& proboDir = settings.proboDir;
-  if (!FileExists(proboDir + kAreaTableName)) {
+  if (!FileExists(dos, proboDir + kAreaTableName)) {
     MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
                "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
     return;
   }
   ShowAreaScreen();
   RecordFile table;
-  OpenAreaTable(proboDir, table);
+  OpenAreaTable(dos, proboDir, table);
 
   for (;;) {
-    const AreaChoice choice = SelectArea(proboDir, areaList);
+    const AreaChoice choice = SelectArea(dos, proboDir, areaList);
     if (choice.end == AreaListEnd::kInsert) {
-      ImportFromArea(settings, table, choice.area, workCopyPath, areaList);
+      ImportFromArea(dos, settings, table, choice.area, workCopyPath, areaList);
       RepaintDesktop();
       ShowAreaScreen();
       continue;
@@ -73,19 +73,19 @@ void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaList
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
     FileListMarks marks;
-    if (CheckAreaPaths(area) && EnsureListExists(listPath)) marks = ShowFileList(settings, listPath, directory);
+    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath)) marks = ShowFileList(dos, settings, listPath, directory);
 
     if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (marks.toMove && !MovePass(proboDir, areaList, listPath, directory)) {
+    if (marks.toMove && !MovePass(dos, proboDir, areaList, listPath, directory)) {
       RepaintDesktop();
       ShowAreaScreen();
       continue;
     }
-    if (marks.toDelete) DeletePass(listPath, directory);
+    if (marks.toDelete) DeletePass(dos, listPath, directory);
     ShowAreaScreen();
   }
 }

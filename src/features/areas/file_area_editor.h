@@ -6,5 +6,7 @@
 #include "features/setup/program_settings.h"
 #include "features/areas/area_list.h"
 
+struct DosWorld;
+
 // workCopyPath: where an import from the area list (Ins) starts over; it is put back afterwards.
-void EditFileAreas(const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList);
+void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList);

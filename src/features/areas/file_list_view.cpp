@@ -74,12 +74,12 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-FileListMarks ShowFileList(const Settings& settings, const std::string& listPath, const std::string& directory) {
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy
     // at Return. Every list has a page of records at least.
-    ListLines list = ReadListLines(listPath);
+    ListLines list = ReadListLines(dos, listPath);
     std::int64_t moveCount = 0;
     std::int64_t deleteCount = 0;
     auto ownKeys = [&](const std::string& key, ListPosition& p) {
@@ -93,7 +93,7 @@ FileListMarks ShowFileList(const Settings& settings, const std::string& listPath
         return ListKey::kRedraw;
       }
       if (code == scan::kF9) {
-        CopyToCopyPath(RecordOf(list, p.cursor).text, directory, settings.copyPath);
+        CopyToCopyPath(dos, RecordOf(list, p.cursor).text, directory, settings.copyPath);
         return ListKey::kHandled;
       }
       const bool leaves = code == scan::kF10 || key == kKeyEsc || key == kKeyReturn;
@@ -106,14 +106,14 @@ FileListMarks ShowFileList(const Settings& settings, const std::string& listPath
                                             .ownKeys = ownKeys,
                                             .firstCharacter = {}});  // letters mean nothing here
     if (ScanCodeOf(exit.key) == scan::kF10) {
-      RunExternalEditor(listPath, settings.externalEditor);
+      RunExternalEditor(dos, listPath, settings.externalEditor);
       continue;
     }
     if (exit.key == kKeyEsc) {
-      DeleteWorkCopy();  // one a move pass left
+      DeleteWorkCopy(dos);  // one a move pass left
       return {};
     }
-    WriteWorkCopy(list);
+    WriteWorkCopy(dos, list);
     return {.toMove = moveCount > 0, .toDelete = deleteCount > 0};
   }
 }

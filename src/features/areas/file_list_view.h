@@ -6,6 +6,8 @@
 
 #include "features/setup/program_settings.h"
 
+struct DosWorld;
+
 inline constexpr int kFileListTop = 4;
 inline constexpr int kFileListRows = 19;
 
@@ -17,4 +19,4 @@ struct FileListMarks {
 };
 
 // F9 copies to settings.copyPath, F10 runs settings.externalEditor.
-FileListMarks ShowFileList(const Settings& settings, const std::string& listPath, const std::string& directory);
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory);

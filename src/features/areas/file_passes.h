@@ -8,18 +8,20 @@
 #include "features/areas/marked_files.h"
 #include "probo/file_list.h"
 
+struct DosWorld;
+
 // Copies the file of one list line from directory to copyPath and reports the
 // result; the screen rows under the boxes are restored.
-void CopyToCopyPath(const std::string& line, const std::string& directory, const std::string& copyPath);
+void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& directory, const std::string& copyPath);
 
 // Moves the files marked "*" to a target area chosen by the user in the area list
 // of proboDir. False when the user left the target list with Esc (nothing changed).
-bool MovePass(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
               const std::string& sourceDirectory);
 
 // Deletes the files marked "#" after a question each and writes the list without
 // the "#" and "!" lines; the work copy is deleted at the end.
-void DeletePass(const std::string& sourceListPath, const std::string& sourceDirectory);
+void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory);
 
 // Tells the user why a pass left the source list and its files alone (changed
 // meanwhile, not replaceable, no journal, a rewrite refused or failed), with

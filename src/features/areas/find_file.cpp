@@ -2,27 +2,20 @@
 
 #include "dos/failure.h"
 
-namespace {
-FindFileState g_find;
-}  // namespace
-
-std::string FindFile(const std::string& pattern) {
+std::string FindFile(DosWorld& dos, FindFileSearch& find, const std::string& pattern) {
   if (pattern.empty()) {
-    if (!g_find.searching || !g_find.search.Next()) {
-      g_find.searching = false;
+    if (!find.searching || !find.search.Next()) {
+      find.searching = false;
       return "";
     }
-    return g_find.search.Entry().name;
+    return find.search.Entry().name;
   }
   // A path that ends with a separator names a directory, never a file.
   if (pattern.back() == '\\' || pattern.back() == '/') {
-    g_find.searching = false;
+    find.searching = false;
     return "";
   }
   // Not finding anything is an answer here, not a failure.
-  g_find.searching = WithFailureExpected([&] { return g_find.search.First(pattern, 0); });
-  return g_find.searching ? g_find.search.Entry().name : "";
+  find.searching = WithFailureExpected(dos, [&] { return find.search.First(dos, pattern, 0); });
+  return find.searching ? find.search.Entry().name : "";
 }
-
-FindFileState SaveFindFileState() { return g_find; }
-void RestoreFindFileState(const FindFileState& state) { g_find = state; }

@@ -29,19 +29,19 @@ struct HeldFile {
   ListAddition addition;
 };
 
-std::string HostOf(const std::string& dosPath) { return HostPath(dosPath).value_or(""); }
+std::string HostOf(DosWorld& dos, const std::string& dosPath) { return HostPath(dos, dosPath).value_or(""); }
 
 // Begins the pass in the journal once the source list is known to be
 // replaceable; false after the notice (nothing is done then).
-bool BeginPass(const char* kind, const std::string& sourceListPath, const PassDialogue& dialogue,
+bool BeginPass(DosWorld& dos, const char* kind, const std::string& sourceListPath, const PassDialogue& dialogue,
                JournalOperation& operation) {
   ListWrite replaceable = ListWrite::kFailed;
-  WithFailureExpected([&] { replaceable = CheckListReplaceable(sourceListPath); });
+  WithFailureExpected(dos, [&] { replaceable = CheckListReplaceable(dos, sourceListPath); });
   if (replaceable != ListWrite::kWritten) {
     dialogue.tell({PassEvent::kSourceNotReplaceable, "", false, replaceable});
     return false;
   }
-  if (BeginOperation(kind, operation) != 0) {
+  if (BeginOperation(dos, kind, operation) != 0) {
     dialogue.tell({PassEvent::kNotJournaled, ""});
     return false;
   }
@@ -49,8 +49,8 @@ bool BeginPass(const char* kind, const std::string& sourceListPath, const PassDi
 }
 
 // The held files' names reach the disk before the list that no longer names them.
-void FlushHeldNames(const std::vector<HeldFile>& held) {
-  if (!held.empty()) WithFailureExpected([&] { return FlushFolderOf(held.front().path); });
+void FlushHeldNames(DosWorld& dos, const std::vector<HeldFile>& held) {
+  if (!held.empty()) WithFailureExpected(dos, [&] { return FlushFolderOf(dos, held.front().path); });
 }
 
 // A held file gets its name back; false when it cannot (it stays held, and the
@@ -60,9 +60,9 @@ bool Restore(const HeldFile& file) { return RestoreHeldFile(file.held, file.host
 // After a rewrite that did not end well, whether the source list still names the
 // held file's line: a list that has its new version (and only its folder could
 // not be flushed) names it no more.
-bool StillListed(const std::string& sourceListPath, const std::string& line) {
+bool StillListed(DosWorld& dos, const std::string& sourceListPath, const std::string& line) {
   bool readable = true;
-  const bool listed = WithFailureExpected([&] { return ListHoldsLine(sourceListPath, line, readable); });
+  const bool listed = WithFailureExpected(dos, [&] { return ListHoldsLine(dos, sourceListPath, line, readable); });
   return listed || !readable;
 }
 
@@ -104,12 +104,13 @@ PassEvent CopyResultEvent(std::int16_t r) {
 }
 
 // The copy and its lines leave the target again; true when both went.
-bool TakeBackCopy(const HeldFile& file, const PassTarget& target) {
-  return WithFailureExpected(10, [&] { return TakeBackListText(target.listPath, file.addition); }) &&
-         WithFailureExpected(11, [&] { return DeleteFile(file.copy); });
+bool TakeBackCopy(DosWorld& dos, const HeldFile& file, const PassTarget& target) {
+  return WithFailureExpected(dos, 10, [&] { return TakeBackListText(dos, target.listPath, file.addition); }) &&
+         WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, file.copy); });
 }
 
 struct MovePass {
+  DosWorld& dos;
   const std::string& sourceListPath;
   const std::string& sourceDirectory;
   const PassTarget& target;
@@ -121,7 +122,7 @@ struct MovePass {
   // the source folder; true when it and its lines went over.
   bool MoveOne(RecordFile& workCopy, std::int64_t n, std::int64_t count, const std::string& name,
                const WholeLines& whole) {
-    if (!IsListFileName(name) || !FileExists(sourceDirectory + name)) {
+    if (!IsListFileName(name) || !FileExists(dos, sourceDirectory + name)) {
       dialogue.tell({PassEvent::kNotInSource, name});
       return false;
     }
@@ -131,16 +132,16 @@ struct MovePass {
     // The journal names the copy before it takes its name.
     bool noted = true;
     const CopyNote note = [&](const FileIdentity& copy) {
-      noted = NoteMove(operation, {file.host, file.held, HostOf(file.copy), copy, HostOf(sourceListPath), file.line,
-                                   HostOf(target.listPath), ListText(lines)}) == 0;
+      noted = NoteMove(dos, operation, {file.host, file.held, HostOf(dos, file.copy), copy, HostOf(dos, sourceListPath), file.line,
+                                   HostOf(dos, target.listPath), ListText(lines)}) == 0;
       return noted;
     };
     // A copy that cannot be made (target directory missing or read-only, disk full)
     // is reported and leaves both lists as they are; the pass goes on.
     std::int16_t r = copy_result::kSourceMissing;
-    if (!WithFailureExpected(10, [&] {
-          if (!PlanHold(file.path, file.host, file.held)) return noted = false;
-          r = CopyFile(file.path, file.copy, CopyDate::kSource, WholeFileCopy::FolderFlush::kNow, note);
+    if (!WithFailureExpected(dos, 10, [&] {
+          if (!PlanHold(dos, file.path, file.host, file.held)) return noted = false;
+          r = CopyFile(dos, file.path, file.copy, CopyDate::kSource, WholeFileCopy::FolderFlush::kNow, note);
           return true;
         })) {
       dialogue.tell({noted ? PassEvent::kCopyFailed : PassEvent::kNotJournaled, name});
@@ -156,18 +157,18 @@ struct MovePass {
     }
     // The lines go to the target list before the source file goes, so a failed
     // write leaves the file and its entry where they were.
-    if (!WithFailureExpected(10, [&] { return AppendListText(target.listPath, lines, &file.addition); })) {
+    if (!WithFailureExpected(dos, 10, [&] { return AppendListText(dos, target.listPath, lines, &file.addition); })) {
       // The cause told is the list's, not that of taking the copy back.
-      const FailureDetail cause = LastFailureDetail();
-      WithFailureExpected(11, [&] { return DeleteFile(file.copy); });
-      RestoreFailureDetail(cause);
+      const FailureDetail cause = LastFailureDetail(dos);
+      WithFailureExpected(dos, 11, [&] { return DeleteFile(dos, file.copy); });
+      RestoreFailureDetail(dos, cause);
       dialogue.tell({PassEvent::kTargetListFailed, name});
       return false;
     }
     // A source file that cannot be removed (read-only, immutable, on a read-only
     // medium) stays listed where it is: the copy and its lines leave the target again.
-    if (!WithFailureExpected(11, [&] { return HoldFile(file.path, file.held); })) {
-      dialogue.tell({PassEvent::kNotRemovable, name, TakeBackCopy(file, target)});
+    if (!WithFailureExpected(dos, 11, [&] { return HoldFile(dos, file.path, file.held); })) {
+      dialogue.tell({PassEvent::kNotRemovable, name, TakeBackCopy(dos, file, target)});
       return false;
     }
     moved.push_back(std::move(file));
@@ -180,18 +181,18 @@ struct MovePass {
   void Finish(ListWrite written) {
     bool inOrder = true;
     for (const HeldFile& file : moved) {
-      if (written == ListWrite::kWritten || !StillListed(sourceListPath, file.line)) {
+      if (written == ListWrite::kWritten || !StillListed(dos, sourceListPath, file.line)) {
         inOrder = ReleaseHeldFile(file.held) == 0 && inOrder;
         dialogue.tell({PassEvent::kMoved, file.name});
       } else {
         // The file first: it is always whole in one place, listed there.
-        inOrder = Restore(file) && TakeBackCopy(file, target) && inOrder;
+        inOrder = Restore(file) && TakeBackCopy(dos, file, target) && inOrder;
       }
     }
     if (written != ListWrite::kWritten)
       dialogue.tell({written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true,
                      written});
-    if (inOrder) EndOperation(operation);
+    if (inOrder) EndOperation(dos, operation);
   }
 };
 
@@ -213,11 +214,11 @@ void KeepEntry(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
 // cannot be held (read-only, immutable, on a read-only medium) keeps its entry.
 // Each hold is noted in the journal before it is made: one by one as the
 // questions are answered, or all in one write when nobody is asked.
-std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, const std::string& sourceDirectory,
+std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
                                              const WholeLines& whole, const JournalOperation& operation,
                                              const PassDialogue& dialogue) {
   RecordFile workCopy;
-  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
   struct Planned {
     HeldFile file;
@@ -229,8 +230,8 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, 
   // Notes the planned holds and makes them.
   auto hold = [&] {
     std::vector<HoldStep> steps;
-    for (const Planned& p : planned) steps.push_back({p.file.host, p.file.held, HostOf(sourceListPath), p.file.line});
-    journaled = journaled && NoteHolds(operation, steps) == 0;
+    for (const Planned& p : planned) steps.push_back({p.file.host, p.file.held, HostOf(dos, sourceListPath), p.file.line});
+    journaled = journaled && NoteHolds(dos, operation, steps) == 0;
     for (Planned& p : planned) {
       if (!journaled) {
         KeepEntry(workCopy, p.record, count);
@@ -239,11 +240,11 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, 
       }
       // A file held is out of the way; only one that was not (gone meanwhile, or
       // refused) is looked for again.
-      if (WithFailureExpected([&] { return HoldFile(p.file.path, p.file.held); })) {
+      if (WithFailureExpected(dos, [&] { return HoldFile(dos, p.file.path, p.file.held); })) {
         held.push_back(std::move(p.file));
         continue;
       }
-      if (FileSurelyAbsent(p.file.path)) {
+      if (FileSurelyAbsent(dos, p.file.path)) {
         dialogue.tell({PassEvent::kDropped, p.file.name});
         continue;
       }
@@ -258,17 +259,17 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, 
     const std::string name = FileNameOf(record.text);
     const std::string path = sourceDirectory + name;
     if (!IsListFileName(name)) continue;
-    if (!FileExists(path)) {
+    if (!FileExists(dos, path)) {
       // Only a file that is surely gone loses its line unasked: a folder that
       // cannot be read says nothing about it.
-      if (FileSurelyAbsent(path)) dialogue.tell({PassEvent::kDropped, name});
+      if (FileSurelyAbsent(dos, path)) dialogue.tell({PassEvent::kDropped, name});
       else KeepEntry(workCopy, n, count);
       continue;
     }
     if (!dialogue.confirm(name)) continue;
     const auto line = whole.find(n);
     HeldFile file{name, path, "", "", line == whole.end() ? record.text : line->second, "", {}};
-    journaled = journaled && WithFailureExpected([&] { return PlanHold(path, file.host, file.held); });
+    journaled = journaled && WithFailureExpected(dos, [&] { return PlanHold(dos, path, file.host, file.held); });
     planned.push_back({std::move(file), n});
     if (dialogue.asksEachFile) hold();
   }
@@ -279,25 +280,25 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(const std::string& sourceListPath, 
 
 }  // namespace
 
-void MoveMarkedFiles(const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
+void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
                      const PassDialogue& dialogue) {
-  if (!FileExists(target.listPath)) {
-    WithFailureExpected(10, [&] {
+  if (!FileExists(dos, target.listPath)) {
+    WithFailureExpected(dos, 10, [&] {
       DosFile created;
-      return created.Open(target.listPath, DosFile::kAppend);
+      return created.Open(dos, target.listPath, DosFile::kAppend);
     });
   }
 
   RecordFile workCopy;
-  workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kReadWrite);
+  workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
   // The lines travel whole, as the list holds them; a list changed since it was
   // shown is left alone with every file, and so is one that cannot be replaced.
   WholeLines whole;
-  MovePass pass{sourceListPath, sourceDirectory, target, dialogue, {}, {}};
-  bool started = WithFailureExpected(10, [&] { return ReadMarkedLines(sourceListPath, workCopy, mark::kMove, whole); });
+  MovePass pass{dos, sourceListPath, sourceDirectory, target, dialogue, {}, {}};
+  bool started = WithFailureExpected(dos, 10, [&] { return ReadMarkedLines(dos, sourceListPath, workCopy, mark::kMove, whole); });
   if (!started) dialogue.tell({PassEvent::kSourceChanged, ""});
-  started = started && BeginPass("move", sourceListPath, dialogue, pass.operation);
+  started = started && BeginPass(dos, "move", sourceListPath, dialogue, pass.operation);
   bool carry = false;
   for (std::int64_t n = 1; n <= count; ++n) {
     ListRecord record = ReadListRecord(workCopy, n);
@@ -318,10 +319,10 @@ void MoveMarkedFiles(const std::string& sourceListPath, const std::string& sourc
   }
   if (!started) return;
 
-  FlushHeldNames(pass.moved);
+  FlushHeldNames(dos, pass.moved);
   ListWrite written = ListWrite::kFailed;
-  WithFailureExpected(10, [&] {
-    written = RewriteList(sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; });
+  WithFailureExpected(dos, 10, [&] {
+    written = RewriteList(dos, sourceListPath, [](const ListRecord& r) { return r.mark != mark::kMove; });
   });
   pass.Finish(written);
 
@@ -335,7 +336,7 @@ void MoveMarkedFiles(const std::string& sourceListPath, const std::string& sourc
   workCopy.Close();
 }
 
-void DeleteMarkedFiles(const std::string& sourceListPath, const std::string& sourceDirectory,
+void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
                        const PassDialogue& dialogue) {
   // The lines of the files to delete, whole, as the list holds them: a list
   // changed since it was shown, or one that cannot be replaced, is left alone
@@ -343,30 +344,30 @@ void DeleteMarkedFiles(const std::string& sourceListPath, const std::string& sou
   WholeLines whole;
   JournalOperation operation;
   RecordFile workCopy;
-  const bool read = WithFailureExpected(10, [&] {
-    return workCopy.Open(WorkCopyFile(), kWorkRecordLength, DosFile::kRead) &&
-           ReadMarkedLines(sourceListPath, workCopy, mark::kDelete, whole);
+  const bool read = WithFailureExpected(dos, 10, [&] {
+    return workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kRead) &&
+           ReadMarkedLines(dos, sourceListPath, workCopy, mark::kDelete, whole);
   });
   workCopy.Close();
   if (!read) dialogue.tell({PassEvent::kSourceChanged, ""});
-  if (!read || !BeginPass("delete", sourceListPath, dialogue, operation)) {
-    DeleteWorkCopy();
+  if (!read || !BeginPass(dos, "delete", sourceListPath, dialogue, operation)) {
+    DeleteWorkCopy(dos);
     return;
   }
   // The questions come first and the list is rewritten at the end in one go, so an
   // interrupted pass leaves it whole.
-  const std::vector<HeldFile> held = HoldFilesOfMarkedLines(sourceListPath, sourceDirectory, whole, operation, dialogue);
-  FlushHeldNames(held);
+  const std::vector<HeldFile> held = HoldFilesOfMarkedLines(dos, sourceListPath, sourceDirectory, whole, operation, dialogue);
+  FlushHeldNames(dos, held);
   // A failure here (an error of the disk) goes to the failure path; the end of
   // the run then puts the held files in order by the journal.
-  const ListWrite written = RewriteList(sourceListPath, [](const ListRecord& record) {
+  const ListWrite written = RewriteList(dos, sourceListPath, [](const ListRecord& record) {
     return record.mark != mark::kDelete && record.mark != mark::kMoved;
   });
   // What could not be put in order stays in the journal, for the end of the run
   // or the next start.
   bool inOrder = true;
   for (const HeldFile& file : held) {
-    if (written != ListWrite::kWritten && StillListed(sourceListPath, file.line)) {
+    if (written != ListWrite::kWritten && StillListed(dos, sourceListPath, file.line)) {
       inOrder = Restore(file) && inOrder;
       continue;
     }
@@ -376,6 +377,6 @@ void DeleteMarkedFiles(const std::string& sourceListPath, const std::string& sou
   if (written != ListWrite::kWritten)
     dialogue.tell({written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true,
                    written});
-  if (inOrder) EndOperation(operation);
-  DeleteWorkCopy();
+  if (inOrder) EndOperation(dos, operation);
+  DeleteWorkCopy(dos);
 }

@@ -10,6 +10,8 @@
 
 #include "probo/file_list.h"
 
+struct DosWorld;
+
 // The target area of a move.
 struct PassTarget {
   std::string listPath;
@@ -61,10 +63,10 @@ struct PassDialogue {
 // Moves the files of the work copy's file lines marked "*" into the target, each
 // with its later continuation lines marked "*", and rewrites the source list
 // without what went. Marks afterwards: " " for what stayed, "!" for what went.
-void MoveMarkedFiles(const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
+void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
                      const PassDialogue& dialogue);
 
 // Deletes the files of the work copy's file lines marked "#", rewrites the list
 // without the "#" and "!" lines, and deletes the work copy.
-void DeleteMarkedFiles(const std::string& sourceListPath, const std::string& sourceDirectory,
+void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
                        const PassDialogue& dialogue);

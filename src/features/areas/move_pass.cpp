@@ -18,19 +18,19 @@ namespace {
 using Target = PassTarget;
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
+bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
                   Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
     // Ins chooses as Return does here.
-    const AreaChoice choice = SelectArea(proboDir, areaList);
+    const AreaChoice choice = SelectArea(dos, proboDir, areaList);
     if (choice.end == AreaListEnd::kEscape) return false;
     RecordFile table;
-    OpenAreaTable(proboDir, table);
+    OpenAreaTable(dos, proboDir, table);
     const AreaRecord area = ReadArea(table, choice.area);
     table.Close();
-    if (!CheckAreaPaths(area)) continue;
+    if (!CheckAreaPaths(dos, area)) continue;
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
@@ -40,7 +40,7 @@ bool ChooseTarget(const std::string& proboDir, AreaListPosition& areaList, const
 }
 
 // The boxes of the move pass.
-void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory, const Target& target) {
+void ShowMoveNotice(DosWorld& dos, const PassNotice& notice, const std::string& sourceDirectory, const Target& target) {
   const std::string file = "Das File: " + notice.name + " ";
   switch (notice.event) {
     case PassEvent::kNotInSource:
@@ -54,10 +54,10 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
                  "Ist das File schreibgeschützt ?"_dos);
       break;
     case PassEvent::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
       break;
     case PassEvent::kTargetListFailed:
-      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail().reason), "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
       break;
     case PassEvent::kNotRemovable:
       MessageBox(box_kind::kAnyKey, file, "läßt sich nicht verschieben,"_dos,
@@ -69,13 +69,13 @@ void ShowMoveNotice(const PassNotice& notice, const std::string& sourceDirectory
 
 }  // namespace
 
-bool MovePass(const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
+bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceListPath,
               const std::string& sourceDirectory) {
   Target target;
-  if (!ChooseTarget(proboDir, areaList, sourceDirectory, target)) return false;
+  if (!ChooseTarget(dos, proboDir, areaList, sourceDirectory, target)) return false;
   const PassDialogue dialogue{
       [](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
-      [&](const PassNotice& notice) { ShowMoveNotice(notice, sourceDirectory, target); }};
-  MoveMarkedFiles(sourceListPath, sourceDirectory, target, dialogue);
+      [&](const PassNotice& notice) { ShowMoveNotice(dos, notice, sourceDirectory, target); }};
+  MoveMarkedFiles(dos, sourceListPath, sourceDirectory, target, dialogue);
   return true;
 }

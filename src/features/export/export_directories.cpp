@@ -43,7 +43,7 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 
 }  // namespace
 
-void ExportDirectories(const std::string& proboDir, const std::string& programDir) {
+void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
   DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
               .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
   SetColour(14, 3);
@@ -54,7 +54,7 @@ void ExportDirectories(const std::string& proboDir, const std::string& programDi
   SetColour(7, 0);
 
   std::vector<ExportEntry> entries;
-  if (FileExists(proboDir + "filecfg.pro")) entries = ReadExportEntries(proboDir);
+  if (FileExists(dos, proboDir + "filecfg.pro")) entries = ReadExportEntries(dos, proboDir);
   if (entries.empty()) {
     // Nothing to list: no table, or no area with a name. Nothing is written.
     MessageBox(box_kind::kAnyKey, "Keine File-Areas gefunden,", "es gibt nichts zu exportieren.", "");
@@ -85,5 +85,5 @@ void ExportDirectories(const std::string& proboDir, const std::string& programDi
        .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
   if (exit.key == kKeyEsc) return;
   ShowWaitWindow("Exportiere Fileareas...");
-  WriteExportFiles(entries, proboDir, programDir);
+  WriteExportFiles(dos, entries, proboDir, programDir);
 }

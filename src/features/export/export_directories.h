@@ -3,5 +3,7 @@
 
 #include <string>
 
+struct DosWorld;
+
 // The export files are written into programDir.
-void ExportDirectories(const std::string& proboDir, const std::string& programDir);
+void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir);

@@ -5,10 +5,10 @@
 #include "dos/dos_text.h"
 #include "probo/area_table.h"
 
-std::vector<ExportEntry> ReadExportEntries(const std::string& proboDir) {
+std::vector<ExportEntry> ReadExportEntries(DosWorld& dos, const std::string& proboDir) {
   std::vector<ExportEntry> entries;
   RecordFile table;
-  if (!OpenAreaTable(proboDir, table)) return entries;
+  if (!OpenAreaTable(dos, proboDir, table)) return entries;
   const std::int64_t count = AreaCount(table);
   for (std::int64_t a = 1; a <= count; ++a) {
     std::string name = CleanText(ReadArea(table, a).AreaName());
@@ -21,11 +21,11 @@ std::string ExportListLine(const ExportEntry& entry) {
   return "[" + LeadingZeros(entry.area, 4) + "]  " + PadOrCut(entry.text, 59);
 }
 
-void WriteExportFiles(const std::vector<ExportEntry>& entries, const std::string& proboDir,
+void WriteExportFiles(DosWorld& dos, const std::vector<ExportEntry>& entries, const std::string& proboDir,
                       const std::string& programDir) {
   std::string downloads, fileLists, both;
   RecordFile table;
-  if (!OpenAreaTable(proboDir, table)) return;
+  if (!OpenAreaTable(dos, proboDir, table)) return;
   for (const ExportEntry& entry : entries) {
     if (!entry.marked) continue;
     // The table is read again: an area emptied meanwhile is not exported.
@@ -45,7 +45,7 @@ void WriteExportFiles(const std::vector<ExportEntry>& entries, const std::string
   // a full disk leaves the old set whole instead of a mixed one.
   ReplacementFile files[3];
   for (int i = 0; i < 3; ++i) {
-    if (!files[i].Open(programDir + outputs[i].first) || !files[i].Write(*outputs[i].second) || !files[i].Flush())
+    if (!files[i].Open(dos, programDir + outputs[i].first) || !files[i].Write(*outputs[i].second) || !files[i].Flush())
       return;
   }
   for (ReplacementFile& file : files)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 struct ExportEntry {
   std::string text;     // the first 73 characters of the cleaned area name
   bool marked = false;  // "*" in the work record
@@ -11,7 +13,7 @@ struct ExportEntry {
 };
 
 // The entries of ProboDir + "filecfg.pro" (which must exist).
-std::vector<ExportEntry> ReadExportEntries(const std::string& proboDir);
+std::vector<ExportEntry> ReadExportEntries(DosWorld& dos, const std::string& proboDir);
 
 // The list line: "[0007]  " and the first 59 characters of the entry's text, 67 wide.
 std::string ExportListLine(const ExportEntry& entry);
@@ -19,5 +21,5 @@ std::string ExportListLine(const ExportEntry& entry);
 // Writes, for the marked entries in area order, the download paths to
 // programDir + "pb-file.dir", the file-list paths to "pb-bbs.dir" and both to
 // "Filebbs.dat", each line ended by CR LF. Each file is replaced whole.
-void WriteExportFiles(const std::vector<ExportEntry>& entries, const std::string& proboDir,
+void WriteExportFiles(DosWorld& dos, const std::vector<ExportEntry>& entries, const std::string& proboDir,
                       const std::string& programDir);

@@ -17,6 +17,7 @@
 #include "features/import/archive_members.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
+#include "dos/dos_identity.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr std::size_t kBoxWidth = 39;  // what a line of a message box holds
 // the archiver writes a whole new archive there.
 constexpr std::uint64_t kTooLittleRoom = 64 * 1024;
 
-bool BoxInfoPresent(const std::string& name) {
+bool BoxInfoPresent(DosWorld& dos, const std::string& name) {
   if (TrimLeadingBlanks(name).empty()) return false;
-  return WithFailureExpected([&] { return FileExists(name); });
+  return WithFailureExpected(dos, [&] { return FileExists(dos, name); });
 }
 
 const char* KindWord(ArchiveKind kind) {
@@ -43,8 +44,8 @@ const char* KindWord(ArchiveKind kind) {
 PackOutcome Cause(std::string text) { return {false, text.substr(0, kBoxWidth)}; }
 
 // The cause of the failure just met (expected): what was done and the reason.
-PackOutcome FailureCause(const std::string& what) {
-  const std::string reason = LastFailureDetail().reason;
+PackOutcome FailureCause(DosWorld& dos, const std::string& what) {
+  const std::string reason = LastFailureDetail(dos).reason;
   return Cause(what + ": " + cp437::FromUtf8(reason).value_or(reason));
 }
 
@@ -56,10 +57,10 @@ std::optional<std::vector<ArchiveMember>> MembersOf(DosFile& file, ArchiveKind k
 
 // The member the archiver makes of the box-info file: its host name (the
 // archiver gets the host path), its size and its checksum.
-std::optional<ArchiveMember> BoxInfoMember(const std::string& boxInfoFileName, ArchiveKind kind) {
-  const auto host = HostPath(boxInfoFileName);
+std::optional<ArchiveMember> BoxInfoMember(DosWorld& dos, const std::string& boxInfoFileName, ArchiveKind kind) {
+  const auto host = HostPath(dos, boxInfoFileName);
   DosFile file;
-  if (!host || !file.Open(boxInfoFileName, DosFile::kRead)) return std::nullopt;
+  if (!host || !file.Open(dos, boxInfoFileName, DosFile::kRead)) return std::nullopt;
   ArchiveMember member;
   member.name = host->substr(host->find_last_of('/') + 1);
   std::string block(kBlock, '\0');
@@ -67,7 +68,7 @@ std::optional<ArchiveMember> BoxInfoMember(const std::string& boxInfoFileName, A
     member.crc = ArchiveChecksum(kind, std::string_view(block).substr(0, got), member.crc);
     member.size += got;
   }
-  if (ExpectedFailureScope::Failed()) return std::nullopt;
+  if (ExpectedFailureScope::Failed(dos)) return std::nullopt;
   return member;
 }
 
@@ -84,50 +85,54 @@ std::string ProblemText(const PackingProblem& problem) {
 
 // The work copy in the private folder, gone with this object.
 struct WorkCopy {
+  DosWorld& dos;
   std::string path;
-  explicit WorkCopy(ArchiveKind kind) : path(WorkFilePath(std::string("box-info.") + KindWord(kind))) { Remove(); }
+  WorkCopy(DosWorld& dos, ArchiveKind kind)
+      : dos(dos), path(WorkFilePath(dos, std::string("box-info.") + KindWord(kind))) {
+    Remove();
+  }
   ~WorkCopy() { Remove(); }
   void Remove() const {
-    WithFailureExpected([&] { return !OrdinaryFileExists(path) || DeleteFile(path); });
+    WithFailureExpected(dos, [&] { return !OrdinaryFileExists(dos, path) || DeleteFile(dos, path); });
   }
 };
 
-bool CopyInto(DosFile& source, const std::string& target) {
+bool CopyInto(DosWorld& dos, DosFile& source, const std::string& target) {
   WholeFileCopy copy;
-  return copy.Create(target) && copy.CopyFrom(source) &&
+  return copy.Create(dos, target) && copy.CopyFrom(source) &&
          copy.Place(WholeFileCopy::FolderFlush::kLater) == WholeFileCopy::Placed::kPlaced;
 }
 
 // The checked copy takes the archive's place, while the archive is still the
 // version it was made from.
-PackOutcome Replace(const std::string& archive, const FileIdentity& version, DosFile& packed) {
+PackOutcome Replace(DosWorld& dos, const std::string& archive, const FileIdentity& version, DosFile& packed) {
   ReplacementFile replacement;
-  if (!replacement.Open(archive)) return FailureCause("Ersetzen");
+  if (!replacement.Open(dos, archive)) return FailureCause(dos, "Ersetzen");
   replacement.KeepUnchangedSince(version);
   std::string block(kBlock, '\0');
   for (std::uint64_t offset = 0;;) {
     const std::size_t got = packed.ReadAt(offset, block.data(), block.size());
     if (got == 0) break;
-    if (!replacement.Write(std::string_view(block).substr(0, got))) return FailureCause("Schreiben");
+    if (!replacement.Write(std::string_view(block).substr(0, got))) return FailureCause(dos, "Schreiben");
     offset += got;
   }
-  if (ExpectedFailureScope::Failed()) return FailureCause("Lesen");
+  if (ExpectedFailureScope::Failed(dos)) return FailureCause(dos, "Lesen");
   if (replacement.Commit()) return {true, ""};
-  return replacement.Changed() ? Cause("das Archiv wurde inzwischen geändert"_dos) : FailureCause("Ersetzen");
+  return replacement.Changed() ? Cause("das Archiv wurde inzwischen geändert"_dos) : FailureCause(dos, "Ersetzen");
 }
 
 // Why the archiver's test refuses the packed copy: the archive was damaged
 // before, or the packing damaged it.
-PackOutcome TestFailure(ArchiveKind kind, const std::string& archive) {
+PackOutcome TestFailure(DosWorld& dos, ArchiveKind kind, const std::string& archive) {
   const std::string test = std::string("davazad-archiver test ") + KindWord(kind) + " ";
-  if (RunCommandLine(test + archive + " >NUL") != 0) return Cause("das Archiv ist schon fehlerhaft");
+  if (RunCommandLine(dos, test + archive + " >NUL") != 0) return Cause("das Archiv ist schon fehlerhaft");
   return Cause("der Test des Ergebnisses scheitert");
 }
 
 }  // namespace
 
-std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName) {
-  if (!BoxInfoPresent(boxInfoFileName)) return "";
+std::string BoxInfoCommand(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName) {
+  if (!BoxInfoPresent(dos, boxInfoFileName)) return "";
   const std::string path = CleanText(file);
   const std::string ending = UpperAscii(path.size() >= 3 ? path.substr(path.size() - 3) : path);
   if (ending == "ARJ") return "arj a -y -e " + file + " " + boxInfoFileName + " >NUL";
@@ -136,49 +141,49 @@ std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFi
   return "";
 }
 
-PackOutcome PackBoxInfoChecked(const std::string& archive, const std::string& boxInfoFileName) {
+PackOutcome PackBoxInfoChecked(DosWorld& dos, const std::string& archive, const std::string& boxInfoFileName) {
   const auto kind = ArchiveKindOfName(CleanText(archive));
   if (!kind) return Cause("kein Archiv");
   // Every failure on the way is a cause: the archive stays as it was.
-  ExpectedFailureScope expected;
+  ExpectedFailureScope expected(dos);
   DosFile original;
-  if (!original.Open(archive, DosFile::kRead)) return FailureCause("Lesen");
+  if (!original.Open(dos, archive, DosFile::kRead)) return FailureCause(dos, "Lesen");
   const FileIdentity version = original.Identity();
   const auto before = MembersOf(original, *kind);
   if (!before) return Cause("das Archiv ist nicht lesbar");
-  const auto boxInfo = BoxInfoMember(boxInfoFileName, *kind);
-  if (!boxInfo) return FailureCause("Box-Info lesen");
+  const auto boxInfo = BoxInfoMember(dos, boxInfoFileName, *kind);
+  if (!boxInfo) return FailureCause(dos, "Box-Info lesen");
   if (HoldsMember(*before, *boxInfo)) return {true, ""};
   if (auto problem = CheckPacking(*before, {}, *boxInfo); problem && problem->what == PackingProblem::kNameTaken)
     return Cause(ProblemText(*problem));
 
-  const WorkCopy work(*kind);
-  if (!CopyInto(original, work.path)) return FailureCause("Kopieren");
-  const int status = RunCommandLine(BoxInfoCommand(work.path, boxInfoFileName));
+  const WorkCopy work(dos, *kind);
+  if (!CopyInto(dos, original, work.path)) return FailureCause(dos, "Kopieren");
+  const int status = RunCommandLine(dos, BoxInfoCommand(dos, work.path, boxInfoFileName));
   if (status == 127 || status == -1) return Cause("der Packer fehlt");
   if (status != 0) {
     // The archiver works in the work folder: a full one is the likeliest cause.
-    const auto room = FreeSpaceOf(work.path);
+    const auto room = FreeSpaceOf(dos, work.path);
     if (room && *room < kTooLittleRoom) return Cause("kein Platz mehr im Arbeitsordner");
     return Cause("der Packer meldet Fehler " + std::to_string(status));
   }
   DosFile packed;
-  if (!packed.Open(work.path, DosFile::kRead)) return FailureCause("Lesen");
+  if (!packed.Open(dos, work.path, DosFile::kRead)) return FailureCause(dos, "Lesen");
   const auto after = MembersOf(packed, *kind);
   if (!after) return Cause("das Ergebnis ist nicht lesbar");
   if (auto problem = CheckPacking(*before, *after, *boxInfo)) return Cause(ProblemText(*problem));
-  if (RunCommandLine(std::string("davazad-archiver test ") + KindWord(*kind) + " " + work.path + " >NUL") != 0)
-    return TestFailure(*kind, archive);
-  return Replace(archive, version, packed);
+  if (RunCommandLine(dos, std::string("davazad-archiver test ") + KindWord(*kind) + " " + work.path + " >NUL") != 0)
+    return TestFailure(dos, *kind, archive);
+  return Replace(dos, archive, version, packed);
 }
 
-void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName) {
-  const std::string command = BoxInfoCommand(file, boxInfoFileName);
-  if (!BoxInfoPresent(boxInfoFileName)) return;
+void PackBoxInfo(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName) {
+  const std::string command = BoxInfoCommand(dos, file, boxInfoFileName);
+  if (!BoxInfoPresent(dos, boxInfoFileName)) return;
   SetCursorVisible(0);
   if (command.empty()) return;
   if (!AskYesNo("Soll ich die Box-Info", "dazupacken ?", "")) return;
-  const PackOutcome outcome = PackBoxInfoChecked(file, boxInfoFileName);
+  const PackOutcome outcome = PackBoxInfoChecked(dos, file, boxInfoFileName);
   if (!outcome.packed)
     MessageBox(box_kind::kAnyKey, "Box-Info nicht dazugepackt:", outcome.cause, "Das Archiv bleibt, wie es war.");
 }

@@ -8,14 +8,16 @@
 
 #include <string>
 
+struct DosWorld;
+
 // Asks whether the box-info file goes into the archive file (ending ARJ, ZIP or
 // LZH) and packs it on J; a packing that fails is a notice with its cause.
 // Nothing when the box-info file is missing or the file is no archive.
-void PackBoxInfo(const std::string& file, const std::string& boxInfoFileName);
+void PackBoxInfo(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName);
 
 // The command line that packs the box-info file into the archive file; "" when
 // the box-info file is missing or the file is no archive.
-std::string BoxInfoCommand(const std::string& file, const std::string& boxInfoFileName);
+std::string BoxInfoCommand(DosWorld& dos, const std::string& file, const std::string& boxInfoFileName);
 
 // How a packing ended: packed (or the box info was in the archive already), or
 // the archive left as it was, for the cause (CP437, at most 39 characters).
@@ -25,4 +27,4 @@ struct PackOutcome {
 };
 // Packs the box-info file into the archive (a DOS path) through a checked copy,
 // without questions. The archive must be one BoxInfoCommand packs.
-PackOutcome PackBoxInfoChecked(const std::string& archive, const std::string& boxInfoFileName);
+PackOutcome PackBoxInfoChecked(DosWorld& dos, const std::string& archive, const std::string& boxInfoFileName);

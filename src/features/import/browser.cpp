@@ -58,15 +58,15 @@ void DrawBrowser(const std::string& path, const Lists& lists) {
 }
 
 // The drive-ready test: the drive of path is mapped and its directory can be read.
-bool DriveIsReady(const std::string& path) {
+bool DriveIsReady(DosWorld& dos, const std::string& path) {
   if (path.size() < 2 || path[1] != ':') return true;  // the current drive
-  return WithFailureExpected([&] { return DriveReady(path[0]); });
+  return WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); });
 }
 
 // The path can be listed: its drive is ready and the directory is there.
-bool PathIsReadable(const std::string& path) {
-  if (!DriveIsReady(path)) return false;
-  return WithFailureExpected([&] { return DirectoryExists(path.empty() ? std::string(".") : path); });
+bool PathIsReadable(DosWorld& dos, const std::string& path) {
+  if (!DriveIsReady(dos, path)) return false;
+  return WithFailureExpected(dos, [&] { return DirectoryExists(dos, path.empty() ? std::string(".") : path); });
 }
 
 void NotReadyNotice(const std::string& path) {
@@ -79,18 +79,18 @@ void NotReadyNotice(const std::string& path) {
 // A path that cannot be read (its drive not ready, the carrier taken out, the
 // directory gone) falls back to its drive's root, then to the current directory,
 // after the notice, so that every reading of a directory works.
-void MakePathReadable(std::string& path) {
-  if (PathIsReadable(path)) return;
+void MakePathReadable(DosWorld& dos, std::string& path) {
+  if (PathIsReadable(dos, path)) return;
   NotReadyNotice(path);
-  if (path.size() >= 2 && path[1] == ':' && PathIsReadable(path.substr(0, 2) + "\\"))
+  if (path.size() >= 2 && path[1] == ':' && PathIsReadable(dos, path.substr(0, 2) + "\\"))
     path = path.substr(0, 2) + "\\";
   else
-    path = CurrentDrive() + CurrentDirectory();
+    path = CurrentDrive(dos) + CurrentDirectory(dos);
 }
 
-void ReadAndDraw(std::string& path, Lists& lists) {
-  MakePathReadable(path);
-  ReadDirectory(path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
+void ReadAndDraw(DosWorld& dos, std::string& path, Lists& lists) {
+  MakePathReadable(dos, path);
+  ReadDirectory(dos, path, "*.*", lists.directories, lists.files, lists.directoryCount, lists.fileCount);
   SortEntries(lists.files, lists.fileCount);
   DrawBrowser(path, lists);
 }
@@ -104,17 +104,17 @@ std::string ParentOf(const std::string& path) {
 
 // Gives the file the current date and time; the file itself is never rewritten.
 // On a read-only medium (a CD) or a write-protected file the notice says so.
-void RenewDate(const std::string& chosen) {
-  if (WithFailureExpected([&] { return TouchFile(chosen); })) return;
+void RenewDate(DosWorld& dos, const std::string& chosen) {
+  if (WithFailureExpected(dos, [&] { return TouchFile(dos, chosen); })) return;
   MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.",
              "Ist das File schreibgeschützt ?"_dos);
 }
 
-void ShowPicture(const std::string& chosen, const std::string& pictureViewer) {
+void ShowPicture(DosWorld& dos, const std::string& chosen, const std::string& pictureViewer) {
   ScreenArray screen(kScreenArraySize, 0);
   SaveScreenRows(1, 25, screen);
-  if (KindOfCommand(pictureViewer) != CommandKind::kNotFound)
-    RunCommandLine(pictureViewer + " " + chosen);
+  if (KindOfCommand(dos, pictureViewer) != CommandKind::kNotFound)
+    RunCommandLine(dos, pictureViewer + " " + chosen);
   else
     MessageBox(box_kind::kKeyOrFiveSeconds, "Kann den Gif-Betracher", "nicht finden !", "");
   RestoreScreenRows(1, 25, screen);
@@ -122,17 +122,17 @@ void ShowPicture(const std::string& chosen, const std::string& pictureViewer) {
 
 }  // namespace
 
-BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer) {
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path, const std::string& pictureViewer) {
   // A path without its drive and root (empty without settings, or typed so in the
   // setup) is made complete first, so that the parent entry can always lead up.
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(path);
-  MakePathReadable(path);
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') path = AbsoluteDosPath(dos, path);
+  MakePathReadable(dos, path);
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
   const std::string startPath = path;
   ShowStatusLine(kBrowserStatusText);
 
   Lists lists;
-  ReadAndDraw(path, lists);
+  ReadAndDraw(dos, path, lists);
   for (;;) {
     const PickedEntry file =
         PickEntry(lists.files, std::max(lists.fileCount, kListRows), kFileListPlace, PickVariant::kFileList);
@@ -144,7 +144,7 @@ BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer) {
       if (picked.empty()) continue;
       if (picked.substr(0, 5).find(':') != std::string::npos) {
         path = picked.substr(0, 1) + ":\\";
-        if (!DriveIsReady(path)) {
+        if (!DriveIsReady(dos, path)) {
           NotReadyNotice(path);
           path = startPath;
         }
@@ -153,18 +153,18 @@ BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer) {
       } else {
         path += picked + "\\";
       }
-      ReadAndDraw(path, lists);
+      ReadAndDraw(dos, path, lists);
       continue;
     }
     if (file.entry.find_first_not_of(' ') == std::string::npos) return {};
     const std::string chosen = path + TrimTrailingBlanks(file.entry.substr(0, 12));
     if (file.end == PickEnd::kRenewDate) {
-      RenewDate(chosen);
+      RenewDate(dos, chosen);
     } else if (file.end == PickEnd::kShowPicture) {
-      ShowPicture(chosen, pictureViewer);
+      ShowPicture(dos, chosen, pictureViewer);
     } else {
       return {chosen};
     }
-    ReadAndDraw(path, lists);
+    ReadAndDraw(dos, path, lists);
   }
 }

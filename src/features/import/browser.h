@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct DosWorld;
+
 // What the browser was left with: the full path of the chosen file, or "" for
 // an empty line chosen or after Esc.
 struct BrowsedFile {
@@ -14,4 +16,4 @@ struct BrowsedFile {
 
 // path: the caller's current path, left on the directory shown last.
 // pictureViewer: the program Shift-F8 shows the chosen file with.
-BrowsedFile BrowseFiles(std::string& path, const std::string& pictureViewer);
+BrowsedFile BrowseFiles(DosWorld& dos, std::string& path, const std::string& pictureViewer);

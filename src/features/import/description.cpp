@@ -27,9 +27,9 @@ constexpr std::size_t kShownWidth = 40;
 // also ends one, so that a description written on another system does not carry
 // line feeds into the file list, where they would split its lines. Each line is
 // cut to the file list's line width: the list cannot hold more of it.
-int ReadDescriptionLines(const std::string& path, std::vector<std::string>& values) {
+int ReadDescriptionLines(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
   LineReader reader;
-  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return 0;
   int n = 0;
   std::string line;
   while (n < kMaxDescriptionLines && reader.Next(line, kListLineWidth)) values[++n] = line;
@@ -39,12 +39,12 @@ int ReadDescriptionLines(const std::string& path, std::vector<std::string>& valu
 
 }  // namespace
 
-void RemoveDescriptionFiles(const std::string& programDir) {
+void RemoveDescriptionFiles(DosWorld& dos, const std::string& programDir) {
   for (const std::string& name : {kDizName, kSdiName}) {
     const std::string path = programDir + name;
-    if (!FileExists(path)) continue;
-    RunCommandLine("attrib -R " + path + " >NUL");
-    DeleteFile(path);
+    if (!FileExists(dos, path)) continue;
+    RunCommandLine(dos, "attrib -R " + path + " >NUL");
+    DeleteFile(dos, path);
   }
 }
 
@@ -55,7 +55,7 @@ std::string ArchiveKindOf(const std::string& file) {
   return "";
 }
 
-void ExtractDescription(const std::string& file, const std::string& programDir) {
+void ExtractDescription(DosWorld& dos, const std::string& file, const std::string& programDir) {
   const std::string kind = ArchiveKindOf(file);
   const bool lzh = kind == "lzh";
   std::string command;
@@ -72,8 +72,8 @@ void ExtractDescription(const std::string& file, const std::string& programDir) 
   // removes them, the next start does. Names that cannot be noted are not made:
   // the description is typed then.
   for (const std::string& name : {kDizName, kSdiName}) {
-    const auto host = HostPath(programDir + name);
-    if (!host || NoteFixedNameFile(*host) != 0) return;
+    const auto host = HostPath(dos, programDir + name);
+    if (!host || NoteFixedNameFile(dos, *host) != 0) return;
   }
 
   ScreenArray screen(kScreenArraySize, 0);
@@ -87,29 +87,29 @@ void ExtractDescription(const std::string& file, const std::string& programDir) 
     }
     MoveCursor(10, 1);
   }
-  RunCommandLine(command);
+  RunCommandLine(dos, command);
   RestoreScreenRows(1, 25, screen);
 }
 
-int ReadDescriptionFile(const std::string& path, std::vector<std::string>& values) {
-  if (!FileExists(path)) return -1;
-  return ReadFoundDescriptionFile(path, values);
+int ReadDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
+  if (!FileExists(dos, path)) return -1;
+  return ReadFoundDescriptionFile(dos, path, values);
 }
 
-int ReadFoundDescriptionFile(const std::string& path, std::vector<std::string>& values) {
+int ReadFoundDescriptionFile(DosWorld& dos, const std::string& path, std::vector<std::string>& values) {
   values.assign(kMaxDescriptionLines + 1, std::string());
-  return ReadDescriptionLines(path, values);
+  return ReadDescriptionLines(dos, path, values);
 }
 
-int ReadExtractedDescription(const std::string& programDir, std::vector<std::string>& values) {
+int ReadExtractedDescription(DosWorld& dos, const std::string& programDir, std::vector<std::string>& values) {
   const std::string dizPath = programDir + kDizName;
-  return ReadDescriptionFile(FileExists(dizPath) ? dizPath : programDir + kSdiName, values);
+  return ReadDescriptionFile(dos, FileExists(dos, dizPath) ? dizPath : programDir + kSdiName, values);
 }
 
-bool TakeDescription(std::string& file, const std::string& programDir, const std::string& downloadDirectory,
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir, const std::string& downloadDirectory,
                      const std::string& fileListPath, int& outcome) {
   std::vector<std::string> lines;
-  const int n = ReadExtractedDescription(programDir, lines);
+  const int n = ReadExtractedDescription(dos, programDir, lines);
   if (n < 0) return false;
 
   SetColour(0, 7);
@@ -118,7 +118,7 @@ bool TakeDescription(std::string& file, const std::string& programDir, const std
     PutText(lines[i].substr(0, kShownWidth));
   }
 
-  outcome = CommitImport(file, downloadDirectory, fileListPath, lines, n);
-  RemoveDescriptionFiles(programDir);
+  outcome = CommitImport(dos, file, downloadDirectory, fileListPath, lines, n);
+  RemoveDescriptionFiles(dos, programDir);
   return true;
 }

@@ -24,19 +24,19 @@ constexpr int kDriveEntryBlanks = 40;
 
 std::string TwoDigits(int value) { return LeadingZeros(value, 2); }
 
-int ReadDriveLimit() {
-  if (!FileExists(kDriveLimitFile)) return kDefaultDriveLimit;
+int ReadDriveLimit(DosWorld& dos) {
+  if (!FileExists(dos, kDriveLimitFile)) return kDefaultDriveLimit;
   LineReader reader;
-  if (!reader.Open(kDriveLimitFile)) return kDefaultDriveLimit;
+  if (!reader.Open(dos, kDriveLimitFile)) return kDefaultDriveLimit;
   std::string text, line;
   while (reader.Next(line)) text += line + "\n";
   return DriveLimitOf(text);
 }
 
 // The highest existing drive from limit down to C:, else B:.
-int ProbeDrives(int limit) {
+int ProbeDrives(DosWorld& dos, int limit) {
   for (int d = limit; d >= 3; --d)
-    if (DriveExists(d)) return d;
+    if (DriveExists(dos, d)) return d;
   return 2;
 }
 
@@ -110,12 +110,12 @@ std::string FormatFileEntry(const FoundEntry& entry) {
          TwoDigits(hours) + ":" + TwoDigits(minutes);
 }
 
-void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::string>& directoryList,
+void ReadDirectory(DosWorld& dos, std::string& path, const std::string& mask, std::vector<std::string>& directoryList,
                    std::vector<std::string>& fileList, int& directoryCount, int& fileCount) {
   directoryList.clear();
   fileList.clear();
 
-  const int drives = ProbeDrives(ReadDriveLimit());
+  const int drives = ProbeDrives(dos, ReadDriveLimit(dos));
   for (int d = 1; d <= drives; ++d)
     directoryList.push_back(std::string(1, static_cast<char>('A' + d - 1)) + ":" +
                             std::string(kDriveEntryBlanks, ' '));
@@ -133,7 +133,7 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
   DirectorySearch search;
   std::vector<std::string> directories;
   bool notRoot = false;
-  for (bool found = search.First(path + "????????.???", attr::kDirectory); found; found = search.Next()) {
+  for (bool found = search.First(dos, path + "????????.???", attr::kDirectory); found; found = search.Next()) {
     const FoundEntry& e = search.Entry();
     if (StartsWithDot(e.name)) {
       notRoot = true;
@@ -150,7 +150,7 @@ void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::
 
   if (!filesFromFirstSearch) {
     DirectorySearch files;
-    for (bool found = files.First(path + mask, attr::kArchive); found; found = files.Next()) addFile(files.Entry());
+    for (bool found = files.First(dos, path + mask, attr::kArchive); found; found = files.Next()) addFile(files.Entry());
   }
   fileCount = static_cast<int>(fileList.size());
 }

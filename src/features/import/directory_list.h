@@ -8,11 +8,13 @@
 #include "dos/dos_search.h"
 #include "screen/pulldown.h"
 
+struct DosWorld;
+
 // Fills the directory list (drive entries, the parent entry "..", directory
 // entries) and the file list (unsorted) for the directory path with the file mask,
 // and returns their sizes in the counts. path gets its final "\" here.
 // The lists have no upper limit.
-void ReadDirectory(std::string& path, const std::string& mask, std::vector<std::string>& directoryList,
+void ReadDirectory(DosWorld& dos, std::string& path, const std::string& mask, std::vector<std::string>& directoryList,
                    std::vector<std::string>& fileList, int& directoryCount, int& fileCount);
 
 // Columns 14 to 40 of a file entry: size right-aligned in 10, two blanks,

@@ -44,20 +44,20 @@ void DrawAreaChoice() {
 
 // Whether a file can be written in the directory (a read-only medium such as a
 // CD cannot take one).
-bool DirectoryWritable(const std::string& directory) {
-  return WithFailureExpected([&] { return ProbeWritable(directory); });
+bool DirectoryWritable(DosWorld& dos, const std::string& directory) {
+  return WithFailureExpected(dos, [&] { return ProbeWritable(dos, directory); });
 }
 
 // The write test failed: a read-only medium or a folder that is not there is
 // what the notice has always named; a full or failing disk is named as such.
-void ShowNotWritable() {
-  const int number = LastFailureNumber();
+void ShowNotWritable(DosWorld& dos) {
+  const int number = LastFailureNumber(dos);
   if (number == failure::kAccessDenied || number == failure::kPathNotFound || number == failure::kFileNotFound) {
     MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
     return;
   }
   MessageBox(box_kind::kKeyOrFiveSeconds, "", "Kann im Zielverzeichnis nicht schreiben:",
-             AbortLine(LastFailureDetail().reason));
+             AbortLine(LastFailureDetail(dos).reason));
 }
 
 void DrawDescriptionWindow(const std::string& file) {
@@ -78,53 +78,53 @@ std::vector<FormField> DescriptionFields() {
 }
 
 // The description from the archive, else typed in the form; returns the outcome.
-int DescribeAndSave(std::string& file, const std::string& programDir, const Target& target) {
-  RemoveDescriptionFiles(programDir);
-  ExtractDescription(file, programDir);
+int DescribeAndSave(DosWorld& dos, std::string& file, const std::string& programDir, const Target& target) {
+  RemoveDescriptionFiles(dos, programDir);
+  ExtractDescription(dos, file, programDir);
   int outcome = 0;
-  if (TakeDescription(file, programDir, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
+  if (TakeDescription(dos, file, programDir, target.downloadDirectory, target.fileListPath, outcome)) return outcome;
   Form form{.values = std::vector<std::string>(8),
             .fields = DescriptionFields(),
             .commit = [&](std::vector<std::string>& lines, int n) {
-              return CommitImport(file, target.downloadDirectory, target.fileListPath, lines, n);
+              return CommitImport(dos, file, target.downloadDirectory, target.fileListPath, lines, n);
             }};
   return EditForm(form);
 }
 
 }  // namespace
 
-void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& areaList) {
+void ImportFiles(DosWorld& dos, const Settings& settings, std::string& path, AreaListPosition& areaList) {
   RecordFile table;
-  OpenAreaTable(settings.proboDir, table);
+  OpenAreaTable(dos, settings.proboDir, table);
   Target target;
 
   for (;;) {
-    BrowsedFile browsed = BrowseFiles(path, settings.pictureViewer);
+    BrowsedFile browsed = BrowseFiles(dos, path, settings.pictureViewer);
     if (browsed.escaped) return;
     std::string& file = browsed.chosen;
 
     for (;;) {
       DrawAreaChoice();
       // Ins chooses as Return does here.
-      const AreaChoice choice = SelectArea(settings.proboDir, areaList);
+      const AreaChoice choice = SelectArea(dos, settings.proboDir, areaList);
       if (choice.end == AreaListEnd::kEscape) return;
       if (choice.area > 0) {
         const AreaRecord record = ReadArea(table, choice.area);
         // An empty slot or a path that cannot be right is refused before the copy.
-        if (!CheckAreaPaths(record)) continue;
+        if (!CheckAreaPaths(dos, record)) continue;
         target.fileListPath = PathValue(record.FileListPath());
         target.downloadDirectory = DirectoryValue(record.DownloadPath());
       }
-      if (!DirectoryWritable(target.downloadDirectory)) {
-        ShowNotWritable();
+      if (!DirectoryWritable(dos, target.downloadDirectory)) {
+        ShowNotWritable(dos);
         continue;
       }
 
       DrawDescriptionWindow(file);
-      const int outcome = DescribeAndSave(file, settings.programDir, target);
+      const int outcome = DescribeAndSave(dos, file, settings.programDir, target);
       SetCursorVisible(0);
       if (outcome == kBackToAreaChoice) continue;
-      if (outcome == kStored) PackBoxInfo(file, settings.boxInfoFileName);
+      if (outcome == kStored) PackBoxInfo(dos, file, settings.boxInfoFileName);
       break;
     }
   }

@@ -6,5 +6,7 @@
 #include "features/setup/program_settings.h"
 #include "features/areas/area_list.h"
 
+struct DosWorld;
+
 // path: where the drive browser starts, left on the directory shown last.
-void ImportFiles(const Settings& settings, std::string& path, AreaListPosition& areaList);
+void ImportFiles(DosWorld& dos, const Settings& settings, std::string& path, AreaListPosition& areaList);

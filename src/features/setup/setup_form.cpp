@@ -22,11 +22,11 @@ std::vector<FormField> SetupFields() { return {{5, 33, 30}, {6, 33, 42}, {7, 33,
 
 // The first five lines of the settings file; the table keeps room for the seven
 // lines the settings reader takes.
-std::vector<std::string> ReadSetupValues(const std::string& path) {
+std::vector<std::string> ReadSetupValues(DosWorld& dos, const std::string& path) {
   std::vector<std::string> values(8);
-  if (!FileExists(path)) return values;
+  if (!FileExists(dos, path)) return values;
   LineReader reader;
-  if (!reader.Open(path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return values;
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return values;
   std::string line;
   for (int k = 1; reader.Next(line); ++k) {
     // Lines beyond the form's fields have no place in the table and are skipped.
@@ -37,12 +37,12 @@ std::vector<std::string> ReadSetupValues(const std::string& path) {
 }
 
 // F10: the five fields become the five lines of the settings file.
-int CommitSetupForm(const std::string& path, std::vector<std::string>& values, int n) {
+int CommitSetupForm(DosWorld& dos, const std::string& path, std::vector<std::string>& values, int n) {
   NormaliseCopyPathField(values[1]);
   std::string text;
   for (int k = 1; k <= n; ++k) text += values[static_cast<std::size_t>(k)] + "\r\n";
   ReplacementFile file;
-  if (file.Open(path) && file.Write(text)) file.Commit();
+  if (file.Open(dos, path) && file.Write(text)) file.Commit();
   return kFormCommitted;
 }
 
@@ -53,14 +53,14 @@ void NormaliseCopyPathField(std::string& value) {
   if (cleaned.empty() || cleaned.back() != '\\') value = cleaned + "\\";
 }
 
-Form MakeSetupForm(const std::string& programDir) {
+Form MakeSetupForm(DosWorld& dos, const std::string& programDir) {
   const std::string path = programDir + kConfigFileName;
-  return {.values = ReadSetupValues(path),
+  return {.values = ReadSetupValues(dos, path),
           .fields = SetupFields(),
-          .commit = [path](std::vector<std::string>& values, int n) { return CommitSetupForm(path, values, n); }};
+          .commit = [&dos, path](std::vector<std::string>& values, int n) { return CommitSetupForm(dos, path, values, n); }};
 }
 
-std::vector<std::string> SetupForm(const std::string& programDir) {
+std::vector<std::string> SetupForm(DosWorld& dos, const std::string& programDir) {
   ShowStatusLine(kSetupStatusText);
   DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
               .foreground = 0, .background = 7, .frameStyle = 5, .shadow = 16});
@@ -69,7 +69,7 @@ std::vector<std::string> SetupForm(const std::string& programDir) {
     MoveCursor(5 + k, 7);
     PutText(kLabels[k]);
   }
-  Form form = MakeSetupForm(programDir);
+  Form form = MakeSetupForm(dos, programDir);
   EditForm(form);
   return form.values;
 }

@@ -33,25 +33,25 @@ namespace {
 // would get its records mixed up, so it is refused.
 constexpr std::int64_t kMostRecords = 9999;
 
-std::int64_t RecordCount(const std::string& table, std::size_t recordLength) {
+std::int64_t RecordCount(DosWorld& dos, const std::string& table, std::size_t recordLength) {
   DosFile file;
-  if (!file.Open(table, DosFile::kRead)) return 0;
+  if (!file.Open(dos, table, DosFile::kRead)) return 0;
   return RoundedQuotient(file.Size(), recordLength);
 }
 
 }  // namespace
 
-bool TooManyAreasToSort(const std::string& table, std::size_t recordLength) {
-  return RecordCount(table, recordLength) > kMostRecords;
+bool TooManyAreasToSort(DosWorld& dos, const std::string& table, std::size_t recordLength) {
+  return RecordCount(dos, table, recordLength) > kMostRecords;
 }
 
-bool ConfirmAreaSort(const std::string& table, std::size_t recordLength, const std::string& missingLine) {
-  if (!FileExists(table)) {
+bool ConfirmAreaSort(DosWorld& dos, const std::string& table, std::size_t recordLength, const std::string& missingLine) {
+  if (!FileExists(dos, table)) {
     MessageBox(box_kind::kAnyKey, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen",
                "oder DAVAzad aus Probo-Dir starten");
     return false;
   }
-  if (TooManyAreasToSort(table, recordLength)) {
+  if (TooManyAreasToSort(dos, table, recordLength)) {
     MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.",
                "Es bleibt alles, wie es ist.");
     return false;

@@ -20,8 +20,8 @@ auto NameShower(const AreaTableSort& sort, RecordCache& table) {
 
 }  // namespace
 
-bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table) {
-  return table.Open(sort.table, sort.recordLength, false);
+bool OpenAreaTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table) {
+  return table.Open(dos, sort.table, sort.recordLength, false);
 }
 
 SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
@@ -45,10 +45,10 @@ SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table) {
   return records;
 }
 
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
+bool RebuildTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
                   const std::vector<std::uint32_t>& order, const std::string& backup) {
   TableReplacement replacement;
-  replacement.Begin(sort.table, table.Identity());
+  replacement.Begin(dos, sort.table, table.Identity());
   const std::int64_t m = static_cast<std::int64_t>(order.size());
   auto oldNumber = [&](std::int64_t k) { return records.numbers[order[static_cast<std::size_t>(k - 1)]]; };
   replacement.Expect(static_cast<std::size_t>(m));

@@ -11,6 +11,8 @@
 
 #include "features/sorting/record_cache.h"
 
+struct DosWorld;
+
 // How far a sort got, for a progress line where no screen is seen: the step, and
 // the record of it at hand of how many.
 enum class SortStep { kReading, kWriting, kSaving };
@@ -33,7 +35,7 @@ struct AreaTableSort {
 
 // The table, opened once for reading: the sort records and the new table are made
 // from the same reading of it.
-bool OpenAreaTable(const AreaTableSort& sort, RecordCache& table);
+bool OpenAreaTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table);
 
 // The sort records of the kept areas, sortRecordLength bytes each, in table order.
 struct SortRecords {
@@ -52,5 +54,5 @@ SortRecords MakeSortRecords(const AreaTableSort& sort, RecordCache& table);
 // the old table in backup and the new one in place. False when someone else
 // changed the table since it was opened: then it stays as it is (no backup made)
 // and the sort can be run again.
-bool RebuildTable(const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
+bool RebuildTable(DosWorld& dos, const AreaTableSort& sort, RecordCache& table, const SortRecords& records,
                   const std::vector<std::uint32_t>& order, const std::string& backup);

@@ -30,14 +30,14 @@ bool MakeSortRecord(std::string_view area, std::int64_t number, char* out) {
 }
 
 // The utility's screen handling around its run (the found branch of the menu item).
-void RunUtility(const std::string& proboDir) {
+void RunUtility(DosWorld& dos, const std::string& proboDir) {
   ScreenArray saved(kScreenArraySize, 0);
   SaveScreenRows(8, 25, saved);
   SetColour(7, 0);
   MoveCursor(8, 1);
   PutText(std::string(9 * 80, ' '));
   MoveCursor(9, 1);
-  int status = RunCommandLine(proboDir + "PBUTIL FI");
+  int status = RunCommandLine(dos, proboDir + "PBUTIL FI");
   RestoreScreenRows(8, 16, saved);
   RestoreScreenRows(25, 25, saved);
   if (status == -1) {
@@ -50,9 +50,9 @@ void RunUtility(const std::string& proboDir) {
 
 }  // namespace
 
-bool UtilityPresent(const std::string& proboDir) { return FileExists(proboDir + "PBUTIL.exe"); }
+bool UtilityPresent(DosWorld& dos, const std::string& proboDir) { return FileExists(dos, proboDir + "PBUTIL.exe"); }
 
-bool SortFileAreaTable(const std::string& proboDir, const SortProgress& progress) {
+bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir, const SortProgress& progress) {
   const std::string table = proboDir + "filecfg.pro";
   // A table that someone else changed while it was sorted is read again.
   bool replaced = false;
@@ -63,7 +63,7 @@ bool SortFileAreaTable(const std::string& proboDir, const SortProgress& progress
 
     const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName, MakeSortRecord, {}, progress};
     RecordCache areas;
-    OpenAreaTable(sort, areas);
+    OpenAreaTable(dos, sort, areas);
     SetColour(0, 3);
     const SortRecords sortRecords = MakeSortRecords(sort, areas);
 
@@ -72,31 +72,31 @@ bool SortFileAreaTable(const std::string& proboDir, const SortProgress& progress
     std::int16_t first = 1;
     const std::vector<std::uint32_t> order = SortOrderInMemory(
         sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
-    replaced = RebuildTable(sort, areas, sortRecords, order, proboDir + "filecfg.sik");
+    replaced = RebuildTable(dos, sort, areas, sortRecords, order, proboDir + "filecfg.sik");
     areas.Close();
   }
   return replaced;
 }
 
-void SortFileAreas(const std::string& proboDir) {
-  if (!ConfirmAreaSort(proboDir + "filecfg.pro", kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
-  if (!SortFileAreaTable(proboDir)) {
+void SortFileAreas(DosWorld& dos, const std::string& proboDir) {
+  if (!ConfirmAreaSort(dos, proboDir + "filecfg.pro", kAreaRecord, "Kann die FileCfg.pro nicht finden.")) return;
+  if (!SortFileAreaTable(dos, proboDir)) {
     ReportTableChangedDuringSort("FileCfg.pro");
     return;
   }
   DrawSortWindow();
-  if (UtilityPresent(proboDir)) {
+  if (UtilityPresent(dos, proboDir)) {
     if (AskYesNo("Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI aufrufen ?"))
-      RunUtility(proboDir);
+      RunUtility(dos, proboDir);
     return;
   }
   MessageBox(box_kind::kAnyKey, "Das war's", "alte FileCfg in FileCfg.sik gerettet",
              "PBUTIL FI noch aufrufen !!");
 }
 
-void RunPbutilFi(const std::string& proboDir) {
-  if (UtilityPresent(proboDir)) {
-    RunUtility(proboDir);
+void RunPbutilFi(DosWorld& dos, const std::string& proboDir) {
+  if (UtilityPresent(dos, proboDir)) {
+    RunUtility(dos, proboDir);
     return;
   }
   MessageBox(box_kind::kAnyKey, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ",

@@ -6,11 +6,13 @@
 
 #include "features/sorting/area_table_sort.h"
 
-void SortFileAreas(const std::string& proboDir);
+struct DosWorld;
+
+void SortFileAreas(DosWorld& dos, const std::string& proboDir);
 // The sort itself, without the questions: the table sorted, the old one in filecfg.sik.
 // False when someone else changed the table during every reading: it stays as it was.
 // progress hears how far it got (a command's progress line).
-bool SortFileAreaTable(const std::string& proboDir, const SortProgress& progress = {});
+bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir, const SortProgress& progress = {});
 // True when the area utility PBUTIL.exe is in the Probo directory.
-bool UtilityPresent(const std::string& proboDir);
-void RunPbutilFi(const std::string& proboDir);
+bool UtilityPresent(DosWorld& dos, const std::string& proboDir);
+void RunPbutilFi(DosWorld& dos, const std::string& proboDir);

@@ -37,7 +37,7 @@ bool MakeSortRecord(std::string_view area, std::int64_t number, bool hudson, cha
 }
 
 // Reads, sorts and rebuilds the table once; false when it changed meanwhile.
-bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_t h, const SortProgress& progress) {
+bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboDir, std::int64_t h, const SortProgress& progress) {
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese die MsgAreas ...", 10);
@@ -52,7 +52,7 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
                            },
                            progress};
   RecordCache areas;
-  OpenAreaTable(sort, areas);
+  OpenAreaTable(dos, sort, areas);
   const SortRecords sortRecords = MakeSortRecords(sort, areas);
 
   DrawSortWindow();
@@ -60,14 +60,14 @@ bool SortOnce(const std::string& table, const std::string& proboDir, std::int64_
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
   const std::vector<std::uint32_t> order = SortOrderInMemory(
       sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
-  const bool replaced = RebuildTable(sort, areas, sortRecords, order, proboDir + "msgareas.sik");
+  const bool replaced = RebuildTable(dos, sort, areas, sortRecords, order, proboDir + "msgareas.sik");
   areas.Close();
   return replaced;
 }
 
 }  // namespace
 
-bool SortMessageAreaTable(const std::string& proboDir, std::int16_t& hudsonBaseNumber,
+bool SortMessageAreaTable(DosWorld& dos, const std::string& proboDir, std::int16_t& hudsonBaseNumber,
                           const SortProgress& progress) {
   const std::string table = proboDir + "msgareas.pb";
   if (hudsonBaseNumber == 0) hudsonBaseNumber = 200;
@@ -75,13 +75,13 @@ bool SortMessageAreaTable(const std::string& proboDir, std::int16_t& hudsonBaseN
   const std::int64_t h = hudsonBaseNumber < 0 ? 0 : hudsonBaseNumber;
   // A table that someone else changed while it was sorted is read again.
   for (int reading = 1; reading <= kSortReadings; ++reading)
-    if (SortOnce(table, proboDir, h, progress)) return true;
+    if (SortOnce(dos, table, proboDir, h, progress)) return true;
   return false;
 }
 
-void SortMessageAreas(const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
-  if (!ConfirmAreaSort(proboDir + "msgareas.pb", kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
-  if (!SortMessageAreaTable(proboDir, hudsonBaseNumber)) {
+void SortMessageAreas(DosWorld& dos, const std::string& proboDir, std::int16_t& hudsonBaseNumber) {
+  if (!ConfirmAreaSort(dos, proboDir + "msgareas.pb", kAreaRecord, "Kann die MsgAreas.pb nicht finden.")) return;
+  if (!SortMessageAreaTable(dos, proboDir, hudsonBaseNumber)) {
     ReportTableChangedDuringSort("MsgAreas.pb");
     return;
   }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <utility>
 
-bool RecordCache::Open(const std::string& dosPath, std::size_t recordLength, bool writable,
+bool RecordCache::Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, bool writable,
                        std::size_t cacheBytes) {
   length_ = recordLength == 0 ? 1 : recordLength;
   writable_ = writable;
-  if (!file_.Open(dosPath, writable ? DosFile::kReadWrite : DosFile::kRead)) return false;
+  if (!file_.Open(dos, dosPath, writable ? DosFile::kReadWrite : DosFile::kRead)) return false;
   size_ = file_.Size();
   bool whole = size_ <= cacheBytes;
   blockBytes_ = whole ? static_cast<std::size_t>(std::max<std::uint64_t>(size_, 1)) : kBlockBytes;

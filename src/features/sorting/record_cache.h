@@ -13,6 +13,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_mapping.h"
 
+struct DosWorld;
+
 class RecordCache {
  public:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -22,7 +24,7 @@ class RecordCache {
   // expected failure. A file that fits into cacheBytes is mapped whole (or, where
   // it cannot be mapped, held as one block); a larger one is held in blocks of
   // kBlockBytes, at most cacheBytes of them at a time.
-  bool Open(const std::string& dosPath, std::size_t recordLength, bool writable = true,
+  bool Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, bool writable = true,
             std::size_t cacheBytes = kCacheBytes);
   // The version of the file opened.
   FileIdentity Identity() const { return file_.Identity(); }

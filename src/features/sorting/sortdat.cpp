@@ -317,11 +317,11 @@ void SortWithProgress(Records& records, std::int64_t count, int keyStart, int ke
 
 }  // namespace
 
-void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
+void SORTDAT(DosWorld& dos, const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
              int descending, std::int16_t& firstRecord) {
   DrawProgressBox();
   RecordCache file;
-  if (!file.Open(fileName, static_cast<std::size_t>(recordLength))) return;
+  if (!file.Open(dos, fileName, static_cast<std::size_t>(recordLength))) return;
   SortWithProgress(file, file.WholeCount(), keyStart, keyLength, recordLength, numeric, descending, firstRecord);
   file.Close();
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+struct DosWorld;
+
 // keyStart counts from 1. numeric: compare the leading numbers of the keys;
 // descending: largest first. firstRecord 0 is taken as 1 (and set to 1).
-void SORTDAT(const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
+void SORTDAT(DosWorld& dos, const std::string& fileName, int keyStart, int keyLength, int recordLength, int numeric,
              int descending, std::int16_t& firstRecord);
 
 // The same sort, with the same swaps and progress box, on whole records held in

@@ -1,9 +1,9 @@
 #include "features/sorting/table_replacement.h"
 #include "dos/dos_identity.h"
 
-bool TableReplacement::Begin(const std::string& table, const FileIdentity& read) {
+bool TableReplacement::Begin(DosWorld& dos, const std::string& table, const FileIdentity& read) {
   table_ = table;
-  if (!next_.Open(table)) return false;
+  if (!next_.Open(dos, table)) return false;
   next_.KeepUnchangedSince(read);
   return true;
 }

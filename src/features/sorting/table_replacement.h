@@ -11,10 +11,12 @@
 #include "dos/dos_identity.h"
 #include "dos/dos_replacement.h"
 
+struct DosWorld;
+
 class TableReplacement {
  public:
   // read: the version of the table the new one is made from.
-  bool Begin(const std::string& table, const FileIdentity& read);
+  bool Begin(DosWorld& dos, const std::string& table, const FileIdentity& read);
 
   // The new table is gathered in memory and written in one go at Finish.
   void Expect(std::size_t records) { pieces_.reserve(records); }

@@ -18,19 +18,19 @@ constexpr std::size_t kUserRecordLength = 1016;
 constexpr std::size_t kChargeRecordLength = 38;
 constexpr std::size_t kTimeLogRecordLength = 345;
 
-std::optional<std::int64_t> CountUsers(const std::string& path) {
-  if (!FileExists(path)) return std::nullopt;
+std::optional<std::int64_t> CountUsers(DosWorld& dos, const std::string& path) {
+  if (!FileExists(dos, path)) return std::nullopt;
   RecordFile users;
-  if (!users.Open(path, kUserRecordLength)) return std::nullopt;
+  if (!users.Open(dos, path, kUserRecordLength)) return std::nullopt;
   return users.RoundedCount();
 }
 
 // The charge file is written by another program while the board runs; it is read
 // once and closed again at once.
-std::optional<ChargeFigures> ReadCharges(const std::string& path, const std::string& date) {
-  if (!FileExists(path)) return std::nullopt;
+std::optional<ChargeFigures> ReadCharges(DosWorld& dos, const std::string& path, const std::string& date) {
+  if (!FileExists(dos, path)) return std::nullopt;
   RecordFile charges;
-  if (!charges.Open(path, kChargeRecordLength)) return std::nullopt;
+  if (!charges.Open(dos, path, kChargeRecordLength)) return std::nullopt;
   if (charges.RoundedCount() < 1) return std::nullopt;
   std::string record = charges.Read(1);
   charges.Close();
@@ -39,10 +39,10 @@ std::optional<ChargeFigures> ReadCharges(const std::string& path, const std::str
 }
 
 // The total of callers from the time log; left out when the log is missing or empty.
-std::optional<std::int64_t> TotalCallers(const std::string& path) {
-  if (!FileExists(path)) return std::nullopt;
+std::optional<std::int64_t> TotalCallers(DosWorld& dos, const std::string& path) {
+  if (!FileExists(dos, path)) return std::nullopt;
   RecordFile timeLog;
-  if (!timeLog.Open(path, kTimeLogRecordLength)) return std::nullopt;
+  if (!timeLog.Open(dos, path, kTimeLogRecordLength)) return std::nullopt;
   if (timeLog.RoundedCount() < 1) return std::nullopt;
   std::string record = timeLog.Read(1);
   return Int32At(record, 341);
@@ -57,24 +57,24 @@ std::string DayKey(const std::string& shortDate) {
 
 }  // namespace
 
-DailyFigures GatherDailyFigures(const std::string& proboDir, const std::string& programDir, const std::string& date,
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
                                 bool skipLaterDays) {
   const std::string& dir = proboDir;
   DailyFigures figures;
   figures.date = date;
-  if (!FileExists(dir + "binlog.pb")) return figures;
+  if (!FileExists(dos, dir + "binlog.pb")) return figures;
   RecordFile callerLog;
-  if (!callerLog.Open(dir + "binlog.pb", kCallerRecordLength)) return figures;
+  if (!callerLog.Open(dos, dir + "binlog.pb", kCallerRecordLength)) return figures;
   figures.found = true;
   std::int64_t count = callerLog.RoundedCount();
   const std::string shortDate = ShortDate(date);
   if (count >= 1) figures.lastCaller = CallerName(callerLog.Read(count));
-  figures.users = CountUsers(dir + "msgbase\\users.bbs");
+  figures.users = CountUsers(dos, dir + "msgbase\\users.bbs");
   // The charge file belongs to the board's directory; a board that keeps it beside
   // this program's own files has it in the program directory.
   figures.charges =
-      ReadCharges(FileExists(dir + "zeptele.dat") ? dir + "zeptele.dat" : programDir + "zeptele.dat", date);
-  figures.callersInTotal = TotalCallers(dir + "TIMELOG.PRO");
+      ReadCharges(dos, FileExists(dos, dir + "zeptele.dat") ? dir + "zeptele.dat" : programDir + "zeptele.dat", date);
+  figures.callersInTotal = TotalCallers(dos, dir + "TIMELOG.PRO");
 
   if (skipLaterDays) {
     const std::string wanted = DayKey(shortDate);
@@ -89,9 +89,9 @@ DailyFigures GatherDailyFigures(const std::string& proboDir, const std::string& 
   return figures;
 }
 
-void ShowDailyStatistics(Settings& settings) {
+void ShowDailyStatistics(DosWorld& dos, Settings& settings) {
   settings.todayText = TodayText();
-  const DailyFigures figures = GatherDailyFigures(settings.proboDir, settings.programDir, settings.todayText);
+  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, settings.todayText);
   if (!figures.found) {
     MessageBox(box_kind::kAnyKey, "Kann die Probo-Dateien nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
                "oder DAVAzad aus Probo-Dir starten");

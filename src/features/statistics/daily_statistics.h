@@ -9,6 +9,8 @@
 #include "features/setup/program_settings.h"
 #include "features/statistics/caller_log.h"
 
+struct DosWorld;
+
 struct ChargeFigures {
   double count = 0;  // the charge units of the record
   double lastCall = 0;
@@ -35,8 +37,8 @@ struct DailyFigures {
 // back to the first call of another day; with skipLaterDays calls of days after
 // date are passed over first, so an earlier day can be asked for.
 // The board's files are read from proboDir; a charge file it lacks from programDir.
-DailyFigures GatherDailyFigures(const std::string& proboDir, const std::string& programDir, const std::string& date,
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
                                 bool skipLaterDays = false);
 
 // The statistics of today, which they take afresh into settings.todayText.
-void ShowDailyStatistics(Settings& settings);
+void ShowDailyStatistics(DosWorld& dos, Settings& settings);

@@ -7,6 +7,7 @@
 #include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ std::string NameOf(int a) {
 
 class AreaListTest : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     Areas(40);
   }
   void Areas(int count) {
@@ -35,7 +37,7 @@ class AreaListTest : public ::testing::Test {
   // Runs the list with keys that end it.
   AreaChoice Choose(const std::string& keys) {
     UseScriptKeys(keys);
-    return SelectArea("D:\\", remembered);
+    return SelectArea(dos, "D:\\", remembered);
   }
   int Select(const std::string& keys) { return Choose(keys).area; }
   // The list as shown: numbers of rows 7 to 21 and the area under the bar.
@@ -64,7 +66,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     remembered = {};
     UseScriptKeys(c.keys);
     try {
-      SelectArea("D:\\", remembered);
+      SelectArea(dos, "D:\\", remembered);
       ADD_FAILURE() << c.keys;
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 3);
@@ -74,7 +76,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
   // Area 12: number, two blanks, the name and blanks to 67 characters.
   remembered = {};
   UseScriptKeys("");
-  EXPECT_THROW(SelectArea("D:\\", remembered), ProgramExit);
+  EXPECT_THROW(SelectArea(dos, "D:\\", remembered), ProgramExit);
   EXPECT_EQ(ScreenText(18, 7, 67), "[0012]  Spiele" + std::string(53, ' '));
 
   remembered = {};
@@ -94,7 +96,7 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
 TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
   UseScriptKeys("<F1>+");
   try {
-    SelectArea("D:\\", remembered);
+    SelectArea(dos, "D:\\", remembered);
   } catch (const ProgramExit&) {
   }
   ExpectPage(1, 1, "unchanged");

@@ -19,6 +19,7 @@
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "support/scratch_mount.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
@@ -87,12 +88,12 @@ class ConsoleWithNeighbour final : public Console {
 
 class CopyFileTest : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     fs::create_directories(dir / "src");
     fs::create_directories(dir / "dst");
   }
-  void TearDown() override { ExpectedFailure = 0; }
   // Writes a source file with an old modification time of full precision.
   void Source(const std::string& name, std::size_t size) { WriteDated(dir / "src/" + name, size); }
   TempDir dir;
@@ -102,7 +103,7 @@ TEST_F(CopyFileTest, CopiesBytesAndModificationTime) {
   for (std::size_t size : {10000u, 8192u, 0u, 4096u * 300 + 5}) {
     const std::string name = "F" + std::to_string(size) + ".ZIP";
     Source(name, size);
-    ASSERT_EQ(CopyFile("D:\\SRC\\" + name, "D:\\DST\\" + name), copy_result::kCopied) << size;
+    ASSERT_EQ(CopyFile(dos, "D:\\SRC\\" + name, "D:\\DST\\" + name), copy_result::kCopied) << size;
     EXPECT_EQ(ReadFileBytes(dir / "dst/" + name), ReadFileBytes(dir / "src/" + name)) << size;
     const timespec copied = ModificationTime(dir / "dst/" + name);
     EXPECT_EQ(copied.tv_sec, 800000000);
@@ -128,7 +129,7 @@ TEST_F(CopyFileTest, RefusesMissingSourcesAndExistingTargets) {
                         Case{"D:\\SRC\\A.ZIP", "D:\\DST\\A.ZIP", copy_result::kTargetExists},
                         Case{"D:\\SRC\\B", "D:\\DST\\.B", copy_result::kTargetExists},
                         Case{"D:\\SRC\\C", "D:\\DST\\C", copy_result::kTargetExists}})
-    EXPECT_EQ(CopyFile(c.source, c.target), c.result) << c.source << " -> " << c.target;
+    EXPECT_EQ(CopyFile(dos, c.source, c.target), c.result) << c.source << " -> " << c.target;
   EXPECT_EQ(ReadFileBytes(dir / "dst/" + "A.ZIP"), "old");
   EXPECT_EQ(ReadFileBytes(dir / "dst/" + ".B"), "hidden target");
   EXPECT_FALSE(fs::exists(dir / "dst/" + ".HIDDEN"));
@@ -138,9 +139,9 @@ TEST_F(CopyFileTest, AskCopyDateKeepsTodayOnJAndTheSourceTimeOnN) {
   Source("J.ZIP", 100);
   Source("N.ZIP", 100);
   UseScriptKeys("jn");
-  ASSERT_EQ(CopyFile("D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
+  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\J.ZIP", "D:\\DST\\J.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_GT(ModificationTime(dir / "dst/" + "J.ZIP").tv_sec, 1600000000);
-  ASSERT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
+  ASSERT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kCopied);
   EXPECT_EQ(ModificationTime(dir / "dst/" + "N.ZIP").tv_sec, 800000000);
 }
 
@@ -151,7 +152,7 @@ TEST_F(CopyFileTest, CopiesWholeAndDatedByEachWayTheKernelOffers) {
   ScratchMount xfs(ScratchMount::kXfs, 320);
   ASSERT_TRUE(tmpfs.Mounted());
   ASSERT_TRUE(xfs.Mounted()) << "needs mkfs.xfs (xfsprogs) and a loop device";
-  ASSERT_FALSE(InitDriveMap(("D=" + dir.Path() + ";E=" + tmpfs.Path() + ";F=" + xfs.Path()).c_str()).has_value());
+  ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path() + ";E=" + tmpfs.Path() + ";F=" + xfs.Path()).c_str()).has_value());
   const std::size_t size = (32 << 20) + 5;
   Source("BIG.BIN", size);
   WriteDated(xfs / "BIG.BIN", size);
@@ -164,7 +165,7 @@ TEST_F(CopyFileTest, CopiesWholeAndDatedByEachWayTheKernelOffers) {
                         Case{"D:\\SRC\\BIG.BIN", "E:\\BIG.BIN", tmpfs / "BIG.BIN"},
                         Case{"F:\\BIG.BIN", "F:\\COPY.BIN", xfs / "COPY.BIN"}}) {
     const std::int64_t before = UsedBytes(xfs.Path());
-    ASSERT_EQ(CopyFile(c.source, c.target), copy_result::kCopied) << c.target;
+    ASSERT_EQ(CopyFile(dos, c.source, c.target), copy_result::kCopied) << c.target;
     const std::int64_t grown = UsedBytes(xfs.Path()) - before;
     EXPECT_EQ(ReadFileBytes(c.targetHost), ReadFileBytes(dir / "src/BIG.BIN")) << c.target;
     EXPECT_EQ(ModificationTime(c.targetHost).tv_sec, 800000000) << c.target;
@@ -181,11 +182,11 @@ TEST_F(CopyFileTest, CopiesWholeAndDatedByEachWayTheKernelOffers) {
 TEST_F(CopyFileTest, AFullDiskLeavesNeitherTheTargetNorAPrivateFile) {
   ScratchMount small(ScratchMount::kTmpfs, 256);
   ASSERT_TRUE(small.Mounted());
-  ASSERT_FALSE(InitDriveMap(("D=" + dir.Path() + ";E=" + small.Path()).c_str()).has_value());
+  ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path() + ";E=" + small.Path()).c_str()).has_value());
   Source("BIG.ZIP", 1 << 20);
-  ExpectedFailure = 10;
-  CopyFile("D:\\SRC\\BIG.ZIP", "E:\\BIG.ZIP");
-  EXPECT_EQ(ExpectedFailure, -1);
+  dos.failure.expected = 10;
+  CopyFile(dos, "D:\\SRC\\BIG.ZIP", "E:\\BIG.ZIP");
+  EXPECT_EQ(dos.failure.expected, -1);
   EXPECT_TRUE(Names(small.Path()).empty());
 }
 
@@ -194,7 +195,7 @@ TEST_F(CopyFileTest, ANameTakenWhileTheDateQuestionWaitsIsNotReplaced) {
   for (const char* answer : {"j", "n"}) {
     fs::remove(dir / "dst/N.ZIP");
     InstallConsole(std::make_unique<ConsoleWithNeighbour>(answer, [&] { WriteFileBytes(dir / "dst/N.ZIP", "other"); }));
-    EXPECT_EQ(CopyFile("D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kTargetExists)
+    EXPECT_EQ(CopyFile(dos, "D:\\SRC\\N.ZIP", "D:\\DST\\N.ZIP", CopyDate::kAskForToday), copy_result::kTargetExists)
         << answer;
     EXPECT_EQ(ReadFileBytes(dir / "dst/N.ZIP"), "other") << answer;
     EXPECT_EQ(Names(dir / "dst"), std::vector<std::string>{"N.ZIP"}) << answer;
@@ -205,15 +206,29 @@ TEST_F(CopyFileTest, FindFileFindsOrdinaryFilesOnly) {
   Source("A.ZIP", 1);
   Source("B.ZIP", 1);
   Source(".H.ZIP", 1);
-  EXPECT_EQ(FindFile("D:\\SRC\\A.ZIP"), "A.ZIP");
-  EXPECT_EQ(FindFile("D:\\SRC\\a.zip"), "A.ZIP");
-  std::vector<std::string> found{FindFile("D:\\SRC\\*.ZIP")};
-  for (std::string next = FindFile(""); !next.empty(); next = FindFile("")) found.push_back(next);
+  FindFileSearch find;
+  EXPECT_EQ(FindFile(dos, find, "D:\\SRC\\A.ZIP"), "A.ZIP");
+  EXPECT_EQ(FindFile(dos, find, "D:\\SRC\\a.zip"), "A.ZIP");
+  std::vector<std::string> found{FindFile(dos, find, "D:\\SRC\\*.ZIP")};
+  for (std::string next = FindFile(dos, find, ""); !next.empty(); next = FindFile(dos, find, "")) found.push_back(next);
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
-  EXPECT_EQ(FindFile("D:\\SRC"), "");
-  EXPECT_EQ(FindFile("D:\\SRC\\"), "");
-  EXPECT_EQ(FindFile("D:\\NOWHERE\\A.ZIP"), "");
+  EXPECT_EQ(FindFile(dos, find, "D:\\SRC"), "");
+  EXPECT_EQ(FindFile(dos, find, "D:\\SRC\\"), "");
+  EXPECT_EQ(FindFile(dos, find, "D:\\NOWHERE\\A.ZIP"), "");
+  EXPECT_EQ(FindFile(dos, find, ""), "");
+}
+
+TEST_F(CopyFileTest, ASearchGoesOnWhateverOtherSearchesFind) {
+  Source("A.ZIP", 1);
+  Source("B.ZIP", 1);
+  FindFileSearch outer, inner;
+  std::vector<std::string> found{FindFile(dos, outer, "D:\\SRC\\*.ZIP")};
+  EXPECT_EQ(FindFile(dos, inner, "D:\\SRC\\A.ZIP"), "A.ZIP");
+  EXPECT_EQ(FindFile(dos, inner, ""), "");
+  for (std::string next = FindFile(dos, outer, ""); !next.empty(); next = FindFile(dos, outer, "")) found.push_back(next);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "probo/file_list.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +37,9 @@ const std::string kOther = "ANDERE.ZIP Anderes\r\n";
 
 class EditorTest : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    ASSERT_FALSE(InitDriveMap(("D=" + dir.Path()).c_str()).has_value());
+    ASSERT_FALSE(InitDriveMap(dos, ("D=" + dir.Path()).c_str()).has_value());
     settings.proboDir = "D:\\PB\\";
     settings.copyPath = "D:\\COPY\\";
     for (const char* d : {"pb", "dl/spiele", "dl/tools", "dl/leer", "copy"}) fs::create_directories(dir / d);
@@ -51,7 +53,7 @@ class EditorTest : public ::testing::Test {
     File("dl/spiele/SPIEL.ZIP", "spiel");
     File("dl/spiele/ANDERE.ZIP", "andere");
   }
-  void TearDown() override { DeleteWorkCopy(); }
+  void TearDown() override { DeleteWorkCopy(dos); }
 
   void File(const std::string& relative, const std::string& bytes) {
     WriteFileBytes(dir / relative, bytes);
@@ -65,7 +67,7 @@ class EditorTest : public ::testing::Test {
     fs::remove(dir / "dump.txt");
     InstallConsole(MakeScriptConsole(std::get<std::vector<ScriptStep>>(ParseKeyScript(keys)), dir / "dump.txt"));
     try {
-      EditFileAreas(settings, workCopyPath, areaList);
+      EditFileAreas(dos, settings, workCopyPath, areaList);
     } catch (const ProgramExit& exit) {
       return exit.status;
     }
@@ -178,11 +180,11 @@ TEST_F(EditorTest, DeletePassEndedDuringItsQuestionLeavesTheOldListWhole) {
 }
 
 TEST_F(EditorTest, InsImportsFromTheAreaAndPutsTheCopyPathAndWorkingPlaceBack) {
-  const std::string place = CurrentDrive() + CurrentDirectory();
+  const std::string place = CurrentDrive(dos) + CurrentDirectory(dos);
   EXPECT_EQ(Run("<Down><Ins><dump><Esc><dump><Esc>"), 0);
   EXPECT_TRUE(ScreenHas("D:\\DL\\TOOLS\\"));
   EXPECT_EQ(workCopyPath, "D:\\COPY\\");
-  EXPECT_EQ(CurrentDrive() + CurrentDirectory(), place);
+  EXPECT_EQ(CurrentDrive(dos) + CurrentDirectory(dos), place);
   // Back in the area list: Ins remembered nothing, so it opens on area 1.
   const std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(dir / "dump.txt"));
   ASSERT_GE(dumps.size(), 2u);
@@ -287,19 +289,19 @@ TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
     // The file list view alone, on area 1's list.
     FileListMarks marks;
     try {
-      SelectArea(settings.proboDir, areaList);
-      marks = ShowFileList(settings, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
+      SelectArea(dos, settings.proboDir, areaList);
+      marks = ShowFileList(dos, settings, "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE\\");
     } catch (const ProgramExit&) {
       ADD_FAILURE() << c.keys;
     }
     EXPECT_EQ(marks.toMove, c.toMove) << c.keys;
     EXPECT_EQ(marks.toDelete, c.toDelete) << c.keys;
-    EXPECT_EQ(FileExists(WorkCopyFile()), c.keys != "<Return><Esc>") << c.keys;
+    EXPECT_EQ(FileExists(dos, WorkCopyFile(dos)), c.keys != "<Return><Esc>") << c.keys;
   }
   // Looking and marking write nothing: the work copy comes with Return.
-  DeleteWorkCopy();
+  DeleteWorkCopy(dos);
   EXPECT_EQ(Run("<Return>  <Del><PgDn><End>"), 3);
-  EXPECT_FALSE(FileExists(WorkCopyFile()));
+  EXPECT_FALSE(FileExists(dos, WorkCopyFile(dos)));
 }
 
 TEST_F(EditorTest, ExternalEditorRunsOnTheListAndTheViewReloads) {
@@ -492,20 +494,20 @@ TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nsed -i 's/\\r$//' \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
   settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
 
 TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
   WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf("D:\\PB\\SPIELE.BBS");
+  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
   settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf("D:\\PB\\SPIELE.BBS"), before);
+  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
 }
 
 TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {

@@ -287,9 +287,10 @@ TEST(PackingRefused, TheBatchImportListsTheFileAndReportsTheFinding) {
   options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
   const HeadlessRun run = RunHeadless("", options);
   EXPECT_EQ(run.status, 1) << run.standardError;
+  // The packing follows the entry, as in the menu.
   EXPECT_EQ(run.standardOutput,
-            "F:\\SPIEL.ZIP: Box-Info nicht dazugepackt (hat schon ein BOXINFO.TXT); das Archiv bleibt, wie es war\n"
-            "F:\\SPIEL.ZIP: importiert als C:\\DL\\ZIEL\\SPIEL.ZIP\n");
+            "F:\\SPIEL.ZIP: importiert als C:\\DL\\ZIEL\\SPIEL.ZIP\n"
+            "F:\\SPIEL.ZIP: Box-Info nicht dazugepackt (hat schon ein BOXINFO.TXT); das Archiv bleibt, wie es war\n");
   EXPECT_TRUE(ReadFileBytes(board.c + "/DL/ZIEL/SPIEL.ZIP") == ReadFileBytes(board.cd + "/SPIEL.ZIP"))
       << "the archive was changed";
   EXPECT_EQ(board.List(), "SPIEL.ZIP Ein Spiel\r\n+mit Ordnern\r\n");

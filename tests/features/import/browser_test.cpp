@@ -22,6 +22,7 @@
 #include "screen/status_line.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace fs = std::filesystem;
 
@@ -212,7 +213,7 @@ struct Board {
   TempDir f;  // F:, the CD
   std::string missing;  // G: mapped to a folder that does not exist
 
-  Board() {
+  explicit Board(DosWorld& dos) {
     missing = c / "no-such-folder";
     fs::create_directories(f / "GAMES/UTIL");
     fs::create_directories(f / "OLD.DIR");
@@ -227,13 +228,12 @@ struct Board {
     SetModified(f / "README.TXT", 2001, 1, 3, 14, 5);
     SetModified(f / "EMPTY.DAT", 1999, 12, 31, 9, 7);
     std::string map = "C=" + c.Path() + ";F=" + f.Path() + ";G=" + missing;
-    EXPECT_FALSE(InitDriveMap(map.c_str()).has_value());
-    ChangeDirectory("C:\\");
+    EXPECT_FALSE(InitDriveMap(dos, map.c_str()).has_value());
+    ChangeDirectory(dos, "C:\\");
   }
   ~Board() {
     std::error_code ec;
     fs::current_path("/", ec);
-    InitDriveMap(nullptr);
   }
 };
 
@@ -243,11 +243,11 @@ struct Browse {
   bool escaped = false;
 };
 
-Browse RunBrowser(const std::string& start, const std::string& keys, const std::string& pictureViewer = "") {
+Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys, const std::string& pictureViewer = "") {
   UseScriptKeys(keys);
   Browse b;
   b.path = start;
-  const BrowsedFile browsed = BrowseFiles(b.path, pictureViewer);
+  const BrowsedFile browsed = BrowseFiles(dos, b.path, pictureViewer);
   b.chosen = browsed.chosen;
   b.escaped = browsed.escaped;
   return b;
@@ -256,11 +256,12 @@ Browse RunBrowser(const std::string& start, const std::string& keys, const std::
 }  // namespace
 
 TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   std::vector<std::string> directories, files;
   int directoryCount = 0, fileCount = 0;
   std::string path = "F:\\GAMES";
-  ReadDirectory(path, "*.*", directories, files, directoryCount, fileCount);
+  ReadDirectory(dos, path, "*.*", directories, files, directoryCount, fileCount);
   EXPECT_EQ(path, "F:\\GAMES\\");
   ASSERT_EQ(directoryCount, 9);  // A: to G:, "..", UTIL
   EXPECT_EQ(directories[0], "A:" + std::string(40, ' '));
@@ -272,7 +273,7 @@ TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
   EXPECT_EQ(files[0].size(), 40u);
 
   path = "F:\\";
-  ReadDirectory(path, "*.*", directories, files, directoryCount, fileCount);
+  ReadDirectory(dos, path, "*.*", directories, files, directoryCount, fileCount);
   EXPECT_EQ(std::count(directories.begin(), directories.end(), ".."), 0) << "a root has no parent entry";
   SortEntries(files, fileCount);
   ASSERT_EQ(fileCount, 4);
@@ -286,7 +287,7 @@ TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
   WriteFileBytes(board.f / ".hidden", "h");
   chmod((board.f / "EMPTY.DAT").c_str(), 0444);
   for (const char* mask : {"*.*", "*.ZIP"}) {
-    ReadDirectory(path, mask, directories, files, directoryCount, fileCount);
+    ReadDirectory(dos, path, mask, directories, files, directoryCount, fileCount);
     SortEntries(files, fileCount);
     std::vector<std::string> names;
     for (const std::string& entry : files) names.push_back(entry.substr(0, 13));
@@ -300,7 +301,8 @@ TEST(Browser, ReadsDrivesParentDirectoriesAndFiles) {
 }
 
 TEST(Browser, DriveLimitFileBoundsTheProbe) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   struct Case {
     const char* limitFile;  // in the current directory; nullptr: none
     int drives;
@@ -311,16 +313,17 @@ TEST(Browser, DriveLimitFileBoundsTheProbe) {
     std::vector<std::string> directories, files;
     int directoryCount = 0, fileCount = 0;
     std::string path = "C:\\";
-    ReadDirectory(path, "*.*", directories, files, directoryCount, fileCount);
+    ReadDirectory(dos, path, "*.*", directories, files, directoryCount, fileCount);
     EXPECT_EQ(directoryCount, c.drives) << (c.limitFile ? c.limitFile : "none");
   }
 }
 
 TEST(Browser, ScreenShowsHeaderFilesAndDirectoryPreview) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   UseScriptKeys("<dump>");
   std::string path = "F:\\";
-  EXPECT_THROW(BrowseFiles(path, ""), ProgramExit);
+  EXPECT_THROW(BrowseFiles(dos, path, ""), ProgramExit);
   EXPECT_EQ(ScreenText(5, 7, 12), "Laufwerk F:\\");
   EXPECT_EQ(AttributeAt(5, 7), 0x3E);
   EXPECT_EQ(AttributeAt(5, 74), 0x3E);
@@ -334,7 +337,8 @@ TEST(Browser, ScreenShowsHeaderFilesAndDirectoryPreview) {
 }
 
 TEST(Browser, WalksAndChooses) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   struct Case {
     const char* name;
     const char* start;
@@ -363,7 +367,7 @@ TEST(Browser, WalksAndChooses) {
       {"a start drive that is not ready falls back to the current directory", "G:\\", " <Esc>", "C:\\", "", true},
   };
   for (const auto& c : cases) {
-    Browse b = RunBrowser(c.start, c.keys);
+    Browse b = RunBrowser(dos, c.start, c.keys);
     EXPECT_EQ(b.path, c.path) << c.name;
     EXPECT_EQ(b.chosen, c.chosen) << c.name;
     EXPECT_EQ(b.escaped, c.escaped) << c.name;
@@ -371,7 +375,8 @@ TEST(Browser, WalksAndChooses) {
 }
 
 TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   fs::create_directories(board.c / "SUB/INNER");
   WriteFileBytes(board.c / "SUB/HERE.TXT", "x");
   struct Case {
@@ -386,19 +391,19 @@ TEST(Browser, PathWithoutDriveStartsFromTheCurrentDirectory) {
       {"INNER\\", "<Tab><Down><Down><Down><Down><Down><Down><Down><Return><Esc>", "C:\\SUB\\", ""},
   };
   for (const auto& c : cases) {
-    ChangeDirectory("C:\\SUB");
-    Browse b = RunBrowser(c.start, c.keys);
+    ChangeDirectory(dos, "C:\\SUB");
+    Browse b = RunBrowser(dos, c.start, c.keys);
     EXPECT_EQ(b.path, c.path) << c.start << " " << c.keys;
     EXPECT_EQ(b.chosen, c.chosen) << c.start << " " << c.keys;
   }
 }
 
 // Rows 8 to 15 (the notice box) of the first dump of a browser run from start.
-std::string NoticeRows(const Board& board, const std::string& start, const std::string& keys,
+std::string NoticeRows(DosWorld& dos, const Board& board, const std::string& start, const std::string& keys,
                        const std::string& pictureViewer = "") {
   UseKeysWithDump(keys, board.c / "dump");
   std::string path = start;
-  EXPECT_THROW(BrowseFiles(path, pictureViewer), ProgramExit);
+  EXPECT_THROW(BrowseFiles(dos, path, pictureViewer), ProgramExit);
   TheConsole().Finish(0);
   std::vector<ScreenDump> dumps = ParseDumps(ReadFileBytes(board.c / "dump"));
   EXPECT_GE(dumps.size(), 2u);
@@ -409,30 +414,33 @@ std::string NoticeRows(const Board& board, const std::string& start, const std::
 }
 
 TEST(Browser, NotReadyNoticeNamesTheDrive) {
-  Board board;
-  std::string screen = NoticeRows(board, "F:\\GAMES\\", "<Tab><Return><dump>");
+  DosWorld dos;
+  Board board(dos);
+  std::string screen = NoticeRows(dos, board, "F:\\GAMES\\", "<Tab><Return><dump>");
   EXPECT_NE(screen.find(" Laufwerk A:\\"), std::string::npos) << screen;
   EXPECT_NE(screen.find("ist nicht bereit..."), std::string::npos) << screen;
 }
 
 TEST(Browser, AliasNameCanBeChosen) {
-  Board board;
-  Browse b = RunBrowser("F:\\", "<Return>");
+  DosWorld dos;
+  Board board(dos);
+  Browse b = RunBrowser(dos, "F:\\", "<Return>");
   EXPECT_EQ(b.chosen.substr(0, 4), "F:\\A");
   EXPECT_NE(b.chosen.find('~'), std::string::npos) << b.chosen;
-  std::optional<std::string> host = HostPath(b.chosen);
+  std::optional<std::string> host = HostPath(dos, b.chosen);
   ASSERT_TRUE(host.has_value());
   EXPECT_EQ(fs::path(*host).filename(), "a long name.txt");
 }
 
 TEST(Browser, DateRenewalTouchesWithoutRewriting) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   const std::string file = board.f / "README.TXT";
   const auto inode = fs::status(file).permissions();
   struct stat before {};
   stat(file.c_str(), &before);
   chmod(file.c_str(), 0444);  // read-only: the time can still be set by its owner
-  Browse b = RunBrowser("F:\\", "r<S-F9><Esc>");
+  Browse b = RunBrowser(dos, "F:\\", "r<S-F9><Esc>");
   EXPECT_TRUE(b.escaped);
   struct stat after {};
   stat(file.c_str(), &after);
@@ -445,13 +453,14 @@ TEST(Browser, DateRenewalTouchesWithoutRewriting) {
 }
 
 TEST(Browser, DateRenewalOnAReadOnlyMediumIsANotice) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   // The carrier becomes read-only as a CD is: a read-only bind mount over itself.
   const std::string cd = board.f.Path();
   if (::mount(cd.c_str(), cd.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "bind mounts need root";
   ASSERT_EQ(::mount(nullptr, cd.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
   const long before = ModifiedSeconds(board.f / "README.TXT");
-  Browse b = RunBrowser("F:\\", "r<S-F9><dump><Return><Esc>");
+  Browse b = RunBrowser(dos, "F:\\", "r<S-F9><dump><Return><Esc>");
   ::umount2(cd.c_str(), MNT_DETACH);
   EXPECT_TRUE(b.escaped);
   EXPECT_EQ(ScreenText(11, 20, 40).find("Kann das File-Datum"), std::string::npos) << "the notice is gone again";
@@ -459,8 +468,9 @@ TEST(Browser, DateRenewalOnAReadOnlyMediumIsANotice) {
 }
 
 TEST(Browser, PictureViewerRunsWithTheChosenFile) {
+  DosWorld dos;
   // The viewer named by a DOS path, by its host path and by a bare name on PATH.
-  Board board;
+  Board board(dos);
   TempDir bin;
   const std::string script = "#!/bin/sh\necho \"$1\" > " + ShellWord(board.c / "shown.txt") + "\n";
   for (const std::string& file : {board.c / "viewer.sh", bin / "zeigbild"}) {
@@ -472,7 +482,7 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
   for (const std::string& setting : {std::string("C:\\viewer.sh"), board.c / "viewer.sh", std::string("zeigbild")}) {
     SCOPED_TRACE(setting);
     fs::remove(board.c / "shown.txt");
-    Browse b = RunBrowser("F:\\", "r<S-F8><Esc>", setting);
+    Browse b = RunBrowser(dos, "F:\\", "r<S-F8><Esc>", setting);
     EXPECT_TRUE(b.escaped);
     ASSERT_TRUE(fs::exists(board.c / "shown.txt"));
     EXPECT_EQ(ReadFileBytes(board.c / "shown.txt"), board.f.Path() + "/README.TXT\n");
@@ -481,37 +491,40 @@ TEST(Browser, PictureViewerRunsWithTheChosenFile) {
 }
 
 TEST(Browser, CarrierTakenOutWhileBrowsingFallsBackWithTheNotice) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   // The viewer takes the carrier away; the browser reads the directory again afterwards.
   const std::string viewer = board.c / "eject.sh";
   WriteFileBytes(viewer, "#!/bin/sh\nmv " + ShellWord(board.f.Path()) + " " + ShellWord(board.c / "ejected") + "\n");
   chmod(viewer.c_str(), 0755);
-  Browse b = RunBrowser("F:\\", "r<S-F8> <Esc>", "C:\\eject.sh");
+  Browse b = RunBrowser(dos, "F:\\", "r<S-F8> <Esc>", "C:\\eject.sh");
   EXPECT_EQ(b.path, "C:\\");
   EXPECT_TRUE(b.escaped);
   fs::rename(board.c / "ejected", board.f.Path());
 }
 
 TEST(Browser, MissingPictureViewerShowsTheNotice) {
+  DosWorld dos;
   // Empty, a missing file, a drive that is not mapped, a name found nowhere.
   for (const char* setting : {"", "C:\\NOVIEWER.EXE", "Q:\\VIEW.EXE", "keinbetrachter %1"}) {
     SCOPED_TRACE(setting);
-    Board board;
-    std::string screen = NoticeRows(board, "F:\\", "r<S-F8><dump>", setting);
+    Board board(dos);
+    std::string screen = NoticeRows(dos, board, "F:\\", "r<S-F8><dump>", setting);
     EXPECT_NE(screen.find("Kann den Gif-Betracher"), std::string::npos) << screen;
     EXPECT_NE(screen.find("nicht finden !"), std::string::npos) << screen;
   }
 }
 
 TEST(Browser, ListsEveryFileOfALargeDirectory) {
-  Board board;
+  DosWorld dos;
+  Board board(dos);
   fs::create_directories(board.f / "MANY");
   for (int i = 0; i < 5000; ++i) std::ofstream(board.f / ("MANY/F" + std::to_string(100000 + i) + ".TXT"));
   std::vector<std::string> directories, files;
   int directoryCount = 0, fileCount = 0;
   std::string path = "F:\\MANY\\";
-  ReadDirectory(path, "*.*", directories, files, directoryCount, fileCount);
+  ReadDirectory(dos, path, "*.*", directories, files, directoryCount, fileCount);
   EXPECT_EQ(fileCount, 5000);
-  Browse b = RunBrowser("F:\\MANY\\", "<End><Return>");
+  Browse b = RunBrowser(dos, "F:\\MANY\\", "<End><Return>");
   EXPECT_EQ(b.chosen, "F:\\MANY\\F104999.TXT");
 }

@@ -10,6 +10,7 @@
 #include "screen/status_line.h"
 #include "support/headless.h"
 #include "support/in_process.h"
+#include "dos/dos_world.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ struct SetupRun {
 };
 
 // Settings whose program directory is the temporary folder.
-Settings FreshSettings(const TempDir& dir) {
-  InitDriveMap(nullptr);
+Settings FreshSettings(DosWorld& dos, const TempDir& dir) {
+  InitDriveMap(dos, nullptr);
   return Settings{.programDir = dir.Path() + "/"};
 }
 
@@ -30,11 +31,12 @@ std::string ConfigOf(const TempDir& dir) {
 }  // namespace
 
 TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
+  DosWorld dos;
   TempDir dir;
-  const Settings settings = FreshSettings(dir);
+  const Settings settings = FreshSettings(dos, dir);
   UseScriptKeys("");
   // The used-up script ends the run inside the editor, with the form on the screen.
-  EXPECT_THROW(SetupForm(settings.programDir), ProgramExit);
+  EXPECT_THROW(SetupForm(dos, settings.programDir), ProgramExit);
   const char* labels[] = {"Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
                           "Gif-Betracher           :", "externer Editor         :"};
   const int widths[] = {30, 42, 3, 42, 42};
@@ -52,12 +54,13 @@ TEST(SetupForm, FreshFormShowsLabelsAndFiveEmptyFields) {
 }
 
 TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
+  DosWorld dos;
   TempDir dir;
-  Settings settings = FreshSettings(dir);
+  Settings settings = FreshSettings(dos, dir);
   settings.copyPath = "C:\\OLD\\";
   std::string workCopyPath = settings.copyPath;
   UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
-  TakeOverSetupForm(SetupForm(settings.programDir), settings, workCopyPath);
+  TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, workCopyPath);
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
                                "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
                                "\r\n");
@@ -70,13 +73,14 @@ TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
 }
 
 TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {
+  DosWorld dos;
   TempDir dir;
-  Settings settings = FreshSettings(dir);
+  Settings settings = FreshSettings(dos, dir);
   std::string workCopyPath;
   const std::string config = "F:\\\r\nBOX.TXT\r\n1\r\nOLDVIEW\r\nEDIT\r\n";
   WriteFileBytes(dir / "davazad.cfg", config);
   UseScriptKeys("<Down><Down><Down><Del><Del><Del><Del><Del><Del><Del>NEWVIEW<Up><Del>2<Esc>");
-  TakeOverSetupForm(SetupForm(settings.programDir), settings, workCopyPath);
+  TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, workCopyPath);
   EXPECT_EQ(settings.pictureViewer, "NEWVIEW");
   EXPECT_EQ(settings.hudsonBaseNumber, 2);
   EXPECT_EQ(ConfigOf(dir), config);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "dos/dos_drives.h"
+#include "dos/dos_world.h"
 #include "features/sorting/record_cache.h"
 #include "support/headless.h"
 #include "support/in_process.h"
@@ -39,8 +40,9 @@ std::vector<std::string> Split(const std::string& bytes, std::size_t length) {
 
 class Sortdat : public ::testing::Test {
  protected:
+  DosWorld dos;  // the test's own DOS world
   void SetUp() override {
-    InitDriveMap(nullptr);
+    InitDriveMap(dos, nullptr);
     UseScriptKeys("");
   }
   TempDir dir;
@@ -53,7 +55,7 @@ TEST_F(Sortdat, SortsTextKeysFromFirstRecordAndLeavesAPartialRecord) {
   std::string path = dir / "data";
   WriteFileBytes(path, Records({"zZZ1", "aYY2", "bBB3", "cAA4", "dZa5"}) + "xx");
   std::int16_t first = 2;
-  SORTDAT(Dos(path), 2, 2, 4, 0, 0, first);
+  SORTDAT(dos, Dos(path), 2, 2, 4, 0, 0, first);
   EXPECT_EQ(ReadFileBytes(path), Records({"zZZ1", "cAA4", "bBB3", "aYY2", "dZa5"}) + "xx");
 }
 
@@ -61,7 +63,7 @@ TEST_F(Sortdat, FirstRecordZeroIsTakenAsOneInTheCallersVariable) {
   std::string path = dir / "data";
   WriteFileBytes(path, Records({"b", "a"}));
   std::int16_t first = 0;
-  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  SORTDAT(dos, Dos(path), 1, 1, 1, 0, 0, first);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(ReadFileBytes(path), "ab");
 }
@@ -81,7 +83,7 @@ TEST_F(Sortdat, NumericAndDescendingModes) {
     std::string path = dir / "numbers";
     WriteFileBytes(path, Records({" 10", "  9", "100", "  2"}));
     std::int16_t first = 1;
-    SORTDAT(Dos(path), 1, 3, 3, c.numeric, c.descending, first);
+    SORTDAT(dos, Dos(path), 1, 3, 3, c.numeric, c.descending, first);
     EXPECT_EQ(Split(ReadFileBytes(path), 3), c.expected) << c.numeric << c.descending;
   }
 }
@@ -90,7 +92,7 @@ TEST_F(Sortdat, ProgressBoxAndLines) {
   std::string path = dir / "data";
   WriteFileBytes(path, Records({"a", "b", "c"}));  // sorted already: c swaps with itself
   std::int16_t first = 1;
-  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  SORTDAT(dos, Dos(path), 1, 1, 1, 0, 0, first);
   EXPECT_EQ(ScreenText(12, 29, 23), "┌─────────────────────┐");
   EXPECT_EQ(ScreenText(13, 29, 23), "│       2          2  │");
   EXPECT_EQ(ScreenText(14, 29, 23), "└─────────────────────┘");
@@ -98,7 +100,7 @@ TEST_F(Sortdat, ProgressBoxAndLines) {
 
   UseScriptKeys("");
   WriteFileBytes(path, "z");  // one record: nothing to do, no progress line
-  SORTDAT(Dos(path), 1, 1, 1, 0, 0, first);
+  SORTDAT(dos, Dos(path), 1, 1, 1, 0, 0, first);
   EXPECT_EQ(ScreenText(13, 29, 23), "│                     │");
 }
 
@@ -116,7 +118,7 @@ TEST_F(Sortdat, LargeFileMatchesAReferenceSort) {
   std::string path = dir / "big";
   WriteFileBytes(path, Records(records));
   std::int16_t first = 1;
-  SORTDAT(Dos(path), 1, 12, 12, 0, 0, first);
+  SORTDAT(dos, Dos(path), 1, 12, 12, 0, 0, first);
   std::sort(records.begin(), records.end());
   EXPECT_EQ(ReadFileBytes(path), Records(records));
 }
@@ -136,7 +138,7 @@ TEST_F(Sortdat, RecordCacheMatchesTheFileMappedAndInBlocks) {
       std::mt19937 random(3);
       {
         RecordCache cache;
-        ASSERT_TRUE(cache.Open(Dos(path), length, true, cacheBytes));
+        ASSERT_TRUE(cache.Open(dos, Dos(path), length, true, cacheBytes));
         const std::int64_t count = cache.WholeCount();
         ASSERT_EQ(count, static_cast<std::int64_t>(bytes.size() / length));
         for (int step = 0; step < 5000; ++step) {
@@ -174,7 +176,7 @@ TEST_F(Sortdat, AMappedFileCutShortByAnotherProgramEndsTheProgramClearly) {
   EXPECT_EXIT(
       {
         RecordCache cache;
-        cache.Open(Dos(path), 100, false);
+        cache.Open(dos, Dos(path), 100, false);
         ::truncate(path.c_str(), 0);  // what another program may do meanwhile
         std::string scratch;
         std::fprintf(stderr, "%c", cache.RecordView(600, scratch)[0]);
@@ -203,7 +205,7 @@ TEST_F(Sortdat, InMemoryMatchesTheFileSortRecordsAndLastSwap) {
     WriteFileBytes(path, bytes);
     UseScriptKeys("");
     std::int16_t first = static_cast<std::int16_t>(c.firstRecord);
-    SORTDAT(Dos(path), c.keyStart, c.keyLength, c.recordLength, 0, c.descending, first);
+    SORTDAT(dos, Dos(path), c.keyStart, c.keyLength, c.recordLength, 0, c.descending, first);
     const std::string fileRow = ScreenText(13, 29, 23);
 
     UseScriptKeys("");
