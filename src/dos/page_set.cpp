@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "dos/dos_host.h"
 #include "dos/failure.h"
 
 namespace fs = std::filesystem;
@@ -31,14 +32,6 @@ bool ReadAll(const std::string& path, std::string& bytes) {
   while ((n = ::read(fd, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
   ::close(fd);
   return n == 0;
-}
-
-bool FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return flushed;
 }
 
 }  // namespace
@@ -170,6 +163,7 @@ std::optional<std::string> PageSet::Publish() {
   published_ = true;
   ::close(newFd_);
   newFd_ = -1;
-  if (!FlushFolder(out.parent_path().string())) return Reason(out.parent_path().string(), errno);
+  if (const int error = dos_host::FlushHostFolder(out.parent_path().string()))
+    return Reason(out.parent_path().string(), error);
   return std::nullopt;
 }
