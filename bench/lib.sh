@@ -175,7 +175,7 @@ bench_pair() {
   local log
   log=$(mktemp) || return 1
   BENCH_FOLDERS+=("$log")
-  local round p q f="0 0" g="0 0" failed=0
+  local round p q f="" g="" failed=0
   # Round 0 warms the caches and is not counted.
   for round in $(seq 0 "$BENCH_PAIRS"); do
     if [ $((round % 2)) = 0 ]; then
@@ -199,7 +199,7 @@ bench_pair() {
       g=$(bench_time_once "${BENCH_BEFORE:-}"$'\n'"${BENCH_BEFORE_PEER:-}" "${second[@]}") || { failed=1; break; }
     fi
     # Columns: program ms, KiB; peer ms, KiB; floor ms, KiB; second peer ms, KiB.
-    [ "$round" -gt 0 ] && echo "$p $q $f $g" >>"$log"
+    [ "$round" -gt 0 ] && echo "$p $q ${f:-0 0} ${g:-0 0}" >>"$log"
   done
   if [ "$failed" = 1 ]; then
     echo "bench: $name: a run failed" >&2

@@ -30,7 +30,7 @@ while read -r place; do
     python3 "$here/make_board.py" "$work/$board" "$areas" "$files"
     ( cd "$work/$board/PROG" && $(check "$board") >"$work/out.txt" ) && status=0 || status=$?
     expected=$((areas / 100 * 4))
-    [ "$status" = "$((expected > 0 ? 1 : 0))" ] && tail -n 1 "$work/out.txt" | grep -q "^$areas Areas geprüft, $expected Befunde$" ||
+    [ "$status" = "$((expected > 0 ? 1 : 0))" ] && tail -n 1 "$work/out.txt" | grep -Eq "^$areas Areas? gepr(ü|ue)ft, $expected Befunde?$" ||
       { echo "bench: the check of $areas areas did not give its $expected findings" >&2; cat "$work/out.txt" >&2; exit 1; }
     local name="check, $(bench_thousands "$areas") areas of $(bench_thousands "$files") files"
     [ "$areas" = 0 ] && name="check, empty table"

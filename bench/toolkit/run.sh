@@ -16,12 +16,13 @@
 # and the growth from 100 to 1,000 areas of list, dupes, html and prune, beside that
 # of their peers. The rows that change a board run on a copy whose files are links
 # to the board's and which restore.py puts back, untimed, before every run.
-# BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try).
+# BENCH_TOOLKIT_AREAS and BENCH_TOOLKIT_FILES make the boards smaller (for a try);
+# BENCH_TOOLKIT_TIMEOUT_MS is the time a run may take (default two minutes).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# A million files take a peer longer than the usual 20 s on a busy disk.
-BENCH_TIMEOUT_MS=${BENCH_TIMEOUT_MS:-120000}
 source "$here/../lib.sh"
+# A million files take longer than the usual 20 s on a busy disk.
+BENCH_TIMEOUT_MS=${BENCH_TOOLKIT_TIMEOUT_MS:-120000}
 bench_init
 
 areas=${BENCH_TOOLKIT_AREAS:-1000}

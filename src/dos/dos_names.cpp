@@ -415,6 +415,8 @@ std::optional<std::string> HostPath(DosWorld& dos, const std::string& dosPath) {
   return dos_host::Resolve(dos, *parsed);
 }
 
+bool OnMappedDrive(DosWorld& dos, const std::string& dosPath) { return dos_host::Parse(dos, dosPath).has_value(); }
+
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;

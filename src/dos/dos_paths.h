@@ -13,6 +13,8 @@ struct DosWorld;
 // the program's spelling. nullopt: a drive that is not mapped (failure 76 is the
 // caller's business).
 std::optional<std::string> HostPath(DosWorld& dos, const std::string& dosPath);
+// True when HostPath gives a path: the drive is mapped. Nothing is looked up.
+bool OnMappedDrive(DosWorld& dos, const std::string& dosPath);
 // The DOS path of an absolute host path: the mapped drive with the longest root
 // that holds it, and the host names below that root (the short alias for a name
 // with a blank or a character CP437 lacks). nullopt when no drive holds it.

@@ -20,6 +20,8 @@ std::string dos_host::WorkFolderBase() {
   return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
+bool WorkFolderMade(const DosWorld& dos) { return !dos.work.folder.empty(); }
+
 std::string dos_host::WorkFolderHost(DosWorld& dos) {
   WorkFolder& work = dos.work;
   if (!work.folder.empty()) return work.folder;

@@ -22,6 +22,9 @@ struct WorkFolder {
 
 // The DOS path of name inside the work folder.
 std::string WorkFilePath(DosWorld& dos, const std::string& name);
+// True once this run has made its work folder (a path in it makes it); before
+// that nothing lies there, and asking for a file there need not make it.
+bool WorkFolderMade(const DosWorld& dos);
 // True when the DOS path is spelt as one in the private work folder: the prefix
 // "\\DAVAZAD\" in any case and with "/" for any of its "\" (or the folder itself,
 // without the last one). Every such spelling names that folder and nothing else.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,12 +29,23 @@ constexpr std::string_view kUniqueLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 constexpr std::size_t kUniqueLength = 6;
 
 // Letters from the system's random source, which is asked afresh each time: it
-// keeps nothing of the program's between calls.
+// keeps nothing of the program's between calls. One getrandom call gives them
+// all; the processor's seed instruction behind std::random_device takes longer
+// than the file operation a name is for, a thousand times over in a pass.
 std::string UniqueLetters() {
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   std::string unique;
-  for (std::size_t i = 0; i < kUniqueLength; ++i) unique += kUniqueLetters[letter(random)];
+  while (unique.size() < kUniqueLength) {
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+      if (errno == EINTR) continue;
+      // A system without the call: the slow source.
+      std::random_device random;
+      for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+    }
+    // 62 letters: bytes of 248 and above would favour the first ones.
+    for (unsigned char b : bytes)
+      if (b < 248 && unique.size() < kUniqueLength) unique += kUniqueLetters[b % kUniqueLetters.size()];
+  }
   return unique;
 }
 

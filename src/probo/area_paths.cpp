@@ -14,7 +14,7 @@ std::string PathProblem(DosWorld& dos, const std::string& path) {
   // A colon belongs after the drive letter only: "LISTE:" names no file of a folder.
   if (const std::size_t colon = path.find(':'); colon != std::string::npos && colon != 1)
     return "enthält einen Doppelpunkt, der nicht hinter dem Laufwerksbuchstaben steht";
-  if (!HostPath(dos, path)) return "liegt auf keinem Laufwerk";
+  if (!OnMappedDrive(dos, path)) return "liegt auf keinem Laufwerk";
   if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); }))
     return DriveNotReadyReason(dos, path[0]);
   if (InWorkArea(dos, path)) return "liegt im Arbeitsbereich des Programms";

@@ -23,6 +23,8 @@ std::string RecordBytes(const std::string& line, char markByte) {
 std::string WorkCopyFile(DosWorld& dos) { return WorkFilePath(dos, "files.tmp"); }
 
 void DeleteWorkCopy(DosWorld& dos) {
+  // A run that has made no work folder has no work copy either.
+  if (!WorkFolderMade(dos)) return;
   const std::string path = WorkCopyFile(dos);
   if (FileExists(dos, path)) DeleteFile(dos, path);
 }

@@ -21,9 +21,12 @@ std::uint64_t NumberOf(const std::string& text) { return std::strtoull(text.c_st
 bool Exists(const std::string& hostPath) { return IdentityOfHostFile(hostPath).exists; }
 
 // The copy the step placed is still under the target's name.
-bool OurCopy(const std::string& target, const std::string& device, const std::string& inode) {
+// The path names the file system; its device number may be another after a
+// restart (a disk found in another order, an image mounted anew), its inode
+// numbers stay.
+bool OurCopy(const std::string& target, const std::string&, const std::string& inode) {
   const FileIdentity now = IdentityOfHostFile(target);
-  return now.exists && now.device == NumberOf(device) && now.inode == NumberOf(inode);
+  return now.exists && now.inode == NumberOf(inode);
 }
 
 // What a file operation of the clearing up came to: true when done; a problem is noted.

@@ -1,6 +1,7 @@
-// Each writing operation killed at sampled file-changing system calls: every
-// board file is as it was or as the whole run leaves it, nothing is lost, and the
-// next start leaves none of the program's own files or work folders behind.
+// Each writing operation killed at sampled file-changing system calls and at
+// every write of its journal: every board file is as it was or as the whole run
+// leaves it, nothing is lost, and the next start leaves none of the program's
+// own files, journals or work folders behind, the areas in agreement.
 // DAVAZAD_FAULT_SEED repeats a sample; DAVAZAD_FAULT_POINTS=all tries every call.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +20,7 @@ TEST_P(KillPoints, EveryFileIsOldOrNewAndTheNextStartClearsUp) {
   ASSERT_TRUE(uncut.run.status == 0 || uncut.run.status == 3) << uncut.run.standardError;
   ExpectTheChanges(operation, uncut);
   ASSERT_TRUE(TornFiles(uncut.old, uncut.fresh, uncut.fresh).empty());
-  ASSERT_TRUE(LostFiles(uncut.old, uncut.fresh, uncut.fresh).empty());
+  ASSERT_TRUE(LostFiles(uncut.old, uncut.fresh, uncut.fresh, operation.alsoAs).empty());
 
   const std::vector<CallPoint> all = ChangingCalls(uncut.log, uncut.folders);
   ASSERT_FALSE(all.empty()) << uncut.log;
@@ -27,14 +28,14 @@ TEST_P(KillPoints, EveryFileIsOldOrNewAndTheNextStartClearsUp) {
   std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu file-changing calls\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(FaultSeed()), all.size());
   Tally tally;
-  for (const CallPoint& point : Sample(all, PointBudget(40), seed)) {
+  for (const CallPoint& point : SampleWithJournal(all, PointBudget(40), seed)) {
     const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
     const HeadlessRun cut = board.Run(operation, InjectCommand(point, "signal=KILL"));
     ++tally.tried;
     EXPECT_EQ(cut.status, 128 + SIGKILL) << label << " was not reached: " << cut.standardError;
-    CheckAfterCut(board, uncut, true, label, tally, &operation);
+    CheckAfterCut(board, uncut, operation, true, label, tally);
   }
   Print("kill points", operation.name, tally);
   EXPECT_EQ(tally.torn, 0);
