@@ -1,4 +1,5 @@
 // The batch commands themselves; each returns its exit status.
+// Private to batch/.
 #pragma once
 
 #include "batch/batch_support.h"

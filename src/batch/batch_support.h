@@ -1,5 +1,6 @@
 // What every batch command shares: its parsed arguments, the settings of the
 // board and where its lines go.
+// Private to batch/.
 #pragma once
 
 #include <map>

@@ -1,4 +1,5 @@
 // The area table as the batch commands need it: there, with its areas counted.
+// Private to batch/.
 #pragma once
 
 #include <optional>

@@ -259,27 +259,12 @@ SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
 
 // The host folders where the program's own files can lie: every area's download
 // folder and list folder, the Probo and the program directory.
-std::vector<std::string> OwnFilePlaces(DosWorld& dos, const Settings& settings, RecordFile& table, int count) {
-  std::vector<std::string> places;
-  auto add = [&](const std::string& dosPath) {
-    if (auto host = HostPath(dos, dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
-  };
-  add(settings.proboDir);
-  add(settings.programDir);
-  for (int area = 1; area <= count; ++area) {
-    const AreaRecord record = ReadArea(table, area);
-    const std::string listPath = PathValue(record.FileListPath());
-    if (!PathValue(record.DownloadPath()).empty()) add(DirectoryValue(record.DownloadPath()));
-    if (!listPath.empty()) add(listPath.substr(0, FindLast(listPath, "\\")));
-  }
-  return places;
-}
-
 // Own files of runs that are gone (also ones planted under such names) go from
 // every place the program could have put them; those that cannot go are findings,
 // and so is an operation a start could not finish.
-int ClearOwnFiles(DosWorld& dos, const Settings& settings, RecordFile& table, int count, const BatchOutput& out) {
-  const LeftoversRemoved removed = RemoveLeftovers(OwnFilePlaces(dos, settings, table, count), HeldForLeftRecords(dos));
+int ClearOwnFiles(DosWorld& dos, const Settings& settings, const BatchOutput& out) {
+  const LeftoversRemoved removed =
+      RemoveLeftovers(OwnFilePlaces(dos, settings.proboDir, settings.programDir), HeldForLeftRecords(dos));
   int findings = 0;
   for (const std::string& left : removed.notRemoved) {
     out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
@@ -309,7 +294,7 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   RecordFile table;
   OpenAreaTable(dos, arguments.settings.proboDir, table);
   SharedFolders shared = AreasByFolder(dos, table, *count);
-  int findings = ClearOwnFiles(dos, arguments.settings, table, *count, out);
+  int findings = ClearOwnFiles(dos, arguments.settings, out);
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   std::size_t done = 0;

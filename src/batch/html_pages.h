@@ -2,6 +2,7 @@
 // its files and their description lines. Board texts are CP437: every byte is drawn
 // as the glyph the screen shows for it and escaped for HTML, and the descriptions
 // stand in monospace blocks so that FILE_ID.DIZ art keeps its shape.
+// Private to batch/.
 #pragma once
 
 #include <string>

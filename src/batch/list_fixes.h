@@ -1,5 +1,6 @@
 // The fixes check makes to a file list when asked: list entries given the
 // spelling of their files on disk, Linux line ends (a LF alone) made CR LF.
+// Private to batch/.
 #pragma once
 
 #include <string>

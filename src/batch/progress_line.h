@@ -3,6 +3,7 @@
 // output and error both a terminal, no --quiet), first after half a second (short
 // work shows nothing) and then at most four times a second. Lines the command
 // prints clear it first, so it never mixes with them.
+// Private to batch/.
 #pragma once
 
 #include <chrono>

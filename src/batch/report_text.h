@@ -1,5 +1,6 @@
 // Pieces of the commands' output: dates of files as people and programs read
 // them, and texts as JSON strings.
+// Private to batch/.
 #pragma once
 
 #include <string>

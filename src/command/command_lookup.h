@@ -1,4 +1,5 @@
 // Program lookup for the command processor (used by command/command*.cpp).
+// Private to command/.
 #pragma once
 
 #include <optional>

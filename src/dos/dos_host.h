@@ -1,5 +1,6 @@
 // Internals shared by the dos_*.cpp files: how a DOS path is taken apart and
-// tied to the host. Not for use outside dos/.
+// tied to the host.
+// Private to dos/.
 #pragma once
 
 #include <functional>

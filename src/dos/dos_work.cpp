@@ -13,6 +13,8 @@
 
 #include "dos/dos_host.h"
 #include "dos/dos_world.h"
+#include "dos/failure.h"
+#include "dos/run_journal.h"
 #include "dos/own_files.h"
 
 std::string dos_host::WorkFolderBase() {
@@ -29,13 +31,20 @@ std::string dos_host::WorkFolderHost(DosWorld& dos) {
   // should this run be killed.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string folder = Join(WorkFolderBase(), FreshWorkFolderName());
-    if (NoteWorkFolder(dos, folder) != 0) return "";
+    // Whoever fails for the missing folder says why.
+    if (const int error = NoteWorkFolder(dos, folder)) {
+      NoteFailureReason(dos, "das Journal " + JournalPath(dos) + " läßt sich nicht schreiben: " + SystemReason(error));
+      return "";
+    }
     if (::mkdir(folder.c_str(), 0700) == 0) {
       work.folder = folder;
       work.owner = ::getpid();
       return work.folder;
     }
-    if (errno != EEXIST) return "";
+    if (errno != EEXIST) {
+      NoteHostFailure(dos, folder, errno);
+      return "";
+    }
   }
   return "";
 }

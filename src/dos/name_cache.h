@@ -4,6 +4,7 @@
 // through the same few folders. A folder is read again every time; its DOS names
 // are reused only while it holds exactly the same names in the same order, so a
 // change to it is never missed.
+// Private to dos/.
 #pragma once
 
 #include <string>

@@ -217,6 +217,8 @@ int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnce
 
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
   if (const int error = NoteOwnPlace(dos, hostFolder)) {
+    // The failure the caller reports is the journal's.
+    NoteFailureReason(dos, "das Journal " + JournalPath(dos) + " läßt sich nicht schreiben: " + SystemReason(error));
     errno = error;
     return "";
   }

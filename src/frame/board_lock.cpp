@@ -12,6 +12,7 @@
 #include "dos/instance_lock.h"
 #include "dos/locale_text.h"
 #include "dos/run_journal.h"
+#include "probo/area_paths.h"
 #include "probo/operation_journal.h"
 #include "terminal/printed_line.h"
 
@@ -21,9 +22,11 @@ namespace {
 // left under way and clears what it left behind, as its journal beside the lock
 // says; without a journal there is nothing to do. What cannot be done is said
 // in a line each and stays in the journal for the next start.
-void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock) {
+void ClearUpAfterGoneRuns(DosWorld& dos, const InstanceLock& lock, const std::string& programDir,
+                          const std::string& proboDir) {
   UseJournalFolder(dos, lock.hostFolder);
-  for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder))
+  const auto everyPlace = [&] { return OwnFilePlaces(dos, proboDir, programDir); };
+  for (const std::string& problem : ClearUpGoneRuns(dos, lock.hostFolder, everyPlace))
     PrintLine(stderr, "davazad: nach einem abgebrochenen Lauf: " + problem, LocaleCharset());
 }
 
@@ -44,7 +47,7 @@ BoardLock LockBoard(DosWorld& dos, std::string& line) {
   const std::string dosPath = programDir + "davazad.lck";
   const InstanceLock lock = LockInstance(dos, dosPath);
   if (lock.Held()) {
-    ClearUpAfterGoneRuns(dos, lock);
+    ClearUpAfterGoneRuns(dos, lock, programDir, proboDir);
     return BoardLock::kHeld;
   }
   if (lock.outcome == InstanceLock::Outcome::kFailed) {

@@ -5,7 +5,7 @@
 #include "frame/settings.h"
 #include "features/import/import_files.h"
 #include "dos/working_place.h"
-#include "screen/boxes.h"
+#include "frame/program_screens.h"
 #include "frame/main_menu.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"

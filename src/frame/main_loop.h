@@ -1,4 +1,5 @@
 // The main loop: one pass per menu choice, and the dispatch of the menu codes.
+// Private to frame/.
 #pragma once
 
 #include <string>

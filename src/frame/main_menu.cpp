@@ -2,7 +2,7 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "screen/boxes.h"
+#include "frame/program_screens.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -61,7 +61,8 @@ void ShowShellScreen() {
 int MainMenu(DosWorld& dos, const ScreenArray& mainScreen) {
   const MenuDefinition menu = MainMenuDefinition();
   for (;;) {
-    const auto [chosen, item] = MenuBar(menu);
+    const auto [chosen, item, quit] = MenuBar(menu);
+    if (quit) ExitScreen();  // "Q" anywhere in the menu ends the program
     for (const MenuChoice& choice : kMenuCodes)
       if (choice.menu == chosen && choice.item == item) return choice.code;
     if (chosen == kExitMenu && item == kProgramEndItem) ExitScreen();

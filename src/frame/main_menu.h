@@ -27,7 +27,7 @@ inline constexpr std::int16_t kSetup = 32;              // "^Setup"
 inline constexpr std::int16_t kRunPbutilFi = 33;        // "^Aufruf pbutil FI"
 }  // namespace menu_code
 
-// Returns the menu code of a choice; ends the program for "^Programm-Ende" and runs
-// the shell for "D^os", after which mainScreen (the screen as the menu opened) is
-// shown again.
+// Returns the menu code of a choice; ends the program through the exit screen for
+// "^Programm-Ende" and for "Q" in the bar or a pull-down; runs the shell for
+// "D^os", after which mainScreen (the screen as the menu opened) is shown again.
 int MainMenu(DosWorld& dos, const ScreenArray& mainScreen);

@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "frame/error_log.h"
+#include "frame/program_screens.h"
 #include "frame/settings.h"
 #include "terminal/console.h"
 #include "dos/cp437.h"

@@ -4,7 +4,10 @@
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_work.h"
+#include "dos/dos_records.h"
+#include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "probo/area_table.h"
 
 namespace {
 
@@ -40,3 +43,21 @@ std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) 
 bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
 
 bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return DownloadPathProblem(dos, downloadPath).empty(); }
+
+std::vector<std::string> OwnFilePlaces(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
+  std::vector<std::string> places;
+  auto add = [&](const std::string& dosPath) {
+    if (auto host = HostPath(dos, dosPath.empty() ? std::string(".") : dosPath)) places.push_back(*host);
+  };
+  add(proboDir);
+  add(programDir);
+  RecordFile table;
+  if (!WithFailureExpected(dos, [&] { return OpenAreaTable(dos, proboDir, table); })) return places;
+  for (std::int64_t area = 1; area <= AreaCount(table); ++area) {
+    const AreaRecord record = ReadArea(table, area);
+    const std::string listPath = PathValue(record.FileListPath());
+    if (!PathValue(record.DownloadPath()).empty()) add(DirectoryValue(record.DownloadPath()));
+    if (!listPath.empty()) add(listPath.substr(0, FindLast(listPath, "\\")));
+  }
+  return places;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct DosWorld;
 
@@ -20,3 +21,8 @@ bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 // for a line of a command: "" when the path can be used.
 std::string ListPathProblem(DosWorld& dos, const std::string& listPath);
 std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath);
+
+// The host folders where the program's own files can lie on a board: the Probo
+// and the program directory, every area's download folder and the folder of
+// its list. Reports nothing: an area table that cannot be read gives the two.
+std::vector<std::string> OwnFilePlaces(DosWorld& dos, const std::string& proboDir, const std::string& programDir);

@@ -21,9 +21,12 @@ std::uint64_t NumberOf(const std::string& text) { return std::strtoull(text.c_st
 bool Exists(const std::string& hostPath) { return IdentityOfHostFile(hostPath).exists; }
 
 // The copy the step placed is still under the target's name.
-bool OurCopy(const std::string& target, const std::string& device, const std::string& inode) {
+// The path names the file system; its device number may be another after a
+// restart (a disk found in another order, an image mounted anew), its inode
+// numbers stay.
+bool OurCopy(const std::string& target, const std::string&, const std::string& inode) {
   const FileIdentity now = IdentityOfHostFile(target);
-  return now.exists && now.device == NumberOf(device) && now.inode == NumberOf(inode);
+  return now.exists && now.inode == NumberOf(inode);
 }
 
 // What a file operation of the clearing up came to: true when done; a problem is noted.
@@ -261,7 +264,8 @@ std::vector<std::string> HeldForLeftRecords(DosWorld& dos) {
   return held;
 }
 
-std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder) {
+std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder,
+                                         const std::function<std::vector<std::string>()>& everyPlace) {
   int error = 0;
   const std::optional<std::vector<JournalRecord>> records = ReadLeftJournal(hostFolder, error);
   if (error) return {JournalPath(dos) + " kann nicht gelesen werden: " + SystemReason(error)};
@@ -272,6 +276,12 @@ std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostF
   places.push_back({"place", {hostFolder}});
   const LeftoversRemoved removed = RemoveWhatGoneRunsLeft(dos, places, cleared.keep);
   for (const std::string& left : removed.notRemoved) cleared.problems.push_back(left + " bleibt liegen");
+  // A killed run may have been one that noted nothing, and files may be planted:
+  // every place the program could have put its own files is cleared as well.
+  if (everyPlace) {
+    const LeftoversRemoved elsewhere = RemoveLeftovers(everyPlace(), cleared.keep);
+    for (const std::string& left : elsewhere.notRemoved) cleared.problems.push_back(left + " bleibt liegen");
+  }
   // What is still there stays in the journal: the next start tries again.
   if (!removed.stillNeeded.empty() && cleared.stillToDo.empty() && !records->empty())
     cleared.stillToDo.push_back(records->front());

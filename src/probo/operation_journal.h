@@ -14,6 +14,7 @@
 // Paths in the records are host paths, as the journal's next reader needs them.
 #pragma once
 
+#include <functional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -89,10 +90,13 @@ ClearedUp FinishOrUndo(DosWorld& dos, const std::vector<JournalRecord>& records)
 std::vector<std::string> HeldForLeftRecords(DosWorld& dos);
 
 // At a start with the board locked: the journal of a gone run in hostFolder is
-// read, its operations finished or undone, what it left removed, and the
-// journal kept only with what could not be done. The lines say what could not
-// be done (empty when all went well or there was no journal).
-std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder);
+// read, its operations finished or undone, what it left removed (also from every
+// folder everyPlace names, where files planted under the program's own names go
+// too), and the journal kept only with what could not be done. The lines say
+// what could not be done (empty when all went well or there was no journal).
+// Without a journal nothing is read.
+std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostFolder,
+                                         const std::function<std::vector<std::string>()>& everyPlace = {});
 // At the end of a run (also through the failure path): its operations left
 // under way are finished or undone, its own files removed, and its records
 // leave the journal. The lines say what could not be done.

@@ -1,4 +1,4 @@
-// Message and question boxes, the main screen and the exit screen.
+// Message and question boxes, and the line that says why something was given up.
 #pragma once
 
 #include <string>
@@ -32,6 +32,3 @@ bool AskYesNo(const std::string& line1, const std::string& line2, const std::str
 // (UTF-8, as the failure detail gives it) in CP437, the reason alone where both
 // do not fit between the frame (39 characters), cut to fit.
 std::string AbortLine(const std::string& reason);
-
-void DrawMainScreen();
-[[noreturn]] void ExitScreen();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "terminal/dos_keys.h"
-#include "screen/boxes.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
@@ -68,9 +67,9 @@ PullDownFrame FrameOf(const Bar& bar, int k) {
 
 }  // namespace
 
-std::pair<int, int> MenuBar(const MenuDefinition& menu) {
+MenuBarChoice MenuBar(const MenuDefinition& menu) {
   const Bar bar(menu);
-  if (bar.count < 1) return {0, 0};
+  if (bar.count < 1) return {};
 
   SetColour(menu.normal.foreground, menu.normal.background);
   MoveCursor(1, 1, 0);
@@ -88,7 +87,7 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
   for (;;) {
     const std::string key = UpperKey(GetKey());
     bool open = false;
-    if (key == "Q") ExitScreen();
+    if (key == "Q") return {.quit = true};
     switch (ScanCodeOf(key)) {
       case scan::kLeft: current = bar.Previous(current); break;
       case scan::kRight: current = bar.Next(current); break;
@@ -99,7 +98,7 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
         if (key == kKeyReturn) {
           open = true;
         } else if (key == kKeyEsc) {
-          return {0, 0};
+          return {};
         } else if (key.size() == 1) {
           for (int k = 1; k <= bar.count && !open; ++k)
             if (bar.hotkeys[static_cast<std::size_t>(k)] == key[0]) current = k, open = true;
@@ -126,12 +125,13 @@ std::pair<int, int> MenuBar(const MenuDefinition& menu) {
                                                      .normal = menu.normal,
                                                      .highlight = menu.selected,
                                                      .hotkey = menu.hotkey});
-      if (result >= 1 && result <= bar.Count(current)) return {current, result};
+      if (result >= 1 && result <= bar.Count(current)) return {.menu = current, .item = result};
+      if (result == pulldown_result::kQuit) return {.quit = true};
       if (result == pulldown_result::kLeft) current = bar.Previous(current);
       if (result == pulldown_result::kRight) current = bar.Next(current);
       redrawTitles();
       RestoreScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
-      if (result == pulldown_result::kEscape) return {0, 0};
+      if (result == pulldown_result::kEscape) return {};
     }
   }
 }

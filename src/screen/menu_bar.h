@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "screen/pulldown.h"
@@ -20,5 +19,14 @@ struct MenuDefinition {
   ColourPair hotkey{15, 7};
 };
 
-// (menu, item) of the choice, or (0, 0) for Esc.
-std::pair<int, int> MenuBar(const MenuDefinition& menu);
+// How the menu bar was left: an item chosen, Esc (menu and item 0), or "Q" typed
+// in the bar or in a pull-down, which is left on the screen as it stood for the
+// caller to act on.
+struct MenuBarChoice {
+  int menu = 0;
+  int item = 0;
+  bool quit = false;
+  bool operator==(const MenuBarChoice&) const = default;
+};
+
+MenuBarChoice MenuBar(const MenuDefinition& menu);

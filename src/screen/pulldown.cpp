@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "terminal/dos_keys.h"
-#include "screen/boxes.h"
 #include "screen/list_position.h"
 #include "screen/text_screen.h"
 
@@ -90,7 +89,7 @@ int PullDownSelect(const MenuItems& items, const PullDown& pullDown) {
   };
   for (;;) {
     const std::string key = UpperKey(GetKey());
-    if (key == "Q") ExitScreen();
+    if (key == "Q") return pulldown_result::kQuit;
     const int code = ScanCodeOf(key);
     if (code == scan::kLeft) return pulldown_result::kLeft;
     if (code == scan::kRight) return pulldown_result::kRight;

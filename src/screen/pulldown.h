@@ -24,6 +24,7 @@ inline constexpr int kRejected = 0;  // the inputs were rejected; nothing was dr
 inline constexpr int kEscape = 27;
 inline constexpr int kLeft = -99;   // open the menu to the left
 inline constexpr int kRight = -98;  // open the menu to the right
+inline constexpr int kQuit = -97;   // "Q" was typed; what it means is the caller's
 }  // namespace pulldown_result
 
 // The marker itself is never written.

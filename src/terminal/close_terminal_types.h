@@ -2,6 +2,7 @@
 // TERM: a system with only the base entries (no ncurses-term) lacks putty,
 // kitty, konsole and many more, whose terminals all understand what a close base
 // entry sends.
+// Private to terminal/.
 #pragma once
 
 #include <string>

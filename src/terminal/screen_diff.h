@@ -3,6 +3,7 @@
 // changed, after a resize or once the terminal is back from another program every
 // cell. The cells go to a writer in runs: cells of one row side by side that share
 // one attribute.
+// Private to terminal/.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // The top rows of the screen written for the plain terminal, while curses has let
 // go of it: shown above an interactive shell, whose prompt then comes under them.
+// Private to terminal/.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // For a terminal whose character set lacks the German letters: ä ö ü Ä Ö Ü ß are
 // written out as ae oe ue Ae Oe Ue ss where the screen has room for the second
 // letter, since "grose" for "große" reads as another word.
+// Private to terminal/.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 // What the terminal can show and how a cell is shown on it: pure functions of the
 // terminal's facts, so the choices are table-tested without a terminal.
+// Private to terminal/.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The key map of the running terminal, from its terminal database entry: what the
 // entry lists for the keys of the program, taught over the family's built-in table
 // (which covers what an entry lacks, and terminals without one).
+// Private to terminal/.
 #pragma once
 
 #include <string>

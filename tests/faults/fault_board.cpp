@@ -83,6 +83,10 @@ FaultBoard::FaultBoard(const std::string& root, const std::string& work) : root(
   File(cd + "/README.TXT", "Lies mich\r\n");
 }
 
+FaultBoard FaultBoard::Existing(const std::string& root, const std::string& work) {
+  return FaultBoard(root, work, AsItIs{});
+}
+
 HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::string>& wrapper,
                             const std::vector<std::string>& arguments,
                             const std::function<void(int pid)>& whileRunning) const {

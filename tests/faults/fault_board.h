@@ -21,9 +21,13 @@ struct FaultBoard {
   // Lays the board out in root/c and root/cd (root must exist; nothing else in
   // it counts); work is the TMPDIR of the runs.
   FaultBoard(const std::string& root, const std::string& work);
+  // A board laid out under root before (the repaired copy of one, say), as it is.
+  static FaultBoard Existing(const std::string& root, const std::string& work);
 
   std::string root;
   std::string work;
+  struct AsItIs {};
+  FaultBoard(const std::string& root, const std::string& work, AsItIs) : root(root), work(work) {}
   std::string c = root + "/c";
   std::string cd = root + "/cd";
 

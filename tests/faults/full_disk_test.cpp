@@ -46,7 +46,7 @@ TEST_P(FullDisk, NothingTornOldFilesIntactNothingLeft) {
     EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << run.standardError;
     if (board.Files() != uncut.fresh) ++ranOut;
     std::filesystem::remove(disk / "filler");
-    CheckAfterCut(board, uncut, false, label, tally);
+    CheckAfterCut(board, uncut, operation, false, label, tally);
   }
   Print("full disk", operation.name, tally);
   std::printf("full disk %s: stopped by the full disk in %d of %d runs\n", operation.name.c_str(), ranOut, tally.tried);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "dos/run_journal.h"
+
 namespace faults {
 
 std::optional<std::string> MissingForFaults() {
@@ -52,12 +54,13 @@ bool HasSanitizerReport(const std::string& standardError) {
   return false;
 }
 
-void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErrorLog, const std::string& label,
-                   Tally& tally, const Operation* again) {
+void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, const Operation& operation, bool withErrorLog,
+                   const std::string& label, Tally& tally) {
   ++tally.checked;
   auto check = [&](const Snapshot& files, const char* when) {
-    std::vector<std::string> faults = TornFiles(uncut.old, uncut.fresh, files);
-    for (const std::string& lost : LostFiles(uncut.old, uncut.fresh, files)) faults.push_back(lost);
+    std::vector<std::string> faults = TornFiles(uncut.old, uncut.fresh, files, operation.alsoAs);
+    for (const std::string& lost : LostFiles(uncut.old, uncut.fresh, files, operation.alsoAs))
+      faults.push_back(lost);
     for (const std::string& fault : faults) ADD_FAILURE() << label << " " << when << ": " << fault;
     return !faults.empty();
   };
@@ -78,9 +81,9 @@ void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErro
     ADD_FAILURE() << label << " after the next start: " << disagreement;
     faulty = true;
   }
-  if (again && board.Files() == FaultBoard::Without(uncut.old, "c/PROG/davazad.err")) {
+  if (board.Files() == FaultBoard::Without(uncut.old, "c/PROG/davazad.err")) {
     // Undone: the operation can simply be done again.
-    const HeadlessRun rerun = board.Run(*again);
+    const HeadlessRun rerun = board.Run(operation);
     if (board.Files() != FaultBoard::Without(uncut.fresh, "c/PROG/davazad.err")) {
       ADD_FAILURE() << label << ": done again after the next start, the operation does not do what it does uncut\n"
                     << rerun.standardError << rerun.standardOutput;
@@ -88,6 +91,15 @@ void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErro
     }
   }
   if (faulty) ++tally.torn;
+}
+
+std::vector<CallPoint> SampleWithJournal(const std::vector<CallPoint>& all, std::size_t count, std::uint64_t seed) {
+  std::vector<CallPoint> points = Sample(all, count, seed);
+  for (const CallPoint& call : all)
+    if (call.line.find(std::string("/") + kJournalName) != std::string::npos &&
+        std::find(points.begin(), points.end(), call) == points.end())
+      points.push_back(call);
+  return points;
 }
 
 std::uint64_t SeedFor(const std::string& operation) { return FaultSeed() ^ std::hash<std::string>{}(operation); }

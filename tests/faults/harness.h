@@ -37,12 +37,16 @@ bool HasSanitizerReport(const std::string& standardError);
 // Checks a board after a cut run: every file old or new, nothing lost; then
 // starts the program once more and checks that it leaves no own file, journal or
 // work folder of a dead run, tears nothing, and leaves every area's files and
-// list in agreement (no file in two areas, no copy without its entry). With
-// again, a board the next start left as it was before is given the operation
-// once more, which must then do all of it. Failures are reported with label;
-// tally counts the outcome and what was torn or lost.
-void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, bool withErrorLog, const std::string& label,
-                   Tally& tally, const Operation* again = nullptr);
+// list in agreement (no file in two areas, no copy without its entry). A board
+// the next start left as it was before is given the operation once more, which
+// must then do all of it. Failures are reported with label; tally counts the
+// outcome and what was torn or lost.
+void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, const Operation& operation, bool withErrorLog,
+                   const std::string& label, Tally& tally);
+
+// The points of a sample and, beside them, every call on the run's journal: its
+// writes and flushes are tried in every run.
+std::vector<CallPoint> SampleWithJournal(const std::vector<CallPoint>& all, std::size_t count, std::uint64_t seed);
 
 // The seed for one operation's sample, from the run's seed.
 std::uint64_t SeedFor(const std::string& operation);

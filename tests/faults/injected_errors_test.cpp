@@ -62,15 +62,17 @@ TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
     FaultBoard board(root.Path(), work.Path());
     const HeadlessRun run = board.Run(operation, InjectCommand(point, "error=" + error));
     ++tally.tried;
-    EXPECT_TRUE(run.status == 0 || run.status == exit_status::kFailure || run.status == 3)
+    // A command may also end with findings: a box info it could not pack in.
+    const bool findings = !operation.arguments.empty() && run.status == exit_status::kFindings;
+    EXPECT_TRUE(run.status == 0 || run.status == exit_status::kFailure || run.status == 3 || findings)
         << label << ": status " << run.status;
     EXPECT_FALSE(HasSanitizerReport(run.standardError)) << label << ": " << run.standardError;
-    if (run.status == exit_status::kFailure) {
+    if (run.status == exit_status::kFailure || findings) {
       // A command without a screen says a refusal as a finding on its output.
       const std::string notice = run.standardError + (operation.arguments.empty() ? "" : run.standardOutput);
       EXPECT_NE(notice, "") << label << ": a failure without its notice";
     }
-    CheckAfterCut(board, uncut, false, label, tally, &operation);
+    CheckAfterCut(board, uncut, operation, false, label, tally);
   }
   Print("injected errors", operation.name, tally);
   EXPECT_EQ(tally.torn, 0);
@@ -186,7 +188,7 @@ TEST_P(FolderFlushAfterReplacing, FailsSayingWhatFailed) {
               std::string::npos)
         << label << run.standardError;
     EXPECT_NE(run.standardError.find("Ein-/Ausgabefehler des Datenträgers"), std::string::npos) << label;
-    CheckAfterCut(board, uncut, false, label, tally);
+    CheckAfterCut(board, uncut, operation, false, label, tally);
   }
   Print("folder flush after replacing", operation.name, tally);
   EXPECT_EQ(tally.torn, 0);

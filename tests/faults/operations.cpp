@@ -29,6 +29,17 @@ const std::vector<Operation>& WritingOperations() {
        {"move", "1", "2", "SPIEL.ZIP"}},
       {"BatchDelete", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP"}, false, {"delete", "1", "S*.ZIP"}},
       {"BatchPrune", "", {"c/PB/TOOLS.BBS", "c/DL/TOOLS/TOOL.ZIP"}, false, {"prune", "2", "--older-than", "365"}},
+      // Two files at once: both deleted (a pass that frees room first), both
+      // imported, NEU.ZIP with its box info packed in after its entry; and the
+      // import of the menu with the box info.
+      {"BatchDeleteTwo", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP", "c/DL/SPIELE/ANDERE.ZIP"}, false,
+       {"delete", "1", "*.ZIP"}},
+      {"BatchImportTwo", "",
+       {"c/PB/SPIELE.BBS", "c/DL/SPIELE/NEU.ZIP", "c/DL/SPIELE/README.TXT", "cd/NEU.ZIP", "cd/README.TXT"}, true,
+       {"import", "--move", "--description", "Lies mich", "1", "F:\\NEU.ZIP", "F:\\README.TXT"},
+       {{"c/DL/SPIELE/NEU.ZIP", "cd/NEU.ZIP"}}},
+      {"ImportPacked", "<Return>f<Return><Return>NJJ<Esc>Q",  // NEU.ZIP, the source deleted, the box info packed in
+       {"c/PB/SPIELE.BBS", "c/DL/SPIELE/NEU.ZIP", "cd/NEU.ZIP"}, true, {}, {{"c/DL/SPIELE/NEU.ZIP", "cd/NEU.ZIP"}}},
       // The list of Archiv takes the spelling of Alt.zip on disk.
       {"CheckFixCase", "", {"c/PB/ARCHIV.BBS"}, true, {"check", "--fix-case", "3"}},
   };

@@ -2,6 +2,7 @@
 // a fresh FaultBoard from the main menu to the end of the keys.
 #pragma once
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct Operation {
   std::vector<std::string> changes;  // files (below the board's root) the whole run changes, makes or removes
   bool needsSpace = true;  // false: a full disk cannot stop it (it changes only times, or frees room first)
   std::vector<std::string> arguments;  // a command without a screen in place of the menu: its words
+  // Files that a cut may also leave with the bytes of another file of the board
+  // before: an imported archive whose box info was not packed in yet is the
+  // carrier's archive.
+  std::map<std::string, std::string> alsoAs = {};
 };
 
 const std::vector<Operation>& WritingOperations();

@@ -18,7 +18,8 @@
 namespace faults {
 namespace {
 
-constexpr const char* kLine = "ANDERS.ZIP von einem anderen Programm\r\n";
+// Of a kind no operation chooses by its wildcard.
+constexpr const char* kLine = "ANDERS.ARJ von einem anderen Programm\r\n";
 
 // The lists the operation changes, below the board's root.
 std::vector<std::string> ListsOf(const Operation& operation) {

@@ -60,20 +60,65 @@ std::vector<std::string> ListedNames(const std::string& list) {
   return names;
 }
 
-std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut) {
+namespace {
+
+// The entries of a list's text: each file line with the lines below it up to the
+// next file line, as the bytes they are.
+std::vector<std::string> Entries(const std::string& list) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find("\r\n", at);
+    end = end == std::string::npos ? list.size() : end + 2;
+    const char first = list[at];
+    if (entries.empty() || (first != ' ' && first != '+'))
+      entries.push_back(list.substr(at, end - at));
+    else
+      entries.back() += list.substr(at, end - at);
+    at = end;
+  }
+  return entries;
+}
+
+bool IsAreaList(const std::string& path) {
+  for (const AreaPlace& place : AreaPlaces())
+    if (place.list == path) return true;
+  return false;
+}
+
+// A list that an operation over several files can leave when some of them went
+// and some did not: every entry one of the old list or of the new one, none twice.
+bool EntriesOfOldOrNew(const std::string* was, const std::string* will, const std::string& is) {
+  std::vector<std::string> known;
+  for (const std::string* list : {was, will})
+    if (list)
+      for (const std::string& entry : Entries(*list)) known.push_back(entry);
+  std::set<std::string> seen;
+  for (const std::string& entry : Entries(is))
+    if (std::find(known.begin(), known.end(), entry) == known.end() || !seen.insert(entry).second) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut,
+                                   const std::map<std::string, std::string>& alsoAs) {
   std::set<std::string> paths;
   for (const Snapshot* files : {&old, &fresh, &cut})
     for (const auto& [path, bytes] : *files) paths.insert(path);
   std::vector<std::string> torn;
   for (const std::string& path : paths) {
     const std::string *was = Find(old, path), *will = Find(fresh, path), *is = Find(cut, path);
+    const auto other = alsoAs.find(path);
+    if (other != alsoAs.end() && Same(is, Find(old, other->second))) continue;
+    if (is && IsAreaList(path) && EntriesOfOldOrNew(was, will, *is)) continue;
     if (!Same(is, was) && !Same(is, will))
       torn.push_back(path + ": " + Describe(is) + ", old " + Describe(was) + ", new " + Describe(will));
   }
   return torn;
 }
 
-std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut) {
+std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut,
+                                   const std::map<std::string, std::string>& alsoAs) {
   std::vector<std::string> lost;
   for (const AreaPlace& place : AreaPlaces()) {
     const std::string* list = Find(old, place.list);
@@ -87,10 +132,14 @@ std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, c
     const std::string name = NameOf(path);
     if (!KeptSomewhere(fresh, name)) continue;  // the run deletes it
     bool whole = false;
-    for (const auto& [other, otherBytes] : cut)
-      if (OnAnArea(other) && NameOf(other) == name && otherBytes == bytes &&
+    for (const auto& [other, otherBytes] : cut) {
+      const auto alias = alsoAs.find(other);
+      const bool asItWas = otherBytes == bytes ||
+                           (alias != alsoAs.end() && alias->second == path && Same(&otherBytes, Find(fresh, other)));
+      if (OnAnArea(other) && NameOf(other) == name && asItWas &&
           (ListFor(other).empty() || Listed(cut, ListFor(other), name)))
         whole = true;
+    }
     if (!whole) lost.push_back(path + " is gone and not whole and listed anywhere else");
   }
   return lost;

@@ -2,6 +2,7 @@
 // and nothing lost on the way.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,19 @@ namespace faults {
 
 // The files that are neither their old nor their new bytes (or absence), each
 // with a short account.
-std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut);
+// alsoAs names files that may also hold the old bytes of another one. An area's
+// list may also hold entries of the old and the new list together (an operation
+// over several files that one of them resisted).
+std::vector<std::string> TornFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut,
+                                   const std::map<std::string, std::string>& alsoAs = {});
 
 // What is lost: a list entry gone while its file stays; a file of an area or of
 // the carrier gone from its place that the whole run keeps somewhere, and which
 // is not whole (and listed, in an area) anywhere else.
-std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut);
+// A file of alsoAs that holds its new bytes counts as the other one whole (the
+// imported archive with the box info packed in is the carrier's archive).
+std::vector<std::string> LostFiles(const Snapshot& old, const Snapshot& fresh, const Snapshot& cut,
+                                   const std::map<std::string, std::string>& alsoAs = {});
 
 // What does not agree in the areas (and did in old): a listed file that is not
 // in its folder, a file of a folder that its list does not name (a copy placed

@@ -17,6 +17,7 @@
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
+#include "tests/probo/board_files.h"
 #include "dos/exit_status.h"
 
 TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
@@ -70,14 +71,28 @@ TEST(BoardLock, AStartClearsWhatAKilledRunLeftBehind) {
   for (const auto& path : leftovers)
     if (!std::filesystem::exists(path)) WriteFileBytes(path, "x");
   WriteFileBytes(area + "/SPIEL.ZIP", "spiel");
+  // An area's folder that the journal does not name, with a file planted under
+  // an own name of a gone run: a start with a journal clears every area's folder.
+  const std::string other = board.root / "DL2";
+  std::filesystem::create_directory(other);
+  WriteAreaTable(board.pb + "/filecfg.pro", {{"Andere", "C:\\PB\\ANDERE.BBS", "C:\\DL2"}});
+  const std::string planted = other + "/.davazad-new-999999998-PPPPPP";
+  WriteFileBytes(planted, "x");
   HeadlessOptions options = board.Options();
   options.environment["TMPDIR"] = tmp.Path();
   HeadlessRun run = RunHeadless("", options);
   EXPECT_EQ(run.status, 3) << run.standardError;
   EXPECT_EQ(run.standardError, "");
   for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  EXPECT_FALSE(std::filesystem::exists(planted));
   EXPECT_FALSE(std::filesystem::exists(work));
   EXPECT_EQ(ReadFileBytes(area + "/SPIEL.ZIP"), "spiel");
+
+  // Without a journal a start reads no folder: a planted file waits for check.
+  WriteFileBytes(planted, "x");
+  run = RunHeadless("", options);
+  EXPECT_EQ(run.status, 3) << run.standardError;
+  EXPECT_TRUE(std::filesystem::exists(planted));
 }
 
 namespace {

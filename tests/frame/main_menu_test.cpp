@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "screen/boxes.h"
+#include "frame/program_screens.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
@@ -41,13 +41,22 @@ TEST(MainMenu, MenuCodes) {
   }
 }
 
+// "^Programm-Ende" and "Q" in the bar or a pull-down end the program through the
+// farewell box, on a cleared screen, with status 0.
 TEST(MainMenu, ProgramEndThroughTheExitScreen) {
-  DosWorld dos;
-  UseScriptKeys("ep");
-  const ScreenArray mainScreen = PrepareMainScreen();
-  int status = ExitStatusOf([&] { MainMenu(dos, mainScreen); });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(AttributeAt(12, 40), 0x07);
+  for (const std::string keys : {"ep", "e<Return>", "q", "Q", "<Right>q", "dQ", "e<Down>q"}) {
+    DosWorld dos;
+    DumpingScript script(keys + "<dump><wait 3>");
+    const ScreenArray mainScreen = PrepareMainScreen();
+    int status = ExitStatusOf([&] { MainMenu(dos, mainScreen); });
+    EXPECT_EQ(status, 0) << keys;
+    EXPECT_EQ(ScreenRow(1), std::string(80, ' ')) << keys;
+    EXPECT_EQ(AttributeAt(12, 40), 0x07) << keys;
+    const std::vector<ScreenDump> dumps = script.Dumps();
+    ASSERT_EQ(dumps.size(), 2u) << keys;
+    EXPECT_EQ(dumps[0].Text(10, 21, 39), std::string(11, ' ') + "Thank's for using" + std::string(11, ' '))
+        << keys;
+  }
 }
 
 TEST(MainMenu, ShellScreen) {
@@ -90,7 +99,7 @@ TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
 TEST(MainMenu, GoldenScreens) {
   DumpingScript script("<dump>f<dump><Esc>");
   PrepareMainScreen();
-  EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0}));
+  EXPECT_EQ(MenuBar(MainMenuDefinition()), MenuBarChoice{});
   std::vector<ScreenDump> dumps = script.Dumps();
   ASSERT_EQ(dumps.size(), 3u);
   std::string text;

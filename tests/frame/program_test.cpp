@@ -192,7 +192,9 @@ TEST(Program, AFailedWriteNamesTheHostPathAndTheReason) {
   options.workingDirectory = root.Path();
   HeadlessRun run = RunHeadless("dsNEU<F10>", options);
   EXPECT_EQ(run.status, exit_status::kFailure);
-  EXPECT_NE(run.standardError.find("D:\\davazad.cfg (" + prog + "/davazad.cfg): kein Platz mehr auf dem Datenträger"),
+  // The first thing that found no room is the note of the new version in the journal.
+  EXPECT_NE(run.standardError.find("D:\\davazad.cfg (" + prog + "/davazad.cfg): das Journal " + prog +
+                                   "/davazad.jnl läßt sich nicht schreiben: kein Platz mehr auf dem Datenträger"),
             std::string::npos)
       << run.standardError;
   EXPECT_EQ(ReadFileBytes(prog + "/davazad.cfg"), "F:\\\r\n\r\n1\r\n\r\n\r\n");

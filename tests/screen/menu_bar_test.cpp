@@ -4,7 +4,7 @@
 
 #include "frame/main_menu.h"
 #include "terminal/console.h"
-#include "screen/boxes.h"
+#include "frame/program_screens.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
@@ -51,7 +51,7 @@ TEST(MenuBar, TitlesAndTheirHighlight) {
   for (const auto& c : cases) {
     DumpingScript script(c.keys);
     const ScreenArray mainScreen = PrepareMainScreen();
-    EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), MenuBarChoice{}) << c.keys;
     EXPECT_EQ(ScreenRow(1), " Files  Message  Diverse  Exit" + std::string(50, ' '));
     EXPECT_EQ(TitleAttributes(), c.attributes) << c.keys;
     EXPECT_EQ(AttributeAt(1, 80), 0x70);
@@ -79,7 +79,7 @@ TEST(MenuBar, PullDownGeometryAndEscRestores) {
   for (const auto& c : cases) {
     DumpingScript script(c.keys + "<dump><Esc>");
     const ScreenArray mainScreen = PrepareMainScreen();
-    EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{0, 0})) << c.keys;
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), MenuBarChoice{}) << c.keys;
     // Everything under the pull-down and its shadow is back; row 1 shows the bar.
     for (int offset = 160; offset < 4000; ++offset)
       ASSERT_EQ(TheScreen().Byte(offset), mainScreen[static_cast<std::size_t>(offset)])
@@ -111,7 +111,7 @@ TEST(MenuBar, PullDownGeometryAndEscRestores) {
 TEST(MenuBar, ChoicesAndNeighbourMenus) {
   struct Case {
     std::string keys;
-    std::pair<int, int> result;
+    MenuBarChoice result;
   } cases[] = {
       {"f<Return>", {1, 1}},
       {"fB", {1, 2}},
@@ -134,20 +134,23 @@ TEST(MenuBar, ChoicesAndNeighbourMenus) {
 TEST(MenuBar, ChoiceLeavesThePullDownOnTheScreen) {
   UseScriptKeys("<Right><Return><Down><Return>");
   PrepareMainScreen();
-  EXPECT_EQ(MenuBar(MainMenuDefinition()), (std::pair<int, int>{2, 1}));
+  EXPECT_EQ(MenuBar(MainMenuDefinition()), (MenuBarChoice{.menu = 2, .item = 1}));
   EXPECT_EQ(ScreenText(2, 8, 22), "┌────────────────────┐");
   EXPECT_EQ(ScreenText(3, 8, 22), "│ MsGAreas-AlphaSort │");
   EXPECT_EQ(AttributeAt(3, 10), 0x4F);
   EXPECT_EQ(AttributeAt(1, 9), 0x4F);
 }
 
-TEST(MenuBar, QuitFromBarOrPullDownEndsTheProgram) {
-  for (const std::string keys : {"q", "Q", "<Right>q", "dQ", "e<Down>q"}) {
-    UseScriptKeys(keys);
+// "Q" in the bar or in an open pull-down is handed back with the screen as it stood.
+TEST(MenuBar, QuitFromBarOrPullDownIsHandedBack) {
+  for (const std::string keys : {"<dump>q", "<dump>Q", "<Right><dump>q", "d<dump>Q", "e<Down><dump>q"}) {
+    DumpingScript script(keys);
     PrepareMainScreen();
-    int status = ExitStatusOf([&] { MenuBar(MainMenuDefinition()); });
-    EXPECT_EQ(status, 0) << keys;
-    EXPECT_EQ(ScreenRow(1), std::string(80, ' ')) << keys;
+    EXPECT_EQ(MenuBar(MainMenuDefinition()), (MenuBarChoice{.quit = true})) << keys;
+    const std::vector<ScreenDump> dumps = script.Dumps();
+    ASSERT_EQ(dumps.size(), 2u) << keys;
+    EXPECT_EQ(dumps[1].rows, dumps[0].rows) << keys;
+    EXPECT_EQ(dumps[1].attributes, dumps[0].attributes) << keys;
   }
 }
 

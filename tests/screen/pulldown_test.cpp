@@ -74,13 +74,16 @@ TEST(PullDownSelect, KeysAndResults) {
   }
 }
 
-TEST(PullDownSelect, QuitEndsTheProgramThroughTheExitScreen) {
-  for (const std::string keys : {"q", "<Down>Q"}) {
-    UseScriptKeys(keys);
-    int status = ExitStatusOf([&] { SelectInFiles(); });
-    EXPECT_EQ(status, 0) << keys;
-    EXPECT_EQ(ScreenRow(3), std::string(80, ' '));
-    EXPECT_EQ(AttributeAt(3, 3), 0x07);
+// "Q" is handed back at once, the items as they stood.
+TEST(PullDownSelect, QuitIsHandedBack) {
+  struct Case {
+    std::string keys;
+    int highlighted;
+  } cases[] = {{"q", 1}, {"<Down>Q", 2}};
+  for (const auto& c : cases) {
+    UseScriptKeys(c.keys);
+    EXPECT_EQ(SelectInFiles(), pulldown_result::kQuit) << c.keys;
+    ExpectItemRows(c.highlighted);
   }
 }
 

@@ -1,4 +1,5 @@
 // The two screens the file-area editor and its passes draw around the area list.
+// Private to features/areas/.
 #pragma once
 
 #include <string>

@@ -83,6 +83,12 @@ void EditInLocale(DosWorld& dos, const std::string& command, const std::string& 
 }  // namespace
 
 void RunExternalEditor(DosWorld& dos, const std::string& listPath, const std::string& editorSetting) {
+  // A new version would leave the list's second name with the old one.
+  if (LinkCount(dos, listPath) > 1) {
+    MessageBox(box_kind::kAnyKey, "Die Liste hat einen zweiten", "Namen (Link) und wird nicht",
+               "umgeschrieben."_dos);
+    return;
+  }
   const std::string command = editorSetting.empty() ? UserEditorCommand(dos) : editorSetting;
   switch (KindOfCommand(dos, command)) {
     case CommandKind::kHost: EditInLocale(dos, command, listPath); break;

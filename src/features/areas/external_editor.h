@@ -1,4 +1,5 @@
 // F10 in the file list view: the list in the user's external editor.
+// Private to features/areas/.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The file list view: an area's list line by line, read into memory, with marks
 // for moving ("*", Space) and deleting ("#", Del), F9 copy and F10 external editor.
+// Private to features/areas/.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The editor's file operations on the work copy: the single-file copy to the copy
 // path (F9), the move pass ("*" lines) and the delete pass ("#" lines).
+// Private to features/areas/.
 #pragma once
 
 #include <string>

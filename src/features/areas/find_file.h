@@ -1,5 +1,6 @@
 // DIR$: the search for ordinary files (no directories, hidden or system files).
 // The search in progress belongs to the one who searches: the caller holds it.
+// Private to features/areas/.
 #pragma once
 
 #include <string>

@@ -35,14 +35,18 @@ std::string HostOf(DosWorld& dos, const std::string& dosPath) { return HostPath(
 // replaceable; false after the notice (nothing is done then).
 bool BeginPass(DosWorld& dos, const char* kind, const std::string& sourceListPath, const PassDialogue& dialogue,
                JournalOperation& operation) {
+  // The journal first: without it nothing else is tried (a new version of the
+  // list could not be noted either).
+  if (const int error = BeginOperation(dos, kind, operation)) {
+    WithFailureExpected(dos, [&] { return FailedToNote(dos, error); });
+    dialogue.tell({PassEvent::kNotJournaled, ""});
+    return false;
+  }
   ListWrite replaceable = ListWrite::kFailed;
   WithFailureExpected(dos, [&] { replaceable = CheckListReplaceable(dos, sourceListPath); });
   if (replaceable != ListWrite::kWritten) {
+    EndOperation(dos, operation);
     dialogue.tell({PassEvent::kSourceNotReplaceable, "", false, replaceable});
-    return false;
-  }
-  if (BeginOperation(dos, kind, operation) != 0) {
-    dialogue.tell({PassEvent::kNotJournaled, ""});
     return false;
   }
   return true;

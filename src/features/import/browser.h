@@ -1,6 +1,7 @@
 // The drive and directory browser: files on the left, drives and subdirectories
 // on the right; Return picks a file, Shift-F9 renews its date, Shift-F8 shows it
 // with the picture viewer.
+// Private to features/import/.
 #pragma once
 
 #include <string>

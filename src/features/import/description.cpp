@@ -11,6 +11,7 @@
 #include "dos/dos_text.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
+#include "screen/boxes.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -70,10 +71,15 @@ void ExtractDescription(DosWorld& dos, const std::string& file, const std::strin
 
   // The archiver makes both under fixed names; should this run die before it
   // removes them, the next start does. Names that cannot be noted are not made:
-  // the description is typed then.
+  // the description is typed then, and the user is told why.
   for (const std::string& name : {kDizName, kSdiName}) {
     const auto host = HostPath(dos, programDir + name);
-    if (!host || NoteFixedNameFile(dos, *host) != 0) return;
+    if (!host) return;
+    if (NoteFixedNameFile(dos, *host) != 0) {
+      MessageBox(box_kind::kAnyKey, "Kann das Journal davazad.jnl", "nicht schreiben: die Beschreibung",
+                 "wird nicht ausgepackt.");
+      return;
+    }
   }
 
   ScreenArray screen(kScreenArraySize, 0);

@@ -1,5 +1,6 @@
 // The two lists of the drive browser and the list routine that shows them.
 // Lists are numbered from 1 in the routines' arguments; entry i is list[i - 1].
+// Private to features/import/.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The steps both area sorts share: the sort records made from the table, and the
 // table rebuilt in the order of the sorted records.
+// Private to features/sorting/.
 #pragma once
 
 #include <cstdint>

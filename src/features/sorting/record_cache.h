@@ -1,6 +1,7 @@
 // Fixed-size records of a file read and written through a bounded block cache, so
 // that a sort on disk does not pay one system call per comparison while its memory
 // stays the same whatever the file size.
+// Private to features/sorting/.
 #pragma once
 
 #include <cstdint>

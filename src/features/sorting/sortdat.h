@@ -1,5 +1,6 @@
 // SORTDAT: sorts a file of fixed-length records in place on disk by a key at a
 // fixed position, with a progress box in the middle of the screen.
+// Private to features/sorting/.
 #pragma once
 
 #include <cstddef>

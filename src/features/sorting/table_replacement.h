@@ -1,6 +1,7 @@
 // Replaces a bulletin-board table so that the board is never without one: the new
 // table goes to a fresh file beside it; at the end the old table becomes its backup
 // and the new one takes the old name in one rename.
+// Private to features/sorting/.
 #pragma once
 
 #include <deque>

@@ -1,5 +1,6 @@
 // Fields of fixed-length bulletin-board records: little-endian numbers, doubles and
 // text fields at offsets. Bytes beyond the end of a short record count as zero.
+// Private to features/statistics/.
 #pragma once
 
 #include <cstdint>

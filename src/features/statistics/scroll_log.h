@@ -1,5 +1,6 @@
 // The log view of the statistics: a window of lines on a longer list of text
 // lines, moved with the cursor keys, without a highlight bar.
+// Private to features/statistics/.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // The window " Chronik " of the daily statistics and the places of its values.
+// Private to features/statistics/.
 #pragma once
 
 #include <cstdint>
