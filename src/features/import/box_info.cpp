@@ -161,6 +161,8 @@ PackOutcome PackBoxInfoChecked(DosWorld& dos, const std::string& archive, const 
   if (!CopyInto(dos, original, work.path)) return FailureCause(dos, "Kopieren");
   const int status = RunCommandLine(dos, BoxInfoCommand(dos, work.path, boxInfoFileName));
   if (status == 127 || status == -1) return Cause("der Packer fehlt");
+  // The wrapper passes on the status of an archiver that a signal ended.
+  if (status > 128 && status < 160) return Cause("der Packer ist abgestürzt (Signal "_dos + std::to_string(status - 128) + ")");
   if (status != 0) {
     // The archiver works in the work folder: a full one is the likeliest cause.
     const auto room = FreeSpaceOf(dos, work.path);

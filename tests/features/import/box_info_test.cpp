@@ -296,4 +296,51 @@ TEST(PackingRefused, TheBatchImportListsTheFileAndReportsTheFinding) {
   EXPECT_EQ(board.List(), "SPIEL.ZIP Ein Spiel\r\n+mit Ordnern\r\n");
 }
 
+TEST(PackingRefused, AnArchiverThatFailsAtAnyWriteNeverDamagesTheArchive) {
+  // The real arj with one of its writes failing (ENOSPC), at every write of its
+  // packing in turn: it says "Disk full?" and ends with 0 at most of them, and
+  // aborts on a double free of its own when the archive's last header cannot be
+  // written. Whatever it does, the archive in the area is the imported one or the
+  // packed one, whole, and a packer that a signal ended is named as such.
+  TempDir tools;
+  const std::string arj = tools / "arj";
+  WriteFileBytes(arj,
+                 "#!/bin/sh\n"
+                 "[ \"$1\" = a ] || exec /usr/bin/arj \"$@\"\n"
+                 "strace -qq -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=$DAVAZAD_TEST_WRITE "
+                 "/usr/bin/arj \"$@\"\n"
+                 "status=$?; [ $status -gt 128 ] && : > \"$0.crashed\"; exit $status\n");
+  fs::permissions(arj, fs::perms::owner_all);
+  int crashes = 0;
+  for (int write = 1; write <= 40; ++write) {
+    SCOPED_TRACE("write " + std::to_string(write));
+    Board board;
+    MakeVariant(kVariants[6], board.cd + "/SPIEL.ARJ");
+    HeadlessOptions options = board.Options();
+    options.arguments = {"import", "1", "F:\\SPIEL.ARJ"};
+    options.environment["PATH"] = tools.Path() + ":" + std::getenv("PATH");
+    options.environment["DAVAZAD_TEST_WRITE"] = std::to_string(write);
+    const HeadlessRun run = RunHeadless("", options);
+    const std::string placed = board.c + "/DL/ZIEL/SPIEL.ARJ";
+    const bool crashed = fs::remove(arj + ".crashed");
+    crashes += crashed;
+    if (run.standardOutput.find("Box-Info nicht dazugepackt") != std::string::npos) {
+      EXPECT_EQ(run.status, 1) << run.standardError;
+      EXPECT_TRUE(ReadFileBytes(placed) == ReadFileBytes(board.cd + "/SPIEL.ARJ")) << "the archive was changed";
+      if (crashed) EXPECT_NE(run.standardOutput.find("(der Packer ist abgestürzt (Signal 6))"), std::string::npos)
+          << run.standardOutput;
+    } else {
+      EXPECT_EQ(run.status, 0) << run.standardOutput << run.standardError;
+      EXPECT_FALSE(crashed) << run.standardOutput;
+      auto expected = InSmallLetters(Members());
+      expected["boxinfo.txt"] = "Die Box\r\n";
+      EXPECT_EQ(Differences(expected, Unpacked(placed)), "");
+    }
+    EXPECT_EQ(board.List(), "SPIEL.ARJ Ein Spiel\r\n+mit Ordnern\r\n");
+  }
+  // Debian's arj aborts at one of these writes; should a later one not, the
+  // other cases still hold.
+  if (crashes == 0) std::printf("note: arj did not abort at any write here\n");
+}
+
 }  // namespace
