@@ -5,6 +5,14 @@
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
 //        bench_floor lines FILE      read FILE once and count its line ends
 //        bench_floor head FILE BYTES read the first BYTES of FILE
+//        bench_floor import LIST DIR ARCHIVE...
+//                                    the batch import's safe work: each archive's
+//                                    FILE_ID.DIZ taken by unzip -p (no shell), the
+//                                    archive copied into DIR under a private name
+//                                    with its date, every copy flushed and given its
+//                                    name without replacing, DIR flushed, the lines
+//                                    appended to LIST through a flushed new file
+//                                    renamed over it, LIST's folder flushed
 //        bench_floor check AREAS     for each line "LIST<TAB>FOLDER" of AREAS (host
 //                                    paths): the list read whole, the names of its
 //                                    file lines in a hash set, the folder read and
@@ -22,6 +30,8 @@
 //                                    the same with the records sorted by the
 //                                    file-area sort's keys (the library's sort)
 #include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <linux/fs.h>
@@ -57,6 +67,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -143,6 +155,78 @@ bool Head(const char* file, std::size_t bytes) {
   const ssize_t got = read(in, buffer.get(), bytes);
   close(in);
   return got >= 0;
+}
+
+// The first line of what unzip -p prints of the archive's FILE_ID.DIZ.
+std::string Description(const char* archive) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, out[1], 1);
+  posix_spawn_file_actions_addclose(&files, out[0]);
+  char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-p"), const_cast<char*>("-qq"),
+                  const_cast<char*>(archive), const_cast<char*>("FILE_ID.DIZ"), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, "unzip", &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
+  close(out[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t got; (got = read(out[0], block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(got));
+  close(out[0]);
+  int status = 0;
+  if (error == 0) waitpid(pid, &status, 0);
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+bool Import(const char* list, const char* dir, int count, char** archives) {
+  std::vector<int> copies;
+  std::vector<std::string> privates, targets;
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    const std::string description = Description(archives[i]);
+    const char* slash = std::strrchr(archives[i], '/');
+    const std::string name = slash ? slash + 1 : archives[i];
+    const int in = open(archives[i], O_RDONLY);
+    struct stat st {};
+    if (in < 0 || fstat(in, &st) != 0) return false;
+    const std::string temporary = std::string(dir) + "/.floor-copy-" + std::to_string(i);
+    const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (out < 0) return false;
+    for (ssize_t done; (done = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0;) {
+    }
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    futimens(out, times);
+    close(in);
+    copies.push_back(out);
+    privates.push_back(temporary);
+    targets.push_back(std::string(dir) + "/" + name);
+    lines += name + " " + description + "\r\n";
+  }
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (fsync(copies[i]) != 0 || close(copies[i]) != 0) return false;
+    if (renameat2(AT_FDCWD, privates[i].c_str(), AT_FDCWD, targets[i].c_str(), RENAME_NOREPLACE) != 0) return false;
+  }
+  const int folder = open(dir, O_RDONLY | O_DIRECTORY);
+  if (folder < 0 || fsync(folder) != 0) return false;
+  close(folder);
+  std::string old;
+  if (const int in = open(list, O_RDONLY); in >= 0) {
+    char block[65536];
+    for (ssize_t got; (got = read(in, block, sizeof block)) > 0;) old.append(block, static_cast<std::size_t>(got));
+    close(in);
+  }
+  const std::string fresh = std::string(list) + ".floor-new";
+  const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string text = old + lines;
+  if (out < 0 || write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(out) != 0) return false;
+  close(out);
+  if (rename(fresh.c_str(), list) != 0) return false;
+  const std::string listFolder = std::string(list).substr(0, std::string(list).rfind('/'));
+  const int parent = open(listFolder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (parent < 0 || fsync(parent) != 0) return false;
+  return close(parent) == 0;
 }
 
 // The least a check of lists against folders does: no DOS names, no findings
@@ -307,6 +391,7 @@ int main(int argc, char** argv) {
   const std::string version = curses_version();
   if (version.empty()) return 1;
   if (argc == 4 && std::strcmp(argv[1], "copy") == 0) return Copy(argv[2], argv[3]) ? 0 : 1;
+  if (argc >= 5 && std::strcmp(argv[1], "import") == 0) return Import(argv[2], argv[3], argc - 4, argv + 4) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "head") == 0) return Head(argv[2], std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "lines") == 0) return CountLines(argv[2]) ? 0 : 1;
