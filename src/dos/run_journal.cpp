@@ -249,6 +249,7 @@ std::string JournalPath(const DosWorld& dos) {
 int NoteInJournal(DosWorld& dos, const std::vector<JournalRecord>& records) {
   RunJournal& journal = dos.journal;
   if (journal.folder.empty() || !Owned(journal)) return 0;
+  if (journal.unreadable) return journal.unreadable;
   if (journal.fd < 0)
     if (const int error = OpenForThisRun(dos)) return error;
   std::string text;
@@ -306,9 +307,11 @@ int KeepLeftRecords(DosWorld& dos, const std::vector<JournalRecord>& records) {
 
 const std::vector<JournalRecord>& LeftRecords(const DosWorld& dos) { return dos.journal.left; }
 
+void KeepUnreadableJournal(DosWorld& dos, int error) { dos.journal.unreadable = error; }
+
 void CloseJournal(DosWorld& dos, const std::vector<JournalRecord>& kept) {
   RunJournal& journal = dos.journal;
-  if (journal.folder.empty() || !Owned(journal)) return;
+  if (journal.folder.empty() || !Owned(journal) || journal.unreadable) return;
   // A journal this run never wrote to holds the left records already.
   if (!journal.ofThisRun.empty() || kept != journal.left) WriteJournal(dos, kept);
   LetGoOfJournal(journal);

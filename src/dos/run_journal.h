@@ -60,6 +60,7 @@ struct RunJournal {
   std::vector<JournalRecord> ofThisRun;
   std::set<std::string> notedOnce;  // the lines of NoteOnceInJournal's records
   std::vector<JournalRecord> left;
+  int unreadable = 0;  // the errno of a journal found that could not be read
 };
 
 // Where the run keeps its journal: the host folder of the board's lock. Until a
@@ -84,6 +85,9 @@ const std::vector<JournalRecord>& RecordsOfThisRun(const DosWorld& dos);
 // is none. error is set (and nullopt returned) when it is there but cannot be
 // read or is of another kind.
 std::optional<std::vector<JournalRecord>> ReadLeftJournal(const std::string& hostFolder, int& error);
+// A journal found that cannot be read (or is of another kind) is left as it is:
+// no note is made then (each fails with error), nothing is written over it.
+void KeepUnreadableJournal(DosWorld& dos, int error);
 // After a start cleared up: the records of gone runs that are still to be done
 // are kept (the journal written afresh with only them) or, with none, the
 // journal goes. 0 or the errno.

@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
+#include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/held_files.h"
 #include "dos/own_files.h"
 #include "probo/file_list.h"
-#include "dos/dos_identity.h"
 
 namespace {
 
@@ -20,11 +20,10 @@ std::uint64_t NumberOf(const std::string& text) { return std::strtoull(text.c_st
 
 bool Exists(const std::string& hostPath) { return IdentityOfHostFile(hostPath).exists; }
 
-// The copy the step placed is still under the target's name.
-// The path names the file system; its device number may be another after a
-// restart (a disk found in another order, an image mounted anew), its inode
-// numbers stay.
-bool OurCopy(const std::string& target, const std::string&, const std::string& inode) {
+// The copy the step placed is still under the target's name. The path names the
+// file system: its device number may be another after a restart (a disk found in
+// another order, an image mounted anew), its inode numbers stay.
+bool OurCopy(const std::string& target, const std::string& inode) {
   const FileIdentity now = IdentityOfHostFile(target);
   return now.exists && now.inode == NumberOf(inode);
 }
@@ -93,7 +92,7 @@ bool TakeOut(DosWorld& dos, const std::string& list, const std::string& entry) {
 // import ID SOURCE TARGET DEVICE INODE LIST ENTRY GOES
 void ClearUpImport(DosWorld& dos, const JournalRecord& r, bool goes, Steps& steps) {
   const std::string &source = r.Field(1), &target = r.Field(2), &entry = r.Field(6);
-  if (!OurCopy(target, r.Field(3), r.Field(4))) return;  // never placed, or gone since
+  if (!OurCopy(target, r.Field(4))) return;  // never placed, or gone since
   const std::string list = ListPath(dos, r.Field(5), steps);
   if (list.empty()) return;
   const Listed listed = HoldsEntry(dos, list, entry);
@@ -116,16 +115,18 @@ void ClearUpMove(DosWorld& dos, const JournalRecord& r, Steps& steps) {
   if (sourceList.empty() || targetList.empty()) return;
   const Listed stays = HoldsLine(dos, sourceList, r.Field(7));
   if (!steps.List(stays != Listed::kUnknown, "Lesen von", sourceList)) return;
-  const bool ours = OurCopy(target, r.Field(4), r.Field(5));
+  const bool ours = OurCopy(target, r.Field(5));
   if (stays == Listed::kYes || !ours) {
     // Back: the entry leaves the target list before the copy goes, the file comes back.
-    if (ours && HoldsEntry(dos, targetList, entry) == Listed::kYes && !steps.List(TakeOut(dos, targetList, entry), "Austragen aus", targetList))
+    if (ours && HoldsEntry(dos, targetList, entry) == Listed::kYes &&
+        !steps.List(TakeOut(dos, targetList, entry), "Austragen aus", targetList))
       return;
     if (ours && !steps.Host(RemoveHostFile(target), "Löschen von", target)) return;
     if (Exists(held)) steps.Host(RestoreHeldFile(held, source), "Zurückholen von", source);
     return;
   }
-  if (HoldsEntry(dos, targetList, entry) == Listed::kNo && !steps.List(Append(dos, targetList, entry), "Eintragen in", targetList))
+  if (HoldsEntry(dos, targetList, entry) == Listed::kNo &&
+      !steps.List(Append(dos, targetList, entry), "Eintragen in", targetList))
     return;
   steps.Host(ReleaseHeldFile(held), "Löschen von", held);
 }
@@ -207,7 +208,8 @@ bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
 }
 
 void EndOperation(DosWorld& dos, const JournalOperation& operation) {
-  // Not flushed: an end that is lost leaves records whose files are in order.
+  // An end that fails leaves records whose files are in order: a start finds
+  // nothing to do for them.
   if (!operation.id.empty()) NoteInJournal(dos, {{"end", {operation.id}}});
 }
 
@@ -268,7 +270,13 @@ std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostF
                                          const std::function<std::vector<std::string>()>& everyPlace) {
   int error = 0;
   const std::optional<std::vector<JournalRecord>> records = ReadLeftJournal(hostFolder, error);
-  if (error) return {JournalPath(dos) + " kann nicht gelesen werden: " + SystemReason(error)};
+  if (error) {
+    // Someone else's journal, or one a newer program wrote: nothing is done that
+    // it would have to name, and it stays as it is.
+    KeepUnreadableJournal(dos, error);
+    const std::string why = error == EINVAL ? "es ist keins, das dieses Programm kennt" : SystemReason(error);
+    return {JournalPath(dos) + " kann nicht gelesen werden: " + why + "; bis dahin wird nichts geändert"};
+  }
   if (!records) return {};
   ClearedUp cleared = FinishOrUndo(dos, *records);
   // The journal's own folder too: a new journal under way when the run was cut.

@@ -78,6 +78,21 @@ TEST(OperationJournal, AJournalThatCannotBeWrittenStopsEveryOperationBeforeItsFi
   EXPECT_EQ(b.Files(), before);
 }
 
+TEST(OperationJournal, AJournalOfAnotherKindIsLeftAsItIsAndNothingIsChanged) {
+  // A newer program's journal: what it says is not known, so nothing is done
+  // that it might have to name, and it stays for that program.
+  Board b;
+  const std::string journal = b.board.prog + "/" + kJournalName;
+  WriteFileBytes(journal, "davazad-journal 2\nunbekannt *00000000\n");
+  const auto before = b.Files();
+  const HeadlessRun run = RunHeadless("", b.board.Options({"delete", "1", "SPIEL.ZIP"}));
+  EXPECT_EQ(run.status, 74) << run.standardError;
+  EXPECT_NE(run.standardError.find(journal + " kann nicht gelesen werden: es ist keins, das dieses Programm kennt"),
+            std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(b.Files(), before);
+}
+
 TEST(OperationJournal, AnyStartFinishesOrUndoesWhatAKilledRunLeft) {
   // A delete of SPIEL.ZIP held back, its list not yet written; an import of
   // NEU.TXT whose copy was placed, its entry not yet written. The next start,
