@@ -31,17 +31,23 @@ std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::s
   files.reserve(listing.size());
   for (auto& entry : listing) {
     if (::fstatat(folder, entry.hostName.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    // An ASCII name is its own CP437 spelling.
+    // An ASCII name is its own CP437 spelling; another is spelled in CP437 only
+    // when that spelling leads back to it (a glyph such as U+263A would lead to
+    // the control byte 0x01).
     const bool ascii = std::all_of(entry.hostName.begin(), entry.hostName.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     auto name = ascii ? std::nullopt : cp437::FromUtf8(entry.hostName);
+    if (name && cp437::ToUtf8(*name) != entry.hostName) name.reset();
+    const bool spelled = ascii || name.has_value();
     files.push_back({name ? std::move(*name) : std::move(entry.hostName), std::move(entry.dosName),
                      static_cast<std::uint64_t>(st.st_size), {st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
-                     static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+                     static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), spelled});
   }
   ::close(folder);
   return files;
 }
+
+std::string HostSpelling(const FolderFile& file) { return file.spelled ? cp437::ToUtf8(file.hostName) : file.hostName; }
 
 std::string ResolvedHostFolder(DosWorld& dos, const std::string& dosDirectory) {
   const auto host = HostPath(dos, dosDirectory);
