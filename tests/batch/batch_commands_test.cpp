@@ -395,16 +395,6 @@ TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
 
 namespace {
 
-// Fills the file system that holds folder to the last byte.
-void FillUp(const std::string& folder) {
-  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 // An archive on drive F: (carrier) with a FILE_ID.DIZ, made by the real zip.
 void MakeDescribedZip(const std::string& path) {
   TempDir stage;
@@ -427,7 +417,7 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
   MakeDescribedZip(carrier / "SPIEL.ZIP");
   ScratchMount work(ScratchMount::kTmpfs, 64);
   ASSERT_TRUE(work.Mounted());
-  FillUp(work.Path());
+  FillDisk(work.Path() + "/filler");
   HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
                           {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
   EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
@@ -480,7 +470,7 @@ TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
   ASSERT_TRUE(lists.Mounted());
   WriteAreaTable(board.pb + "/filecfg.pro", {{"Voll", "D:\\A1.BBS", "C:\\FILES\\A1"}});
   WriteFileBytes(lists / "A1.BBS", "ALT.ZIP alt\r\n");
-  FillUp(lists.Path());
+  FillDisk(lists.Path() + "/filler");
   TempDir carrier;
   MakeDescribedZip(carrier / "EINS.ZIP");
   MakeDescribedZip(carrier / "ZWEI.ZIP");
@@ -509,7 +499,7 @@ TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
   WriteFileBytes(disk / "PB/A1.BBS", "");
   TempDir carrier;
   MakeDescribedZip(carrier / "SPIEL.ZIP");
-  FillUp(disk.Path());
+  FillDisk(disk.Path() + "/filler");
   HeadlessOptions options;
   options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
   options.environment = {{"DAVAZAD_DRIVES", "C=" + disk.Path() + ";F=" + carrier.Path()},

@@ -113,8 +113,9 @@ TEST(ExitStatus, EachClassUnderCron) {
       EXPECT_EQ(run.standardError.rfind(c.errorStart, 0), 0u) << run.standardError;
       EXPECT_EQ(Lines(run.standardError), 1) << run.standardError;
     }
-    if (c.status != exit_status::kDone && c.status != exit_status::kFindings)
+    if (c.status != exit_status::kDone && c.status != exit_status::kFindings) {
       EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.pro"), tableBefore);
+    }
   }
 }
 
