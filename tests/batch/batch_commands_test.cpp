@@ -428,6 +428,38 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
   EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
 }
 
+TEST(BatchImport, DescriptionsThatFitOnlyInPiecesAreAllTaken) {
+  // Forty descriptions of 12 KiB each into a work folder of 256 KiB: together
+  // they do not fit, each alone does; every archive is imported.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  std::vector<std::string> arguments = {"import", "1"};
+  constexpr int kArchives = 40;
+  for (int k = 1; k <= kArchives; ++k) {
+    TempDir stage;
+    std::string diz = "Spiel " + std::to_string(k) + "\r\n";
+    while (diz.size() < 12 * 1024) diz += "...................................\r\n";
+    WriteFileBytes(stage / "FILE_ID.DIZ", diz);
+    const std::string name = "SPIEL" + std::to_string(k) + ".ZIP";
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool({"zip", "-q", carrier / name, "FILE_ID.DIZ"}, in).status, 0);
+    arguments.push_back("F:\\" + name);
+  }
+  ScratchMount work(ScratchMount::kTmpfs, 256);
+  ASSERT_TRUE(work.Mounted());
+  HeadlessRun run = Batch(board, arguments,
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  EXPECT_EQ(run.status, exit_status::kDone) << run.standardError << run.standardOutput;
+  EXPECT_EQ(Lines(run.standardOutput), kArchives) << run.standardOutput;
+  const std::string list = ReadFileBytes(board.pb + "/A1.BBS");
+  for (int k = 1; k <= kArchives; ++k)
+    EXPECT_NE(list.find("Spiel " + std::to_string(k) + "\r\n"), std::string::npos) << k;
+  EXPECT_TRUE(fs::is_empty(work.Path()));
+}
+
 TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
   // The list's folder is full: the round's copies go again, and each file says
   // why it is not imported.
