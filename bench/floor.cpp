@@ -42,20 +42,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-// The C library's answer about the processor; clang cannot read its header in C++.
-#if defined(__x86_64__) && !defined(__clang__)
-#include <sys/platform/x86.h>
-#define DAVAZAD_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
-#elif defined(__x86_64__)
-#define DAVAZAD_HAS_AVX2() __builtin_cpu_supports("avx2")
-#endif
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -67,6 +53,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "dos/cpu_features.h"
 
 extern char** environ;
 

@@ -225,7 +225,8 @@ const char* const kExitStatusHelp =
     "  1   findings: check found something, import skipped a file (each on standard output)\n"
     "  2   bad usage: unknown command or option, bad argument, board profile or environment\n"
     "  3   the key script of --keys was used up\n"
-    "  74  failure: something could not be read, written or run (one line on standard error)\n"
+    "  74  failure: something could not be read (a file cut short meanwhile among them),\n"
+    "      written or run (one line on standard error)\n"
     "  75  the board is busy: another run holds its lock (or changed a table being sorted);\n"
     "      nothing was done, try again later (a quiet run says nothing)\n";
 

@@ -145,8 +145,9 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
     }
     listed[at] = true;
     if (match == ListedMatch::kOtherCase) {
-      Finding(check, out, Shown(std::string(name)) + " heißt im Verzeichnis " + Shown(files[at].hostName));
-      check.fixes.push_back({number, std::string(name), files[at].hostName});
+      Finding(check, out, Shown(std::string(name)) + " heißt im Verzeichnis " + HostSpelling(files[at]));
+      // A list can take only a name that CP437 spells; another is found by its alias.
+      if (files[at].spelled) check.fixes.push_back({number, std::string(name), files[at].hostName});
     }
   }
   reader.Close();
@@ -157,7 +158,7 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
   const std::string listName = ListInFolder(dos, check.listPath, check.folder) ? ListName(check.listPath) : "";
   for (std::size_t i = 0; i < files.size(); ++i)
     if (!listed[i] && !shared.count(files[i].hostName) && !NeedsNoListing(files[i], listName))
-      Finding(check, out, Shown(files[i].hostName) + " liegt im Verzeichnis, steht aber nicht in der Liste");
+      Finding(check, out, HostSpelling(files[i]) + " liegt im Verzeichnis, steht aber nicht in der Liste");
 }
 
 // What the other lists of a folder that several areas use name, read quietly; a

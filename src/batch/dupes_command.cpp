@@ -51,6 +51,8 @@ struct Board {
   const FolderFile& File(std::uint32_t id) const { return areas[files[id].area].files[files[id].file]; }
   std::uint32_t FolderOf(std::uint32_t id) const { return folderOfArea[files[id].area]; }
   std::string DosPath(std::uint32_t id) const { return areas[files[id].area].folder + File(id).hostName; }
+  // The path for the output: the area's folder and the file's name as the host has it.
+  std::string ShownPath(std::uint32_t id) const { return Shown(areas[files[id].area].folder) + HostSpelling(File(id)); }
 };
 
 // Every listed file of the areas, each once however many entries name it.
@@ -116,7 +118,7 @@ using Members = std::vector<std::uint32_t>;
 void Unreadable(Board& board, std::uint32_t id, const BatchArguments& arguments, const BatchOutput& out) {
   ++board.failed;
   board.content[id] = kUnreadable;
-  out.Error(arguments.command, Shown(board.DosPath(id)) + " kann nicht gelesen werden");
+  out.Error(arguments.command, board.ShownPath(id) + " kann nicht gelesen werden");
 }
 
 // A hash of each file (its first limit bytes), read folder by folder so that each
@@ -216,7 +218,7 @@ void ClassifyContents(Board& board, const BatchArguments& arguments, const Batch
 
 struct Findings {
   std::vector<Members> sameContent;
-  std::vector<std::pair<std::string, Members>> sameName;
+  std::vector<std::pair<std::string, Members>> sameName;  // the name (UTF-8) and its files
   // The entries of each file: entries[entryOrder[firstEntry[id]] ...].
   std::vector<std::uint32_t> entryOrder;
   std::vector<std::uint32_t> firstEntry;
@@ -263,7 +265,9 @@ Findings FindGroups(const Board& board) {
     }
     if (members.size() > 1 && !oneContent) {
       std::sort(members.begin(), members.end(), byPath);
-      findings.sameName.emplace_back(byName[i].first, std::move(members));
+      // The name in capitals as the host spells it, for the output.
+      std::string name = UpperAscii(HostSpelling(board.File(members[0])));
+      findings.sameName.emplace_back(std::move(name), std::move(members));
     }
     i = j;
   }
@@ -310,13 +314,13 @@ void PrintText(const Board& board, const Findings& findings, const BatchOutput& 
     out.Finding("Gleicher Inhalt, " + std::to_string(board.File(group[0]).size) + " Bytes, " +
                 std::to_string(group.size()) + " Files:");
     for (std::uint32_t id : group)
-      out.Finding("  " + Shown(board.DosPath(id)) + (HardLinked(board, group, id) ? " (fester Link)" : "") + "  " +
+      out.Finding("  " + board.ShownPath(id) + (HardLinked(board, group, id) ? " (fester Link)" : "") + "  " +
                   EntriesText(board, findings, id));
   }
   for (const auto& [name, group] : findings.sameName) {
-    out.Finding("Gleicher Name, anderer Inhalt: " + Shown(name));
+    out.Finding("Gleicher Name, anderer Inhalt: " + name);
     for (std::uint32_t id : group)
-      out.Finding("  " + Shown(board.DosPath(id)) + "  " + std::to_string(board.File(id).size) + " Bytes  " +
+      out.Finding("  " + board.ShownPath(id) + "  " + std::to_string(board.File(id).size) + " Bytes  " +
                   EntriesText(board, findings, id));
   }
   const std::size_t c = findings.sameContent.size(), n = findings.sameName.size();
@@ -327,7 +331,7 @@ void PrintText(const Board& board, const Findings& findings, const BatchOutput& 
 
 std::string JsonFile(const Board& board, const Findings& findings, const Members& group, std::uint32_t id) {
   const FolderFile& file = board.File(id);
-  std::string json = "{\"path\": " + JsonText(Shown(board.DosPath(id))) + ", \"size\": " + std::to_string(file.size) +
+  std::string json = "{\"path\": " + JsonText(board.ShownPath(id)) + ", \"size\": " + std::to_string(file.size) +
                      ", \"date\": \"" + IsoDate(file.time) + "\", \"content\": " + std::to_string(board.content[id]) +
                      ", \"hard_link\": " + (HardLinked(board, group, id) ? "true" : "false") + ", \"entries\": [";
   ForEachEntry(board, findings, id, [&](const AreaContents& area, const ListEntry& entry, bool first) {
@@ -350,7 +354,7 @@ void PrintJson(const Board& board, const Findings& findings) {
   json += "], \"same_name\": [";
   for (std::size_t g = 0; g < findings.sameName.size(); ++g) {
     const auto& [name, group] = findings.sameName[g];
-    json += std::string(g ? ", " : "") + "{\"name\": " + JsonText(Shown(name)) + ", \"files\": [";
+    json += std::string(g ? ", " : "") + "{\"name\": " + JsonText(name) + ", \"files\": [";
     for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, findings, group, group[k]);
     json += "]}";
   }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/exit_status.h"
+
 namespace {
 
 struct TerminalReset {
@@ -34,11 +36,13 @@ extern "C" void OnBusError(int) {
     WriteAll(gReset.output, gReset.bytes, gReset.length);
     ::tcsetattr(gReset.input, TCSANOW, &gReset.modes);
   }
+  // Without umlauts: the handler cannot convert a line to the locale's character set.
   static const char kLine[] =
-      "davazad: a file was cut short by another program while it was read (SIGBUS);"
-      " the program ended before it replaced anything\n";
+      "davazad: eine Datei wurde beim Lesen von anderer Seite abgeschnitten (SIGBUS);"
+      " abgebrochen, bevor etwas ersetzt wurde\n";
   WriteAll(STDERR_FILENO, kLine, sizeof kLine - 1);
-  ::_exit(128 + SIGBUS);
+  // A file that could not be read to its end: the failure status, as for any read.
+  ::_exit(exit_status::kFailure);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A file mapped into memory that another program cuts short raises SIGBUS when the
 // lost part is read. The program cannot go on then; the handler ends it the way
 // every other end does as far as a signal handler can: the terminal gets its modes
-// back, one line goes to standard error, and the exit status is 128 + SIGBUS.
+// back, one line goes to standard error, and the run ends with the failure status
+// (74), as for any file that could not be read.
 #pragma once
 
 #include <termios.h>

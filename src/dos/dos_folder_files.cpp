@@ -47,11 +47,16 @@ std::optional<FolderReading> ReadFolder(DosWorld& dos, const std::string& dosDir
   for (Entry& entry : entries) {
     if (OwnFileOwner(entry.name)) reading.ownFiles.push_back(entry.name);
     if (entry.file) {
-      // An ASCII name is its own CP437 spelling.
+      // An ASCII name is its own CP437 spelling; another is spelled in CP437 only
+      // when that spelling leads back to it (a glyph such as U+263A would lead to
+      // the control byte 0x01).
       const bool ascii = std::all_of(entry.name.begin(), entry.name.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
       auto name = ascii ? std::nullopt : cp437::FromUtf8(entry.name);
-      reading.files.push_back({name ? std::move(*name) : entry.name, "", entry.size, entry.time, entry.device, entry.inode});
+      if (name && cp437::ToUtf8(*name) != entry.name) name.reset();
+      const bool spelled = ascii || name.has_value();
+      reading.files.push_back(
+          {name ? std::move(*name) : entry.name, "", entry.size, entry.time, entry.device, entry.inode, spelled});
       reading.entryOfFile.push_back(reading.names.size());
     }
     reading.names.push_back(std::move(entry.name));
@@ -98,6 +103,8 @@ std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::s
   NameFolderFiles(*reading);
   return std::move(reading->files);
 }
+
+std::string HostSpelling(const FolderFile& file) { return file.spelled ? cp437::ToUtf8(file.hostName) : file.hostName; }
 
 std::string ResolvedHostFolder(DosWorld& dos, const std::string& dosDirectory) {
   const auto host = HostPath(dos, dosDirectory);

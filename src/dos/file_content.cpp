@@ -92,10 +92,7 @@ FolderContents::~FolderContents() {
 
 int FolderContents::Open(const FolderFile& file) const {
   if (fd_ < 0) return -1;
-  // A host name that was no UTF-8 is kept as its bytes by the listing, so both
-  // spellings are tried.
-  int fd = ::openat(fd_, cp437::ToUtf8(file.hostName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) fd = ::openat(fd_, file.hostName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::openat(fd_, HostSpelling(file).c_str(), O_RDONLY | O_CLOEXEC);
   // Only a large file gains from the read-ahead advice; a small one would pay a call for it.
   if (fd >= 0 && file.size > kBlock) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd;

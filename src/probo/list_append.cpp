@@ -1,7 +1,7 @@
 // Adding lines to a file list, and taking them out again when a move is undone.
 // The old text is carried byte for byte; the new lines go where every reader of
 // the list sees them: before a Ctrl-Z, on a line of their own.
-#include <cstring>
+#include <string_view>
 
 #include "dos/dos_search.h"
 #include "dos/dos_file.h"
@@ -50,8 +50,9 @@ Attempt AppendOnce(DosWorld& dos, const std::string& listPath, const std::string
   while (old.IsOpen()) {
     const std::size_t got = old.Read(block.data(), block.size());
     if (got == 0) break;
-    const void* eof = std::memchr(block.data(), '\x1a', got);
-    const std::size_t text = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - block.data()) : got;
+    const std::size_t found = std::string_view(block.data(), got).find('\x1a');
+    const bool eof = found != std::string_view::npos;
+    const std::size_t text = eof ? found : got;
     end.See(block.data(), text);
     offset += text;
     if (!list.Write(std::string_view(block).substr(0, text))) return Attempt::kFailed;

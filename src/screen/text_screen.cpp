@@ -91,7 +91,7 @@ int CursorColumn() { return std::min(S().cursorColumn, kScreenColumns); }
 void SaveScreenRows(int firstRow, int lastRow, ScreenArray& buffer) {
   int start = (firstRow - 1) * 160;
   int count = (lastRow - firstRow) * 160 + 160;
-  if (buffer.size() < static_cast<std::size_t>(start + count)) buffer.resize(start + count);
+  if (buffer.size() < static_cast<std::size_t>(start) + count) buffer.resize(static_cast<std::size_t>(start) + count);
   const CellScreen& s = S();
   for (int i = 0; i < count; ++i) buffer[start + i] = s.Byte(start + i);
 }

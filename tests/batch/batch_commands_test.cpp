@@ -395,16 +395,6 @@ TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
 
 namespace {
 
-// Fills the file system that holds folder to the last byte.
-void FillUp(const std::string& folder) {
-  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 // An archive on drive F: (carrier) with a FILE_ID.DIZ, made by the real zip.
 void MakeDescribedZip(const std::string& path) {
   TempDir stage;
@@ -427,7 +417,7 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
   MakeDescribedZip(carrier / "SPIEL.ZIP");
   ScratchMount work(ScratchMount::kTmpfs, 64);
   ASSERT_TRUE(work.Mounted());
-  FillUp(work.Path());
+  FillDisk(work.Path() + "/filler");
   HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
                           {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
   EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
@@ -436,6 +426,38 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
       << run.standardError;
   EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
   EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
+}
+
+TEST(BatchImport, DescriptionsThatFitOnlyInPiecesAreAllTaken) {
+  // Forty descriptions of 12 KiB each into a work folder of 256 KiB: together
+  // they do not fit, each alone does; every archive is imported.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
+  TestBoard board;
+  WriteAreas(board, 1);
+  TempDir carrier;
+  std::vector<std::string> arguments = {"import", "1"};
+  constexpr int kArchives = 40;
+  for (int k = 1; k <= kArchives; ++k) {
+    TempDir stage;
+    std::string diz = "Spiel " + std::to_string(k) + "\r\n";
+    while (diz.size() < 12 * 1024) diz += "...................................\r\n";
+    WriteFileBytes(stage / "FILE_ID.DIZ", diz);
+    const std::string name = "SPIEL" + std::to_string(k) + ".ZIP";
+    fixture::ToolOptions in;
+    in.workingDirectory = stage.Path();
+    ASSERT_EQ(fixture::RunTool({"zip", "-q", carrier / name, "FILE_ID.DIZ"}, in).status, 0);
+    arguments.push_back("F:\\" + name);
+  }
+  ScratchMount work(ScratchMount::kTmpfs, 256);
+  ASSERT_TRUE(work.Mounted());
+  HeadlessRun run = Batch(board, arguments,
+                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  EXPECT_EQ(run.status, exit_status::kDone) << run.standardError << run.standardOutput;
+  EXPECT_EQ(Lines(run.standardOutput), kArchives) << run.standardOutput;
+  const std::string list = ReadFileBytes(board.pb + "/A1.BBS");
+  for (int k = 1; k <= kArchives; ++k)
+    EXPECT_NE(list.find("Spiel " + std::to_string(k) + "\r\n"), std::string::npos) << k;
+  EXPECT_TRUE(fs::is_empty(work.Path()));
 }
 
 TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
@@ -448,7 +470,7 @@ TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
   ASSERT_TRUE(lists.Mounted());
   WriteAreaTable(board.pb + "/filecfg.pro", {{"Voll", "D:\\A1.BBS", "C:\\FILES\\A1"}});
   WriteFileBytes(lists / "A1.BBS", "ALT.ZIP alt\r\n");
-  FillUp(lists.Path());
+  FillDisk(lists.Path() + "/filler");
   TempDir carrier;
   MakeDescribedZip(carrier / "EINS.ZIP");
   MakeDescribedZip(carrier / "ZWEI.ZIP");
@@ -477,7 +499,7 @@ TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
   WriteFileBytes(disk / "PB/A1.BBS", "");
   TempDir carrier;
   MakeDescribedZip(carrier / "SPIEL.ZIP");
-  FillUp(disk.Path());
+  FillDisk(disk.Path() + "/filler");
   HeadlessOptions options;
   options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
   options.environment = {{"DAVAZAD_DRIVES", "C=" + disk.Path() + ";F=" + carrier.Path()},

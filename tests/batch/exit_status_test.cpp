@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dos/exit_status.h"
+#include "faults/syscall_points.h"
 #include "support/cron_run.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
@@ -112,9 +113,33 @@ TEST(ExitStatus, EachClassUnderCron) {
       EXPECT_EQ(run.standardError.rfind(c.errorStart, 0), 0u) << run.standardError;
       EXPECT_EQ(Lines(run.standardError), 1) << run.standardError;
     }
-    if (c.status != exit_status::kDone && c.status != exit_status::kFindings)
+    if (c.status != exit_status::kDone && c.status != exit_status::kFindings) {
       EXPECT_EQ(ReadFileBytes(board.pb + "/filecfg.pro"), tableBefore);
+    }
   }
+}
+
+// Another program cuts the area table short while the sort has it mapped (the run
+// held right after the mapping): the read fails, so the run ends with the failure
+// status and one line, and nothing was replaced or backed up.
+TEST(ExitStatus, ATableCutShortDuringASortIsAFailure) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root for strace";
+  TestBoard board;
+  WriteCleanBoard(board);
+  const std::string table = board.pb + "/filecfg.pro";
+  const std::vector<std::string> holdAtTheMapping = {
+      "strace", "-qq", "-o", "/dev/null", "-P", table, "-e", "trace=mmap", "-e", "inject=mmap:signal=STOP:when=1"};
+  bool reached = false;
+  const CronRun run = RunAsCron({"sort", "files"}, CronEnvironment(board), board.root.Path(), holdAtTheMapping, [&](int pid) {
+    reached = faults::ActAtPause(pid, [&] { fs::resize_file(table, 0); });
+  });
+  ASSERT_TRUE(reached);
+  EXPECT_EQ(run.status, exit_status::kFailure);
+  EXPECT_EQ(run.standardError,
+            "davazad: eine Datei wurde beim Lesen von anderer Seite abgeschnitten (SIGBUS); abgebrochen, bevor etwas "
+            "ersetzt wurde\n");
+  EXPECT_EQ(ReadFileBytes(table), "");
+  EXPECT_FALSE(fs::exists(board.pb + "/filecfg.sik"));
 }
 
 // The full-screen program keeps the same statuses: a busy board, a failure.

@@ -76,6 +76,46 @@ TEST(Messages, BoardDataNeverReachesTheTerminalRaw) {
       << run.standardError;
 }
 
+// Names of the host's files are UTF-8 there and CP437 inside the program: each
+// line shows them as the host has them, in the locale's character set, also one
+// that CP437 cannot spell (listed by its alias) and one that is no UTF-8 at all.
+TEST(Messages, HostNamesAreShownAsTheHostHasThem) {
+  TestBoard board;
+  WriteBoard(board, "_URO~1.ZIP das Original\r\nEURO.ZIP die Kopie\r\n");
+  for (const char* name : {"\xc3\x9c" "bersicht.txt", "caf\xc3\xa9\xe2\x82\xac.txt", "\xe2\x98\xba.txt", "\xe4\xf6.txt"})
+    WriteFileBytes(board.root / ("FILES/A1/" + std::string(name)), "");
+  WriteFileBytes(board.root / "FILES/A1/\xe2\x82\xacuro.zip", "x");
+  WriteFileBytes(board.root / "FILES/A1/EURO.ZIP", "x");
+  struct Case {
+    std::map<std::string, std::string> locale;
+    std::string check, dupes;
+  } cases[] = {
+      {{{"LANG", "C.UTF-8"}},
+       "Area 1: caf\xc3\xa9\xe2\x82\xac.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: \xc3\x9c" "bersicht.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: \xe2\x98\xba.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: \xef\xbf\xbd\xef\xbf\xbd.txt liegt im Verzeichnis, steht aber nicht in der Liste\n",
+       "  C:\\FILES\\A1\\EURO.ZIP  Area 1, Zeile 2: die Kopie\n"
+       "  C:\\FILES\\A1\\\xe2\x82\xacuro.zip  Area 1, Zeile 1: das Original\n"},
+      // cron's environment, without LANG: as the screen writes what ASCII lacks.
+      {{},
+       "Area 1: cafe?.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: Uebersicht.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: ?.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: ??.txt liegt im Verzeichnis, steht aber nicht in der Liste\n",
+       "  C:\\FILES\\A1\\EURO.ZIP  Area 1, Zeile 2: die Kopie\n"
+       "  C:\\FILES\\A1\\?uro.zip  Area 1, Zeile 1: das Original\n"},
+  };
+  for (const Case& c : cases) {
+    CronRun run = Cron(board, {"check", "1", "--quiet"}, c.locale);
+    EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError;
+    EXPECT_EQ(run.standardOutput, c.check);
+    run = Cron(board, {"dupes", "1", "--quiet"}, c.locale);
+    EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError;
+    EXPECT_EQ(run.standardOutput, "Gleicher Inhalt, 1 Bytes, 2 Files:\n" + c.dupes);
+  }
+}
+
 // A list that a Linux editor saved (LF alone) is named as such, not as one long
 // line, its entries are still checked, and --fix-line-ends rewrites it with CR LF.
 TEST(Messages, AListWithLinuxLineEndsIsNamedAndFixedWhenAsked) {

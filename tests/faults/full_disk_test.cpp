@@ -13,17 +13,6 @@
 namespace faults {
 namespace {
 
-// Fills the file system of folder with the file path, then frees slack bytes.
-void Fill(const std::string& path, off_t slack) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  const std::string block(4096, 'f');
-  off_t size = 0;
-  while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) size += 4096;
-  ASSERT_EQ(::ftruncate(fd, size > slack ? size - slack : 0), 0);
-  ::close(fd);
-}
-
 class FullDisk : public ::testing::TestWithParam<Operation> {};
 
 TEST_P(FullDisk, NothingTornOldFilesIntactNothingLeft) {
@@ -39,7 +28,7 @@ TEST_P(FullDisk, NothingTornOldFilesIntactNothingLeft) {
     ASSERT_TRUE(disk.Mounted());
     TempDir work;
     FaultBoard board(disk.Path(), work.Path());
-    Fill(disk / "filler", slack);
+    FillDisk(disk / "filler", slack);
     const HeadlessRun run = board.Run(operation);
     ++tally.tried;
     EXPECT_LT(run.status, 128) << label << run.standardError;

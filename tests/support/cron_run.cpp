@@ -6,7 +6,8 @@
 #include "tools/fixture/run_tool.h"
 
 CronRun RunAsCron(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
-                  const std::string& workingDirectory, const std::vector<std::string>& wrapper) {
+                  const std::string& workingDirectory, const std::vector<std::string>& wrapper,
+                  const std::function<void(int pid)>& whileRunning) {
   TempDir streams;
   std::vector<std::string> argv = {"env", "-i", "PATH=/usr/bin:/bin"};
   for (const auto& [name, value] : environment) argv.push_back(name + "=" + value);
@@ -19,6 +20,7 @@ CronRun RunAsCron(const std::vector<std::string>& arguments, const std::map<std:
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   fixture::ToolOptions options;
   options.workingDirectory = workingDirectory;
+  options.whileRunning = whileRunning;
   const fixture::ToolRun run = fixture::RunTool(argv, options);
   return {run.status, ReadFileBytes(streams / "out"), ReadFileBytes(streams / "err")};
 }

@@ -3,6 +3,7 @@
 // /dev/null, standard output and error into files).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ struct CronRun {
   std::string standardError;
 };
 
-// wrapper: a command the binary runs under (strace ...), empty for none.
+// wrapper: a command the binary runs under (strace ...), empty for none;
+// whileRunning: called with the process (the wrapper's) started, before the wait.
 CronRun RunAsCron(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
-                  const std::string& workingDirectory, const std::vector<std::string>& wrapper = {});
+                  const std::string& workingDirectory, const std::vector<std::string>& wrapper = {},
+                  const std::function<void(int pid)>& whileRunning = {});

@@ -1,11 +1,26 @@
 #include "support/scratch_mount.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 bool RunCommand(const std::string& commandLine) { return std::system(commandLine.c_str()) == 0; }
+
+void FillDisk(const std::string& path, long slack) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0) << path;
+  const std::string block(4096, 'f');
+  off_t size = 0;
+  for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) size += n;
+  if (slack > 0) {
+    ASSERT_EQ(::ftruncate(fd, size > slack ? size - slack : 0), 0);
+  }
+  ::close(fd);
+}
 
 ScratchMount::ScratchMount(Kind kind, int size) : point_(holder_ / "mnt") {
   std::filesystem::create_directory(point_);

@@ -41,5 +41,9 @@ class ReadOnlyBind {
   bool bound_ = false, readOnly_ = false;
 };
 
+// Fills the file system that holds path with the file path, to the last byte,
+// then frees slack bytes of it again.
+void FillDisk(const std::string& path, long slack = 0);
+
 // Runs a command line through /bin/sh; true on exit status 0.
 bool RunCommand(const std::string& commandLine);

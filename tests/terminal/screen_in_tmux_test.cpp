@@ -82,9 +82,10 @@ TEST(ScreenInTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     int status;
   };
   // SIGBUS stands for a mapped file cut short by another program: it cannot be
-  // survived, and its handler gives the terminal back by itself.
+  // survived, and its handler gives the terminal back by itself and ends the run
+  // with the failure status, as a file that could not be read.
   const SignalCase cases[] = {
-      {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}, {"Ctrl+C", 0, 130}, {"SIGBUS", SIGBUS, 135}};
+      {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}, {"Ctrl+C", 0, 130}, {"SIGBUS", SIGBUS, 74}};
   for (const SignalCase& c : cases) {
     TmuxSession session(KeyTestInShell("tmux-256color", "LC_ALL=C.UTF-8"));
     ASSERT_TRUE(session.WaitForText("Tastentest"));

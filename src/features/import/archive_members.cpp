@@ -201,8 +201,10 @@ std::optional<std::vector<ArchiveMember>> ReadArj(const Bytes& bytes) {
   const std::uint64_t searched = std::min<std::uint64_t>(bytes.Size(), 1 << 20);
   if (!bytes.Get(0, searched, block)) return std::nullopt;
   for (; offset + 1 < searched && !main; ++offset)
-    if (static_cast<unsigned char>(block[offset]) == 0x60 && static_cast<unsigned char>(block[offset + 1]) == 0xEA)
-      if ((main = ReadArjHeader(bytes, offset)) && main->basic.empty()) main.reset();
+    if (static_cast<unsigned char>(block[offset]) == 0x60 && static_cast<unsigned char>(block[offset + 1]) == 0xEA) {
+      main = ReadArjHeader(bytes, offset);
+      if (main && main->basic.empty()) main.reset();
+    }
   if (!main || main->basic.size() < 30) return std::nullopt;
   std::vector<ArchiveMember> members;
   for (offset = main->next;;) {

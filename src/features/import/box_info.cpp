@@ -41,7 +41,7 @@ const char* KindWord(ArchiveKind kind) {
   return "";
 }
 
-PackOutcome Cause(std::string text) { return {false, text.substr(0, kBoxWidth)}; }
+PackOutcome Cause(const std::string& text) { return {false, text.substr(0, kBoxWidth)}; }
 
 // The cause of the failure just met (expected): what was done and the reason.
 PackOutcome FailureCause(DosWorld& dos, const std::string& what) {

@@ -27,6 +27,15 @@ std::string TimeOfDay() {
   return LeadingZeros(s / 3600, 2) + ":" + LeadingZeros(s / 60 % 60, 2) + ":" + LeadingZeros(s % 60, 2);
 }
 
+// A charge in its field; one that is no finite number (the charge file holds
+// an infinity or a NaN) is said to be invalid there, right-aligned as a number.
+std::string ChargeText(double value) {
+  const std::string format = "######.##";
+  if (std::isfinite(value)) return FormatNumber(value, format);
+  const std::string invalid = "ungültig"_dos;
+  return std::string(format.size() - invalid.size(), ' ') + invalid;
+}
+
 }  // namespace
 
 void ShowStatisticsWindow(const std::string& todayText) {
@@ -62,11 +71,11 @@ void ShowUsersInTotal(std::int64_t users) {
 void ShowCharges(double count, double lastCall, double today, double total) {
   Write(12, 33, 0, 7, FormatNumber(count, "(#####)"));
   Write(11, 41, 0, 7, "Gebühren letzter Anruf: "_dos);
-  Write(11, 65, 15, 7, FormatNumber(lastCall, "######.##"));
+  Write(11, 65, 15, 7, ChargeText(lastCall));
   Write(12, 41, 0, 7, "Gebühren heute        : "_dos);
-  Write(12, 65, 15, 7, FormatNumber(today, "######.##"));
+  Write(12, 65, 15, 7, ChargeText(today));
   Write(13, 41, 0, 7, "Gebühren gesamt       : "_dos);
-  Write(13, 65, 15, 7, FormatNumber(total, "######.##"));
+  Write(13, 65, 15, 7, ChargeText(total));
 }
 
 void ShowCallersToday(int callers) { Write(11, 26, 15, 7, FormatNumber(callers, "######")); }

@@ -490,24 +490,17 @@ TEST_F(EditorTest, LinesAHostEditorEndsWithALineFeedComeBackWithCrLf) {
   }
 }
 
-TEST_F(EditorTest, AListTheEditorTurnsToLineFeedsAloneIsNotRewritten) {
-  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\nsed -i 's/\\r$//' \"$1\"\n");
-  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
-  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
-  settings.externalEditor = "D:\\edit.sh";
-  EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
-}
-
-TEST_F(EditorTest, AListTheEditorLeavesAloneIsNotRewritten) {
-  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\ntouch \"$1\"\n");
-  fs::permissions(dir / "edit.sh", fs::perms::owner_all);
-  WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
-  const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
-  settings.externalEditor = "D:\\edit.sh";
-  EXPECT_EQ(Run("<Return><F10>"), 3);
-  EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
+TEST_F(EditorTest, AListTheEditorLeavesAloneOrTurnsToLineFeedsAloneIsNotRewritten) {
+  for (const char* edit : {"touch \"$1\"", "sed -i 's/\\r$//' \"$1\""}) {
+    SCOPED_TRACE(edit);
+    WriteFileBytes(dir / "edit.sh", std::string("#!/bin/sh\n") + edit + "\n");
+    fs::permissions(dir / "edit.sh", fs::perms::owner_all);
+    WriteFileBytes(dir / "pb/SPIELE.BBS", kUmlautList);
+    const FileIdentity before = IdentityOf(dos, "D:\\PB\\SPIELE.BBS");
+    settings.externalEditor = "D:\\edit.sh";
+    EXPECT_EQ(Run("<Return><F10>"), 3);
+    EXPECT_EQ(IdentityOf(dos, "D:\\PB\\SPIELE.BBS"), before);
+  }
 }
 
 TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {

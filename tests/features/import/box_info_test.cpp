@@ -252,30 +252,25 @@ TEST(PackingRefused, ADamagedArchiveStaysAsItWas) {
   }
 }
 
-TEST(PackingRefused, AFullDiskForTheWorkCopyIsANotice) {
+TEST(PackingRefused, AWorkFolderWithoutRoomIsANotice) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
-  Board board;
-  MakeVariant(kVariants[0], board.cd + "/SPIEL.ZIP");
-  ScratchMount work(ScratchMount::kTmpfs, 16);
-  ASSERT_TRUE(work.Mounted());
-  HeadlessOptions options = board.Options();
-  options.environment["TMPDIR"] = work.Path();
-  const HeadlessRun run = RunHeadless(kImportAndPack, options);
-  ExpectRefused(board, run, "SPIEL.ZIP", "kein Platz mehr");
-}
-
-TEST(PackingRefused, AnArchiverThatRunsOutOfRoomIsANotice) {
-  // Room for the work copy but not for the archiver's own work on it.
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root (mounts a small tmpfs)";
-  Board board;
-  MakeVariant(kVariants[0], board.cd + "/SPIEL.ZIP");
-  ASSERT_LT(fs::file_size(board.cd + "/SPIEL.ZIP"), 32u << 10);
-  ScratchMount work(ScratchMount::kTmpfs, 64);
-  ASSERT_TRUE(work.Mounted());
-  HeadlessOptions options = board.Options();
-  options.environment["TMPDIR"] = work.Path();
-  const HeadlessRun run = RunHeadless(kImportAndPack, options);
-  ExpectRefused(board, run, "SPIEL.ZIP", "kein Platz mehr im Arbeitsordner");
+  struct Case {
+    int kib;
+    const char* notice;
+  };
+  // No room for the work copy; room for it but not for the archiver's own work on it.
+  for (const Case& c : {Case{16, "kein Platz mehr"}, Case{64, "kein Platz mehr im Arbeitsordner"}}) {
+    SCOPED_TRACE(c.kib);
+    Board board;
+    MakeVariant(kVariants[0], board.cd + "/SPIEL.ZIP");
+    ASSERT_LT(fs::file_size(board.cd + "/SPIEL.ZIP"), 32u << 10);
+    ScratchMount work(ScratchMount::kTmpfs, c.kib);
+    ASSERT_TRUE(work.Mounted());
+    HeadlessOptions options = board.Options();
+    options.environment["TMPDIR"] = work.Path();
+    const HeadlessRun run = RunHeadless(kImportAndPack, options);
+    ExpectRefused(board, run, "SPIEL.ZIP", c.notice);
+  }
 }
 
 TEST(PackingRefused, TheBatchImportListsTheFileAndReportsTheFinding) {
@@ -327,8 +322,10 @@ TEST(PackingRefused, AnArchiverThatFailsAtAnyWriteNeverDamagesTheArchive) {
     if (run.standardOutput.find("Box-Info nicht dazugepackt") != std::string::npos) {
       EXPECT_EQ(run.status, 1) << run.standardError;
       EXPECT_TRUE(ReadFileBytes(placed) == ReadFileBytes(board.cd + "/SPIEL.ARJ")) << "the archive was changed";
-      if (crashed) EXPECT_NE(run.standardOutput.find("(der Packer ist abgestürzt (Signal 6))"), std::string::npos)
-          << run.standardOutput;
+      if (crashed) {
+        EXPECT_NE(run.standardOutput.find("(der Packer ist abgestürzt (Signal 6))"), std::string::npos)
+            << run.standardOutput;
+      }
     } else {
       EXPECT_EQ(run.status, 0) << run.standardOutput << run.standardError;
       EXPECT_FALSE(crashed) << run.standardOutput;

@@ -385,20 +385,6 @@ TEST(Import, FileNamesReachTheArchiversAsData) {
   EXPECT_FALSE(fs::exists(board.c + "/PROG/X"));
 }
 
-namespace {
-
-// Fills the file system that holds folder to the last byte.
-void FillUp(const std::string& folder) {
-  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
-}  // namespace
-
 TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
   // The download folder, the folder of the list, or the whole board on a full
   // disk: the notice says why, nothing is listed without its copy or copied
@@ -421,7 +407,7 @@ TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
     ASSERT_TRUE(disk.Mounted());
     fs::copy(keep.Path(), disk.Path(), fs::copy_options::recursive);
     ASSERT_EQ(::mount(disk.Path().c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0);
-    FillUp(folder);
+    FillDisk(folder + "/filler");
     // The file, area 1 (its description from the archive): the notice, Return;
     // the browser again, Esc, Q.
     const HeadlessRun run =

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "dos/dos_drives.h"
+#include "dos/exit_status.h"
 #include "dos/dos_world.h"
 #include "features/sorting/record_cache.h"
 #include "support/headless.h"
@@ -181,7 +182,7 @@ TEST_F(Sortdat, AMappedFileCutShortByAnotherProgramEndsTheProgramClearly) {
         std::string scratch;
         std::fprintf(stderr, "%c", cache.RecordView(600, scratch)[0]);
       },
-      ::testing::ExitedWithCode(128 + SIGBUS), "a file was cut short by another program");
+      ::testing::ExitedWithCode(exit_status::kFailure), "eine Datei wurde beim Lesen von anderer Seite abgeschnitten");
 }
 
 // The sort in memory goes through an index of key prefixes; it must end in the

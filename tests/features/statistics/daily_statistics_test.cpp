@@ -2,7 +2,10 @@
 // over caller logs, user files, charge files and time logs written as the board does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +104,15 @@ TEST(DailyStatistics, ShowsTodaysCallersUseTimeChargesAndLog) {
   EXPECT_EQ(s.Text(25, 1, 80).find("<ESC = Ende>"), 34u);
 }
 
+namespace {
+
+// The cells a UTF-8 text takes on the screen: one per character.
+int Cells(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
 TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
   struct Place {
     int row, column;
@@ -147,6 +159,15 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
        fixture::ChargeRecord({0, 0, 1e300, 1, fixture::DateText(kToday)}),
        true,
        {{13, 41, "Gebühren gesamt       : %100000000000000"}, {14, 3, std::string(20, ' ')}, {16, 5, "000 Anna"}}},
+      {"charges that are no numbers are said to be invalid, in their fields",
+       fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
+       fixture::ChargeRecord({std::numeric_limits<double>::infinity(), std::nan(""),
+                              -std::numeric_limits<double>::infinity(), 1, fixture::DateText(kToday)}),
+       true,
+       {{11, 41, "Gebühren letzter Anruf:  ungültig"},
+        {12, 41, "Gebühren heute        :  ungültig"},
+        {13, 41, "Gebühren gesamt       :  ungültig"},
+        {12, 33, "(    1)"}}},
       {"charge file of length 0",
        fixture::CallRecord(CallOn(kToday, 8, 0, 9, 0)),
        "",
@@ -188,7 +209,7 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
     HeadlessRun run = board.Run("<Esc>");
     EXPECT_EQ(run.status, 0) << c.what << run.standardError;
     for (const Place& p : c.places)
-      EXPECT_EQ(run.Final().Text(p.row, p.column, static_cast<int>(p.text.size())), p.text)
+      EXPECT_EQ(run.Final().Text(p.row, p.column, Cells(p.text)), p.text)
           << c.what << " row " << p.row << " column " << p.column;
   }
 }
