@@ -201,6 +201,13 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
   return 0;
 }
 
+void BeginOperationWithTheFirstStep(DosWorld& dos, std::string_view kind, JournalOperation& operation) {
+  operation.id.clear();
+  if (JournalPath(dos).empty()) return;
+  operation.id = Number(RecordsOfThisRun(dos).size() + 1);
+  NoteWithNext(dos, {"begin", {operation.id, std::string(kind)}});
+}
+
 bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
   CallSite site(dos, where, "Schreiben des Journals");
   NoteHostFailure(dos, JournalPath(dos), error);
