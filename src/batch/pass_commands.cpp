@@ -40,7 +40,7 @@ std::optional<PassArea> UsableArea(DosWorld& dos, int number, const BatchArgumen
   PassArea area{number, "", "", ReadArea(table, number)};
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());
-  if (!UsableListPath(dos, area.listPath) || !UsableDownloadPath(dos, PathValue(area.record.DownloadPath()))) {
+  if (!PathProblemsOfRecord(dos, area.listPath, PathValue(area.record.DownloadPath())).None()) {
     out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
     return std::nullopt;
   }

@@ -72,6 +72,11 @@ LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::str
 // fixed-name files and their work folders.
 LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep);
+// Removes from hostFolder those of the own files named (host names, as a listing
+// of the folder just gave them: dos/dos_folder_files.h) that runs now gone left,
+// not the paths in keep, without reading the folder again. Returns the names removed.
+std::vector<std::string> RemoveDeadOwnFilesNamed(const std::string& hostFolder, const std::vector<std::string>& names,
+                                                 const std::vector<std::string>& keep, LeftoversRemoved& removed);
 // Removes the own files of runs that are no longer alive from the folders named
 // (not the paths in keep) and, from the work folders of gone runs in the
 // temporary folder, the places and fixed-name files they name, then the folders.
