@@ -22,6 +22,7 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 #include "dos/dos_file.h"
 
 namespace {
@@ -335,6 +336,8 @@ int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) - std::stoll(days) * 86400;
   int done = 0;
   std::size_t areasDone = 0;
+  // The areas' operations follow one another: each one's end goes with the next one's begin.
+  const EndsWaitForTheNext ends(dos);
   for (const PassArea& source : sources) {
     const std::string stage = CountedOf(areasDone++, sources.size(), "Area", "Areas") + ", ";
     out.Progress([&] { return "davazad prune: " + stage + "Area " + std::to_string(source.number) + " wird gelesen"; });

@@ -235,6 +235,11 @@ std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::stri
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
+std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
+  NoteOnceWithNext(dos, {"place", {hostFolder}});
+  return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
+}
+
 int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = FreshOwnPath(dos, hostFolder, kind);

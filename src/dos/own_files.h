@@ -38,6 +38,9 @@ int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_vi
 // A fresh own name of this process in hostFolder (not created), the folder noted;
 // "" with errno set when the folder could not be noted.
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
+// The same with the folder's note waiting for the next note of the journal
+// (dos/run_journal.h), for a name that is made only after a later note.
+std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
 
 // Notes in the run's journal that own files may be made in hostFolder (once a
 // run); 0 or the errno of the journal's failure.

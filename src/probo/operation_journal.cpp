@@ -7,6 +7,7 @@
 
 #include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/held_files.h"
 #include "dos/own_files.h"
@@ -210,7 +211,18 @@ bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
 void EndOperation(DosWorld& dos, const JournalOperation& operation) {
   // An end that fails leaves records whose files are in order: a start finds
   // nothing to do for them.
-  if (!operation.id.empty()) NoteInJournal(dos, {{"end", {operation.id}}});
+  if (operation.id.empty()) return;
+  if (dos.journal.endsWait) NoteWithNext(dos, {"end", {operation.id}});
+  else NoteInJournal(dos, {{"end", {operation.id}}});
+}
+
+EndsWaitForTheNext::EndsWaitForTheNext(DosWorld& dos) : dos_(dos), before_(dos.journal.endsWait) {
+  dos.journal.endsWait = true;
+}
+
+EndsWaitForTheNext::~EndsWaitForTheNext() {
+  dos_.journal.endsWait = before_;
+  NoteInJournal(dos_, {});
 }
 
 int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vector<ImportStep>& steps) {

@@ -39,6 +39,22 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
 bool FailedToNote(DosWorld& dos, int error, std::source_location where = std::source_location::current());
 // Ends it; what follows no longer needs the next start.
 void EndOperation(DosWorld& dos, const JournalOperation& operation);
+// While one lives, an operation's end waits for the next note (dos/run_journal.h),
+// the next operation's begin: one flushed write for both. A lost end costs the
+// next start only a look at files that are in order; what waits is written when
+// it goes. For a command that runs operations one after another and changes
+// nothing but through them meanwhile.
+class EndsWaitForTheNext {
+ public:
+  explicit EndsWaitForTheNext(DosWorld& dos);
+  ~EndsWaitForTheNext();
+  EndsWaitForTheNext(const EndsWaitForTheNext&) = delete;
+  EndsWaitForTheNext& operator=(const EndsWaitForTheNext&) = delete;
+
+ private:
+  DosWorld& dos_;
+  bool before_;
+};
 
 // A file copied into an area.
 struct ImportStep {
