@@ -320,6 +320,11 @@ std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostF
 
 std::vector<std::string> ClearUpThisRun(DosWorld& dos) {
   if (JournalPath(dos).empty()) return {};
+  // A run that noted nothing left nothing: the journal keeps what it holds.
+  if (RecordsOfThisRun(dos).empty()) {
+    CloseJournal(dos, LeftRecords(dos));
+    return {};
+  }
   std::vector<JournalRecord> mine{RunRecord(ThisRun())};
   mine.insert(mine.end(), RecordsOfThisRun(dos).begin(), RecordsOfThisRun(dos).end());
   ClearedUp cleared = FinishOrUndo(dos, mine);
