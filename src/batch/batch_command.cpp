@@ -201,6 +201,7 @@ int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, BatchArguments& arg
     }
     arguments.settings = Settings{};
     ReadSettings(dos, arguments.settings);
+    out.StartProgress();
     const int status = entry.run(dos, arguments, out);
     out.EndProgress();
     return status;

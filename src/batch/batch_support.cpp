@@ -43,6 +43,10 @@ std::string Counted(std::size_t count, const std::string& one, const std::string
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+std::string CountedOf(std::size_t done, std::size_t total, const std::string& one, const std::string& many) {
+  return std::to_string(done) + " von " + Counted(total, one, many);
+}
+
 std::string Shown(const std::string& dosText) { return cp437::ToUtf8(dosText); }
 
 std::string PathText(DosWorld& dos, const std::string& dosPath) {

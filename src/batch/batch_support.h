@@ -36,6 +36,7 @@ struct BatchOutput {
   void Progress(Text&& text, bool newStep = false) const {
     if (progress.Due(quiet, newStep)) progress.Show(text(), charset);
   }
+  void StartProgress() const { progress.Start(quiet); }
   void EndProgress() const { progress.Clear(); }
   mutable ProgressLine progress;
   void Report(const std::string& line) const;
@@ -50,6 +51,8 @@ struct BatchOutput {
 
 // A count with its noun in the right number: "1 Befund", "3 Befunde".
 std::string Counted(std::size_t count, const std::string& one, const std::string& many);
+// How far work got, for a progress line: "3 von 6 Areas".
+std::string CountedOf(std::size_t done, std::size_t total, const std::string& one, const std::string& many);
 
 // A CP437 text of the board as UTF-8 for the output.
 std::string Shown(const std::string& dosText);

@@ -56,7 +56,8 @@ std::vector<std::string> AreaPathProblems(DosWorld& dos, const AreaRecord& recor
     if (!problem.empty()) problems.push_back(what + (path.empty() ? " " : " " + Shown(path) + ": ") + problem);
   };
   const std::string list = PathValue(record.FileListPath()), folder = PathValue(record.DownloadPath());
-  add("Dateiliste", list, ListPathProblem(dos, list));
-  add("Download-Verzeichnis", folder, DownloadPathProblem(dos, folder));
+  const RecordPathProblems found = PathProblemsOfRecord(dos, list, folder);
+  add("Dateiliste", list, found.list);
+  add("Download-Verzeichnis", folder, found.download);
   return problems;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <unordered_map>
@@ -211,24 +212,64 @@ void FixListOf(DosWorld& dos, AreaCheck& check, const CheckOptions& options, con
   }
 }
 
+// Own files of runs that are gone (also ones planted under such names) go from
+// every place the program could have put them: from each download folder as the
+// comparison reads it, and from the other places (the Probo and the program
+// directory, the folders of the lists, the folders of areas not compared) at the
+// end. Those that cannot go are findings.
+struct OwnFileClearing {
+  std::vector<std::string> keep;  // held files that the journal's left records still need
+  std::set<std::string> read;     // host folders cleared as they were read, without a last "/"
+  int findings = 0;
+};
+
+std::string WithoutLastSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void NameNotRemoved(const LeftoversRemoved& removed, OwnFileClearing& clearing, const BatchOutput& out) {
+  for (const std::string& left : removed.notRemoved) {
+    out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
+    ++clearing.findings;
+  }
+}
+
+// The folder is compared as it is once they are gone.
+void ClearReadFolder(FolderReading& contents, OwnFileClearing& clearing, const BatchOutput& out) {
+  clearing.read.insert(WithoutLastSlash(contents.hostFolder));
+  if (contents.ownFiles.empty()) return;
+  LeftoversRemoved removed;
+  ForgetEntries(contents, RemoveDeadOwnFilesNamed(contents.hostFolder, contents.ownFiles, clearing.keep, removed));
+  NameNotRemoved(removed, clearing, out);
+}
+
+void ClearOtherPlaces(DosWorld& dos, const Settings& settings, OwnFileClearing& clearing, const BatchOutput& out) {
+  std::vector<std::string> places;
+  for (std::string& place : OwnFilePlaces(dos, settings.proboDir, settings.programDir))
+    if (!clearing.read.contains(WithoutLastSlash(place))) places.push_back(std::move(place));
+  NameNotRemoved(RemoveLeftovers(places, clearing.keep), clearing, out);
+}
+
 void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
-               const BatchOutput& out) {
+               OwnFileClearing& clearing, const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
   const std::vector<std::string> problems = AreaPathProblems(dos, record);
   for (const std::string& problem : problems) Finding(check, out, problem);
   if (!problems.empty()) return;
-  const auto files = FilesInFolder(dos, check.folder);
-  const bool listThere = WithFailureExpected(dos, [&] { return FileExists(dos, check.listPath); });
-  if (!files) Finding(check, out, "Download-Verzeichnis " + PathText(dos, check.folder) + " fehlt");
-  if (!listThere) Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) + " fehlt");
-  if (!files || !listThere) return;
+  auto contents = ReadFolder(dos, check.folder);
+  if (contents) ClearReadFolder(*contents, clearing, out);
+  const std::uint64_t links = LinksOfOrdinaryFile(dos, check.listPath);
+  if (!contents) Finding(check, out, "Download-Verzeichnis " + PathText(dos, check.folder) + " fehlt");
+  if (links == 0) Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) + " fehlt");
+  if (!contents || links == 0) return;
   // A new version would leave the other name with the old one: the passes and
   // the imports leave such a list alone.
-  if (LinkCount(dos, check.listPath) > 1)
+  if (links > 1)
     Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) +
                             " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
-  const FolderIndex index = IndexFolder(*files);
+  const FolderIndex index = IndexFolder(*contents);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;
   const auto key = shared.keyOfArea.find(check.area);
@@ -258,19 +299,9 @@ SharedFolders AreasByFolder(DosWorld& dos, RecordFile& table, int count) {
   return shared;
 }
 
-// The host folders where the program's own files can lie: every area's download
-// folder and list folder, the Probo and the program directory.
-// Own files of runs that are gone (also ones planted under such names) go from
-// every place the program could have put them; those that cannot go are findings,
-// and so is an operation a start could not finish.
-int ClearOwnFiles(DosWorld& dos, const Settings& settings, const BatchOutput& out) {
-  const LeftoversRemoved removed =
-      RemoveLeftovers(OwnFilePlaces(dos, settings.proboDir, settings.programDir), HeldForLeftRecords(dos));
+// An operation that a start could not finish is a finding.
+int UnfinishedOperations(DosWorld& dos, const BatchOutput& out) {
   int findings = 0;
-  for (const std::string& left : removed.notRemoved) {
-    out.Finding("eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + left);
-    ++findings;
-  }
   for (const JournalRecord& record : LeftRecords(dos))
     if (record.kind == "begin") {
       out.Finding("im Journal " + JournalPath(dos) + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
@@ -295,14 +326,15 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   RecordFile table;
   OpenAreaTable(dos, arguments.settings.proboDir, table);
   SharedFolders shared = AreasByFolder(dos, table, *count);
-  int findings = ClearOwnFiles(dos, arguments.settings, out);
+  int findings = UnfinishedOperations(dos, out);
+  OwnFileClearing clearing{HeldForLeftRecords(dos), {}, 0};
   bool failed = false;
   const CheckOptions options{arguments.Has("--fix-case"), arguments.Has("--fix-line-ends")};
   std::size_t done = 0;
   for (int area : areas) {
     out.Progress([&] {
       return "davazad check: " + std::to_string(done) + " von " + Counted(areas.size(), "Area", "Areas") +
-             " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde");
+             " geprüft, " + Counted(static_cast<std::size_t>(findings + clearing.findings), "Befund", "Befunde");
     });
     ++done;
     const AreaRecord record = ReadArea(table, area);
@@ -310,10 +342,12 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     if (!named && CleanText(record.AreaName()).empty() && PathValue(record.FileListPath()).empty()) continue;
     AreaCheck check;
     check.area = area;
-    CheckArea(dos, check, record, options, shared, out);
+    CheckArea(dos, check, record, options, shared, clearing, out);
     findings += check.findings;
     failed = failed || check.failed;
   }
+  ClearOtherPlaces(dos, arguments.settings, clearing, out);
+  findings += clearing.findings;
   out.Report(Counted(areas.size(), "Area", "Areas") + " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde"));
   return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
                             failed ? exit_status::kFailure : exit_status::kDone);

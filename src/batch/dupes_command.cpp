@@ -3,7 +3,6 @@
 // Sizes first, then a hash of the first block, then of the whole file, and the
 // bytes compared before two files count as the same.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -64,7 +63,10 @@ Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, cons
   std::vector<std::uint32_t> ownerOfFolder;                   // the first area that read it
   std::vector<std::vector<std::int32_t>> idOfFile;            // per area that owns its folder
   std::unordered_map<std::uint32_t, std::unordered_map<std::string, std::uint32_t>> sharedNames;
+  std::size_t done = 0;
   for (int number : numbers) {
+    out.Progress([&] { return "davazad dupes: " + CountedOf(done, numbers.size(), "Area", "Areas") + " gelesen"; });
+    ++done;
     const AreaRecord record = ReadArea(table, number);
     if (!named && IsEmptySlot(record)) continue;
     AreaContents area = ReadAreaContents(dos, record, number);
@@ -122,16 +124,19 @@ void Unreadable(Board& board, std::uint32_t id, const BatchArguments& arguments,
 }
 
 // A hash of each file (its first limit bytes), read folder by folder so that each
-// folder is opened once.
-std::vector<std::uint64_t> Hashes(Board& board, Members files, std::uint64_t limit, const BatchArguments& arguments,
-                                  const BatchOutput& out) {
+// folder is opened once. what names the step in the progress line.
+std::vector<std::uint64_t> Hashes(Board& board, Members files, std::uint64_t limit, const std::string& what,
+                                  const BatchArguments& arguments, const BatchOutput& out) {
   std::sort(files.begin(), files.end(), [&](std::uint32_t a, std::uint32_t b) {
     return board.FolderOf(a) != board.FolderOf(b) ? board.FolderOf(a) < board.FolderOf(b) : a < b;
   });
   std::vector<std::uint64_t> hashes(board.files.size());
   std::unique_ptr<FolderContents> folder;
   std::uint32_t open = UINT32_MAX;
+  std::size_t done = 0;
   for (std::uint32_t id : files) {
+    out.Progress([&] { return "davazad dupes: " + CountedOf(done, files.size(), "File", "Files") + what; });
+    ++done;
     if (board.FolderOf(id) != open) {
       open = board.FolderOf(id);
       folder = std::make_unique<FolderContents>(board.folders[open]);
@@ -170,7 +175,7 @@ void ClassifyContents(Board& board, const BatchArguments& arguments, const Batch
   const auto size = [&](std::uint32_t id) { return board.File(id).size; };
   Members candidates;
   for (const Members& run : Runs(board, sized, size)) candidates.insert(candidates.end(), run.begin(), run.end());
-  const std::vector<std::uint64_t> first = Hashes(board, candidates, kFirstBlock, arguments, out);
+  const std::vector<std::uint64_t> first = Hashes(board, candidates, kFirstBlock, ", ihre ersten 4 KiB gelesen", arguments, out);
   const auto byFirst = [&](std::uint32_t id) { return std::make_pair(size(id), first[id]); };
   Members large;
   std::vector<Members> groups;
@@ -178,12 +183,17 @@ void ClassifyContents(Board& board, const BatchArguments& arguments, const Batch
     if (size(run[0]) > kFirstBlock) large.insert(large.end(), run.begin(), run.end());
     else groups.push_back(std::move(run));
   }
-  const std::vector<std::uint64_t> whole = Hashes(board, large, UINT64_MAX, arguments, out);
+  const std::vector<std::uint64_t> whole = Hashes(board, large, UINT64_MAX, " ganz gelesen", arguments, out);
   for (Members& run : Runs(board, large, [&](std::uint32_t id) { return std::make_tuple(size(id), first[id], whole[id]); }))
     groups.push_back(std::move(run));
   // The bytes decide: each file joins the first class whose first file it equals.
   int classes = 0;
+  std::size_t compared = 0;
   for (const Members& group : groups) {
+    out.Progress([&] {
+      return "davazad dupes: " + CountedOf(compared, groups.size(), "Gruppe", "Gruppen") + " Byte für Byte verglichen";
+    });
+    ++compared;
     Members firsts;
     for (std::uint32_t id : group) {
       if (board.content[id] == kUnreadable) continue;
@@ -343,7 +353,7 @@ std::string JsonFile(const Board& board, const Findings& findings, const Members
   return json + "]}";
 }
 
-void PrintJson(const Board& board, const Findings& findings) {
+void PrintJson(const Board& board, const Findings& findings, const BatchOutput& out) {
   std::string json = "{\"files_compared\": " + std::to_string(board.files.size()) + ", \"same_content\": [";
   for (std::size_t g = 0; g < findings.sameContent.size(); ++g) {
     const Members& group = findings.sameContent[g];
@@ -358,8 +368,8 @@ void PrintJson(const Board& board, const Findings& findings) {
     for (std::size_t k = 0; k < group.size(); ++k) json += (k ? ", " : "") + JsonFile(board, findings, group, group[k]);
     json += "]}";
   }
-  json += "]}\n";
-  std::fputs(json.c_str(), stdout);
+  json += "]}";
+  out.Data(json);
 }
 
 }  // namespace
@@ -376,7 +386,7 @@ int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   Board board = ReadBoard(dos, areas, !named->empty(), arguments, out);
   ClassifyContents(board, arguments, out);
   const Findings findings = FindGroups(board);
-  if (arguments.Has("--json")) PrintJson(board, findings);
+  if (arguments.Has("--json")) PrintJson(board, findings, out);
   else PrintText(board, findings, out);
   const bool found = !findings.sameContent.empty() || !findings.sameName.empty();
   return exit_status::Worse(board.failed ? exit_status::kFailure : exit_status::kDone,

@@ -25,6 +25,10 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
   std::vector<IndexLine> index;
   int failed = 0;
   for (int number = 1; number <= *count; ++number) {
+    out.Progress([&] {
+      return "davazad html: " + CountedOf(static_cast<std::size_t>(number - 1), static_cast<std::size_t>(*count), "Area",
+                                          "Areas") + " gelesen";
+    });
     const AreaRecord record = ReadArea(table, number);
     if (IsEmptySlot(record)) continue;
     const AreaContents area = ReadAreaContents(dos, record, number);
@@ -44,6 +48,7 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     }
     index.push_back({number, area.name, figures});
   }
+  out.Progress([&] { return "davazad html: die Seiten werden an ihren Platz gelegt"; }, true);
   auto problem = pages.Put("index.html", IndexPage(index));
   if (!problem) problem = pages.Publish();
   if (problem) {

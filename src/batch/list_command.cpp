@@ -2,7 +2,6 @@
 // files of the areas named, each with its size, date and first description line;
 // or only the numbers and names of the areas.
 #include <algorithm>
-#include <cstdio>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
@@ -100,12 +99,17 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     }
     return exit_status::kDone;
   }
-  if (json) std::fputs("{\"areas\": [", stdout);
+  // One area's object a line, printed through the output so that a progress line
+  // never mixes with it; each waits for the next to know whether a comma follows.
+  if (json) out.Data("{\"areas\": [");
+  std::string held;
   if (!json && !files) out.Report("Area  Gruppe    Files          Bytes  Neueste     Name");
   // An unreadable list is a failure; unusable paths are a finding, as check has them.
   int status = exit_status::kDone;
-  bool first = true;
+  std::size_t done = 0;
   for (int number : areas) {
+    out.Progress([&] { return "davazad list: " + CountedOf(done, areas.size(), "Area", "Areas") + " gelesen"; });
+    ++done;
     const AreaRecord record = ReadArea(table, number);
     if (!files && IsEmptySlot(record)) continue;
     const AreaContents area = ReadAreaContents(dos, record, number);
@@ -116,7 +120,8 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
                                        " kann nicht gelesen werden");
     }
     if (json) {
-      std::fputs(((first ? "" : ", ") + JsonArea(area, figures, files)).c_str(), stdout);
+      if (!held.empty()) out.Data(held + ",");
+      held = JsonArea(area, figures, files);
     } else if (!files) {
       out.Finding(SummaryLine(area, figures));
     } else {
@@ -131,8 +136,10 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
       }
       for (std::size_t e = 0; e < area.entries.size(); ++e) out.Finding(FileLineText(area, e));
     }
-    first = false;
   }
-  if (json) std::fputs("]}\n", stdout);
+  if (json) {
+    if (!held.empty()) out.Data(held);
+    out.Data("]}");
+  }
   return status;
 }

@@ -22,6 +22,7 @@
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
+#include "probo/operation_journal.h"
 #include "dos/dos_file.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::optional<PassArea> UsableArea(DosWorld& dos, int number, const BatchArgumen
   PassArea area{number, "", "", ReadArea(table, number)};
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());
-  if (!UsableListPath(dos, area.listPath) || !UsableDownloadPath(dos, PathValue(area.record.DownloadPath()))) {
+  if (!PathProblemsOfRecord(dos, area.listPath, PathValue(area.record.DownloadPath())).None()) {
     out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
     return std::nullopt;
   }
@@ -216,17 +217,27 @@ struct PassOutcome {
   int done = 0;  // files moved or deleted (or that would be)
 };
 
-// Moves (target given) or deletes the chosen files of the source area.
+// Moves (target given) or deletes the chosen files of the source area. stage
+// starts the progress line ("2 von 4 Areas, ").
 PassOutcome RunPass(DosWorld& dos, const PassArea& source, const PassArea* target, const std::set<std::string>& chosen,
-                    const BatchArguments& arguments, const BatchOutput& out, int status) {
+                    const BatchArguments& arguments, const BatchOutput& out, int status, const std::string& stage = "") {
   PassReport report{dos, arguments, out, source, target, arguments.Has("--dry-run"), status, 0};
   if (chosen.empty()) return {report.status, 0};
   if (report.dryRun) {
     TellDryRun(dos, ReadAreaContents(dos, source.record, source.number), chosen, target, report);
     return {report.status, report.done};
   }
-  const PassDialogue dialogue{[](const std::string&) { return true; },
-                              [&](const PassNotice& notice) { report.Tell(notice); }, false};
+  // The pass asks for each file as it comes to it: how far it got.
+  std::size_t reached = 0;
+  const auto confirm = [&](const std::string& name) {
+    out.Progress([&] {
+      return "davazad " + arguments.command + ": " + stage + CountedOf(reached, chosen.size(), "File", "Files") + ", " +
+             Shown(name);
+    });
+    ++reached;
+    return true;
+  };
+  const PassDialogue dialogue{confirm, [&](const PassNotice& notice) { report.Tell(notice); }, false};
   if (target) {
     MarkInWorkCopy(dos, source.listPath, chosen, mark::kMove);
     MoveMarkedFiles(dos, source.listPath, source.directory, {target->listPath, target->directory}, dialogue);
@@ -324,7 +335,12 @@ int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   }
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr)) - std::stoll(days) * 86400;
   int done = 0;
+  std::size_t areasDone = 0;
+  // The areas' operations follow one another: each one's end goes with the next one's begin.
+  const EndsWaitForTheNext ends(dos);
   for (const PassArea& source : sources) {
+    const std::string stage = CountedOf(areasDone++, sources.size(), "Area", "Areas") + ", ";
+    out.Progress([&] { return "davazad prune: " + stage + "Area " + std::to_string(source.number) + " wird gelesen"; });
     const AreaContents contents = ReadAreaContents(dos, source.record, source.number);
     if (contents.state == AreaContents::State::kListUnreadable) {
       out.Error(arguments.command, "Area " + std::to_string(source.number) + ": Dateiliste " + Shown(source.listPath) +
@@ -336,7 +352,7 @@ int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     for (std::size_t e = 0; e < contents.entries.size(); ++e)
       if (const FolderFile* file = contents.FileOf(e); file && file->time.seconds < before)
         chosen.insert(contents.entries[e].name);
-    const PassOutcome outcome = RunPass(dos, source, target ? &*target : nullptr, chosen, arguments, out, status);
+    const PassOutcome outcome = RunPass(dos, source, target ? &*target : nullptr, chosen, arguments, out, status, stage);
     status = outcome.status;
     done += outcome.done;
   }

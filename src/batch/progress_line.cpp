@@ -34,12 +34,15 @@ std::string Fitted(const std::string& line, std::size_t columns, bool utf8, std:
 
 }  // namespace
 
+void ProgressLine::Start(bool quiet) {
+  watched_ = !quiet && ::isatty(STDOUT_FILENO) && ::isatty(STDERR_FILENO) ? Watched::kYes : Watched::kNo;
+  first_ = next_ = std::chrono::steady_clock::now() + kFirstAfter;
+}
+
 bool ProgressLine::Due(bool quiet, bool newStep) {
+  if (watched_ == Watched::kUnknown) Start(quiet);
+  if (watched_ == Watched::kNo) return false;
   const auto now = std::chrono::steady_clock::now();
-  if (watched_ == Watched::kUnknown) {
-    watched_ = !quiet && ::isatty(STDOUT_FILENO) && ::isatty(STDERR_FILENO) ? Watched::kYes : Watched::kNo;
-    first_ = next_ = now + kFirstAfter;
-  }
   return watched_ == Watched::kYes && now >= (newStep ? first_ : next_);
 }
 

@@ -1,7 +1,7 @@
 // What long work of a command is doing and how far it got, as one line on
 // standard error that is redrawn in place: only where someone watches (standard
-// output and error both a terminal, no --quiet), first after half a second (short
-// work shows nothing) and then at most four times a second. Lines the command
+// output and error both a terminal, no --quiet), first half a second after the
+// work began (short work shows nothing) and then at most four times a second. Lines the command
 // prints clear it first, so it never mixes with them.
 // Private to batch/.
 #pragma once
@@ -11,6 +11,8 @@
 
 class ProgressLine {
  public:
+  // The work begins: the half second is counted from now.
+  void Start(bool quiet);
   // True when a new state should be drawn now; a new step of the work (a long
   // flush after many records) is drawn also sooner than the next redraw.
   bool Due(bool quiet, bool newStep = false);

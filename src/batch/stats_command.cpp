@@ -149,7 +149,13 @@ int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     return exit_status::kUsage;
   }
   const Settings& settings = arguments.settings;
-  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, date, dated);
+  const LogProgress progress = [&](std::int64_t read, std::int64_t records) {
+    out.Progress([&] {
+      return "davazad stats: " + CountedOf(static_cast<std::size_t>(read), static_cast<std::size_t>(records), "Anruf", "Anrufen") +
+             " im Anruferlog gelesen";
+    });
+  };
+  const DailyFigures figures = GatherDailyFigures(dos, settings.proboDir, settings.programDir, date, dated, progress);
   if (!figures.found) {
     out.Error(arguments.command, "Kann die Probo-Dateien nicht finden (" + Shown(settings.proboDir) + "binlog.pb)");
     return exit_status::kFailure;

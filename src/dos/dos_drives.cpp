@@ -9,11 +9,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
@@ -98,29 +100,19 @@ Location CurrentLocation(DosWorld& dos) {
   return best;
 }
 
-std::vector<std::string> SplitDos(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : text) {
-    if (c == '\\') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  parts.push_back(part);
-  return parts;
-}
-
-void Apply(std::vector<std::string>& components, const std::string& text) {
-  for (const auto& part : SplitDos(text)) {
+// The parts of text between backslashes, applied to components: "." stays,
+// ".." goes up, an empty part (a doubled or a last backslash) is none.
+void Apply(std::vector<std::string>& components, std::string_view text) {
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('\\', at), text.size());
+    const std::string_view part = text.substr(at, end - at);
+    at = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!components.empty()) components.pop_back();
       continue;
     }
-    components.push_back(part);
+    components.emplace_back(part);
   }
 }
 

@@ -42,3 +42,10 @@ std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath) {
   if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_nlink);
 }
+
+std::uint64_t LinksOfOrdinaryFile(DosWorld& dos, const std::string& dosPath) {
+  auto parsed = dos_host::Parse(dos, dosPath);
+  struct stat st {};
+  if (!parsed || ::stat(dos_host::Resolve(dos, *parsed).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<std::uint64_t>(st.st_nlink);
+}

@@ -21,3 +21,6 @@ struct FileIdentity {
 FileIdentity IdentityOf(DosWorld& dos, const std::string& dosPath);
 // How many names (hard links) the file a DOS path names has; 0 when it is missing.
 std::uint64_t LinkCount(DosWorld& dos, const std::string& dosPath);
+// The same for an ordinary file alone: 0 also where the path names a folder or a
+// device. One look tells whether the file is there and whether it has a second name.
+std::uint64_t LinksOfOrdinaryFile(DosWorld& dos, const std::string& dosPath);

@@ -332,6 +332,26 @@ std::optional<std::string> FindHostName(const std::string& hostDirectory, const 
 }
 
 std::string Resolve(DosWorld& dos, const ParsedPath& path) {
+  // Most paths are spelt on the host as they are in DOS. Where the whole path is
+  // there as spelt, every component is, and one status stands for one a
+  // component; where its folder is (a file about to be made), only the last name
+  // is looked for.
+  if (path.components.size() >= 2) {
+    std::string spelt = path.rootHost;
+    for (const auto& component : path.components) {
+      if (!spelt.empty() && spelt.back() != '/') spelt += '/';
+      spelt += cp437::ToUtf8(component);
+    }
+    struct stat st {};
+    if (::lstat(spelt.c_str(), &st) == 0) return path.trailingSeparator ? spelt + "/" : spelt;
+    const std::size_t cut = spelt.rfind('/');
+    const std::string folder = spelt.substr(0, cut);
+    if (::lstat(folder.c_str(), &st) == 0) {
+      const auto found = FindOtherSpelling(dos, folder, spelt.substr(cut + 1), path.components.back());
+      std::string host = found ? Join(folder, *found) : spelt;
+      return path.trailingSeparator ? host + "/" : host;
+    }
+  }
   bool withoutLinks = false;
   return Resolve(dos, path, withoutLinks);
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "dos/dos_host.h"
@@ -75,11 +76,12 @@ bool InWorkArea(DosWorld& dos, const std::string& dosPath) {
   std::error_code ec;
   // A path whose every component is there and no link, below a root that is its
   // own real place, is its real place as it is spelt; only another one is resolved.
+  // (Parse has applied "." and "..", and a real root is in its normal form.)
   bool withoutLinks = false;
   const std::string resolved = dos_host::Resolve(dos, *parsed, withoutLinks);
-  const std::filesystem::path host = withoutLinks && dos_host::RealRoot(dos, parsed->drive) == parsed->rootHost
-                                         ? std::filesystem::path(resolved).lexically_normal()
-                                         : std::filesystem::weakly_canonical(resolved, ec);
+  std::string host = withoutLinks && dos_host::RealRoot(dos, parsed->drive) == parsed->rootHost
+                         ? resolved
+                         : std::filesystem::weakly_canonical(resolved, ec).string();
   // The base is the same for every path a run asks about: its real place is found
   // once for each spelling of it.
   WorkFolder& work = dos.work;
@@ -87,9 +89,12 @@ bool InWorkArea(DosWorld& dos, const std::string& dosPath) {
   if (work.baseSpelt != spelt || work.realBase.empty()) {
     work.baseSpelt = spelt;
     work.realBase = std::filesystem::weakly_canonical(spelt, ec).string();
+    while (work.realBase.size() > 1 && work.realBase.back() == '/') work.realBase.pop_back();
   }
-  const std::filesystem::path base = work.realBase;
-  auto relative = host.lexically_relative(base);
-  if (relative.empty() || *relative.begin() == "..") return false;
-  return WorkFolderOwner(relative.begin()->string()).has_value();
+  // Both are whole normal paths: the first name below the base, if the path is below it.
+  const std::string& base = work.realBase;
+  const std::size_t from = base == "/" ? 1 : base.size() + 1;
+  if (host.size() <= from || host.compare(0, base.size(), base) != 0 || host[from - 1] != '/') return false;
+  const std::size_t end = host.find('/', from);
+  return WorkFolderOwner(std::string_view(host).substr(from, end == std::string::npos ? end : end - from)).has_value();
 }

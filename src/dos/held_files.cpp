@@ -15,12 +15,14 @@
 #include "dos/dos_identity.h"
 
 bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
-              std::source_location where) {
+              HeldPlaceNote note, std::source_location where) {
   CallSite site(dos, where, "Löschen", dosPath);
   auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
   if (!path) return false;
   hostPath = path->host;
-  heldHostPath = FreshOwnPath(dos, dos_host::FolderOf(hostPath), "held");
+  const std::string folder = dos_host::FolderOf(hostPath);
+  heldHostPath = note == HeldPlaceNote::kNow ? FreshOwnPath(dos, folder, "held")
+                                             : FreshOwnPathNotedWithNext(dos, folder, "held");
   if (heldHostPath.empty()) {
     dos_host::FailErrno(dos, errno, hostPath);
     return false;

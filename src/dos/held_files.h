@@ -12,9 +12,11 @@
 struct DosWorld;
 
 // The host path of dosPath and a fresh own name beside it to hold it under (the
-// folder noted in the journal); false after a failure (folder not noted, path on no drive).
+// folder noted in the journal, or with the next note when the hold's own note
+// comes before the file is held); false after a failure (folder not noted, path on no drive).
+enum class HeldPlaceNote { kNow, kWithTheHold };
 bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
-              std::source_location where = std::source_location::current());
+              HeldPlaceNote note = HeldPlaceNote::kNow, std::source_location where = std::source_location::current());
 // Holds the file: refused as DeleteFile refuses (a folder, a read-only file or
 // folder, a read-only medium), then renamed to heldHostPath.
 bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath,

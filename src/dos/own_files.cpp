@@ -112,24 +112,34 @@ bool Kept(const std::vector<std::string>& keep, const std::string& path) {
   return std::find(keep.begin(), keep.end(), path) != keep.end();
 }
 
+// Removes the entry name of hostFolder (open as folderFd, or AT_FDCWD with name
+// a whole path) when it is an own file (or folder) of a run that is gone, or of
+// this process when ofThisRun; never a path in keep. True when it went.
+bool RemoveWhenDeadOwnFile(const std::string& hostFolder, int folderFd, const char* name, const std::vector<std::string>& keep,
+                           LeftoversRemoved& removed, bool ofThisRun) {
+  const char* entry = folderFd == AT_FDCWD ? std::strrchr(name, '/') + 1 : name;
+  const std::optional<long> owner = OwnFileOwner(entry);
+  if (!owner) return false;
+  struct stat st {};
+  if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (ofThisRun ? *owner != ::getpid() : !OwnFileOfGoneRun(*owner, st.st_ctim.tv_sec)) return false;
+  const std::string path = dos_host::Join(hostFolder, entry);
+  if (Kept(keep, path)) return false;
+  std::error_code ec;
+  if (S_ISDIR(st.st_mode) ? std::filesystem::remove_all(path, ec) > 0 && !ec : ::unlinkat(folderFd, name, 0) == 0) {
+    ++removed.files;
+    return true;
+  }
+  removed.notRemoved.push_back(NotRemoved(path, ec ? ec.value() : errno));
+  return false;
+}
+
 // Removes the own files (and folders) in hostFolder of runs that are gone, or
 // only those of this process when ofThisRun; never a path in keep.
 void RemoveDeadOwnFiles(const std::string& hostFolder, const std::vector<std::string>& keep, LeftoversRemoved& removed,
                         bool ofThisRun = false) {
   dos_host::ForEachEntry(hostFolder, [&](int folderFd, const char* name) {
-    const std::optional<long> owner = OwnFileOwner(name);
-    if (!owner) return;
-    struct stat st {};
-    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (ofThisRun ? *owner != ::getpid() : !OwnFileOfGoneRun(*owner, st.st_ctim.tv_sec)) return;
-    const std::string path = dos_host::Join(hostFolder, name);
-    if (Kept(keep, path)) return;
-    std::error_code ec;
-    if (S_ISDIR(st.st_mode) ? std::filesystem::remove_all(path, ec) > 0 && !ec : ::unlinkat(folderFd, name, 0) == 0) {
-      ++removed.files;
-      return;
-    }
-    removed.notRemoved.push_back(NotRemoved(path, ec ? ec.value() : errno));
+    RemoveWhenDeadOwnFile(hostFolder, folderFd, name, keep, removed, ofThisRun);
   });
 }
 
@@ -213,7 +223,23 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
 
 std::string FreshWorkFolderName() { return "davazad-" + std::to_string(::getpid()) + "-" + UniqueLetters(); }
 
-int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"place", {hostFolder}}); }
+namespace {
+
+// A folder is noted in one spelling, without a last "/": once a run.
+JournalRecord PlaceRecord(std::string hostFolder) {
+  while (hostFolder.size() > 1 && hostFolder.back() == '/') hostFolder.pop_back();
+  return {"place", {std::move(hostFolder)}};
+}
+
+}  // namespace
+
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, PlaceRecord(hostFolder)); }
+
+void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder) { NoteOnceWithNext(dos, PlaceRecord(hostFolder)); }
+
+void NoteOwnPlaceBesideWithNext(DosWorld& dos, const std::string& hostFile) {
+  NoteOwnPlaceWithNext(dos, dos_host::FolderOf(hostFile));
+}
 
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
   if (const int error = NoteOwnPlace(dos, hostFolder)) {
@@ -222,6 +248,11 @@ std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::stri
     errno = error;
     return "";
   }
+  return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
+}
+
+std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
+  NoteOwnPlaceWithNext(dos, hostFolder);
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
@@ -269,6 +300,15 @@ LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::str
 LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep) {
   return RemoveWhatRecordsName(dos, records, keep, false);
+}
+
+std::vector<std::string> RemoveDeadOwnFilesNamed(const std::string& hostFolder, const std::vector<std::string>& names,
+                                                 const std::vector<std::string>& keep, LeftoversRemoved& removed) {
+  std::vector<std::string> gone;
+  for (const std::string& name : names)
+    if (RemoveWhenDeadOwnFile(hostFolder, AT_FDCWD, dos_host::Join(hostFolder, name).c_str(), keep, removed, false))
+      gone.push_back(name);
+  return gone;
 }
 
 LeftoversRemoved RemoveLeftovers(const std::vector<std::string>& hostFolders, const std::vector<std::string>& keep) {

@@ -38,10 +38,18 @@ int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_vi
 // A fresh own name of this process in hostFolder (not created), the folder noted;
 // "" with errno set when the folder could not be noted.
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
+// The same with the folder's note waiting for the next note of the journal
+// (dos/run_journal.h), for a name that is made only after a later note.
+std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
 
 // Notes in the run's journal that own files may be made in hostFolder (once a
 // run); 0 or the errno of the journal's failure.
 int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder);
+// The same note waiting for the journal's next one (dos/run_journal.h): for a
+// folder that gets an own file only after a later note.
+void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder);
+// The same for the folder of a host file whose new version is made later.
+void NoteOwnPlaceBesideWithNext(DosWorld& dos, const std::string& hostFile);
 // Notes in this run's journal a file that another program makes for the run
 // under a fixed name in the journal's folder (an archiver extracting into the
 // program directory), before it is made, so that the next start removes it (in
@@ -72,6 +80,11 @@ LeftoversRemoved RemoveWhatThisRunLeft(DosWorld& dos, const std::vector<std::str
 // fixed-name files and their work folders.
 LeftoversRemoved RemoveWhatGoneRunsLeft(DosWorld& dos, const std::vector<JournalRecord>& records,
                                         const std::vector<std::string>& keep);
+// Removes from hostFolder those of the own files named (host names, as a listing
+// of the folder just gave them: dos/dos_folder_files.h) that runs now gone left,
+// not the paths in keep, without reading the folder again. Returns the names removed.
+std::vector<std::string> RemoveDeadOwnFilesNamed(const std::string& hostFolder, const std::vector<std::string>& names,
+                                                 const std::vector<std::string>& keep, LeftoversRemoved& removed);
 // Removes the own files of runs that are no longer alive from the folders named
 // (not the paths in keep) and, from the work folders of gone runs in the
 // temporary folder, the places and fixed-name files they name, then the folders.

@@ -250,11 +250,15 @@ int NoteInJournal(DosWorld& dos, const std::vector<JournalRecord>& records) {
   RunJournal& journal = dos.journal;
   if (journal.folder.empty() || !Owned(journal)) return 0;
   if (journal.unreadable) return journal.unreadable;
+  if (records.empty() && journal.waiting == 0) return 0;
   if (journal.fd < 0)
     if (const int error = OpenForThisRun(dos)) return error;
   std::string text;
+  for (std::size_t i = journal.ofThisRun.size() - journal.waiting; i < journal.ofThisRun.size(); ++i)
+    text += JournalLine(journal.ofThisRun[i]);
   for (const JournalRecord& record : records) text += JournalLine(record);
   if (const int error = AppendFlushed(journal.fd, text)) return error;
+  journal.waiting = 0;
   journal.ofThisRun.insert(journal.ofThisRun.end(), records.begin(), records.end());
   return 0;
 }
@@ -263,10 +267,28 @@ int NoteOnceInJournal(DosWorld& dos, const JournalRecord& record) {
   RunJournal& journal = dos.journal;
   if (journal.folder.empty() || !Owned(journal)) return 0;
   const std::string line = JournalLine(record);
-  if (journal.notedOnce.contains(line)) return 0;
+  if (journal.notedOnce.contains(line)) {
+    // A record noted once may still wait: then it is written now.
+    for (std::size_t i = journal.ofThisRun.size() - journal.waiting; i < journal.ofThisRun.size(); ++i)
+      if (journal.ofThisRun[i] == record) return NoteInJournal(dos, {});
+    return 0;
+  }
   if (const int error = NoteInJournal(dos, {record})) return error;
   journal.notedOnce.insert(line);
   return 0;
+}
+
+void NoteWithNext(DosWorld& dos, const JournalRecord& record) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal) || journal.unreadable) return;
+  journal.ofThisRun.push_back(record);
+  ++journal.waiting;
+}
+
+void NoteOnceWithNext(DosWorld& dos, const JournalRecord& record) {
+  RunJournal& journal = dos.journal;
+  if (journal.folder.empty() || !Owned(journal) || journal.unreadable) return;
+  if (journal.notedOnce.insert(JournalLine(record)).second) NoteWithNext(dos, record);
 }
 
 const std::vector<JournalRecord>& RecordsOfThisRun(const DosWorld& dos) { return dos.journal.ofThisRun; }
@@ -302,7 +324,9 @@ int KeepLeftRecords(DosWorld& dos, const std::vector<JournalRecord>& records) {
   std::vector<JournalRecord> all = records;
   const std::vector<JournalRecord> own = OwnRecords(journal);
   all.insert(all.end(), own.begin(), own.end());
-  return WriteJournal(dos, all);
+  const int error = WriteJournal(dos, all);
+  if (!error) journal.waiting = 0;
+  return error;
 }
 
 const std::vector<JournalRecord>& LeftRecords(const DosWorld& dos) { return dos.journal.left; }
@@ -316,6 +340,7 @@ void CloseJournal(DosWorld& dos, const std::vector<JournalRecord>& kept) {
   if (!journal.ofThisRun.empty() || kept != journal.left) WriteJournal(dos, kept);
   LetGoOfJournal(journal);
   journal.ofThisRun.clear();
+  journal.waiting = 0;
   journal.notedOnce.clear();
   journal.left = kept;
 }

@@ -57,7 +57,9 @@ struct RunJournal {
   std::string folder;
   int fd = -1;
   int owner = 0;
-  std::vector<JournalRecord> ofThisRun;
+  std::vector<JournalRecord> ofThisRun;  // noted, the last `waiting` of them not written yet
+  std::size_t waiting = 0;
+  bool endsWait = false;  // the ends of operations wait for the next note (WaitingEnds)
   std::set<std::string> notedOnce;  // the lines of NoteOnceInJournal's records
   std::vector<JournalRecord> left;
   int unreadable = 0;  // the errno of a journal found that could not be read
@@ -76,9 +78,16 @@ std::string JournalPath(const DosWorld& dos);
 // not go on with what they announce.
 int NoteInJournal(DosWorld& dos, const std::vector<JournalRecord>& records);
 // The same for a record that one note a run suffices for (a place, a file): it
-// is written only if this run has not noted it yet.
+// is written only if this run has not noted it yet (or it is still waiting).
 int NoteOnceInJournal(DosWorld& dos, const JournalRecord& record);
-// The records this run noted so far, in order.
+// A record that the next start needs only together with what a later note
+// announces (the place of an own name not made before a later note; an end that
+// the next note follows before any other change) waits:
+// the next note writes it first, in the same flushed write. NoteInJournal of no
+// records writes what waits.
+void NoteWithNext(DosWorld& dos, const JournalRecord& record);
+void NoteOnceWithNext(DosWorld& dos, const JournalRecord& record);
+// The records this run noted so far, in order, those waiting included.
 const std::vector<JournalRecord>& RecordsOfThisRun(const DosWorld& dos);
 
 // The journal a gone run left in the folder: its records, or nullopt when there

@@ -81,6 +81,7 @@ bool Find(const FolderIndex::Table& table, std::string_view name, std::size_t& a
 void IndexFurther(const FolderIndex& index) {
   if (index.further) return;
   index.further = true;
+  if (index.unnamed) NameFolderFiles(*index.unnamed);
   const std::vector<FolderFile>& files = index.files;
   std::size_t total = 0;
   for (const FolderFile& file : files) total += file.hostName.size();
@@ -97,8 +98,14 @@ void IndexFurther(const FolderIndex& index) {
 }  // namespace
 
 FolderIndex IndexFolder(const std::vector<FolderFile>& files) {
-  FolderIndex index{files, TableFor(files.size()), {}, {}, {}, false};
+  FolderIndex index{files, nullptr, TableFor(files.size()), {}, {}, {}, false};
   for (std::size_t i = 0; i < files.size(); ++i) Add(index.exact, files[i].hostName, i);
+  return index;
+}
+
+FolderIndex IndexFolder(FolderReading& reading) {
+  FolderIndex index = IndexFolder(reading.files);
+  index.unnamed = &reading;
   return index;
 }
 
@@ -122,25 +129,32 @@ AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int numbe
   area.group = record.GroupingByte();
   area.listPath = PathValue(record.FileListPath());
   area.folder = DirectoryValue(record.DownloadPath());
-  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() || !UsableListPath(dos, area.listPath) ||
-      !UsableDownloadPath(dos, PathValue(record.DownloadPath()))) {
+  if (area.listPath.empty() || PathValue(record.DownloadPath()).empty() ||
+      !PathProblemsOfRecord(dos, area.listPath, PathValue(record.DownloadPath())).None()) {
     area.state = AreaContents::State::kNoPaths;
     return area;
   }
-  if (auto files = FilesInFolder(dos, area.folder)) area.files = std::move(*files);
-  else area.folderMissing = true;
+  std::optional<FolderReading> reading = ReadFolder(dos, area.folder);
+  if (!reading) {
+    area.folderMissing = true;
+    reading.emplace();
+  }
   const bool listThere = OrdinaryFileExists(dos, area.listPath);
   if (listThere && !ReadListEntries(dos, area.listPath, area.entries)) {
     area.state = AreaContents::State::kListUnreadable;
+    area.files = std::move(reading->files);
     return area;
   }
-  const FolderIndex index = IndexFolder(area.files);
-  area.fileOf.reserve(area.entries.size());
-  for (const ListEntry& entry : area.entries) {
-    std::size_t at = 0;
-    if (FindListed(index, entry.name, at) != ListedMatch::kNone) area.fileOf.emplace_back(at);
-    else area.fileOf.emplace_back();
+  {
+    const FolderIndex index = IndexFolder(*reading);
+    area.fileOf.reserve(area.entries.size());
+    for (const ListEntry& entry : area.entries) {
+      std::size_t at = 0;
+      if (FindListed(index, entry.name, at) != ListedMatch::kNone) area.fileOf.emplace_back(at);
+      else area.fileOf.emplace_back();
+    }
   }
+  area.files = std::move(reading->files);
   return area;
 }
 

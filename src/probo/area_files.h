@@ -44,12 +44,16 @@ struct FolderIndex {
     std::vector<std::pair<std::string_view, std::size_t>> slots;  // empty name: a free place
   };
   const std::vector<FolderFile>& files;
+  FolderReading* unnamed = nullptr;  // the reading of files, named when a DOS name is first needed
   Table exact;
   mutable std::string capitals;  // every host name in capitals, one after another
   mutable Table folded, dosNames;
   mutable bool further = false;  // folded and dosNames are made
 };
 FolderIndex IndexFolder(const std::vector<FolderFile>& files);
+// The same for the files of a reading, which get their DOS names only when a
+// name is not found among the host names (NameFolderFiles).
+FolderIndex IndexFolder(FolderReading& reading);
 
 enum class ListedMatch { kNone, kExact, kOtherCase, kAlias };
 // Which file a listed name stands for: the host name, the same ignoring case, or
@@ -71,7 +75,7 @@ struct AreaContents {
   State state = State::kRead;
   bool folderMissing = false;
   std::vector<ListEntry> entries;
-  std::vector<FolderFile> files;
+  std::vector<FolderFile> files;  // their DOS names only when a list name needed them
   // Per entry, the index of its file in files; nullopt when the folder lacks it.
   std::vector<std::optional<std::size_t>> fileOf;
 

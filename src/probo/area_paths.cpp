@@ -1,5 +1,7 @@
 #include "probo/area_paths.h"
 
+#include <cctype>
+
 #include "dos/dos_drives.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
@@ -11,23 +13,27 @@
 
 namespace {
 
-std::string PathProblem(DosWorld& dos, const std::string& path) {
+// readyDrive: the letter of a drive found ready for another path of the same
+// record (0: none), which need not be asked again; set when this path's is.
+std::string PathProblem(DosWorld& dos, const std::string& path, char& readyDrive) {
   if (path.empty()) return "ist nicht eingetragen";
   if (path.find_first_of("*?") != std::string::npos) return "enthält * oder ?";
   // A colon belongs after the drive letter only: "LISTE:" names no file of a folder.
   if (const std::size_t colon = path.find(':'); colon != std::string::npos && colon != 1)
     return "enthält einen Doppelpunkt, der nicht hinter dem Laufwerksbuchstaben steht";
   if (!OnMappedDrive(dos, path)) return "liegt auf keinem Laufwerk";
-  if (path.size() >= 2 && path[1] == ':' && !WithFailureExpected(dos, [&] { return DriveReady(dos, path[0]); }))
-    return DriveNotReadyReason(dos, path[0]);
+  if (path.size() >= 2 && path[1] == ':') {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    if (letter != readyDrive && !WithFailureExpected(dos, [&] { return DriveReady(dos, letter); }))
+      return DriveNotReadyReason(dos, path[0]);
+    readyDrive = letter;
+  }
   if (InWorkArea(dos, path)) return "liegt im Arbeitsbereich des Programms";
   return "";
 }
 
-}  // namespace
-
-std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
-  std::string problem = PathProblem(dos, listPath);
+std::string ListProblem(DosWorld& dos, const std::string& listPath, char& readyDrive) {
+  std::string problem = PathProblem(dos, listPath, readyDrive);
   if (!problem.empty()) return problem;
   if (listPath.back() == '\\' || listPath.back() == '/') return "endet mit \\ (ein Verzeichnis, keine Datei)";
   const std::size_t cut = listPath.find_last_of("\\/");
@@ -38,7 +44,25 @@ std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
   return folder ? "ist ein Verzeichnis, keine Datei" : "";
 }
 
-std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) { return PathProblem(dos, downloadPath); }
+}  // namespace
+
+std::string ListPathProblem(DosWorld& dos, const std::string& listPath) {
+  char readyDrive = 0;
+  return ListProblem(dos, listPath, readyDrive);
+}
+
+std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath) {
+  char readyDrive = 0;
+  return PathProblem(dos, downloadPath, readyDrive);
+}
+
+RecordPathProblems PathProblemsOfRecord(DosWorld& dos, const std::string& listPath, const std::string& downloadPath) {
+  char readyDrive = 0;
+  RecordPathProblems problems;
+  problems.list = ListProblem(dos, listPath, readyDrive);
+  problems.download = PathProblem(dos, downloadPath, readyDrive);
+  return problems;
+}
 
 bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
 

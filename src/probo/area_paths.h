@@ -21,6 +21,13 @@ bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath);
 // for a line of a command: "" when the path can be used.
 std::string ListPathProblem(DosWorld& dos, const std::string& listPath);
 std::string DownloadPathProblem(DosWorld& dos, const std::string& downloadPath);
+// Both paths of an area record at once; a drive that both lie on is asked once
+// whether it is ready.
+struct RecordPathProblems {
+  std::string list, download;
+  bool None() const { return list.empty() && download.empty(); }
+};
+RecordPathProblems PathProblemsOfRecord(DosWorld& dos, const std::string& listPath, const std::string& downloadPath);
 
 // The host folders where the program's own files can lie on a board: the Probo
 // and the program directory, every area's download folder and the folder of

@@ -7,6 +7,7 @@
 
 #include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/held_files.h"
 #include "dos/own_files.h"
@@ -200,6 +201,13 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
   return 0;
 }
 
+void BeginOperationWithTheFirstStep(DosWorld& dos, std::string_view kind, JournalOperation& operation) {
+  operation.id.clear();
+  if (JournalPath(dos).empty()) return;
+  operation.id = Number(RecordsOfThisRun(dos).size() + 1);
+  NoteWithNext(dos, {"begin", {operation.id, std::string(kind)}});
+}
+
 bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
   CallSite site(dos, where, "Schreiben des Journals");
   NoteHostFailure(dos, JournalPath(dos), error);
@@ -210,7 +218,18 @@ bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
 void EndOperation(DosWorld& dos, const JournalOperation& operation) {
   // An end that fails leaves records whose files are in order: a start finds
   // nothing to do for them.
-  if (!operation.id.empty()) NoteInJournal(dos, {{"end", {operation.id}}});
+  if (operation.id.empty()) return;
+  if (dos.journal.endsWait) NoteWithNext(dos, {"end", {operation.id}});
+  else NoteInJournal(dos, {{"end", {operation.id}}});
+}
+
+EndsWaitForTheNext::EndsWaitForTheNext(DosWorld& dos) : dos_(dos), before_(dos.journal.endsWait) {
+  dos.journal.endsWait = true;
+}
+
+EndsWaitForTheNext::~EndsWaitForTheNext() {
+  dos_.journal.endsWait = before_;
+  NoteInJournal(dos_, {});
 }
 
 int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vector<ImportStep>& steps) {
@@ -301,6 +320,11 @@ std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostF
 
 std::vector<std::string> ClearUpThisRun(DosWorld& dos) {
   if (JournalPath(dos).empty()) return {};
+  // A run that noted nothing left nothing: the journal keeps what it holds.
+  if (RecordsOfThisRun(dos).empty()) {
+    CloseJournal(dos, LeftRecords(dos));
+    return {};
+  }
   std::vector<JournalRecord> mine{RunRecord(ThisRun())};
   mine.insert(mine.end(), RecordsOfThisRun(dos).begin(), RecordsOfThisRun(dos).end());
   ClearedUp cleared = FinishOrUndo(dos, mine);

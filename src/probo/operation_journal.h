@@ -33,12 +33,32 @@ struct JournalOperation {
 // Begins an operation of the kind ("move", "delete", "import", "pack"): 0, or the
 // errno of the journal's failure (the operation must not start).
 int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& operation);
+// The same with the begin waiting for the next note (dos/run_journal.h), for an
+// operation whose first step is noted right after: a failure of the journal is
+// that note's.
+void BeginOperationWithTheFirstStep(DosWorld& dos, std::string_view kind, JournalOperation& operation);
 // Reports a note that failed (its errno) as a failure of writing the journal, so
 // that the failure's detail says what failed and why; false (it returns only
 // when the failure is expected).
 bool FailedToNote(DosWorld& dos, int error, std::source_location where = std::source_location::current());
 // Ends it; what follows no longer needs the next start.
 void EndOperation(DosWorld& dos, const JournalOperation& operation);
+// While one lives, an operation's end waits for the next note (dos/run_journal.h),
+// the next operation's begin: one flushed write for both. A lost end costs the
+// next start only a look at files that are in order; what waits is written when
+// it goes. For a command that runs operations one after another and changes
+// nothing but through them meanwhile.
+class EndsWaitForTheNext {
+ public:
+  explicit EndsWaitForTheNext(DosWorld& dos);
+  ~EndsWaitForTheNext();
+  EndsWaitForTheNext(const EndsWaitForTheNext&) = delete;
+  EndsWaitForTheNext& operator=(const EndsWaitForTheNext&) = delete;
+
+ private:
+  DosWorld& dos_;
+  bool before_;
+};
 
 // A file copied into an area.
 struct ImportStep {

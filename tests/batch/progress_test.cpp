@@ -4,6 +4,8 @@
 // work long: each file list takes half a second to open.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Six areas with one listed file each.
+// Six areas with one listed file each, ten days old.
 void WriteBoard(const TestBoard& board) {
   std::vector<TestArea> areas;
   for (int k = 1; k <= 6; ++k) {
@@ -27,6 +29,7 @@ void WriteBoard(const TestBoard& board) {
     areas.push_back({"Area " + n, "C:\\PB\\A" + n + ".BBS", "C:\\FILES\\A" + n});
     fs::create_directories(board.root / ("FILES/A" + n));
     WriteFileBytes(board.root / ("FILES/A" + n + "/F.ZIP"), "x");
+    fs::last_write_time(board.root / ("FILES/A" + n + "/F.ZIP"), fs::file_time_type::clock::now() - std::chrono::hours(240));
     WriteFileBytes(board.pb + "/A" + n + ".BBS", fixture::CrLfLines({fixture::FileLine("F.ZIP", "Datei")}));
   }
   WriteAreaTable(board.pb + "/filecfg.pro", areas);
@@ -44,9 +47,15 @@ std::string Environment(const TestBoard& board) {
          " ZEP=" + ShellQuote(board.prog) + " PB=" + ShellQuote(board.pb);
 }
 
+std::string Command(const TestBoard& board, const std::string& arguments, const std::vector<std::string>& slowing);
+
 std::string Command(const TestBoard& board, const std::string& arguments) {
+  return Command(board, arguments, SlowLists(board));
+}
+
+std::string Command(const TestBoard& board, const std::string& arguments, const std::vector<std::string>& slowing) {
   std::string strace;
-  for (const std::string& word : SlowLists(board)) strace += ShellQuote(word) + " ";
+  for (const std::string& word : slowing) strace += ShellQuote(word) + " ";
   return "cd " + ShellQuote(board.root.Path()) + " && " + Environment(board) + " " + strace +
          ShellQuote(DAVAZAD_BINARY) + " " + arguments + "; echo rc=$?; exec sleep 600";
 }
@@ -105,4 +114,74 @@ TEST(Progress, ASortOnASlowDiskSaysWhatItDoes) {
   EXPECT_EQ(watched.Capture().find("davazad sort:"), std::string::npos) << watched.Capture();
   EXPECT_NE(watched.Capture().find("0050  Area 99\nalte FileCfg in FileCfg.sik gerettet\nrc=0\n"), std::string::npos)
       << watched.Capture();
+}
+
+// Every command that reads or changes the areas' lists, each slowed by its lists.
+struct LongCommand {
+  const char* arguments;
+  const char* line;  // the start of its progress line
+};
+
+class LongCommands : public testing::TestWithParam<LongCommand> {};
+
+TEST_P(LongCommands, ShowHowFarTheyGotOnATerminalAndNothingUnderCron) {
+  const std::string arguments = GetParam().arguments;
+  const std::string command = arguments.substr(0, arguments.find(' '));
+  {
+    TestBoard board;
+    WriteBoard(board);
+    // Room for the move in area 2 (else it is refused at once).
+    fs::remove(board.root / "FILES/A2/F.ZIP");
+    TmuxSession session(Command(board, arguments));
+    EXPECT_TRUE(session.WaitForText(GetParam().line)) << session.Capture();
+    ASSERT_TRUE(session.WaitForText("rc=")) << session.Capture();
+    EXPECT_EQ(session.Capture().find("davazad " + command + ":"), std::string::npos) << session.Capture();
+  }
+  TestBoard board;
+  WriteBoard(board);
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::size_t end = arguments.find(' ', at);
+    words.push_back(arguments.substr(at, end == std::string::npos ? end : end - at));
+    at = end == std::string::npos ? end : end + 1;
+  }
+  const CronRun run = RunAsCron(words, {{"PB", board.pb}, {"ZEP", board.prog}, {"DAVAZAD_DRIVES", "C=" + board.root.Path()}},
+                                board.root.Path(), SlowLists(board));
+  EXPECT_LT(run.status, exit_status::kUsage) << run.standardError;
+  EXPECT_EQ(run.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, LongCommands,
+    testing::Values(LongCommand{"list", "davazad list: "}, LongCommand{"list --json 1 2 3 4 5 6", "davazad list: "},
+                    LongCommand{"dupes", "davazad dupes: "}, LongCommand{"dupes --json", "davazad dupes: "},
+                    LongCommand{"html web", "davazad html: "}, LongCommand{"move 1 2 F.ZIP", "davazad move: 0 von 1 File, F.ZIP"},
+                    LongCommand{"delete 1 F.ZIP", "davazad delete: 0 von 1 File, F.ZIP"},
+                    LongCommand{"prune 1 2 3 --older-than 5", "davazad prune: "}),
+    [](const testing::TestParamInfo<LongCommand>& info) {
+      std::string name;
+      for (const char* c = info.param.arguments; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
+
+// stats on a caller log of 20,000 calls whose reads are slow, asked for the day
+// before them all: it reads back through every one.
+TEST(Progress, StatsOfAnEarlierDaySaysHowFarItReadTheCallerLog) {
+  TestBoard board;
+  std::string log;
+  fixture::Call call;
+  call.name = "Anrufer";
+  log += fixture::CallRecord(call);
+  call.day = 2;
+  const std::string later = fixture::CallRecord(call);
+  for (int i = 0; i < 20000; ++i) log += later;
+  WriteFileBytes(board.pb + "/binlog.pb", log);
+  const std::vector<std::string> slowLog = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", board.pb + "/binlog.pb",
+                                            "-e", "trace=pread64", "-e", "inject=pread64:delay_enter=50000"};
+  TmuxSession session(Command(board, "stats --date 01.01.1996", slowLog));
+  EXPECT_TRUE(session.WaitForText("davazad stats: ")) << session.Capture();
+  EXPECT_NE(session.Capture().find(" von 20001 Anrufen im Anruferlog gelesen"), std::string::npos) << session.Capture();
+  ASSERT_TRUE(session.WaitForText("rc=0")) << session.Capture();
+  EXPECT_EQ(session.Capture().find("davazad stats:"), std::string::npos) << session.Capture();
 }

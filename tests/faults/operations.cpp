@@ -34,6 +34,9 @@ const std::vector<Operation>& WritingOperations() {
       // import of the menu with the box info.
       {"BatchDeleteTwo", "", {"c/PB/SPIELE.BBS", "c/DL/SPIELE/SPIEL.ZIP", "c/DL/SPIELE/ANDERE.ZIP"}, false,
        {"delete", "1", "*.ZIP"}},
+      // Two areas pruned, one operation after the other.
+      {"BatchPruneTwo", "", {"c/PB/TOOLS.BBS", "c/DL/TOOLS/TOOL.ZIP", "c/PB/ARCHIV.BBS", "c/DL/ARCHIV/Alt.zip"}, false,
+       {"prune", "2", "3", "--older-than", "365"}},
       {"BatchImportTwo", "",
        {"c/PB/SPIELE.BBS", "c/DL/SPIELE/NEU.ZIP", "c/DL/SPIELE/README.TXT", "cd/NEU.ZIP", "cd/README.TXT"}, true,
        {"import", "--move", "--description", "Lies mich", "1", "F:\\NEU.ZIP", "F:\\README.TXT"},

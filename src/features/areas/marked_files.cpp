@@ -273,7 +273,10 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
     if (!dialogue.confirm(name)) continue;
     const auto line = whole.find(n);
     HeldFile file{name, path, "", "", line == whole.end() ? record.text : line->second, "", {}};
-    journaled = journaled && WithFailureExpected(dos, [&] { return PlanHold(dos, path, file.host, file.held); });
+    // The held name's folder is noted with the hold, before the file is held.
+    journaled = journaled && WithFailureExpected(dos, [&] {
+      return PlanHold(dos, path, file.host, file.held, HeldPlaceNote::kWithTheHold);
+    });
     planned.push_back({std::move(file), n});
     if (dialogue.asksEachFile) hold();
   }

@@ -58,7 +58,7 @@ std::string DayKey(const std::string& shortDate) {
 }  // namespace
 
 DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
-                                bool skipLaterDays) {
+                                bool skipLaterDays, const LogProgress& progress) {
   const std::string& dir = proboDir;
   DailyFigures figures;
   figures.date = date;
@@ -76,12 +76,17 @@ DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, cons
       ReadCharges(dos, FileExists(dos, dir + "zeptele.dat") ? dir + "zeptele.dat" : programDir + "zeptele.dat", date);
   figures.callersInTotal = TotalCallers(dos, dir + "TIMELOG.PRO");
 
+  // Told every so many records: a log of years holds millions.
+  const std::int64_t records = count;
+  const auto read = [&](std::int64_t r) {
+    if (progress && (records - r) % 4096 == 0) progress(records - r, records);
+    return callerLog.Read(r);
+  };
   if (skipLaterDays) {
     const std::string wanted = DayKey(shortDate);
-    while (count >= 1 && DayKey(DecodeLogTimes(callerLog.Read(count)).callDate) > wanted) --count;
+    while (count >= 1 && DayKey(DecodeLogTimes(read(count)).callDate) > wanted) --count;
   }
-  TodaysCalls today =
-      GatherTodaysCalls(count, [&](std::int64_t r) { return callerLog.Read(r); }, shortDate);
+  TodaysCalls today = GatherTodaysCalls(count, read, shortDate);
   figures.callersToday = today.callers;
   figures.useSeconds = today.useSeconds;
   figures.dayLog = std::move(today.lines);

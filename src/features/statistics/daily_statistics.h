@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ struct DailyFigures {
 // back to the first call of another day; with skipLaterDays calls of days after
 // date are passed over first, so an earlier day can be asked for.
 // The board's files are read from proboDir; a charge file it lacks from programDir.
+// progress hears now and then how many records of the log were read, of how many.
+using LogProgress = std::function<void(std::int64_t read, std::int64_t records)>;
 DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
-                                bool skipLaterDays = false);
+                                bool skipLaterDays = false, const LogProgress& progress = {});
 
 // The statistics of today, which they take afresh into settings.todayText.
 void ShowDailyStatistics(DosWorld& dos, Settings& settings);
