@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "dos/dos_world.h"
+#include "support/headless.h"
+
 namespace {
 
 const std::vector<JournalRecord> kRecords = {
@@ -51,4 +54,32 @@ TEST(RunJournal, ATornOrDamagedRecordEndsTheJournal) {
   }
   EXPECT_FALSE(ReadJournalText("davazad-journal 2\n").has_value());
   EXPECT_FALSE(ReadJournalText("etwas anderes\n").has_value());
+}
+
+// A record that waits reaches the journal in the next note's write, first; one
+// noted once and still waiting is written when it is noted again, else not.
+TEST(RunJournal, WaitingRecordsGoWithTheNextNote) {
+  TempDir folder;
+  DosWorld dos;
+  UseJournalFolder(dos, folder.Path());
+  const JournalRecord a{"place", {"/a"}}, b{"place", {"/b"}}, c{"place", {"/c"}};
+  const auto written = [&] {
+    int error = 0;
+    auto records = ReadLeftJournal(folder.Path(), error).value_or(std::vector<JournalRecord>{});
+    if (!records.empty()) records.erase(records.begin());  // the run record
+    return records;
+  };
+  NoteWithNext(dos, a);
+  EXPECT_EQ(written(), std::vector<JournalRecord>{});
+  ASSERT_EQ(NoteOnceInJournal(dos, b), 0);
+  EXPECT_EQ(written(), (std::vector<JournalRecord>{a, b}));
+  NoteOnceWithNext(dos, c);
+  ASSERT_EQ(NoteOnceInJournal(dos, b), 0);
+  EXPECT_EQ(written(), (std::vector<JournalRecord>{a, b}));
+  ASSERT_EQ(NoteOnceInJournal(dos, c), 0);
+  EXPECT_EQ(written(), (std::vector<JournalRecord>{a, b, c}));
+  ASSERT_EQ(NoteInJournal(dos, {}), 0);
+  EXPECT_EQ(written(), (std::vector<JournalRecord>{a, b, c}));
+  EXPECT_EQ(RecordsOfThisRun(dos), (std::vector<JournalRecord>{a, b, c}));
+  CloseJournal(dos, {});
 }
