@@ -24,9 +24,17 @@ int dos_host::FlushHostFolder(const std::string& hostFolder) {
 
 bool FlushFolderOf(DosWorld& dos, const std::string& dosPath, std::source_location where) {
   CallSite site(dos, where, "Schreiben des Verzeichnisses", dosPath);
-  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
-  if (!path) return false;
-  const std::string folder = dos_host::FolderOf(path->host);
+  auto parsed = dos_host::Parse(dos, dosPath);
+  if (!parsed || parsed->components.empty()) {
+    Fail(dos, failure::kPathNotFound);
+    return false;
+  }
+  // Only the folder is looked up: the name in it may be gone already (a file held
+  // under another name), and looking for another spelling of it would read the folder.
+  const bool toFolder = parsed->trailingSeparator;
+  if (!toFolder) parsed->components.pop_back();
+  const std::string resolved = dos_host::Resolve(dos, *parsed);
+  const std::string folder = dos_host::FolderOf(toFolder ? resolved : dos_host::Join(resolved, "-"));
   if (int error = dos_host::FlushHostFolder(folder)) {
     dos_host::FailErrno(dos, error, folder);
     return false;
