@@ -24,6 +24,7 @@
 #include "dos/failure.h"
 #include "dos/run_journal.h"
 #include "dos/folder_names.h"
+#include "dos/own_files.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
@@ -133,12 +134,14 @@ struct RoundKnowledge {
 };
 
 // Notes the copies in the journal before they take their names (the round begun
-// with the first): 0 or the errno.
+// with the first, in the same write, with the folder of the list, which gets
+// its new version later): 0 or the errno.
 int NoteCopies(DosWorld& dos, RoundKnowledge& round, const std::vector<ImportStep>& steps) {
   if (!round.begun) {
-    if (const int error = BeginOperation(dos, "import", round.operation)) return error;
+    BeginOperationWithTheFirstStep(dos, "import", round.operation);
     round.begun = true;
   }
+  if (!steps.empty()) NoteOwnPlaceBesideWithNext(dos, steps.front().targetList);
   return NoteImports(dos, round.operation, steps);
 }
 
@@ -383,6 +386,8 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;
+  // A round's end goes to the journal with the next round's first note.
+  const EndsWaitForTheNext ends(dos);
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
     status = exit_status::Worse(

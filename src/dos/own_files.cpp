@@ -223,7 +223,23 @@ std::optional<long> WorkFolderOwner(std::string_view name) {
 
 std::string FreshWorkFolderName() { return "davazad-" + std::to_string(::getpid()) + "-" + UniqueLetters(); }
 
-int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"place", {hostFolder}}); }
+namespace {
+
+// A folder is noted in one spelling, without a last "/": once a run.
+JournalRecord PlaceRecord(std::string hostFolder) {
+  while (hostFolder.size() > 1 && hostFolder.back() == '/') hostFolder.pop_back();
+  return {"place", {std::move(hostFolder)}};
+}
+
+}  // namespace
+
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, PlaceRecord(hostFolder)); }
+
+void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder) { NoteOnceWithNext(dos, PlaceRecord(hostFolder)); }
+
+void NoteOwnPlaceBesideWithNext(DosWorld& dos, const std::string& hostFile) {
+  NoteOwnPlaceWithNext(dos, dos_host::FolderOf(hostFile));
+}
 
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
   if (const int error = NoteOwnPlace(dos, hostFolder)) {
@@ -236,7 +252,7 @@ std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::stri
 }
 
 std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFolder, std::string_view kind) {
-  NoteOnceWithNext(dos, {"place", {hostFolder}});
+  NoteOwnPlaceWithNext(dos, hostFolder);
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 

@@ -45,6 +45,11 @@ std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFold
 // Notes in the run's journal that own files may be made in hostFolder (once a
 // run); 0 or the errno of the journal's failure.
 int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder);
+// The same note waiting for the journal's next one (dos/run_journal.h): for a
+// folder that gets an own file only after a later note.
+void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder);
+// The same for the folder of a host file whose new version is made later.
+void NoteOwnPlaceBesideWithNext(DosWorld& dos, const std::string& hostFile);
 // Notes in this run's journal a file that another program makes for the run
 // under a fixed name in the journal's folder (an archiver extracting into the
 // program directory), before it is made, so that the next start removes it (in

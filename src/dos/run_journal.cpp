@@ -267,8 +267,12 @@ int NoteOnceInJournal(DosWorld& dos, const JournalRecord& record) {
   RunJournal& journal = dos.journal;
   if (journal.folder.empty() || !Owned(journal)) return 0;
   const std::string line = JournalLine(record);
-  // A record noted once may still wait: then it is written now.
-  if (journal.notedOnce.contains(line)) return NoteInJournal(dos, {});
+  if (journal.notedOnce.contains(line)) {
+    // A record noted once may still wait: then it is written now.
+    for (std::size_t i = journal.ofThisRun.size() - journal.waiting; i < journal.ofThisRun.size(); ++i)
+      if (journal.ofThisRun[i] == record) return NoteInJournal(dos, {});
+    return 0;
+  }
   if (const int error = NoteInJournal(dos, {record})) return error;
   journal.notedOnce.insert(line);
   return 0;

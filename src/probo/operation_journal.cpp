@@ -201,6 +201,13 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
   return 0;
 }
 
+void BeginOperationWithTheFirstStep(DosWorld& dos, std::string_view kind, JournalOperation& operation) {
+  operation.id.clear();
+  if (JournalPath(dos).empty()) return;
+  operation.id = Number(RecordsOfThisRun(dos).size() + 1);
+  NoteWithNext(dos, {"begin", {operation.id, std::string(kind)}});
+}
+
 bool FailedToNote(DosWorld& dos, int error, std::source_location where) {
   CallSite site(dos, where, "Schreiben des Journals");
   NoteHostFailure(dos, JournalPath(dos), error);
@@ -313,6 +320,11 @@ std::vector<std::string> ClearUpGoneRuns(DosWorld& dos, const std::string& hostF
 
 std::vector<std::string> ClearUpThisRun(DosWorld& dos) {
   if (JournalPath(dos).empty()) return {};
+  // A run that noted nothing left nothing: the journal keeps what it holds.
+  if (RecordsOfThisRun(dos).empty()) {
+    CloseJournal(dos, LeftRecords(dos));
+    return {};
+  }
   std::vector<JournalRecord> mine{RunRecord(ThisRun())};
   mine.insert(mine.end(), RecordsOfThisRun(dos).begin(), RecordsOfThisRun(dos).end());
   ClearedUp cleared = FinishOrUndo(dos, mine);

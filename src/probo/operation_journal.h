@@ -33,6 +33,10 @@ struct JournalOperation {
 // Begins an operation of the kind ("move", "delete", "import", "pack"): 0, or the
 // errno of the journal's failure (the operation must not start).
 int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& operation);
+// The same with the begin waiting for the next note (dos/run_journal.h), for an
+// operation whose first step is noted right after: a failure of the journal is
+// that note's.
+void BeginOperationWithTheFirstStep(DosWorld& dos, std::string_view kind, JournalOperation& operation);
 // Reports a note that failed (its errno) as a failure of writing the journal, so
 // that the failure's detail says what failed and why; false (it returns only
 // when the failure is expected).
