@@ -18,6 +18,16 @@
 //                                    file lines in a hash set, the folder read and
 //                                    every entry's status asked, each ordinary file
 //                                    looked up among the names
+//        bench_floor prune AREAS BEFORE JOURNAL
+//                                    prune's safe work: for each line
+//                                    "LIST<TAB>FOLDER" of AREAS, the list read, the
+//                                    status of each listed file asked, those last
+//                                    changed before BEFORE (seconds) noted in
+//                                    JOURNAL in one flushed write, held under
+//                                    another name, the folder flushed, the list
+//                                    replaced by a flushed new version without
+//                                    their entries, its folder flushed, the held
+//                                    files removed; the journal removed at the end
 //        bench_floor clone FROM TO   the same, the cheapest way the host offers:
 //                                    a reflink, else a copy inside the kernel
 //        bench_floor replace TABLE BACKUP
@@ -267,6 +277,77 @@ bool Check(const char* areas) {
   return unlisted < SIZE_MAX;
 }
 
+bool FlushFolder(const std::string& path) {
+  const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder < 0) return false;
+  const bool flushed = fsync(folder) == 0;
+  return close(folder) == 0 && flushed;
+}
+
+// The least a prune does that leaves every file listed in one place or gone at
+// any cut: a flushed note of the holds, the holds, the list after them.
+bool Prune(const char* areas, long long before, const char* journalPath) {
+  std::FILE* in = std::fopen(areas, "r");
+  const int journal = open(journalPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (!in || journal < 0) return false;
+  char line[8192];
+  std::string text, kept, note;
+  std::vector<std::string> held;
+  while (std::fgets(line, sizeof line, in)) {
+    char* tab = std::strchr(line, '\t');
+    if (!tab) continue;
+    *tab = '\0';
+    tab[std::strcspn(tab + 1, "\n") + 1] = '\0';
+    const std::string list = line, dir = tab + 1;
+    const int fd = open(list.c_str(), O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) return false;
+    text.resize(static_cast<std::size_t>(st.st_size));
+    if (read(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+    close(fd);
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0) return false;
+    kept.clear();
+    note.clear();
+    held.clear();
+    bool dropping = false;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      end = end == std::string::npos ? text.size() : end + 1;
+      const std::string_view entry(text.data() + at, end - at);
+      if (!entry.empty() && entry[0] != ' ' && entry[0] != '+') {
+        const std::string name(entry.substr(0, entry.find_first_of(" \r\n")));
+        dropping = fstatat(folder, name.c_str(), &st, 0) == 0 && st.st_mtim.tv_sec < before;
+        if (dropping) {
+          held.push_back(name);
+          note += "hold " + dir + "/" + name + " " + dir + "/.floor-held-" + name + " " + list + "\n";
+        }
+      }
+      if (!dropping) kept.append(entry);
+      at = end;
+    }
+    if (held.empty()) {
+      close(folder);
+      continue;
+    }
+    if (write(journal, note.data(), note.size()) != static_cast<ssize_t>(note.size()) || fdatasync(journal) != 0) return false;
+    for (const std::string& name : held)
+      if (renameat2(folder, name.c_str(), folder, (".floor-held-" + name).c_str(), RENAME_NOREPLACE) != 0) return false;
+    if (fsync(folder) != 0) return false;
+    const std::string fresh = list + ".floor-new";
+    const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || write(out, kept.data(), kept.size()) != static_cast<ssize_t>(kept.size()) || fsync(out) != 0) return false;
+    close(out);
+    if (rename(fresh.c_str(), list.c_str()) != 0 || !FlushFolder(list.substr(0, list.rfind('/')))) return false;
+    for (const std::string& name : held)
+      if (unlinkat(folder, (".floor-held-" + name).c_str(), 0) != 0) return false;
+    close(folder);
+  }
+  std::fclose(in);
+  close(journal);
+  return unlink(journalPath) == 0;
+}
+
 // A clone shares the blocks; copy_file_range copies without a trip through the
 // process (and clones by itself on some file systems).
 bool Clone(const char* from, const char* to) {
@@ -383,6 +464,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "head") == 0) return Head(argv[2], std::strtoul(argv[3], nullptr, 10)) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "lines") == 0) return CountLines(argv[2]) ? 0 : 1;
+  if (argc == 5 && std::strcmp(argv[1], "prune") == 0) return Prune(argv[2], std::atoll(argv[3]), argv[4]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "clone") == 0) return Clone(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "replace") == 0) return Replace(argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && std::strcmp(argv[1], "sort-areas") == 0) return SortAreas(argv[2], argv[3]) ? 0 : 1;

@@ -66,12 +66,16 @@ while read -r place; do
       -- --status=1 $(davazad "$board") dupes -- jdupes -r -q "$board/DL"
     eval "dupes_$n=\$BENCH_PROGRAM_MS dupes_peer_$n=\$BENCH_PEER_MS"
     (cd "$board" && find DL -type f ! -newermt "@$before") >"$work/old$n"
+    # The floor's work list: every area's list and download folder.
+    for a in $(seq 1 "$n"); do printf '%s/LISTS/A%04d.BBS\t%s/DL/A%04d\n' "$copy" "$a" "$copy" "$a"; done >"$work/areas$n"
     # shellcheck disable=SC2046
     BENCH_BEFORE="python3 '$here/restore.py' '$board' '$copy' '$work/old$n'" \
+      BENCH_FLOOR_LABEL="bench_floor prune: the holds noted and flushed, held, the folder flushed, the list replaced and flushed, per area" \
       bench_pair "prune, $what, $(bench_thousands "$(wc -l <"$work/old$n")") files older than $days days" "<= 2" \
       "$label, peer find -delete + the lists rewritten and flushed" \
       -- $(davazad "$copy") prune --quiet $(seq 1 "$n") --older-than "$days" \
-      -- "$here/peer_delete.sh" "$copy" DL ! -newermt "@$before"
+      -- "$here/peer_delete.sh" "$copy" DL ! -newermt "@$before" \
+      -- "$BENCH_FLOOR" prune "$work/areas$n" "$before" "$copy/PROG/floor.jnl"
     eval "prune_$n=\$BENCH_PROGRAM_MS prune_peer_$n=\$BENCH_PEER_MS"
   done
   # One area of the large board: 200 files deleted, 200 moved.

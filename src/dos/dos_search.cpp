@@ -62,11 +62,14 @@ void PackDosTime(std::int64_t seconds, std::uint16_t& dosDate, std::uint16_t& do
 }
 
 // The searched folder, open once so that every entry is looked up by its own
-// name instead of by its whole path. Where it cannot be opened, the whole path is used.
+// name instead of by its whole path. Where it cannot be opened, the whole path is
+// used, and so it is for one entry alone, which costs less than opening the folder.
+enum class Lookups { kMany, kOne };
 class SearchedFolder {
  public:
-  explicit SearchedFolder(const std::string& hostDirectory)
-      : fd_(::open(hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), directory_(hostDirectory) {}
+  explicit SearchedFolder(const std::string& hostDirectory, Lookups lookups = Lookups::kMany)
+      : fd_(lookups == Lookups::kMany ? ::open(hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1),
+        directory_(hostDirectory) {}
   SearchedFolder(const SearchedFolder&) = delete;
   SearchedFolder& operator=(const SearchedFolder&) = delete;
   ~SearchedFolder() {
@@ -134,7 +137,7 @@ bool DirectorySearch::FindPlainName(const std::string& directory, const std::str
   if (HasWildcard(name) || !dos_host::IsShortName(name)) return false;
   for (unsigned char c : name)
     if (c >= 0x80 || std::islower(c)) return false;
-  SearchedFolder folder(directory);
+  SearchedFolder folder(directory, Lookups::kOne);
   FoundEntry entry;
   if (!MakeEntry(folder, name, name, entry)) return false;
   if (PassesMask(entry.attribute, attributeMask)) entries_.push_back(entry);

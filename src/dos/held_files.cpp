@@ -40,7 +40,8 @@ bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& held
     dos_host::FailErrno(dos, errno, host);
     return false;
   }
-  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyHost(host)) ||
+  // An ordinary file's status is the one its link leads to: no second look.
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyEntry(AT_FDCWD, host, st.st_mode)) ||
       dos_host::InReadOnlyFolder(host)) {
     Fail(dos, failure::kAccessDenied);
     return false;
