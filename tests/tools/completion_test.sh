@@ -136,8 +136,8 @@ fi
 cat >"$work/davazad" <<'HELP'
 #!/bin/sh
 case "$1" in
-  prune) printf 'Usage: davazad prune [--older DAYS] files|messages|beide\n  --older DAYS  older than DAYS\n' ;;
-  *) printf 'Usage: davazad [OPTIONS] [STATI | COMMAND ...]\n  check         checks the board\n  prune         removes old things\n  --keys FILE   run headless\n' ;;
+  prune) printf 'Aufruf: davazad prune [--older TAGE] files|messages|beide\n  --older TAGE  älter als TAGE\n' ;;
+  *) printf 'Aufruf: davazad [OPTIONEN] [STATI | BEFEHL ...]\n  check         prüft das Board\n  prune         räumt auf\n  --keys DATEI  ohne Terminal\n' ;;
 esac
 HELP
 chmod +x "$work/davazad"
