@@ -73,14 +73,16 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --utility     danach das Area-Programm aufrufen (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
       {"list",
-       "Aufruf: davazad list [--json | --names] [AREA...]\n"
+       "Aufruf: davazad list [--json | --names | --files] [AREA...]\n"
        "Ohne Areas: jede Area mit Nummer, Gruppe, Zahl der Files, Bytes und dem Datum ihres\n"
        "neuesten Files. Mit Areas: die Files dieser Areas, jedes mit Größe, Datum und erster\n"
        "Zeile der Beschreibung (\"fehlt\" für ein gelistetes File, das im Verzeichnis fehlt).\n"
        "  --json        als ein JSON-Objekt (docs/list.schema.json)\n"
        "  --names       nur Nummer und Name jeder Area (ein Tab dazwischen), allein aus der\n"
-       "                Area-Tabelle gelesen\n",
-       {"--json", "--names"}, {}, RunList},
+       "                Area-Tabelle gelesen\n"
+       "  --files       nur die Namen, die die Listen der Areas halten, einer je Zeile, allein\n"
+       "                aus den Listen gelesen (was move und delete nehmen)\n",
+       {"--json", "--names", "--files"}, {}, RunList},
       {"dupes",
        "Aufruf: davazad dupes [--json] [AREA...]\n"
        "Gelistete Files des Boards (oder der genannten Areas), die dieselben Bytes an mehr als\n"
@@ -100,7 +102,7 @@ const std::vector<BatchCommandEntry>& Commands() {
        "ausfallen, werden nicht neu geschrieben.\n",
        {}, {}, RunHtml},
       {"move",
-       "Aufruf: davazad move [--dry-run] VON NACH DATEI...\n"
+       "Aufruf: davazad move [--dry-run] VON NACH EINTRAG...\n"
        "Verschiebt die Files (Namen oder DOS-Platzhalter wie *.ZIP oder GAME?.ARJ) der Area VON\n"
        "in die Area NACH, jedes mit seinen Zeilen der Beschreibung, wie es der Editor tut: das\n"
        "File behält sein Datum, seine Zeilen kommen ans Ende der Liste des Ziels, und ein File,\n"
@@ -108,7 +110,7 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --dry-run     sagen, was geschähe, und nichts ändern\n",
        {"--dry-run"}, {}, RunMove},
       {"delete",
-       "Aufruf: davazad delete [--dry-run] AREA DATEI...\n"
+       "Aufruf: davazad delete [--dry-run] AREA EINTRAG...\n"
        "Löscht die Files (Namen oder DOS-Platzhalter) der Area und ihre Zeilen der Beschreibung,\n"
        "wie es der Editor tut. Ein gelistetes File, das schon weg ist, verliert seine Zeilen;\n"
        "eines, das sich nicht löschen läßt, behält sie.\n"
