@@ -35,34 +35,34 @@
 namespace {
 
 const char* kUsage =
-    "Usage: davazad [--board NAME] [--keys FILE [--dump FILE]] [--keytest] [STATI]\n"
-    "       davazad [--board NAME] COMMAND [OPTIONS] [ARGUMENTS]\n"
-    "Maintains the file and message areas of a Probo bulletin board.\n"
+    "Aufruf: davazad [--board NAME] [--keys DATEI [--dump DATEI]] [--keytest] [STATI]\n"
+    "        davazad [--board NAME] BEFEHL [OPTIONEN] [ARGUMENTE]\n"
+    "Pflegt die File- und Message-Areas einer Probo-Mailbox.\n"
     "\n"
-    "  --board NAME  the board of the profile NAME.conf in ~/.config/davazad or /etc/davazad\n"
-    "  --keys FILE   run headless: keys from FILE, no terminal\n"
-    "  --dump FILE   append screen dumps to FILE (default: standard output)\n"
-    "  --keytest     show the DOS value of each key pressed; Esc twice ends\n"
-    "  --quiet       before a command: only findings and errors\n"
-    "  --help        this text\n"
-    "  --version     the version\n"
+    "  --board NAME  das Board des Profils NAME.conf in ~/.config/davazad oder /etc/davazad\n"
+    "  --keys DATEI  ohne Terminal arbeiten: die Tasten aus DATEI\n"
+    "  --dump DATEI  Abzüge des Bildschirms an DATEI anhängen (sonst die Standardausgabe)\n"
+    "  --keytest     den DOS-Wert jeder gedrückten Taste zeigen; zweimal Esc beendet\n"
+    "  --quiet       vor einem Befehl: nur Befunde und Fehler\n"
+    "  --help        dieser Text\n"
+    "  --version     die Version\n"
     "\n"
-    "Commands that work without a screen, for cron and scripts (davazad COMMAND --help):\n"
-    "  check         compare the file lists with their download folders\n"
-    "  import        import files into an area\n"
-    "  export        write the export files for areas\n"
-    "  stats         the day's statistics as text or JSON\n"
-    "  sort          sort the file or the message areas\n"
-    "  list          the areas, or the files of areas, with sizes and dates\n"
-    "  dupes         files with the same content in more than one place\n"
-    "  html          web pages of the file areas\n"
-    "  move          move files with their descriptions to another area\n"
-    "  delete        delete files with their descriptions\n"
-    "  prune         delete or move the files older than some days\n"
+    "Befehle ohne Bildschirm, für cron und Skripte (davazad BEFEHL --help):\n"
+    "  check         die Dateilisten mit ihren Download-Verzeichnissen vergleichen\n"
+    "  import        Files in eine Area importieren\n"
+    "  export        die Export-Dateien der Areas schreiben\n"
+    "  stats         die Statistik des Tages als Text oder JSON\n"
+    "  sort          die File- oder die Message-Areas sortieren\n"
+    "  list          die Areas oder die Files von Areas, mit Größen und Daten\n"
+    "  dupes         Files mit gleichem Inhalt an mehr als einem Platz\n"
+    "  html          Webseiten der File-Areas\n"
+    "  move          Files mit ihren Beschreibungen in eine andere Area verschieben\n"
+    "  delete        Files mit ihren Beschreibungen löschen\n"
+    "  prune         die Files löschen oder verschieben, die älter als einige Tage sind\n"
     "\n"
-    "Environment: PB= (Probo system directory), ZEP= (program directory),\n"
-    "DAVAZAD_DRIVES (drive map, e.g. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
-    "DAVAZAD_DOSRUN (runs DOS executables).\n"
+    "Umgebung: PB= (Probo-Systemverzeichnis), ZEP= (Programmverzeichnis),\n"
+    "DAVAZAD_DRIVES (Laufwerke, z.B. C=/srv/bbs;F=/media/cdrom), ESCDELAY, NO_COLOR,\n"
+    "DAVAZAD_DOSRUN (startet DOS-Programme).\n"
     "\n";
 
 // One line on standard error. The program writes through stdio only: the C++
@@ -127,8 +127,7 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& options) {
       if (options.quiet) options.batchArguments.insert(options.batchArguments.begin() + 1, "--quiet");
       break;
     } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(kExitStatusHelp, stdout);
+      PrintLines(stdout, std::string(kUsage) + kExitStatusHelp, LocaleCharset());
       return exit_status::kDone;
     } else if (arg == "--version" || arg == "-V") {
       std::fputs("davazad " DAVAZAD_VERSION "\n", stdout);

@@ -16,6 +16,7 @@
 #include "dos/environment_entries.h"
 #include "dos/failure.h"
 #include "probo/operation_journal.h"
+#include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 
 namespace {
@@ -30,96 +31,99 @@ struct BatchCommandEntry {
 
 const char* kCommonHelp =
     "\n"
-    "  --board NAME  the board of the profile NAME.conf (else PB=, ZEP=, DAVAZAD_DRIVES)\n"
-    "  --quiet       only findings and errors\n"
-    "  --help        this text\n"
+    "  --board NAME  das Board des Profils NAME.conf (sonst PB=, ZEP=, DAVAZAD_DRIVES)\n"
+    "  --quiet       nur Befunde und Fehler\n"
+    "  --help        dieser Text\n"
     "\n";
 
 const std::vector<BatchCommandEntry>& Commands() {
   static const std::vector<BatchCommandEntry> kCommands = {
       {"check",
-       "Usage: davazad check [--fix-case] [--fix-line-ends] [AREA...]\n"
-       "Compares the file list of every area (or of the areas named) with its download folder:\n"
-       "listed files that are missing, files that no list line names, names that differ only\n"
-       "in case, lines longer than 160 characters, Linux line ends (LF without CR), missing\n"
-       "lists and folders, paths that cannot be used.\n"
-       "  --fix-case       give list entries the spelling of the file on disk\n"
-       "  --fix-line-ends  rewrite a list with Linux line ends with CR LF\n",
+       "Aufruf: davazad check [--fix-case] [--fix-line-ends] [AREA...]\n"
+       "Vergleicht die Dateiliste jeder Area (oder der genannten) mit ihrem Download-Verzeichnis:\n"
+       "gelistete Files, die fehlen, Files, die keine Zeile der Liste nennt, Namen, die sich nur\n"
+       "in Groß- und Kleinschreibung unterscheiden, Zeilen über 160 Zeichen, Linux-Zeilenenden\n"
+       "(LF ohne CR), fehlende Listen und Verzeichnisse, Pfade, die nicht zu gebrauchen sind.\n"
+       "  --fix-case       den Einträgen der Liste die Schreibung des Files auf der Platte geben\n"
+       "  --fix-line-ends  eine Liste mit Linux-Zeilenenden mit CR LF neu schreiben\n",
        {"--fix-case", "--fix-line-ends"}, {}, RunCheck},
       {"import",
-       "Usage: davazad import [--move] [--description TEXT] AREA FILE...\n"
-       "Imports the files into the area: copied with their date, listed with the description\n"
-       "of the archive (FILE_ID.DIZ, DESC.SDI); the box-info file is packed in when it is set.\n"
-       "A file already in the area is skipped. A file without a description is refused\n"
-       "unless --description gives one.\n"
-       "  --description TEXT  the description of files whose archive has none\n"
-       "  --move              delete each source once its copy and list entry are complete\n",
+       "Aufruf: davazad import [--move] [--description TEXT] AREA DATEI...\n"
+       "Importiert die Files in die Area: kopiert mit ihrem Datum, gelistet mit der Beschreibung\n"
+       "des Archivs (FILE_ID.DIZ, DESC.SDI); die Box-Info wird dazugepackt, wenn sie eingestellt ist.\n"
+       "Ein File, das schon in der Area liegt, wird übersprungen. Ein File ohne Beschreibung wird\n"
+       "nicht importiert, wenn --description keine gibt.\n"
+       "  --description TEXT  die Beschreibung der Files, deren Archiv keine hat\n"
+       "  --move              jede Quelle löschen, sobald ihre Kopie und ihr Eintrag fertig sind\n",
        {"--move"}, {"--description"}, RunImport},
       {"export",
-       "Usage: davazad export AREA...\n"
-       "Writes pb-file.dir, pb-bbs.dir and Filebbs.dat in the program directory for the areas.\n",
+       "Aufruf: davazad export AREA...\n"
+       "Schreibt pb-file.dir, pb-bbs.dir und Filebbs.dat der Areas ins Programmverzeichnis.\n",
        {}, {}, RunExport},
       {"stats",
-       "Usage: davazad stats [--date DD.MM.YYYY] [--json]\n"
-       "The figures of the day (callers, time in use and its share, charges) and the day log.\n"
-       "  --date DD.MM.YYYY  another day than today\n"
-       "  --json             as one JSON object (docs/stats.schema.json)\n",
+       "Aufruf: davazad stats [--date TT.MM.JJJJ] [--json]\n"
+       "Die Zahlen des Tages (Anrufer, genutzte Zeit und ihr Anteil, Gebühren) und das Tageslog.\n"
+       "  --date TT.MM.JJJJ  ein anderer Tag als heute\n"
+       "  --json             als ein JSON-Objekt (docs/stats.schema.json)\n",
        {"--json"}, {"--date"}, RunStats},
       {"sort",
-       "Usage: davazad sort files|messages [--utility]\n"
-       "Sorts the file areas (filecfg.pro, backup filecfg.sik) or the message areas\n"
-       "(msgareas.pb, backup msgareas.sik) and prints the new order.\n"
-       "  --utility     then run the area utility (PBUTIL FI)\n",
+       "Aufruf: davazad sort files|messages [--utility]\n"
+       "Sortiert die File-Areas (filecfg.pro, Sicherung filecfg.sik) oder die Message-Areas\n"
+       "(msgareas.pb, Sicherung msgareas.sik) und gibt die neue Reihenfolge aus.\n"
+       "  --utility     danach das Area-Programm aufrufen (PBUTIL FI)\n",
        {"--utility"}, {}, RunSort},
       {"list",
-       "Usage: davazad list [--json | --names] [AREA...]\n"
-       "Without areas: every area with its number, group, file count, bytes and the date\n"
-       "of its newest file. With areas: the files of those areas, each with its size, date\n"
-       "and first description line (\"fehlt\" for a listed file the folder lacks).\n"
-       "  --json        as one JSON object (docs/list.schema.json)\n"
-       "  --names       only the number and name of each area (a tab between), read from\n"
-       "                the area table alone\n",
-       {"--json", "--names"}, {}, RunList},
+       "Aufruf: davazad list [--json | --names | --files] [AREA...]\n"
+       "Ohne Areas: jede Area mit Nummer, Gruppe, Zahl der Files, Bytes und dem Datum ihres\n"
+       "neuesten Files. Mit Areas: die Files dieser Areas, jedes mit Größe, Datum und erster\n"
+       "Zeile der Beschreibung (\"fehlt\" für ein gelistetes File, das im Verzeichnis fehlt).\n"
+       "  --json        als ein JSON-Objekt (docs/list.schema.json)\n"
+       "  --names       nur Nummer und Name jeder Area (ein Tab dazwischen), allein aus der\n"
+       "                Area-Tabelle gelesen\n"
+       "  --files       nur die Namen, die die Listen der Areas halten, einer je Zeile, allein\n"
+       "                aus den Listen gelesen (was move und delete nehmen)\n",
+       {"--json", "--names", "--files"}, {}, RunList},
       {"dupes",
-       "Usage: davazad dupes [--json] [AREA...]\n"
-       "Listed files of the board (or of the areas named) that hold the same bytes in more\n"
-       "than one place, grouped, each with its areas and list lines; then files of the same\n"
-       "name with different contents. Sizes are compared first, then hashes of the contents,\n"
-       "then the bytes themselves. Empty files are no duplicates.\n"
-       "  --json        as one JSON object (docs/dupes.schema.json)\n",
+       "Aufruf: davazad dupes [--json] [AREA...]\n"
+       "Gelistete Files des Boards (oder der genannten Areas), die dieselben Bytes an mehr als\n"
+       "einem Platz haben, in Gruppen, jedes mit seinen Areas und Zeilen der Listen; dann Files\n"
+       "gleichen Namens mit anderem Inhalt. Verglichen werden erst die Größen, dann Prüfsummen\n"
+       "der Inhalte, dann die Bytes selbst. Leere Files sind keine Duplikate.\n"
+       "  --json        als ein JSON-Objekt (docs/dupes.schema.json)\n",
        {"--json"}, {}, RunDupes},
       {"html",
-       "Usage: davazad html OUTDIR\n"
-       "Writes the web pages of the file areas: index.html with every area's name, file\n"
-       "count, bytes and newest date, and a page per area (area-0001.html, ...) with each\n"
-       "file's name, size, date and description lines, the CP437 glyphs as on the screen.\n"
-       "OUTDIR is a symbolic link to the set of pages in use, in the folder OUTDIR.pages\n"
-       "beside it: a new set is written there and the link replaced in one step, so a web\n"
-       "server always serves a whole set. Pages that come out as before are not written again.\n",
+       "Aufruf: davazad html ZIELVERZEICHNIS\n"
+       "Schreibt die Webseiten der File-Areas: index.html mit Name, Zahl der Files, Bytes und\n"
+       "neuestem Datum jeder Area, und eine Seite je Area (area-0001.html, ...) mit Name, Größe,\n"
+       "Datum und Beschreibung jedes Files, die CP437-Zeichen wie auf dem Bildschirm.\n"
+       "ZIELVERZEICHNIS ist ein symbolischer Link auf die Seiten in Gebrauch, im Verzeichnis\n"
+       "ZIELVERZEICHNIS.pages daneben: neue Seiten werden dort geschrieben und der Link in einem\n"
+       "Schritt ersetzt, so liefert ein Webserver immer ganze Seiten. Seiten, die wie vorher\n"
+       "ausfallen, werden nicht neu geschrieben.\n",
        {}, {}, RunHtml},
       {"move",
-       "Usage: davazad move [--dry-run] FROM TO FILE...\n"
-       "Moves the files (names or DOS wildcards such as *.ZIP or GAME?.ARJ) of area FROM\n"
-       "into area TO, each with its description lines, as the editor's move pass does: the\n"
-       "file keeps its date, its lines go to the end of the target's list, and a file that\n"
-       "the target folder has already stays where it is.\n"
-       "  --dry-run     say what would happen and change nothing\n",
+       "Aufruf: davazad move [--dry-run] VON NACH EINTRAG...\n"
+       "Verschiebt die Files (Namen oder DOS-Platzhalter wie *.ZIP oder GAME?.ARJ) der Area VON\n"
+       "in die Area NACH, jedes mit seinen Zeilen der Beschreibung, wie es der Editor tut: das\n"
+       "File behält sein Datum, seine Zeilen kommen ans Ende der Liste des Ziels, und ein File,\n"
+       "das im Verzeichnis des Ziels schon liegt, bleibt, wo es ist.\n"
+       "  --dry-run     sagen, was geschähe, und nichts ändern\n",
        {"--dry-run"}, {}, RunMove},
       {"delete",
-       "Usage: davazad delete [--dry-run] AREA FILE...\n"
-       "Deletes the files (names or DOS wildcards) of the area and their description lines,\n"
-       "as the editor's delete pass does. A listed file that is gone already loses its lines;\n"
-       "one that cannot be deleted keeps them.\n"
-       "  --dry-run     say what would happen and change nothing\n",
+       "Aufruf: davazad delete [--dry-run] AREA EINTRAG...\n"
+       "Löscht die Files (Namen oder DOS-Platzhalter) der Area und ihre Zeilen der Beschreibung,\n"
+       "wie es der Editor tut. Ein gelistetes File, das schon weg ist, verliert seine Zeilen;\n"
+       "eines, das sich nicht löschen läßt, behält sie.\n"
+       "  --dry-run     sagen, was geschähe, und nichts ändern\n",
        {"--dry-run"}, {}, RunDelete},
       {"prune",
-       "Usage: davazad prune [--dry-run] AREA... --older-than DAYS [--to AREA]\n"
-       "Deletes the listed files of the areas whose date is more than DAYS days ago, with\n"
-       "their description lines, or moves them into the area of --to (which must not be\n"
-       "one of them), as the editor's passes do.\n"
-       "  --older-than DAYS  the age in days\n"
-       "  --to AREA          move into this area instead of deleting\n"
-       "  --dry-run          say what would happen and change nothing\n",
+       "Aufruf: davazad prune [--dry-run] AREA... --older-than TAGE [--to AREA]\n"
+       "Löscht die gelisteten Files der Areas, deren Datum mehr als TAGE Tage zurückliegt, mit\n"
+       "ihren Zeilen der Beschreibung, oder verschiebt sie in die Area von --to (die keine von\n"
+       "ihnen sein darf), wie es der Editor tut.\n"
+       "  --older-than TAGE  das Alter in Tagen\n"
+       "  --to AREA          in diese Area verschieben statt zu löschen\n"
+       "  --dry-run          sagen, was geschähe, und nichts ändern\n",
        {"--dry-run"}, {"--older-than", "--to"}, RunPrune},
   };
   return kCommands;
@@ -221,15 +225,17 @@ int RunLocked(DosWorld& dos, const BatchCommandEntry& entry, BatchArguments& arg
 }  // namespace
 
 const char* const kExitStatusHelp =
-    "Exit status:\n"
-    "  0   done\n"
-    "  1   findings: check found something, import skipped a file (each on standard output)\n"
-    "  2   bad usage: unknown command or option, bad argument, board profile or environment\n"
-    "  3   the key script of --keys was used up\n"
-    "  74  failure: something could not be read (a file cut short meanwhile among them),\n"
-    "      written or run (one line on standard error)\n"
-    "  75  the board is busy: another run holds its lock (or changed a table being sorted);\n"
-    "      nothing was done, try again later (a quiet run says nothing)\n";
+    "Exit-Status:\n"
+    "  0   erledigt\n"
+    "  1   Befunde: check fand etwas, import übersprang ein File (jedes auf der Standardausgabe)\n"
+    "  2   falscher Aufruf: unbekannter Befehl oder Option, falsches Argument, Board-Profil\n"
+    "      oder Umgebung\n"
+    "  3   die Tastenfolge von --keys ist aufgebraucht\n"
+    "  74  Fehler: etwas ließ sich nicht lesen (auch ein File, das inzwischen gekürzt wurde),\n"
+    "      schreiben oder starten (eine Zeile auf der Standardfehlerausgabe)\n"
+    "  75  das Board ist belegt: ein anderer Lauf hält seine Sperre (oder änderte eine Tabelle,\n"
+    "      während sie sortiert wurde); nichts wurde getan, später noch einmal (ein stiller\n"
+    "      Lauf sagt nichts)\n";
 
 bool IsBatchCommand(const std::string& word) { return FindCommand(word) != nullptr; }
 
@@ -249,9 +255,7 @@ int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& words, std::s
     return exit_status::kUsage;
   }
   if (help) {
-    std::fputs(entry->help, stdout);
-    std::fputs(kCommonHelp, stdout);
-    std::fputs(kExitStatusHelp, stdout);
+    PrintLines(stdout, std::string(entry->help) + kCommonHelp + kExitStatusHelp, out.charset);
     return exit_status::kDone;
   }
   if (auto problem = SetUpBoard(dos, boardName)) {

@@ -1,6 +1,7 @@
-// davazad list [--json | --names] [AREA...]: the areas with their figures, or the
-// files of the areas named, each with its size, date and first description line;
-// or only the numbers and names of the areas.
+// davazad list [--json | --names | --files] [AREA...]: the areas with their
+// figures, or the files of the areas named, each with its size, date and first
+// description line; or only the numbers and names of the areas, or the names
+// their lists hold.
 #include <algorithm>
 
 #include "batch/batch_commands.h"
@@ -8,10 +9,12 @@
 #include "batch/report_text.h"
 #include "dos/dos_text.h"
 #include "probo/area_files.h"
+#include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 
 namespace {
 
@@ -71,6 +74,28 @@ std::string JsonArea(const AreaContents& area, const AreaFigures& f, bool withEn
   return json + "}";
 }
 
+// The names the lists of the areas hold, one a line, from the lists alone: what
+// move and delete take, for scripts and the shell's completion.
+int PrintListedNames(DosWorld& dos, RecordFile& table, const std::vector<int>& areas, bool named,
+                     const BatchArguments& arguments, const BatchOutput& out) {
+  int status = exit_status::kDone;
+  for (int number : areas) {
+    const AreaRecord record = ReadArea(table, number);
+    if (!named && IsEmptySlot(record)) continue;
+    const std::string listPath = PathValue(record.FileListPath());
+    std::vector<ListEntry> entries;
+    if (!UsableListPath(dos, listPath) || !OrdinaryFileExists(dos, listPath)) continue;
+    if (!ReadListEntries(dos, listPath, entries)) {
+      status = exit_status::kFailure;
+      out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(listPath) +
+                                       " kann nicht gelesen werden");
+      continue;
+    }
+    for (const ListEntry& entry : entries) out.Finding(Shown(entry.name));
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
@@ -86,6 +111,13 @@ int RunList(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
   const bool json = arguments.Has("--json");
   RecordFile table;
   OpenAreaTable(dos, arguments.settings.proboDir, table);
+  if (arguments.Has("--files")) {
+    if (json || arguments.Has("--names")) {
+      out.Error(arguments.command, "--files geht nicht mit --json oder --names zusammen");
+      return exit_status::kUsage;
+    }
+    return PrintListedNames(dos, table, areas, files, arguments, out);
+  }
   if (arguments.Has("--names")) {
     if (json) {
       out.Error(arguments.command, "--names und --json gehen nicht zusammen");

@@ -197,7 +197,7 @@ std::optional<std::string> InitDriveMap(DosWorld& dos, const char* drivesValue) 
     int drive = good ? DriveOf(entry[0]) : -1;
     if (!good || drive < 0 || drive >= 26 || dos.drives.roots[drive]) {
       dos.drives.roots.fill(std::nullopt);
-      return "DAVAZAD_DRIVES: bad entry \"" + entry + "\" (expected LETTER=/absolute/path, each letter once)";
+      return "DAVAZAD_DRIVES: falscher Eintrag \"" + entry + "\" (erwartet BUCHSTABE=/absoluter/Pfad, jeder Buchstabe einmal)";
     }
     dos.drives.roots[drive] = NormalRoot(entry.substr(2));
   }

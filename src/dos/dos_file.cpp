@@ -63,7 +63,7 @@ DosFile::~DosFile() { Close(); }
 
 DosWorld& DosFile::World() const {
   // Only a file that was never opened has none: a fault of the program itself.
-  if (!world_) throw std::logic_error("a file operation on a file that was never opened");
+  if (!world_) throw std::logic_error("eine Dateioperation auf einer Datei, die nie geöffnet wurde");
   return *world_;
 }
 

@@ -13,7 +13,7 @@ std::unique_ptr<Console>& Slot() {
 }  // namespace
 
 Console& TheConsole() {
-  if (!Slot()) throw std::logic_error("no console installed");
+  if (!Slot()) throw std::logic_error("keine Konsole eingerichtet");
   return *Slot();
 }
 

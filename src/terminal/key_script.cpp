@@ -43,7 +43,7 @@ const std::map<std::string, std::string>& NamedKeys() {
 }
 
 std::string Where(int line, int column) {
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ std::variant<std::vector<ScriptStep>, ScriptError> ParseKeyScript(const std::str
       std::size_t close = text.find('>', pos);
       std::size_t newline = text.find('\n', pos);
       if (close == std::string::npos || (newline != std::string::npos && newline < close))
-        return ScriptError{"unterminated key token at " + Where(line, column)};
+        return ScriptError{"Tastenwort ohne Ende in " + Where(line, column)};
       std::string name = text.substr(pos + 1, close - pos - 1);
       if (name == "dump") {
         steps.push_back({ScriptStep::kDump, "", 0});
@@ -78,12 +78,12 @@ std::variant<std::vector<ScriptStep>, ScriptError> ParseKeyScript(const std::str
         std::string number = name.substr(5);
         double seconds = std::strtod(number.c_str(), &end);
         if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
-          return ScriptError{"bad key token <" + name + "> at " + Where(line, column)};
+          return ScriptError{"falsches Tastenwort <" + name + "> in " + Where(line, column)};
         steps.push_back({ScriptStep::kWait, "", seconds});
       } else {
         auto found = NamedKeys().find(name);
         if (found == NamedKeys().end())
-          return ScriptError{"unknown key token <" + name + "> at " + Where(line, column)};
+          return ScriptError{"unbekanntes Tastenwort <" + name + "> in " + Where(line, column)};
         steps.push_back({ScriptStep::kKey, found->second, 0});
       }
       column += static_cast<int>(close - pos + 1);
@@ -94,8 +94,8 @@ std::variant<std::vector<ScriptStep>, ScriptError> ParseKeyScript(const std::str
     char32_t code = cp437::DecodeUtf8(text, pos);
     auto byte = cp437::FromUnicode(code);
     if (!byte)
-      return ScriptError{"character " + text.substr(start, pos - start) +
-                         " has no code page 437 byte at " + Where(line, column)};
+      return ScriptError{"Zeichen " + text.substr(start, pos - start) + " fehlt in Codepage 437, in " +
+                         Where(line, column)};
     steps.push_back({ScriptStep::kKey, std::string(1, static_cast<char>(*byte)), 0});
     ++column;
   }

@@ -102,3 +102,12 @@ void PrintLine(std::FILE* stream, std::string_view utf8, const std::string& char
   const std::string line = PrintedLine(utf8, charset) + "\n";
   std::fwrite(line.data(), 1, line.size(), stream);
 }
+
+void PrintLines(std::FILE* stream, std::string_view utf8, const std::string& charset) {
+  while (!utf8.empty()) {
+    const std::size_t end = utf8.find('\n');
+    PrintLine(stream, utf8.substr(0, end), charset);
+    if (end == std::string_view::npos) break;
+    utf8.remove_prefix(end + 1);
+  }
+}

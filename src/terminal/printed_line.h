@@ -18,3 +18,5 @@ std::string PrintedLine(std::string_view utf8, const std::string& charset);
 
 // Writes PrintedLine and a line end to the stream (stdout or stderr).
 void PrintLine(std::FILE* stream, std::string_view utf8, const std::string& charset);
+// Each line of a text (lines ended by "\n") printed so.
+void PrintLines(std::FILE* stream, std::string_view utf8, const std::string& charset);

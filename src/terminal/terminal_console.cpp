@@ -475,7 +475,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   std::setlocale(LC_CTYPE, "");
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
-    error = "TERM is not set; cannot drive the terminal";
+    error = "TERM ist nicht gesetzt; ohne Terminaltyp kein Bildschirm";
     return nullptr;
   }
   // The keys follow the family of the name the terminal gave; the screen, when the
@@ -491,7 +491,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
       break;
     }
     if (entry.empty()) {
-      error = std::string("unknown terminal type TERM=") + term + " (Debian: install ncurses-term)";
+      error = std::string("Terminaltyp TERM=") + term + " unbekannt (Debian: bitte das Paket ncurses-term installieren)";
       return nullptr;
     }
     // Said before the screen opens, so that the line is still there afterwards.
@@ -504,7 +504,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
   if (!addressable) {
-    error = std::string("TERM=") + term + " cannot place the cursor; a full-screen terminal is needed";
+    error = std::string("TERM=") + term + " setzt keinen Cursor; nötig ist ein Vollbild-Terminal";
     return nullptr;
   }
 
@@ -515,7 +515,7 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
   bool haveShellModes = tcgetattr(STDIN_FILENO, &shellModes) == 0;
   SCREEN* screen = newterm(entry.c_str(), stdout, stdin);
   if (!screen) {
-    error = std::string("cannot use the terminal TERM=") + term;
+    error = std::string("das Terminal TERM=") + term + " läßt sich nicht benutzen";
     return nullptr;
   }
   set_term(screen);

@@ -125,3 +125,19 @@ TEST(ListCommand, NamesComeFromTheAreaTableAlone) {
   run = Cron(board, {"list", "--names", "--json"});
   EXPECT_EQ(run.status, exit_status::kUsage);
 }
+
+// --files reads the lists alone: each listed name, also of a file the folder lacks
+// or of an area whose folder and list are gone.
+TEST(ListCommand, FilesAreTheNamesTheListsHold) {
+  TestBoard board;
+  WriteSmallBoard(board);
+  for (const char* name : {"SPIEL.ZIP", "ALT.ARJ"}) fs::remove(board.root / ("FILES/A1/" + std::string(name)));
+  fs::remove_all(board.root / "FILES/A2");
+  CronRun run = Cron(board, {"list", "--files", "1", "2"});
+  EXPECT_EQ(run.status, exit_status::kDone) << run.standardError;
+  EXPECT_EQ(run.standardOutput, "SPIEL.ZIP\nALT.ARJ\nFEHLT.ZIP\n");
+  for (const char* other : {"--json", "--names"}) {
+    run = Cron(board, {"list", "--files", other, "1"});
+    EXPECT_EQ(run.status, exit_status::kUsage) << other;
+  }
+}

@@ -281,3 +281,24 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
             std::string::npos)
       << run.standardError;
 }
+
+// The help of the program and of every command is German, as its other lines
+// are, and in the locale's character set: under cron (no LANG) "für" is "fuer".
+TEST(Messages, TheHelpIsGermanInTheLocalesCharacterSet) {
+  TestBoard board;
+  for (const std::vector<std::string> arguments :
+       {std::vector<std::string>{"--help"}, {"check", "--help"}, {"import", "--help"}, {"export", "--help"},
+        {"stats", "--help"}, {"sort", "--help"}, {"list", "--help"}, {"dupes", "--help"}, {"html", "--help"},
+        {"move", "--help"}, {"delete", "--help"}, {"prune", "--help"}}) {
+    const CronRun run = Cron(board, arguments);
+    EXPECT_EQ(run.status, exit_status::kDone) << arguments[0];
+    const std::string expected = arguments.size() == 1 ? "Aufruf: davazad [" : "Aufruf: davazad " + arguments[0];
+    EXPECT_EQ(run.standardOutput.rfind(expected, 0), 0u) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("\nExit-Status:\n  0   erledigt\n"), std::string::npos) << run.standardOutput;
+    for (const char* english : {"Usage", " the ", " files ", "Exit status"})
+      EXPECT_EQ(run.standardOutput.find(english), std::string::npos) << english << " in " << run.standardOutput;
+    EXPECT_TRUE(std::all_of(run.standardOutput.begin(), run.standardOutput.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << run.standardOutput;
+  }
+}

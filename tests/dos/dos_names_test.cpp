@@ -20,7 +20,7 @@ TEST(DriveMap, MalformedEntriesAreNamed) {
   for (const char* bad : {"C", "C=relative", "1=/x", "C=/a;c=/b", "CC=/x", "=/x"}) {
     auto error = InitDriveMap(dos, bad);
     ASSERT_TRUE(error.has_value()) << bad;
-    EXPECT_NE(error->find("bad entry"), std::string::npos) << *error;
+    EXPECT_NE(error->find("falscher Eintrag"), std::string::npos) << *error;
   }
   EXPECT_FALSE(InitDriveMap(dos, "c=/srv/bbs; f=/media/cdrom;").has_value());
   EXPECT_TRUE(DriveExists(dos, 3));

@@ -46,7 +46,7 @@ TEST(Headless, DumpFileFormat) {
 TEST(Headless, BadTokenIsReportedWithItsPosition) {
   HeadlessRun run = RunHeadless("ab<Bogus>");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.standardError.find("unknown key token <Bogus> at line 1, column 3"), std::string::npos)
+  EXPECT_NE(run.standardError.find("unbekanntes Tastenwort <Bogus> in Zeile 1, Spalte 3"), std::string::npos)
       << run.standardError;
   EXPECT_TRUE(run.dumps.empty());
 }

@@ -143,7 +143,7 @@ if command -v systemd-analyze >/dev/null; then
   [[ -z $verified ]] || fail "systemd-analyze verify: $verified"
 fi
 success=$(sed -n 's/^SuccessExitStatus=//p' "$doc/examples/davazad-check@.service")
-expected=$("$program" check --help | sed -n 's/^  \([0-9][0-9]*\) .*\(findings\|busy\).*/\1/p' | tr '\n' ' ')
+expected=$("$program" check --help | sed -n 's/^  \([0-9][0-9]*\) .*\(Befunde\|belegt\).*/\1/p' | tr '\n' ' ')
 [[ "$success " == "$expected" ]] || fail "SuccessExitStatus=$success, the help's findings and busy: $expected"
 
 # The installed completion with the installed program.

@@ -1,16 +1,20 @@
 #include "support/headless.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "dos/cp437.h"
+#include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +125,12 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
   args.insert(args.end(), {DAVAZAD_BINARY, "--keys", scriptPath, "--dump", dumpPath});
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
 
-  pid_t pid = fork();
+  const pid_t pid = fixture::ForkWhenThereIsRoom();
+  HeadlessRun run;
+  if (pid < 0) {
+    ADD_FAILURE() << "davazad cannot be started: fork: " << std::strerror(errno);
+    return run;
+  }
   if (pid == 0) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -141,14 +150,11 @@ HeadlessRun RunHeadless(const std::string& script, const HeadlessOptions& option
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    fixture::ExecWhenThereIsRoom(argv.data());
     _exit(127);
   }
   if (options.whileRunning) options.whileRunning(pid);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  HeadlessRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = fixture::WaitForChild(pid);
   run.standardError = ReadFileBytes(errPath);
   run.standardOutput = ReadFileBytes(outPath);
   run.dumps = ParseDumps(ReadFileBytes(dumpPath));

@@ -51,17 +51,17 @@ TEST(KeyScript, BadTokensNameTokenAndPosition) {
     const char* script;
     const char* message;
   } cases[] = {
-      {"ab\ncd<Foo>", "unknown key token <Foo> at line 2, column 3"},
-      {"<wait x>", "bad key token <wait x> at line 1, column 1"},
-      {"<Esc><wait nan>", "bad key token <wait nan> at line 1, column 6"},
-      {"<wait inf>", "bad key token <wait inf> at line 1, column 1"},
-      {"x<Esc", "unterminated key token at line 1, column 2"},
-      {"€", "character € has no code page 437 byte at line 1, column 1"},
+      {"ab\ncd<Foo>", "unbekanntes Tastenwort <Foo> in Zeile 2, Spalte 3"},
+      {"<wait x>", "falsches Tastenwort <wait x> in Zeile 1, Spalte 1"},
+      {"<Esc><wait nan>", "falsches Tastenwort <wait nan> in Zeile 1, Spalte 6"},
+      {"<wait inf>", "falsches Tastenwort <wait inf> in Zeile 1, Spalte 1"},
+      {"x<Esc", "Tastenwort ohne Ende in Zeile 1, Spalte 2"},
+      {"€", "Zeichen € fehlt in Codepage 437, in Zeile 1, Spalte 1"},
       // An overlong form is refused, not read as the letter it spells.
-      {"x\xc1\x81", "character \xc1 has no code page 437 byte at line 1, column 2"},
-      {"\xe0\x80\xbc", "character \xe0 has no code page 437 byte at line 1, column 1"},
-      {"\xed\xa0\x80", "character \xed has no code page 437 byte at line 1, column 1"},
-      {"\xf4\x90\x80\x80", "character \xf4 has no code page 437 byte at line 1, column 1"},
+      {"x\xc1\x81", "Zeichen \xc1 fehlt in Codepage 437, in Zeile 1, Spalte 2"},
+      {"\xe0\x80\xbc", "Zeichen \xe0 fehlt in Codepage 437, in Zeile 1, Spalte 1"},
+      {"\xed\xa0\x80", "Zeichen \xed fehlt in Codepage 437, in Zeile 1, Spalte 1"},
+      {"\xf4\x90\x80\x80", "Zeichen \xf4 fehlt in Codepage 437, in Zeile 1, Spalte 1"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseKeyScript(c.script);

@@ -113,7 +113,7 @@ TEST(ScreenInTerminal, AHangUpWithNoTerminalLeftEndsTheProgram) {
 TEST(ScreenInTerminal, AnUnaddressableTerminalIsNamedAndRefused) {
   TmuxSession session(KeyTestInShell("dumb"));
   ASSERT_TRUE(session.WaitForText("rc=2"));
-  EXPECT_EQ(session.Row(1), "davazad: TERM=dumb cannot place the cursor; a full-screen terminal is needed");
+  EXPECT_EQ(session.Row(1), "davazad: TERM=dumb setzt keinen Cursor; nötig ist ein Vollbild-Terminal");
 }
 
 // A type the terminal database lacks is shown through a close entry it has, and

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion, sourced into this shell and asked as bash asks it, offers
 # what the program's help names: the options and commands, each command's options
-# and arguments (a choice, the area numbers of the board, file names), profile
+# and arguments (a choice, the area numbers of the board, the names of an area's
+# list, file names), profile
 # names after --board from the user's folder and /etc/davazad, today's date after
 # --date; and a command the help names later completes the same way.
 # Usage: completion_test.sh DAVAZAD_BINARY COMPLETION_SCRIPT DAVAZAD_DEMO
@@ -80,6 +81,15 @@ expect "$binary --board demo import 3" "3 30 31 32 33 34 35 36 37 38 39"
 expect "$binary --board demo import 3 $work/k" "$work/kein-treffer $work/keys.txt"
 expect "$binary --board demo import --description " ""
 expect "$binary --board demo move 2 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
+# The entries of move and delete: the names the list of the area given first holds
+# (as the full list shows them), not the working directory's files.
+area2=$("$binary" --board demo list --quiet 2 | cut -c1-12 | sed 's/ *$//' | sorted)
+[[ $area2 == *GRAFIK1.LZH* ]] || { echo "FAIL: area 2 of the demo board: $area2"; status=1; }
+expect "$binary --board demo delete 2 " "$area2"
+expect "$binary --board demo delete --dry-run 2 GRAFIK1.LZH G" "$(tr ' ' '\n' <<<"$area2" | grep '^G' | sorted)"
+expect "$binary --board demo move 2 4 " "$area2"
+expect "$binary --board demo move 2 4 GRAFIK2.EXE F" "FEHLT.ZIP"
+expect "$binary --board demo move 99 4 " ""
 expect "$binary --board demo prune 3 --older-than " ""
 expect "$binary --board demo prune 3 --older-than 30 --to 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
 expect "$binary --board demo prune --dry-run 3 --older-than 30 4" "$(grep -o '\b4[0-9]*\b' <<<"$numbers" | sorted)"
@@ -136,8 +146,8 @@ fi
 cat >"$work/davazad" <<'HELP'
 #!/bin/sh
 case "$1" in
-  prune) printf 'Usage: davazad prune [--older DAYS] files|messages|beide\n  --older DAYS  older than DAYS\n' ;;
-  *) printf 'Usage: davazad [OPTIONS] [STATI | COMMAND ...]\n  check         checks the board\n  prune         removes old things\n  --keys FILE   run headless\n' ;;
+  prune) printf 'Aufruf: davazad prune [--older TAGE] files|messages|beide\n  --older TAGE  älter als TAGE\n' ;;
+  *) printf 'Aufruf: davazad [OPTIONEN] [STATI | BEFEHL ...]\n  check         prüft das Board\n  prune         räumt auf\n  --keys DATEI  ohne Terminal\n' ;;
 esac
 HELP
 chmod +x "$work/davazad"
