@@ -196,6 +196,13 @@ int BeginOperation(DosWorld& dos, std::string_view kind, JournalOperation& opera
   operation.id.clear();
   if (JournalPath(dos).empty()) return 0;
   const std::string id = Number(RecordsOfThisRun(dos).size() + 1);
+  // Behind the waiting end of the operation before (the journal written a moment
+  // ago), the begin waits too: the next note, before the first change, takes both.
+  if (dos.journal.endsWait && dos.journal.waiting > 0) {
+    NoteWithNext(dos, {"begin", {id, std::string(kind)}});
+    operation.id = id;
+    return 0;
+  }
   if (const int error = NoteInJournal(dos, {{"begin", {id, std::string(kind)}}})) return error;
   operation.id = id;
   return 0;

@@ -44,7 +44,8 @@ bool FailedToNote(DosWorld& dos, int error, std::source_location where = std::so
 // Ends it; what follows no longer needs the next start.
 void EndOperation(DosWorld& dos, const JournalOperation& operation);
 // While one lives, an operation's end waits for the next note (dos/run_journal.h),
-// the next operation's begin: one flushed write for both. A lost end costs the
+// and so does the next operation's begin behind it: one flushed write for both
+// and that operation's first steps. A lost end costs the
 // next start only a look at files that are in order; what waits is written when
 // it goes. For a command that runs operations one after another and changes
 // nothing but through them meanwhile.
