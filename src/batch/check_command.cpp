@@ -334,7 +334,7 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   for (int area : areas) {
     out.Progress([&] {
       return "davazad check: " + std::to_string(done) + " von " + Counted(areas.size(), "Area", "Areas") +
-             " geprüft, " + Counted(static_cast<std::size_t>(findings + clearing.findings), "Befund", "Befunde");
+             " geprüft, " + Counted(static_cast<std::size_t>(findings) + static_cast<std::size_t>(clearing.findings), "Befund", "Befunde");
     });
     ++done;
     const AreaRecord record = ReadArea(table, area);

@@ -286,7 +286,7 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
 // are, and in the locale's character set: under cron (no LANG) "für" is "fuer".
 TEST(Messages, TheHelpIsGermanInTheLocalesCharacterSet) {
   TestBoard board;
-  for (const std::vector<std::string> arguments :
+  for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--help"}, {"check", "--help"}, {"import", "--help"}, {"export", "--help"},
         {"stats", "--help"}, {"sort", "--help"}, {"list", "--help"}, {"dupes", "--help"}, {"html", "--help"},
         {"move", "--help"}, {"delete", "--help"}, {"prune", "--help"}}) {

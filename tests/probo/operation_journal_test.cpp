@@ -36,12 +36,6 @@ struct Board {
   }
 };
 
-bool Shows(const HeadlessRun& run, const std::string& text) {
-  for (const ScreenDump& dump : run.dumps)
-    if (ScreenHas(dump, text)) return true;
-  return false;
-}
-
 TEST(OperationJournal, AJournalThatCannotBeWrittenStopsEveryOperationBeforeItsFirstChange) {
   Board b;
   // Something that is no file has the journal's name.
