@@ -1,7 +1,6 @@
 // The least the program can cost here: a process linked the way the program is
-// (ncursesw, tinfo, the C and C++ runtimes), touches the terminal library once and, when asked, does the one piece of file
-// work a row needs and nothing else.
-// Usage: bench_floor                 start and end
+// (ncursesw, tinfo, the C and C++ runtimes), touches the terminal library once and, when asked, does the one piece of
+// file work a row needs and nothing else. Usage: bench_floor                 start and end
 //        bench_floor copy FROM TO    read FROM and write it to the new file TO
 //        bench_floor lines FILE      read FILE once and count its line ends
 //        bench_floor head FILE BYTES read the first BYTES of FILE
@@ -40,25 +39,25 @@
 //                                    the same with the records sorted by the
 //                                    file-area sort's keys (the library's sort)
 #include <dirent.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <linux/fs.h>
 #include <ncurses.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -96,9 +95,11 @@ __attribute__((target("avx2"))) std::size_t CountCarriageReturnsAvx2(const char*
     __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
     for (const std::size_t stop = std::min(size, i + 64 * 255); i + 64 <= stop; i += 64) {
       a = _mm256_sub_epi8(a, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)), cr));
-      b = _mm256_sub_epi8(b, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32)), cr));
+      b = _mm256_sub_epi8(b,
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32)), cr));
     }
-    const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, _mm256_setzero_si256()), _mm256_sad_epu8(b, _mm256_setzero_si256()));
+    const __m256i sums =
+        _mm256_add_epi64(_mm256_sad_epu8(a, _mm256_setzero_si256()), _mm256_sad_epu8(b, _mm256_setzero_si256()));
     total += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
                                       _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
   }
@@ -163,7 +164,7 @@ std::string Description(const char* archive) {
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_adddup2(&files, out[1], 1);
   posix_spawn_file_actions_addclose(&files, out[0]);
-  char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-p"), const_cast<char*>("-qq"),
+  char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-p"),          const_cast<char*>("-qq"),
                   const_cast<char*>(archive), const_cast<char*>("FILE_ID.DIZ"), nullptr};
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, "unzip", &files, nullptr, argv, environ);
@@ -192,8 +193,7 @@ bool Import(const char* list, const char* dir, int count, char** archives) {
     const std::string temporary = std::string(dir) + "/.floor-copy-" + std::to_string(i);
     const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (out < 0) return false;
-    for (ssize_t done; (done = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0;) {
-    }
+    for (ssize_t done; (done = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0;) {}
     const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
     futimens(out, times);
     close(in);
@@ -218,7 +218,8 @@ bool Import(const char* list, const char* dir, int count, char** archives) {
   const std::string fresh = std::string(list) + ".floor-new";
   const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const std::string text = old + lines;
-  if (out < 0 || write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(out) != 0) return false;
+  if (out < 0 || write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(out) != 0)
+    return false;
   close(out);
   if (rename(fresh.c_str(), list) != 0) return false;
   const std::string listFolder = std::string(list).substr(0, std::string(list).rfind('/'));
@@ -330,13 +331,15 @@ bool Prune(const char* areas, long long before, const char* journalPath) {
       close(folder);
       continue;
     }
-    if (write(journal, note.data(), note.size()) != static_cast<ssize_t>(note.size()) || fdatasync(journal) != 0) return false;
+    if (write(journal, note.data(), note.size()) != static_cast<ssize_t>(note.size()) || fdatasync(journal) != 0)
+      return false;
     for (const std::string& name : held)
       if (renameat2(folder, name.c_str(), folder, (".floor-held-" + name).c_str(), RENAME_NOREPLACE) != 0) return false;
     if (fsync(folder) != 0) return false;
     const std::string fresh = list + ".floor-new";
     const int out = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || write(out, kept.data(), kept.size()) != static_cast<ssize_t>(kept.size()) || fsync(out) != 0) return false;
+    if (out < 0 || write(out, kept.data(), kept.size()) != static_cast<ssize_t>(kept.size()) || fsync(out) != 0)
+      return false;
     close(out);
     if (rename(fresh.c_str(), list.c_str()) != 0 || !FlushFolder(list.substr(0, list.rfind('/')))) return false;
     for (const std::string& name : held)

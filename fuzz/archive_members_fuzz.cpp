@@ -17,12 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto members = ReadArchiveMembers(kind, bytes);
   // A reader that gives at most seven bytes a call sees the same archive.
-  const auto piecewise = ReadArchiveMembers(kind, bytes.size(), [&](std::uint64_t offset, char* buffer, std::size_t count) {
-    FUZZ_CHECK(offset <= bytes.size() && count <= bytes.size() - offset);
-    const std::size_t got = std::min<std::size_t>(count, 7);
-    std::memcpy(buffer, bytes.data() + offset, got);
-    return got;
-  });
+  const auto piecewise =
+      ReadArchiveMembers(kind, bytes.size(), [&](std::uint64_t offset, char* buffer, std::size_t count) {
+        FUZZ_CHECK(offset <= bytes.size() && count <= bytes.size() - offset);
+        const std::size_t got = std::min<std::size_t>(count, 7);
+        std::memcpy(buffer, bytes.data() + offset, got);
+        return got;
+      });
   FUZZ_CHECK(!piecewise || (members && *piecewise == *members));
   if (!members) return 0;
   const ArchiveMember added{"BOXINFO.TXT", false, 9, ArchiveChecksum(kind, "Die Box\r\n")};
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto problem = CheckPacking(*members, packed, added);
   FUZZ_CHECK(!problem || problem->what == PackingProblem::kNameTaken);
   const auto unchanged = CheckPacking(*members, *members, added);
-  FUZZ_CHECK(unchanged && (unchanged->what == PackingProblem::kAddedMissing ||
-                           unchanged->what == PackingProblem::kNameTaken));
+  FUZZ_CHECK(unchanged &&
+             (unchanged->what == PackingProblem::kAddedMissing || unchanged->what == PackingProblem::kNameTaken));
   if (!members->empty()) {
     std::vector<ArchiveMember> lost(packed.begin() + 1, packed.end());
     FUZZ_CHECK(CheckPacking(*members, lost, added).has_value());

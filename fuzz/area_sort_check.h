@@ -27,8 +27,8 @@ inline std::vector<std::string> TableRecords(const std::string& bytes, std::size
 
 // The sort key of a record: grouping byte as three digits, the cleaned name cut or
 // padded to width, the old number as four digits. Bytes compare unsigned.
-inline std::string SortKey(const std::string& record, std::size_t nameOffset, std::size_t nameLength,
-                           std::size_t width, std::size_t groupingOffset, std::size_t number) {
+inline std::string SortKey(const std::string& record, std::size_t nameOffset, std::size_t nameLength, std::size_t width,
+                           std::size_t groupingOffset, std::size_t number) {
   return LeadingZeros(static_cast<unsigned char>(record[groupingOffset]), 3) +
          PadOrCut(CleanText(record.substr(nameOffset, nameLength)), width) + LeadingZeros(number, 4);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 #include "dos/dos_records.h"
+#include "dos/dos_world.h"
+#include "fuzz/fuzz_support.h"
 #include "probo/area_table.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 #include "dos/dos_lines.h"
+#include "dos/dos_world.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

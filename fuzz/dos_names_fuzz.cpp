@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
 #include "dos/dos_work.h"
+#include "dos/dos_world.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A path on a mapped drive becomes a complete one, one in the work folder its
   // one spelling; others stay as given.
   std::string absolute = AbsoluteDosPath(dos, dosPath);
-  if (HostPath(dos, dosPath) && workFolder) FUZZ_CHECK(SpeltAsWorkFolder(absolute) && absolute.rfind("\\\\DAVAZAD", 0) == 0);
+  if (HostPath(dos, dosPath) && workFolder)
+    FUZZ_CHECK(SpeltAsWorkFolder(absolute) && absolute.rfind("\\\\DAVAZAD", 0) == 0);
   if (HostPath(dos, dosPath) && !workFolder)
     FUZZ_CHECK(absolute.size() >= 3 && absolute[1] == ':' && absolute[2] == '\\');
   MatchesDosPattern(dosPath, InputPart(input, 1));

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_world.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string value;
   for (std::size_t i = 0; i < size; ++i)
     if (data[i] != 0) value += static_cast<char>(data[i]);  // an environment value holds no NUL
-  DosWorld dos;  // a world of its own for each value
+  DosWorld dos;                                             // a world of its own for each value
   auto error = InitDriveMap(dos, value.c_str());
   if (error) {
     FUZZ_CHECK(!error->empty());

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "dos/dos_records.h"
+#include "dos/dos_text.h"
+#include "dos/dos_world.h"
 #include "features/export/export_entries.h"
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
-#include "dos/dos_text.h"
 #include "probo/area_table.h"
-#include "dos/dos_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DosWorld& dos = FuzzWorld();

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 #include "dos/dos_records.h"
+#include "dos/dos_world.h"
+#include "fuzz/fuzz_support.h"
 #include "probo/file_list.h"
 
 namespace {

@@ -1,18 +1,18 @@
 #include "fuzz/fuzz_support.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <variant>
 
-#include "terminal/cell_screen.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_work.h"
 #include "dos/dos_world.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 

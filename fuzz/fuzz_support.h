@@ -26,8 +26,7 @@ void UseFuzzKeys(const std::string& script);
 
 // Stops the run with a message (an oracle failed): libFuzzer keeps the input.
 [[noreturn]] void FuzzCheckFailed(const char* what, const char* file, int line);
-#define FUZZ_CHECK(condition) \
-  ((condition) ? (void)0 : FuzzCheckFailed(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? (void)0 : FuzzCheckFailed(#condition, __FILE__, __LINE__))
 
 // Splits the input into count parts at the separator "\n--\n" (missing parts empty).
 std::string InputPart(std::string_view input, int index);

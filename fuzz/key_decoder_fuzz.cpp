@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/cp437.h"
+#include "fuzz/fuzz_support.h"
 #include "terminal/key_decoder.h"
 #include "terminal/key_maps.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <variant>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/cp437.h"
+#include "fuzz/fuzz_support.h"
 #include "terminal/key_script.h"
 
 namespace {
@@ -17,9 +17,9 @@ namespace {
 const std::map<std::string, std::string>& TokenOfKey() {
   static const std::map<std::string, std::string> tokens = [] {
     std::map<std::string, std::string> t;
-    std::vector<std::string> names = {"Esc", "Return", "Tab", "Backspace", "Up", "Down", "Left", "Right",
-                                      "Home", "End", "PgUp", "PgDn", "Ins", "Del", "C-Left", "C-Right",
-                                      "C-Home", "C-End", "lt"};
+    std::vector<std::string> names = {"Esc",    "Return",  "Tab",    "Backspace", "Up",   "Down", "Left",
+                                      "Right",  "Home",    "End",    "PgUp",      "PgDn", "Ins",  "Del",
+                                      "C-Left", "C-Right", "C-Home", "C-End",     "lt"};
     for (int n = 1; n <= 10; ++n) names.push_back("F" + std::to_string(n)), names.push_back("S-F" + std::to_string(n));
     for (char c = 'a'; c <= 'z'; ++c) names.push_back(std::string("A-") + c);
     for (const std::string& name : names) {
@@ -47,8 +47,10 @@ std::string ScriptOf(const std::vector<ScriptStep>& steps) {
       FUZZ_CHECK(step.key.size() == 1);
       unsigned char b = static_cast<unsigned char>(step.key[0]);
       // Bytes below 0x80 are written as themselves; the others as their character.
-      if (b < 0x80) script += static_cast<char>(b);
-      else cp437::AppendUtf8(script, cp437::kToUnicode[b]);
+      if (b < 0x80)
+        script += static_cast<char>(b);
+      else
+        cp437::AppendUtf8(script, cp437::kToUnicode[b]);
     }
   }
   return script;

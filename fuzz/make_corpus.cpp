@@ -19,8 +19,8 @@ std::string Join(const std::vector<std::string>& parts) {
 }
 
 std::string FileAreas() {
-  return Concat({FileAreaRecord({"Spiele", "C:\\BBS\\SPIELE\\FILE.BBS", "C:\\BBS\\SPIELE\\", 2}),
-                 FileAreaRecord({}), FileAreaRecord({"  anwendungen", "C:\\A\\FILE.BBS", "C:\\A\\", 1, Pad::Blank}),
+  return Concat({FileAreaRecord({"Spiele", "C:\\BBS\\SPIELE\\FILE.BBS", "C:\\BBS\\SPIELE\\", 2}), FileAreaRecord({}),
+                 FileAreaRecord({"  anwendungen", "C:\\A\\FILE.BBS", "C:\\A\\", 1, Pad::Blank}),
                  FileAreaRecord({"Zeta", "C:\\Z\\FILES.BBS extra", "C:\\Z", 1})});
 }
 
@@ -42,8 +42,9 @@ std::string Calls() {
 }
 
 std::map<std::string, std::vector<std::string>> Seeds() {
-  const std::string list = CrLfLines({FileLine("SPIEL.ZIP", "Ein Spiel"), PlusLine("zweite Zeile"),
-                                      IndentedLine("| eingerueckt", 6), "", FileLine("LANG.ARJ", std::string(200, 'x'))});
+  const std::string list =
+      CrLfLines({FileLine("SPIEL.ZIP", "Ein Spiel"), PlusLine("zweite Zeile"), IndentedLine("| eingerueckt", 6), "",
+                 FileLine("LANG.ARJ", std::string(200, 'x'))});
   return {
       {"area_table_fuzz", {FileAreas(), FileAreas().substr(0, 400)}},
       {"export_fuzz", {FileAreas()}},
@@ -53,13 +54,22 @@ std::map<std::string, std::vector<std::string>> Seeds() {
        {Join({Calls(), Concat({UserRecord("a"), UserRecord("b")}),
               ChargeRecord({1.5, 12.25, 1234.5, 17, DateText(Today())}), TimeLogRecord(1234)})}},
       {"file_list_fuzz", {list, list.substr(0, list.size() - 5) + "\x1a" + "dahinter", std::string("a\rb\nc\0d", 8)}},
-      {"description_fuzz", {CrLfLines({"Ein Spiel", "fuer zwei"}), "Zeile\nmit LF\r\nund CR\rEnde\x1a" "x"}},
+      {"description_fuzz",
+       {CrLfLines({"Ein Spiel", "fuer zwei"}),
+        "Zeile\nmit LF\r\nund CR\rEnde\x1a"
+        "x"}},
       {"settings_fuzz",
        {SettingsText({"F:\\", "C:\\DAVAZAD\\BOXINFO.TXT", "10", "C:\\DAVAZAD\\ZEIGEN", "C:\\DAVAZAD\\EDITOR"}),
         SettingsText({"", "", " -2.5", "", ""}) + "ZEP=C:\\PROG\nPB=C:\\PB\n"}},
       {"key_script_fuzz", {"fa<dump>j<Return><wait 0.5><Esc><F10><S-F9><A-z><lt>\xc3\xa4x\n"}},
-      {"key_decoder_fuzz", {"\x02" "ab\x1b[A\x1b[1;5D\x1bOP\x1b\x1b\xc3\xa4\xe2\x82\xac\x1bx", "\x01\x1b[[A\x1b[25~"}},
-      {"utf8_fuzz", {"Zur\xc3\xbc" "ck \xe2\x96\x91\xe2\x8c\x82", "\x84\x94\x81\xe1"}},
+      {"key_decoder_fuzz",
+       {"\x02"
+        "ab\x1b[A\x1b[1;5D\x1bOP\x1b\x1b\xc3\xa4\xe2\x82\xac\x1bx",
+        "\x01\x1b[[A\x1b[25~"}},
+      {"utf8_fuzz",
+       {"Zur\xc3\xbc"
+        "ck \xe2\x96\x91\xe2\x8c\x82",
+        "\x84\x94\x81\xe1"}},
       {"dos_names_fuzz", {Join({"BBS\\..\\..\\FILE.BBS", "long file name.text", "grüße.txt", "LONGFI~1.TEX"})}},
       {"command_split_fuzz", {"arj e C:\\IN\\X.ARJ C:\\DAVAZAD\\ file_id.diz >nul", "dir>>C:\\LOG.TXT", "a > b"}},
       {"drive_map_fuzz", {"C=/srv/bbs;F=/media/cdrom", "c=/; d=/tmp;", "C=relative"}},

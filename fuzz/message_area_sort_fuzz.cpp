@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/area_sort_check.h"
-#include "fuzz/fuzz_support.h"
 #include "dos/dos_world.h"
 #include "features/sorting/message_area_sort.h"
+#include "fuzz/area_sort_check.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DosWorld& dos = FuzzWorld();

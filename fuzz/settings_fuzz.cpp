@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "dos/dos_lines.h"
+#include "dos/dos_world.h"
 #include "frame/settings.h"
 #include "fuzz/fuzz_support.h"
-#include "dos/dos_world.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string line; lines.size() < 7 && reader.Next(line);) lines.push_back(line);
   reader.Close();
   lines.resize(7);
-  for (const std::string* value : {&settings.copyPath, &settings.boxInfoFileName, &settings.pictureViewer,
-                                   &settings.externalEditor})
+  for (const std::string* value :
+       {&settings.copyPath, &settings.boxInfoFileName, &settings.pictureViewer, &settings.externalEditor})
     FUZZ_CHECK(EndsClean(*value));
   FUZZ_CHECK(!settings.copyPath.empty());
   std::int16_t expected = 0;

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/dos_world.h"
-#include "terminal/cell_screen.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/daily_statistics.h"
+#include "fuzz/fuzz_support.h"
+#include "terminal/cell_screen.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ std::string WithTodaysCalls(std::string log) {
 }
 
 void WriteOrRemove(const std::string& name, const std::string& bytes) {
-  if (bytes.empty()) RemoveFuzzFile(name);
-  else WriteFuzzFile(name, bytes);
+  if (bytes.empty())
+    RemoveFuzzFile(name);
+  else
+    WriteFuzzFile(name, bytes);
 }
 
 }  // namespace

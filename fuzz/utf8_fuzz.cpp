@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "dos/cp437.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -22,13 +22,12 @@ long WellFormedAt(std::string_view text, std::size_t pos, std::size_t& length) {
   if (b0 >= 0xC2 && b0 <= 0xDF && tail(1)) return length = 2, ((b0 & 0x1F) << 6) | (at(pos + 1) & 0x3F);
   bool three = (b0 == 0xE0 && tail(1, 0xA0)) || (b0 >= 0xE1 && b0 <= 0xEC && tail(1)) ||
                (b0 == 0xED && tail(1, 0x80, 0x9F)) || (b0 >= 0xEE && b0 <= 0xEF && tail(1));
-  if (three && tail(2))
-    return length = 3, ((b0 & 0x0F) << 12) | ((at(pos + 1) & 0x3F) << 6) | (at(pos + 2) & 0x3F);
-  bool four = (b0 == 0xF0 && tail(1, 0x90)) || (b0 >= 0xF1 && b0 <= 0xF3 && tail(1)) ||
-              (b0 == 0xF4 && tail(1, 0x80, 0x8F));
+  if (three && tail(2)) return length = 3, ((b0 & 0x0F) << 12) | ((at(pos + 1) & 0x3F) << 6) | (at(pos + 2) & 0x3F);
+  bool four =
+      (b0 == 0xF0 && tail(1, 0x90)) || (b0 >= 0xF1 && b0 <= 0xF3 && tail(1)) || (b0 == 0xF4 && tail(1, 0x80, 0x8F));
   if (four && tail(2) && tail(3))
-    return length = 4, ((b0 & 0x07) << 18) | ((at(pos + 1) & 0x3F) << 12) | ((at(pos + 2) & 0x3F) << 6) |
-                           (at(pos + 3) & 0x3F);
+    return length = 4,
+           ((b0 & 0x07) << 18) | ((at(pos + 1) & 0x3F) << 12) | ((at(pos + 2) & 0x3F) << 6) | (at(pos + 3) & 0x3F);
   return -1;
 }
 

@@ -11,22 +11,22 @@
 
 #include "batch/batch_command.h"
 #include "batch/nearest_word.h"
+#include "command/command.h"
+#include "dos/build_info.h"
+#include "dos/bus_error.h"
+#include "dos/dos_work.h"
+#include "dos/dos_world.h"
+#include "dos/exit_status.h"
+#include "dos/locale_text.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/error_log.h"
 #include "frame/key_test.h"
 #include "frame/program.h"
 #include "frame/startup.h"
-#include "dos/build_info.h"
-#include "dos/bus_error.h"
-#include "dos/exit_status.h"
-#include "dos/locale_text.h"
-#include "terminal/cell_screen.h"
-#include "command/command.h"
-#include "terminal/console.h"
-#include "dos/dos_work.h"
-#include "dos/dos_world.h"
 #include "probo/operation_journal.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
 #include "terminal/key_script.h"
 #include "terminal/printed_line.h"
 #include "terminal/script_console.h"
@@ -78,7 +78,7 @@ int Usage(const std::string& problem) {
 }
 
 // The options taken before a command or for the full-screen program.
-const std::vector<std::string> kOptionNames = {"--board", "--keys",    "--dump", "--keytest",
+const std::vector<std::string> kOptionNames = {"--board", "--keys", "--dump",   "--keytest",
                                                "--quiet", "--help", "--version"};
 
 // The full-screen program takes only STATI as its command line; any other word
@@ -110,9 +110,9 @@ struct Options {
   std::string dumpPath;
   bool keyTest = false;
   bool headless = false;
-  std::string commandLine;  // the other arguments, one blank between them
-  std::string boardName;    // --board NAME
-  bool quiet = false;       // --quiet before a command
+  std::string commandLine;                  // the other arguments, one blank between them
+  std::string boardName;                    // --board NAME
+  bool quiet = false;                       // --quiet before a command
   std::vector<std::string> batchArguments;  // a batch command and what follows it
 };
 

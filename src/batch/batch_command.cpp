@@ -1,21 +1,21 @@
 #include "batch/batch_command.h"
 
-#include <exception>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/nearest_word.h"
+#include "dos/dos_text.h"
+#include "dos/dos_work.h"
+#include "dos/dos_world.h"
+#include "dos/environment_entries.h"
+#include "dos/failure.h"
 #include "frame/board_lock.h"
 #include "frame/board_setup.h"
 #include "frame/settings.h"
-#include "terminal/console.h"
-#include "dos/dos_work.h"
-#include "dos/dos_world.h"
-#include "dos/dos_text.h"
-#include "dos/environment_entries.h"
-#include "dos/failure.h"
 #include "probo/operation_journal.h"
+#include "terminal/console.h"
 #include "terminal/printed_line.h"
 #include "terminal/script_console.h"
 
@@ -46,7 +46,9 @@ const std::vector<BatchCommandEntry>& Commands() {
        "(LF ohne CR), fehlende Listen und Verzeichnisse, Pfade, die nicht zu gebrauchen sind.\n"
        "  --fix-case       den Einträgen der Liste die Schreibung des Files auf der Platte geben\n"
        "  --fix-line-ends  eine Liste mit Linux-Zeilenenden mit CR LF neu schreiben\n",
-       {"--fix-case", "--fix-line-ends"}, {}, RunCheck},
+       {"--fix-case", "--fix-line-ends"},
+       {},
+       RunCheck},
       {"import",
        "Aufruf: davazad import [--move] [--description TEXT] AREA DATEI...\n"
        "Importiert die Files in die Area: kopiert mit ihrem Datum, gelistet mit der Beschreibung\n"
@@ -55,23 +57,31 @@ const std::vector<BatchCommandEntry>& Commands() {
        "nicht importiert, wenn --description keine gibt.\n"
        "  --description TEXT  die Beschreibung der Files, deren Archiv keine hat\n"
        "  --move              jede Quelle löschen, sobald ihre Kopie und ihr Eintrag fertig sind\n",
-       {"--move"}, {"--description"}, RunImport},
+       {"--move"},
+       {"--description"},
+       RunImport},
       {"export",
        "Aufruf: davazad export AREA...\n"
        "Schreibt pb-file.dir, pb-bbs.dir und Filebbs.dat der Areas ins Programmverzeichnis.\n",
-       {}, {}, RunExport},
+       {},
+       {},
+       RunExport},
       {"stats",
        "Aufruf: davazad stats [--date TT.MM.JJJJ] [--json]\n"
        "Die Zahlen des Tages (Anrufer, genutzte Zeit und ihr Anteil, Gebühren) und das Tageslog.\n"
        "  --date TT.MM.JJJJ  ein anderer Tag als heute\n"
        "  --json             als ein JSON-Objekt (docs/stats.schema.json)\n",
-       {"--json"}, {"--date"}, RunStats},
+       {"--json"},
+       {"--date"},
+       RunStats},
       {"sort",
        "Aufruf: davazad sort files|messages [--utility]\n"
        "Sortiert die File-Areas (filecfg.pro, Sicherung filecfg.sik) oder die Message-Areas\n"
        "(msgareas.pb, Sicherung msgareas.sik) und gibt die neue Reihenfolge aus.\n"
        "  --utility     danach das Area-Programm aufrufen (PBUTIL FI)\n",
-       {"--utility"}, {}, RunSort},
+       {"--utility"},
+       {},
+       RunSort},
       {"list",
        "Aufruf: davazad list [--json | --names | --files] [AREA...]\n"
        "Ohne Areas: jede Area mit Nummer, Gruppe, Zahl der Files, Bytes und dem Datum ihres\n"
@@ -82,7 +92,9 @@ const std::vector<BatchCommandEntry>& Commands() {
        "                Area-Tabelle gelesen\n"
        "  --files       nur die Namen, die die Listen der Areas halten, einer je Zeile, allein\n"
        "                aus den Listen gelesen (was move und delete nehmen)\n",
-       {"--json", "--names", "--files"}, {}, RunList},
+       {"--json", "--names", "--files"},
+       {},
+       RunList},
       {"dupes",
        "Aufruf: davazad dupes [--json] [AREA...]\n"
        "Gelistete Files des Boards (oder der genannten Areas), die dieselben Bytes an mehr als\n"
@@ -90,7 +102,9 @@ const std::vector<BatchCommandEntry>& Commands() {
        "gleichen Namens mit anderem Inhalt. Verglichen werden erst die Größen, dann Prüfsummen\n"
        "der Inhalte, dann die Bytes selbst. Leere Files sind keine Duplikate.\n"
        "  --json        als ein JSON-Objekt (docs/dupes.schema.json)\n",
-       {"--json"}, {}, RunDupes},
+       {"--json"},
+       {},
+       RunDupes},
       {"html",
        "Aufruf: davazad html ZIELVERZEICHNIS\n"
        "Schreibt die Webseiten der File-Areas: index.html mit Name, Zahl der Files, Bytes und\n"
@@ -100,7 +114,9 @@ const std::vector<BatchCommandEntry>& Commands() {
        "ZIELVERZEICHNIS.pages daneben: neue Seiten werden dort geschrieben und der Link in einem\n"
        "Schritt ersetzt, so liefert ein Webserver immer ganze Seiten. Seiten, die wie vorher\n"
        "ausfallen, werden nicht neu geschrieben.\n",
-       {}, {}, RunHtml},
+       {},
+       {},
+       RunHtml},
       {"move",
        "Aufruf: davazad move [--dry-run] VON NACH EINTRAG...\n"
        "Verschiebt die Files (Namen oder DOS-Platzhalter wie *.ZIP oder GAME?.ARJ) der Area VON\n"
@@ -108,14 +124,18 @@ const std::vector<BatchCommandEntry>& Commands() {
        "File behält sein Datum, seine Zeilen kommen ans Ende der Liste des Ziels, und ein File,\n"
        "das im Verzeichnis des Ziels schon liegt, bleibt, wo es ist.\n"
        "  --dry-run     sagen, was geschähe, und nichts ändern\n",
-       {"--dry-run"}, {}, RunMove},
+       {"--dry-run"},
+       {},
+       RunMove},
       {"delete",
        "Aufruf: davazad delete [--dry-run] AREA EINTRAG...\n"
        "Löscht die Files (Namen oder DOS-Platzhalter) der Area und ihre Zeilen der Beschreibung,\n"
        "wie es der Editor tut. Ein gelistetes File, das schon weg ist, verliert seine Zeilen;\n"
        "eines, das sich nicht löschen läßt, behält sie.\n"
        "  --dry-run     sagen, was geschähe, und nichts ändern\n",
-       {"--dry-run"}, {}, RunDelete},
+       {"--dry-run"},
+       {},
+       RunDelete},
       {"prune",
        "Aufruf: davazad prune [--dry-run] AREA... --older-than TAGE [--to AREA]\n"
        "Löscht die gelisteten Files der Areas, deren Datum mehr als TAGE Tage zurückliegt, mit\n"
@@ -124,7 +144,9 @@ const std::vector<BatchCommandEntry>& Commands() {
        "  --older-than TAGE  das Alter in Tagen\n"
        "  --to AREA          in diese Area verschieben statt zu löschen\n"
        "  --dry-run          sagen, was geschähe, und nichts ändern\n",
-       {"--dry-run"}, {"--older-than", "--to"}, RunPrune},
+       {"--dry-run"},
+       {"--older-than", "--to"},
+       RunPrune},
   };
   return kCommands;
 }
@@ -143,8 +165,7 @@ bool Listed(const std::vector<std::string>& list, const std::string& word) {
 
 // The options and words after the command; the line that says what is wrong.
 std::optional<std::string> ParseArguments(const BatchCommandEntry& entry, const std::vector<std::string>& words,
-                                          BatchArguments& parsed, std::string& boardName, bool& quiet,
-                                          bool& help) {
+                                          BatchArguments& parsed, std::string& boardName, bool& quiet, bool& help) {
   parsed.command = entry.name;
   bool onlyWords = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -268,8 +289,8 @@ int RunBatchCommand(DosWorld& dos, const std::vector<std::string>& words, std::s
   }
   // The features draw on a screen that no one sees; nothing waits for a key.
   InstallConsole(MakeScriptConsole({}, "/dev/null"));
-  FailureHandler saved = std::exchange(
-      dos.failure.handler, [&dos](int number, int location) { ReportBatchFailure(dos, number, location); });
+  FailureHandler saved = std::exchange(dos.failure.handler,
+                                       [&dos](int number, int location) { ReportBatchFailure(dos, number, location); });
   const int status = RunLocked(dos, *entry, arguments, out);
   dos.failure.handler = std::move(saved);
   TheConsole().Finish(status);

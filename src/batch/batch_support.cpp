@@ -54,10 +54,11 @@ std::string PathText(DosWorld& dos, const std::string& dosPath) {
   return Shown(dosPath) + " (" + (host ? *host : "auf keinem Laufwerk") + ")";
 }
 
-std::string ExpectedFailureText(DosWorld& dos) { return FailureDetailText(LastFailureNumber(dos), LastFailureDetail(dos)); }
+std::string ExpectedFailureText(DosWorld& dos) {
+  return FailureDetailText(LastFailureNumber(dos), LastFailureDetail(dos));
+}
 
-std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
-                                            std::vector<int>& areas) {
+std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count, std::vector<int>& areas) {
   for (const std::string& word : words) {
     int number = 0;
     bool digits = !word.empty() && word.size() <= 5;
@@ -66,8 +67,7 @@ std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& word
       if (digits) number = number * 10 + (c - '0');
     }
     if (!digits || number < 1 || number > count)
-      return "Area " + word + " gibt es nicht (" + (count > 0 ? "1 bis " + std::to_string(count) : "keine Areas") +
-             ")";
+      return "Area " + word + " gibt es nicht (" + (count > 0 ? "1 bis " + std::to_string(count) : "keine Areas") + ")";
     areas.push_back(number);
   }
   return std::nullopt;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/exit_status.h"
 #include "batch/progress_line.h"
+#include "dos/exit_status.h"
 #include "dos/locale_text.h"
 #include "features/setup/program_settings.h"
 
@@ -65,5 +65,4 @@ std::string ExpectedFailureText(DosWorld& dos);
 
 // Area numbers from the words, each 1 to count: the numbers, or the line that says
 // which word is no area.
-std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count,
-                                            std::vector<int>& areas);
+std::optional<std::string> ParseAreaNumbers(const std::vector<std::string>& words, int count, std::vector<int>& areas);

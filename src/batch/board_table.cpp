@@ -1,7 +1,7 @@
 #include "batch/board_table.h"
 
-#include "dos/dos_search.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"

@@ -5,20 +5,19 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <utility>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/list_fixes.h"
-#include "dos/dos_identity.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_search.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_identity.h"
-#include "dos/dos_records.h"
 #include "dos/dos_lines.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
@@ -105,7 +104,8 @@ std::string LineEndFinding(const std::string& listPath, const LoneLineFeeds& fee
   if (feeds.everyLine)
     return "Dateiliste " + Shown(listPath) + " hat Linux-Zeilenenden (LF ohne CR): das Board liest sie als eine Zeile" +
            fix;
-  return "Dateiliste " + Shown(listPath) + ": " + Counted(static_cast<std::size_t>(feeds.count), "Zeile endet", "Zeilen enden") +
+  return "Dateiliste " + Shown(listPath) + ": " +
+         Counted(static_cast<std::size_t>(feeds.count), "Zeile endet", "Zeilen enden") +
          " mit LF ohne CR (Linux-Zeilenende), zuerst Zeile " + std::to_string(feeds.firstLine) + fix;
 }
 
@@ -116,9 +116,10 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
   const std::vector<FolderFile>& files = index.files;
   std::vector<bool> listed(files.size(), false);
   LineReader reader;
-  if (!WithFailureExpected(dos, [&] { return reader.Open(dos, check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
-    out.Error("check", "Area " + std::to_string(check.area) + ": Dateiliste kann nicht gelesen werden: " +
-                           ExpectedFailureText(dos));
+  if (!WithFailureExpected(
+          dos, [&] { return reader.Open(dos, check.listPath, LineReader::LineEnds::kCarriageReturnOrLineFeed); })) {
+    out.Error("check", "Area " + std::to_string(check.area) +
+                           ": Dateiliste kann nicht gelesen werden: " + ExpectedFailureText(dos));
     check.failed = true;
     return;
   }
@@ -132,8 +133,9 @@ void CompareListAndFolder(DosWorld& dos, AreaCheck& check, const FolderIndex& in
       feeds.everyLine = false;
     }
     if (line.size() > kListLineWidth)
-      Finding(check, out, "Zeile " + std::to_string(number) + " ist " + std::to_string(line.size()) +
-                              " Zeichen lang (höchstens 160)");
+      Finding(
+          check, out,
+          "Zeile " + std::to_string(number) + " ist " + std::to_string(line.size()) + " Zeichen lang (höchstens 160)");
     if (!IsFileLine(line)) continue;
     // The name is looked at where it lies in the line; it is copied only for a finding.
     const std::string_view name = std::string_view(line).substr(0, line.find(' '));
@@ -178,7 +180,8 @@ ListedNames ListedByAreas(DosWorld& dos, const std::vector<AreaPaths>& areas, co
       if (IsFileLine(line) && FindListed(index, FileNameOf(line), at) != ListedMatch::kNone)
         names.insert(index.files[at].hostName);
     reader.Close();
-    if (ListInFolder(dos, area.listPath, area.folder) && FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
+    if (ListInFolder(dos, area.listPath, area.folder) &&
+        FindListed(index, ListName(area.listPath), at) != ListedMatch::kNone)
       names.insert(index.files[at].hostName);
   }
   return names;
@@ -251,8 +254,8 @@ void ClearOtherPlaces(DosWorld& dos, const Settings& settings, OwnFileClearing& 
   NameNotRemoved(RemoveLeftovers(places, clearing.keep), clearing, out);
 }
 
-void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const CheckOptions& options, SharedFolders& shared,
-               OwnFileClearing& clearing, const BatchOutput& out) {
+void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const CheckOptions& options,
+               SharedFolders& shared, OwnFileClearing& clearing, const BatchOutput& out) {
   check.listPath = PathValue(record.FileListPath());
   check.folder = DirectoryValue(record.DownloadPath());
   const std::vector<std::string> problems = AreaPathProblems(dos, record);
@@ -267,8 +270,9 @@ void CheckArea(DosWorld& dos, AreaCheck& check, const AreaRecord& record, const 
   // A new version would leave the other name with the old one: the passes and
   // the imports leave such a list alone.
   if (links > 1)
-    Finding(check, out, "Dateiliste " + PathText(dos, check.listPath) +
-                            " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
+    Finding(check, out,
+            "Dateiliste " + PathText(dos, check.listPath) +
+                " hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben");
   const FolderIndex index = IndexFolder(*contents);
   static const ListedNames kNone;
   const ListedNames* others = &kNone;
@@ -304,7 +308,8 @@ int UnfinishedOperations(DosWorld& dos, const BatchOutput& out) {
   int findings = 0;
   for (const JournalRecord& record : LeftRecords(dos))
     if (record.kind == "begin") {
-      out.Finding("im Journal " + JournalPath(dos) + " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
+      out.Finding("im Journal " + JournalPath(dos) +
+                  " steht ein abgebrochener Vorgang, der nicht abgeschlossen werden konnte");
       ++findings;
     }
   return findings;
@@ -334,7 +339,9 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   for (int area : areas) {
     out.Progress([&] {
       return "davazad check: " + std::to_string(done) + " von " + Counted(areas.size(), "Area", "Areas") +
-             " geprüft, " + Counted(static_cast<std::size_t>(findings) + static_cast<std::size_t>(clearing.findings), "Befund", "Befunde");
+             " geprüft, " +
+             Counted(static_cast<std::size_t>(findings) + static_cast<std::size_t>(clearing.findings), "Befund",
+                     "Befunde");
     });
     ++done;
     const AreaRecord record = ReadArea(table, area);
@@ -348,7 +355,8 @@ int RunCheck(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   }
   ClearOtherPlaces(dos, arguments.settings, clearing, out);
   findings += clearing.findings;
-  out.Report(Counted(areas.size(), "Area", "Areas") + " geprüft, " + Counted(static_cast<std::size_t>(findings), "Befund", "Befunde"));
+  out.Report(Counted(areas.size(), "Area", "Areas") + " geprüft, " +
+             Counted(static_cast<std::size_t>(findings), "Befund", "Befunde"));
   return exit_status::Worse(findings ? exit_status::kFindings : exit_status::kDone,
                             failed ? exit_status::kFailure : exit_status::kDone);
 }

@@ -11,13 +11,13 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/report_text.h"
+#include "dos/dos_folder_files.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "dos/file_content.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_folder_files.h"
-#include "dos/dos_records.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ struct EntryRef {
 
 struct Board {
   std::vector<AreaContents> areas;
-  std::vector<std::string> folders;           // resolved host folders
+  std::vector<std::string> folders;  // resolved host folders
   std::vector<std::uint32_t> folderOfArea;
   std::vector<FileRef> files;
-  std::vector<EntryRef> entries;               // in area and list order
-  std::vector<int> content;                    // per file, its content class
+  std::vector<EntryRef> entries;  // in area and list order
+  std::vector<int> content;       // per file, its content class
   int failed = 0;
 
   const FolderFile& File(std::uint32_t id) const { return areas[files[id].area].files[files[id].file]; }
@@ -55,13 +55,14 @@ struct Board {
 };
 
 // Every listed file of the areas, each once however many entries name it.
-Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, const BatchArguments& arguments, const BatchOutput& out) {
+Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, const BatchArguments& arguments,
+                const BatchOutput& out) {
   Board board;
   RecordFile table;
   OpenAreaTable(dos, arguments.settings.proboDir, table);
   std::unordered_map<std::string, std::uint32_t> folderIds;
-  std::vector<std::uint32_t> ownerOfFolder;                   // the first area that read it
-  std::vector<std::vector<std::int32_t>> idOfFile;            // per area that owns its folder
+  std::vector<std::uint32_t> ownerOfFolder;         // the first area that read it
+  std::vector<std::vector<std::int32_t>> idOfFile;  // per area that owns its folder
   std::unordered_map<std::uint32_t, std::unordered_map<std::string, std::uint32_t>> sharedNames;
   std::size_t done = 0;
   for (int number : numbers) {
@@ -78,7 +79,8 @@ Board ReadBoard(DosWorld& dos, const std::vector<int>& numbers, bool named, cons
     // Only the first description line is shown.
     for (ListEntry& entry : area.entries) entry.lines.resize(1);
     const std::uint32_t index = static_cast<std::uint32_t>(board.areas.size());
-    auto [known, fresh] = folderIds.emplace(ResolvedHostFolder(dos, area.folder), static_cast<std::uint32_t>(board.folders.size()));
+    auto [known, fresh] =
+        folderIds.emplace(ResolvedHostFolder(dos, area.folder), static_cast<std::uint32_t>(board.folders.size()));
     if (fresh) {
       board.folders.push_back(known->first);
       ownerOfFolder.push_back(index);
@@ -142,8 +144,10 @@ std::vector<std::uint64_t> Hashes(Board& board, Members files, std::uint64_t lim
       folder = std::make_unique<FolderContents>(board.folders[open]);
     }
     const auto hash = folder->Hash(board.File(id), limit);
-    if (hash) hashes[id] = *hash;
-    else Unreadable(board, id, arguments, out);
+    if (hash)
+      hashes[id] = *hash;
+    else
+      Unreadable(board, id, arguments, out);
   }
   return hashes;
 }
@@ -175,16 +179,20 @@ void ClassifyContents(Board& board, const BatchArguments& arguments, const Batch
   const auto size = [&](std::uint32_t id) { return board.File(id).size; };
   Members candidates;
   for (const Members& run : Runs(board, sized, size)) candidates.insert(candidates.end(), run.begin(), run.end());
-  const std::vector<std::uint64_t> first = Hashes(board, candidates, kFirstBlock, ", ihre ersten 4 KiB gelesen", arguments, out);
+  const std::vector<std::uint64_t> first =
+      Hashes(board, candidates, kFirstBlock, ", ihre ersten 4 KiB gelesen", arguments, out);
   const auto byFirst = [&](std::uint32_t id) { return std::make_pair(size(id), first[id]); };
   Members large;
   std::vector<Members> groups;
   for (Members& run : Runs(board, candidates, byFirst)) {
-    if (size(run[0]) > kFirstBlock) large.insert(large.end(), run.begin(), run.end());
-    else groups.push_back(std::move(run));
+    if (size(run[0]) > kFirstBlock)
+      large.insert(large.end(), run.begin(), run.end());
+    else
+      groups.push_back(std::move(run));
   }
   const std::vector<std::uint64_t> whole = Hashes(board, large, UINT64_MAX, " ganz gelesen", arguments, out);
-  for (Members& run : Runs(board, large, [&](std::uint32_t id) { return std::make_tuple(size(id), first[id], whole[id]); }))
+  for (Members& run :
+       Runs(board, large, [&](std::uint32_t id) { return std::make_tuple(size(id), first[id], whole[id]); }))
     groups.push_back(std::move(run));
   // The bytes decide: each file joins the first class whose first file it equals.
   int classes = 0;
@@ -347,8 +355,8 @@ std::string JsonFile(const Board& board, const Findings& findings, const Members
   ForEachEntry(board, findings, id, [&](const AreaContents& area, const ListEntry& entry, bool first) {
     json += std::string(first ? "" : ", ") + "{\"area\": " + std::to_string(area.number) +
             ", \"area_name\": " + JsonText(Shown(area.name)) + ", \"line\": " + std::to_string(entry.line) +
-            ", \"name\": " + JsonText(Shown(entry.name)) + ", \"description\": " + JsonText(Shown(FirstDescription(entry))) +
-            "}";
+            ", \"name\": " + JsonText(Shown(entry.name)) +
+            ", \"description\": " + JsonText(Shown(FirstDescription(entry))) + "}";
   });
   return json + "]}";
 }
@@ -386,8 +394,10 @@ int RunDupes(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   Board board = ReadBoard(dos, areas, !named->empty(), arguments, out);
   ClassifyContents(board, arguments, out);
   const Findings findings = FindGroups(board);
-  if (arguments.Has("--json")) PrintJson(board, findings, out);
-  else PrintText(board, findings, out);
+  if (arguments.Has("--json"))
+    PrintJson(board, findings, out);
+  else
+    PrintText(board, findings, out);
   const bool found = !findings.sameContent.empty() || !findings.sameName.empty();
   return exit_status::Worse(board.failed ? exit_status::kFailure : exit_status::kDone,
                             found ? exit_status::kFindings : exit_status::kDone);

@@ -3,10 +3,10 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/html_pages.h"
+#include "dos/dos_records.h"
 #include "dos/page_set.h"
 #include "probo/area_files.h"
 #include "probo/area_table.h"
-#include "dos/dos_records.h"
 
 int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& out) {
   if (arguments.words.size() != 1) {
@@ -26,8 +26,9 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
   int failed = 0;
   for (int number = 1; number <= *count; ++number) {
     out.Progress([&] {
-      return "davazad html: " + CountedOf(static_cast<std::size_t>(number - 1), static_cast<std::size_t>(*count), "Area",
-                                          "Areas") + " gelesen";
+      return "davazad html: " +
+             CountedOf(static_cast<std::size_t>(number - 1), static_cast<std::size_t>(*count), "Area", "Areas") +
+             " gelesen";
     });
     const AreaRecord record = ReadArea(table, number);
     if (IsEmptySlot(record)) continue;
@@ -55,7 +56,7 @@ int RunHtml(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& o
     out.Error(arguments.command, *problem + "; die alten Seiten bleiben");
     return exit_status::kFailure;
   }
-  out.Report(Counted(index.size(), "Area", "Areas") + ": " + Counted(pages.Written(), "Seite", "Seiten") + " geschrieben, " +
-             std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
+  out.Report(Counted(index.size(), "Area", "Areas") + ": " + Counted(pages.Written(), "Seite", "Seiten") +
+             " geschrieben, " + std::to_string(pages.Kept()) + " unverändert, in " + pages.Folder());
   return failed ? exit_status::kFailure : exit_status::kDone;
 }

@@ -2,8 +2,8 @@
 
 #include "batch/report_text.h"
 #include "dos/cp437.h"
-#include "dos/dos_text.h"
 #include "dos/dos_folder_files.h"
+#include "dos/dos_text.h"
 
 namespace {
 
@@ -48,9 +48,10 @@ std::string HtmlText(const std::string& text) {
 std::string AreaPageName(int area) { return "area-" + LeadingZeros(area, 4) + ".html"; }
 
 std::string IndexPage(const std::vector<IndexLine>& areas) {
-  std::string page = Head("Dateibereiche") + "<h1>Dateibereiche</h1>\n<table>\n<thead><tr><th>Nr.</th><th>Name</th>"
-                                             "<th class=\"size\">Files</th><th class=\"size\">Bytes</th><th>Neueste</th>"
-                                             "</tr></thead>\n<tbody>\n";
+  std::string page = Head("Dateibereiche") +
+                     "<h1>Dateibereiche</h1>\n<table>\n<thead><tr><th>Nr.</th><th>Name</th>"
+                     "<th class=\"size\">Files</th><th class=\"size\">Bytes</th><th>Neueste</th>"
+                     "</tr></thead>\n<tbody>\n";
   for (const IndexLine& line : areas) {
     page += "<tr><td>" + std::to_string(line.area) + "</td><td><a href=\"" + AreaPageName(line.area) + "\">" +
             HtmlText(line.name) + "</a></td><td class=\"size\">" + std::to_string(line.figures.files) +
@@ -62,13 +63,15 @@ std::string IndexPage(const std::vector<IndexLine>& areas) {
 
 std::string AreaPage(const AreaContents& area, const AreaFigures& figures) {
   const std::string name = HtmlText(area.name);
-  std::string page = Head("Area " + std::to_string(area.number) + ": " + name) + "<h1>" + name + "</h1>\n<p><a href=\"index.html\">Alle Dateibereiche</a> &middot; " +
-                     Figures(figures) + "</p>\n";
+  std::string page = Head("Area " + std::to_string(area.number) + ": " + name) + "<h1>" + name +
+                     "</h1>\n<p><a href=\"index.html\">Alle Dateibereiche</a> &middot; " + Figures(figures) + "</p>\n";
   if (area.state == AreaContents::State::kNoPaths)
     return page + "<p>Laufwerk/Pfad der file.bbs oder der Files dieser Area stimmt nicht.</p>\n</body>\n</html>\n";
   if (area.state == AreaContents::State::kListUnreadable)
     return page + "<p>Die Dateiliste dieser Area kann nicht gelesen werden.</p>\n</body>\n</html>\n";
-  page += "<table>\n<thead><tr><th>Name</th><th class=\"size\">Größe</th><th>Datum</th><th>Beschreibung</th></tr></thead>\n<tbody>\n";
+  page +=
+      "<table>\n<thead><tr><th>Name</th><th "
+      "class=\"size\">Größe</th><th>Datum</th><th>Beschreibung</th></tr></thead>\n<tbody>\n";
   for (std::size_t e = 0; e < area.entries.size(); ++e) {
     const ListEntry& entry = area.entries[e];
     const FolderFile* file = area.FileOf(e);

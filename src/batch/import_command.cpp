@@ -2,34 +2,34 @@
 // menu without its questions: copy with the file's date, the list entry with the
 // archive's description, the box-info packing when it is set.
 #include <algorithm>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
+#include "dos/cp437.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_file.h"
+#include "dos/dos_folders.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_records.h"
+#include "dos/dos_search.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "dos/folder_names.h"
+#include "dos/own_files.h"
+#include "dos/run_journal.h"
+#include "features/areas/copy_file.h"
 #include "features/import/archive_descriptions.h"
 #include "features/import/box_info.h"
 #include "features/import/description.h"
 #include "features/import/import_save.h"
-#include "features/areas/copy_file.h"
-#include "dos/cp437.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_file.h"
-#include "dos/dos_folders.h"
-#include "dos/dos_copy.h"
-#include "dos/dos_records.h"
-#include "dos/dos_text.h"
-#include "dos/failure.h"
-#include "dos/run_journal.h"
-#include "dos/folder_names.h"
-#include "dos/own_files.h"
 #include "probo/area_paths.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "probo/operation_journal.h"
-#include "dos/dos_search.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ struct FileOutcome {
   std::string word;
   std::vector<std::pair<bool, std::string>> lines;
   int status = exit_status::kDone;  // kFindings when skipped, kFailure when the work failed
-  bool pending = false;  // copied, entry not yet written
+  bool pending = false;             // copied, entry not yet written
   std::string source;
   std::string copy;
   std::vector<std::string> entry;
@@ -185,7 +185,8 @@ void PackRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const std::str
 // them). "" when it can.
 std::string SourceProblem(DosWorld& dos, const std::string& file, const ImportTarget& target, RoundKnowledge& round) {
   bool there = false, folder = false;
-  if (!WithFailureExpected(dos, [&] { there = FileExists(dos, file); })) return ": nicht gefunden: " + ExpectedFailureText(dos);
+  if (!WithFailureExpected(dos, [&] { there = FileExists(dos, file); }))
+    return ": nicht gefunden: " + ExpectedFailureText(dos);
   if (!there) WithFailureExpected(dos, [&] { folder = DirectoryExists(dos, file); });
   if (folder) return ": ist ein Verzeichnis, keine Datei; nicht importiert";
   if (!there) return ": nicht gefunden: " + PathText(dos, file) + " gibt es nicht";
@@ -204,7 +205,8 @@ std::string SourceProblem(DosWorld& dos, const std::string& file, const ImportTa
 void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t index, const ImportTarget& target,
              const BatchArguments& arguments, RoundKnowledge& round, FileOutcome& outcome) {
   if (!file) return Refuse(outcome, ": liegt auf keinem Laufwerk von DAVAZAD_DRIVES");
-  if (const std::string problem = SourceProblem(dos, *file, target, round); !problem.empty()) return Refuse(outcome, problem);
+  if (const std::string problem = SourceProblem(dos, *file, target, round); !problem.empty())
+    return Refuse(outcome, problem);
   const std::string missing = MissingArchiverOf(dos, round.extracted, index);
   std::vector<std::string> lines;
   std::string failure;
@@ -212,16 +214,17 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   if (!failure.empty())
     return Fail(outcome, ": die Beschreibung im Archiv ist nicht auszupacken (" + failure + "); nicht importiert");
   if (n < 0 && !missing.empty())
-    return Refuse(outcome, ": keine Beschreibung, denn " + missing +
-                               " fehlt (--description TEXT gibt eine); nicht importiert");
+    return Refuse(outcome,
+                  ": keine Beschreibung, denn " + missing + " fehlt (--description TEXT gibt eine); nicht importiert");
   if (n < 0) return Refuse(outcome, ": keine Beschreibung im Archiv (--description TEXT gibt eine); nicht importiert");
   outcome.source = *file;
   outcome.entry = ImportListEntry(*file, lines, n);
   if (!round.folderRead) {
     int noted = 0;
     const CopyNote note = [&](const FileIdentity& copy) {
-      noted = NoteCopies(dos, round, {ImportRecord(dos, *file, ImportedCopyPath(*file, target.downloadDirectory), copy,
-                                                   target.fileListPath, outcome.entry, arguments.Has("--move"))});
+      noted = NoteCopies(dos, round,
+                         {ImportRecord(dos, *file, ImportedCopyPath(*file, target.downloadDirectory), copy,
+                                       target.fileListPath, outcome.entry, arguments.Has("--move"))});
       return noted == 0;
     };
     const std::int16_t result = CopyImportedFile(dos, *file, target.downloadDirectory, false, outcome.copy,
@@ -233,7 +236,8 @@ void CopyOne(DosWorld& dos, const std::optional<std::string>& file, std::size_t 
   outcome.copy = ImportedCopyPath(*file, target.downloadDirectory);
   // Kept only once whole: a copy cut short by a failure goes with its object.
   auto made = std::make_unique<WholeFileCopy>();
-  if (Copied(dos, MakeCopyInto(dos, *file, round.folder, outcome.copy, *made), target, outcome)) outcome.made = std::move(made);
+  if (Copied(dos, MakeCopyInto(dos, *file, round.folder, outcome.copy, *made), target, outcome))
+    outcome.made = std::move(made);
 }
 
 // Notes the copies the round has made in the journal, in one write; a copy the
@@ -262,14 +266,16 @@ void PlaceRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportT
   for (FileOutcome& outcome : outcomes) {
     if (!outcome.made) continue;
     const std::unique_ptr<WholeFileCopy> made = std::move(outcome.made);
-    if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target, outcome))
+    if (Copied(dos, PlaceCopyInto(*made, round.folder, outcome.copy, WholeFileCopy::FolderFlush::kLater), target,
+               outcome))
       Placed(outcome);
   }
 }
 
 // Writes the pending entries of the round: the copies' folder flushed, then one
 // rewrite of the list; then, with --move, the sources of the listed files go.
-void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target, const BatchArguments& arguments) {
+void ListRound(DosWorld& dos, std::vector<FileOutcome>& outcomes, const ImportTarget& target,
+               const BatchArguments& arguments) {
   std::vector<FileOutcome*> pending;
   std::vector<std::string> lines;
   for (FileOutcome& outcome : outcomes) {
@@ -308,11 +314,12 @@ void Print(const std::vector<FileOutcome>& outcomes, const BatchOutput& out) {
 // One round of files; its exit status. A failure that ends the run still
 // lists what was copied before it (when it can) and says what was done.
 // done and total count the files of the whole command, for the progress line.
-int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const ImportTarget& target, const BatchArguments& arguments,
-                const BatchOutput& out, std::size_t done, std::size_t total) {
+int ImportRound(DosWorld& dos, const std::vector<std::string>& words, const ImportTarget& target,
+                const BatchArguments& arguments, const BatchOutput& out, std::size_t done, std::size_t total) {
   auto progress = [&](const std::string& what, bool newStep = false) {
-    out.Progress([&] { return "davazad import: " + std::to_string(done) + " von " + Counted(total, "File", "Files") + what; },
-                 newStep);
+    out.Progress(
+        [&] { return "davazad import: " + std::to_string(done) + " von " + Counted(total, "File", "Files") + what; },
+        newStep);
   };
   std::vector<std::optional<std::string>> files;
   std::vector<std::string> extracted;
@@ -369,7 +376,8 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   table.Close();
   const ImportTarget target{PathValue(record.FileListPath()), DirectoryValue(record.DownloadPath())};
   if (const std::vector<std::string> problems = AreaPathProblems(dos, record); !problems.empty()) {
-    for (const std::string& problem : problems) out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
+    for (const std::string& problem : problems)
+      out.Error(arguments.command, "Area " + arguments.words[0] + ": " + problem);
     return exit_status::kFailure;
   }
   // The menu's write test, with the cause in place of its "Scheint wohl ein CD-Laufwerk zu sein".
@@ -381,8 +389,9 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
     return exit_status::kFailure;
   }
   if (!WithFailureExpected(dos, [&] { return ProbeWritable(dos, target.downloadDirectory); })) {
-    out.Error(arguments.command, "Area " + arguments.words[0] + ": in das Download-Verzeichnis kann nichts kopiert werden: " +
-                                     ExpectedFailureText(dos));
+    out.Error(arguments.command,
+              "Area " + arguments.words[0] +
+                  ": in das Download-Verzeichnis kann nichts kopiert werden: " + ExpectedFailureText(dos));
     return exit_status::kFailure;
   }
   const auto& words = arguments.words;
@@ -390,9 +399,8 @@ int RunImport(DosWorld& dos, const BatchArguments& arguments, const BatchOutput&
   const EndsWaitForTheNext ends(dos);
   for (std::size_t first = 1; first < words.size(); first += kRoundFiles) {
     const std::size_t last = std::min(words.size(), first + kRoundFiles);
-    status = exit_status::Worse(
-        status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target, arguments, out, first - 1,
-                            words.size() - 1));
+    status = exit_status::Worse(status, ImportRound(dos, {words.begin() + first, words.begin() + last}, target,
+                                                    arguments, out, first - 1, words.size() - 1));
   }
   return status;
 }

@@ -7,14 +7,14 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "batch/report_text.h"
-#include "dos/dos_text.h"
-#include "probo/area_files.h"
-#include "probo/area_paths.h"
-#include "probo/area_table.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_records.h"
 #include "dos/dos_search.h"
+#include "dos/dos_text.h"
+#include "probo/area_files.h"
+#include "probo/area_paths.h"
+#include "probo/area_table.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ int PrintListedNames(DosWorld& dos, RecordFile& table, const std::vector<int>& a
     if (!UsableListPath(dos, listPath) || !OrdinaryFileExists(dos, listPath)) continue;
     if (!ReadListEntries(dos, listPath, entries)) {
       status = exit_status::kFailure;
-      out.Error(arguments.command, "Area " + std::to_string(number) + ": Dateiliste " + Shown(listPath) +
-                                       " kann nicht gelesen werden");
+      out.Error(arguments.command,
+                "Area " + std::to_string(number) + ": Dateiliste " + Shown(listPath) + " kann nicht gelesen werden");
       continue;
     }
     for (const ListEntry& entry : entries) out.Finding(Shown(entry.name));

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dos/dos_file.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_replacement.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
-#include "dos/dos_identity.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "batch/batch_commands.h"
 #include "batch/board_table.h"
 #include "dos/cp437.h"
+#include "dos/dos_file.h"
 #include "dos/dos_folder_files.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_records.h"
@@ -23,7 +24,6 @@
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "probo/operation_journal.h"
-#include "dos/dos_file.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ std::optional<PassArea> UsableArea(DosWorld& dos, int number, const BatchArgumen
   area.listPath = PathValue(area.record.FileListPath());
   area.directory = DirectoryValue(area.record.DownloadPath());
   if (!PathProblemsOfRecord(dos, area.listPath, PathValue(area.record.DownloadPath())).None()) {
-    out.Error(arguments.command, "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
+    out.Error(arguments.command,
+              "Area " + std::to_string(number) + ": Laufwerk/Pfad der file.bbs oder der Files stimmt nicht");
     return std::nullopt;
   }
   return area;
@@ -114,9 +115,7 @@ struct PassReport {
     out.Error(arguments.command, line);
     status = exit_status::kFailure;
   }
-  std::string NothingDone() const {
-    return target ? "es wird nichts verschoben" : "es wird nichts gelöscht";
-  }
+  std::string NothingDone() const { return target ? "es wird nichts verschoben" : "es wird nichts gelöscht"; }
   static std::string Why(ListWrite write) {
     if (write == ListWrite::kLinked) return " hat einen zweiten Namen (harter Link)";
     if (write == ListWrite::kChanged) return " wurde inzwischen geändert";
@@ -166,13 +165,9 @@ struct PassReport {
       case PassEvent::kNotDeletable:
         Failure(name + "läßt sich nicht löschen" + Cause() + ", es bleibt in der file.bbs");
         break;
-      case PassEvent::kSourceChanged:
-        Failure(sourceList + " wurde inzwischen geändert, " + NothingDone());
-        break;
+      case PassEvent::kSourceChanged: Failure(sourceList + " wurde inzwischen geändert, " + NothingDone()); break;
       case PassEvent::kSourceNotReplaceable:
-      case PassEvent::kSourceLeftAlone:
-        Failure(sourceList + Why(notice.write) + ", " + NothingDone());
-        break;
+      case PassEvent::kSourceLeftAlone: Failure(sourceList + Why(notice.write) + ", " + NothingDone()); break;
       case PassEvent::kSourceFailed:
         Failure(sourceList + " konnte nicht geschrieben werden" + Cause() + ", " + NothingDone());
         break;
@@ -199,15 +194,17 @@ void TellDryRun(DosWorld& dos, const AreaContents& source, const std::set<std::s
     const std::string lines = std::to_string(entry.lines.size()) + (entry.lines.size() == 1 ? " Zeile" : " Zeilen");
     std::size_t at = 0;
     if (!source.FileOf(e)) {
-      if (target) report.Finding(name + "befindet sich nicht in " + Shown(source.folder) + "; bliebe in der Liste");
-      else report.out.Report(name + "ist schon weg, die " + lines + " kämen aus der Liste");
+      if (target)
+        report.Finding(name + "befindet sich nicht in " + Shown(source.folder) + "; bliebe in der Liste");
+      else
+        report.out.Report(name + "ist schon weg, die " + lines + " kämen aus der Liste");
     } else if (target && FindListed(targetIndex, source.FileOf(e)->hostName, at) != ListedMatch::kNone) {
       report.Finding(name + "befindet sich bereits in " + Shown(target->directory) + "; bliebe, wo es ist");
     } else {
       ++report.done;
-      report.out.Report(name + (target ? "würde mit " + lines + " nach Area " + std::to_string(target->number) +
-                                             " verschoben"
-                                       : "würde mit " + lines + " gelöscht"));
+      report.out.Report(name +
+                        (target ? "würde mit " + lines + " nach Area " + std::to_string(target->number) + " verschoben"
+                                : "würde mit " + lines + " gelöscht"));
     }
   }
 }
@@ -220,7 +217,8 @@ struct PassOutcome {
 // Moves (target given) or deletes the chosen files of the source area. stage
 // starts the progress line ("2 von 4 Areas, ").
 PassOutcome RunPass(DosWorld& dos, const PassArea& source, const PassArea* target, const std::set<std::string>& chosen,
-                    const BatchArguments& arguments, const BatchOutput& out, int status, const std::string& stage = "") {
+                    const BatchArguments& arguments, const BatchOutput& out, int status,
+                    const std::string& stage = "") {
   PassReport report{dos, arguments, out, source, target, arguments.Has("--dry-run"), status, 0};
   if (chosen.empty()) return {report.status, 0};
   if (report.dryRun) {
@@ -352,7 +350,8 @@ int RunPrune(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
     for (std::size_t e = 0; e < contents.entries.size(); ++e)
       if (const FolderFile* file = contents.FileOf(e); file && file->time.seconds < before)
         chosen.insert(contents.entries[e].name);
-    const PassOutcome outcome = RunPass(dos, source, target ? &*target : nullptr, chosen, arguments, out, status, stage);
+    const PassOutcome outcome =
+        RunPass(dos, source, target ? &*target : nullptr, chosen, arguments, out, status, stage);
     status = outcome.status;
     done += outcome.done;
   }

@@ -25,8 +25,10 @@ std::string Fitted(const std::string& line, std::size_t columns, bool utf8, std:
   std::size_t pos = 0;
   cells = 0;
   while (pos < line.size() && cells + 1 < columns) {
-    if (utf8) cp437::DecodeUtf8(line, pos);
-    else ++pos;
+    if (utf8)
+      cp437::DecodeUtf8(line, pos);
+    else
+      ++pos;
     ++cells;
   }
   return line.substr(0, pos);

@@ -26,11 +26,14 @@ bool IsDate(const std::string& text) {
 }
 
 // YYYY-MM-DD of a checked DD.MM.YYYY.
-std::string IsoDateOf(const std::string& date) { return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2); }
+std::string IsoDateOf(const std::string& date) {
+  return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2);
+}
 
 // The calls of the day log without the blank lines that fill the window.
 std::vector<std::string> CallLines(const DailyFigures& figures) {
-  return {figures.dayLog.begin(), figures.dayLog.begin() + std::min<std::size_t>(figures.callersToday, figures.dayLog.size())};
+  return {figures.dayLog.begin(),
+          figures.dayLog.begin() + std::min<std::size_t>(figures.callersToday, figures.dayLog.size())};
 }
 
 // A charge with its label; only finite values are figures.
@@ -151,7 +154,8 @@ int RunStats(DosWorld& dos, const BatchArguments& arguments, const BatchOutput& 
   const Settings& settings = arguments.settings;
   const LogProgress progress = [&](std::int64_t read, std::int64_t records) {
     out.Progress([&] {
-      return "davazad stats: " + CountedOf(static_cast<std::size_t>(read), static_cast<std::size_t>(records), "Anruf", "Anrufen") +
+      return "davazad stats: " +
+             CountedOf(static_cast<std::size_t>(read), static_cast<std::size_t>(records), "Anruf", "Anrufen") +
              " im Anruferlog gelesen";
     });
   };

@@ -14,16 +14,16 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "terminal/cell_screen.h"
 #include "command/command_lookup.h"
-#include "terminal/console.h"
 #include "dos/cp437.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_file.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
-#include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ bool IsDriveText(const std::string& word) {
   return word.size() >= 2 && std::isalpha(static_cast<unsigned char>(word[0])) && word[1] == ':';
 }
 
-bool IsDosPathWord(const std::string& word) {
-  return word.find('\\') != std::string::npos || IsDriveText(word);
-}
+bool IsDosPathWord(const std::string& word) { return word.find('\\') != std::string::npos || IsDriveText(word); }
 
 // The host text of one argument: DOS paths become host paths, everything is UTF-8.
 std::string HostArgument(DosWorld& dos, const std::string& word) {
@@ -68,8 +66,8 @@ int RunAttrib(DosWorld& dos, const std::vector<std::string>& words) {
       std::size_t cut = pattern.find_last_of("\\/:");
       std::string folder = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
       DirectorySearch search;
-      if (WithFailureExpected(dos, [&] { return search.First(dos, pattern, 0x27); }))
-        do targets.push_back(folder + search.Entry().name);
+      if (WithFailureExpected(dos, [&] { return search.First(dos, pattern, 0x27); })) do
+          targets.push_back(folder + search.Entry().name);
         while (search.Next());
     }
     if (targets.empty()) allDone = false;
@@ -126,7 +124,8 @@ int SpawnAndWait(const std::vector<std::string>& argv, const ChildStreams& strea
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   // Like system(): the program waits, the child gets the keyboard's signals.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGINT, &ignore, &oldInt);
@@ -156,8 +155,7 @@ int SpawnAndWait(const std::vector<std::string>& argv, const ChildStreams& strea
     do n = ::read(report[0], &error, sizeof error);
     while (n < 0 && errno == EINTR);
     int waitStatus = 0;
-    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {}
     if (n <= 0) status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   }
   ::close(report[0]);
@@ -227,8 +225,7 @@ std::optional<std::string> FindProgram(DosWorld& dos, const std::string& word) {
     });
     if (host) {
       std::size_t slash = host->rfind('/');
-      if (auto found = FindProgramIn(host->substr(0, slash == 0 ? 1 : slash), host->substr(slash + 1)))
-        return found;
+      if (auto found = FindProgramIn(host->substr(0, slash == 0 ? 1 : slash), host->substr(slash + 1))) return found;
     }
     if (word[0] != '/') return std::nullopt;
     std::string hostWord = cp437::ToUtf8(word);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dos/build_info.h"
 #include "command/command.h"
 #include "command/command_lookup.h"
+#include "dos/build_info.h"
 #include "dos/dos_text.h"
 #include "dos/host_names.h"
 

@@ -1,9 +1,9 @@
 #include "dos/board_profile.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
+#include <cstdlib>
 
 namespace {
 
@@ -19,8 +19,8 @@ constexpr ProfileKey kProfileKeys[] = {
 bool IsProfileName(const std::string& name) {
   if (name.empty() || name[0] == '.') return false;
   for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (!plain) return false;
   }
   return true;

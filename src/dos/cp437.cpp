@@ -25,8 +25,10 @@ std::string ToUtf8(std::string_view text) {
   out.reserve(text.size() * 2);
   for (unsigned char b : text) {
     // Control bytes in names and data stay control bytes; only the screen shows glyphs.
-    if (b < 0x80) out += static_cast<char>(b);
-    else AppendUtf8(out, kToUnicode[b]);
+    if (b < 0x80)
+      out += static_cast<char>(b);
+    else
+      AppendUtf8(out, kToUnicode[b]);
   }
   return out;
 }

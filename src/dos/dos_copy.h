@@ -22,7 +22,8 @@ class WholeFileCopy {
   WholeFileCopy& operator=(const WholeFileCopy&) = delete;
   ~WholeFileCopy() { Abandon(); }
   // Creates the private file beside targetDosPath (which must not exist yet).
-  bool Create(DosWorld& dos, const std::string& targetDosPath, std::source_location where = std::source_location::current());
+  bool Create(DosWorld& dos, const std::string& targetDosPath,
+              std::source_location where = std::source_location::current());
   // The same where the target's host path is known already (FolderNames).
   bool CreateAt(DosWorld& dos, const std::string& targetHostPath, const std::string& targetDosPath,
                 std::source_location where = std::source_location::current());

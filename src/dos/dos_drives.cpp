@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -16,14 +17,13 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "dos/cp437.h"
-#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
-#include "dos/failure.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_work.h"
 #include "dos/dos_world.h"
+#include "dos/failure.h"
 
 namespace fs = std::filesystem;
 
@@ -192,12 +192,13 @@ std::optional<std::string> InitDriveMap(DosWorld& dos, const char* drivesValue) 
     std::size_t first = entry.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     entry = entry.substr(first, entry.find_last_not_of(' ') - first + 1);
-    bool good = entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' &&
-                entry[2] == '/';
+    bool good =
+        entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=' && entry[2] == '/';
     int drive = good ? DriveOf(entry[0]) : -1;
     if (!good || drive < 0 || drive >= 26 || dos.drives.roots[drive]) {
       dos.drives.roots.fill(std::nullopt);
-      return "DAVAZAD_DRIVES: falscher Eintrag \"" + entry + "\" (erwartet BUCHSTABE=/absoluter/Pfad, jeder Buchstabe einmal)";
+      return "DAVAZAD_DRIVES: falscher Eintrag \"" + entry +
+             "\" (erwartet BUCHSTABE=/absoluter/Pfad, jeder Buchstabe einmal)";
     }
     dos.drives.roots[drive] = NormalRoot(entry.substr(2));
   }
@@ -299,7 +300,9 @@ std::string CurrentDrive(DosWorld& dos) {
   return std::string(1, static_cast<char>('A' + here.drive)) + ":";
 }
 
-std::string CurrentDirectory(DosWorld& dos) { return DosDirectoryText(CurrentDosComponents(dos, CurrentLocation(dos))); }
+std::string CurrentDirectory(DosWorld& dos) {
+  return DosDirectoryText(CurrentDosComponents(dos, CurrentLocation(dos)));
+}
 
 std::string AbsoluteDosPath(DosWorld& dos, const std::string& dosPath) {
   auto parsed = dos_host::Parse(dos, dosPath);
@@ -309,8 +312,8 @@ std::string AbsoluteDosPath(DosWorld& dos, const std::string& dosPath) {
     for (std::size_t i = 0; i < parsed->components.size(); ++i) text += (i ? "\\" : "") + parsed->components[i];
     return text;
   }
-  std::string text = std::string(1, static_cast<char>('A' + parsed->drive)) + ":" +
-                     DosDirectoryText(parsed->components);
+  std::string text =
+      std::string(1, static_cast<char>('A' + parsed->drive)) + ":" + DosDirectoryText(parsed->components);
   if (parsed->trailingSeparator) text += "\\";
   return text;
 }
@@ -331,7 +334,8 @@ bool ChangeDrive(DosWorld& dos, const std::string& driveText, std::source_locati
     return false;
   }
   std::string leaving = CurrentDirectory(dos);
-  auto target = dos_host::Parse(dos, std::string(1, static_cast<char>('A' + drive)) + ":" + dos.drives.directories[drive]);
+  auto target =
+      dos_host::Parse(dos, std::string(1, static_cast<char>('A' + drive)) + ":" + dos.drives.directories[drive]);
   std::string host = target ? dos_host::Resolve(dos, *target) : root;
   if (::chdir(host.c_str()) != 0 && ::chdir(root.c_str()) != 0) {
     dos_host::FailErrno(dos, errno, root);
@@ -373,12 +377,14 @@ bool DriveReady(const DosWorld& dos, char driveLetter) {
 }
 
 std::string DriveNotReadyReason(const DosWorld& dos, char driveLetter) {
-  const std::string drive = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) + ":";
+  const std::string drive =
+      std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter)))) + ":";
   auto root = dos_host::DriveRoot(dos, DriveOf(driveLetter));
   if (!root) return "das Laufwerk " + drive + " ist nicht eingerichtet";
   struct stat st {};
   const std::string folder = "der Ordner " + *root + " des Laufwerks " + drive;
-  if (::stat(root->c_str(), &st) != 0) return folder + (errno == ENOENT ? " ist nicht vorhanden" : ": " + SystemReason(errno));
+  if (::stat(root->c_str(), &st) != 0)
+    return folder + (errno == ENOENT ? " ist nicht vorhanden" : ": " + SystemReason(errno));
   if (!S_ISDIR(st.st_mode)) return folder + " ist kein Ordner";
   return folder + " ist nicht lesbar";
 }

@@ -35,8 +35,10 @@ std::string CurrentDirectory(DosWorld& dos);
 // Each drive keeps its own current directory (its root at first): a change of
 // drive goes to that drive's directory, and a directory on another drive only
 // becomes that drive's current directory.
-bool ChangeDrive(DosWorld& dos, const std::string& driveText, std::source_location where = std::source_location::current());
-bool ChangeDirectory(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
+bool ChangeDrive(DosWorld& dos, const std::string& driveText,
+                 std::source_location where = std::source_location::current());
+bool ChangeDirectory(DosWorld& dos, const std::string& dosPath,
+                     std::source_location where = std::source_location::current());
 
 // Drive probe: true when the letter (1 = A:) is mapped.
 bool DriveExists(const DosWorld& dos, int driveNumber);

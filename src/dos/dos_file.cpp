@@ -29,7 +29,8 @@ bool ResolveOrFail(DosWorld& dos, const std::string& dosPath, std::string& host)
 }
 
 // Resolves dosPath and reads its status (lstat when the link itself is meant).
-bool ResolveAndStat(DosWorld& dos, const std::string& dosPath, std::string& host, struct stat& st, bool linkItself = false) {
+bool ResolveAndStat(DosWorld& dos, const std::string& dosPath, std::string& host, struct stat& st,
+                    bool linkItself = false) {
   if (!ResolveOrFail(dos, dosPath, host)) return false;
   if ((linkItself ? ::lstat(host.c_str(), &st) : ::stat(host.c_str(), &st)) != 0) {
     dos_host::FailErrno(dos, errno, host);
@@ -46,7 +47,10 @@ bool Exists(const std::string& host) {
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : world_(other.world_), fd_(std::exchange(other.fd_, -1)), host_(std::move(other.host_)), dos_(std::move(other.dos_)) {}
+    : world_(other.world_),
+      fd_(std::exchange(other.fd_, -1)),
+      host_(std::move(other.host_)),
+      dos_(std::move(other.dos_)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
@@ -280,7 +284,8 @@ bool DeleteFile(DosWorld& dos, const std::string& dosPath, std::source_location 
   return true;
 }
 
-bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath, std::source_location where) {
+bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath,
+                std::source_location where) {
   CallSite site(dos, where, "Umbenennen", fromDosPath);
   std::string from, to;
   if (!ResolveOrFail(dos, fromDosPath, from) || !ResolveOrFail(dos, toDosPath, to)) return false;

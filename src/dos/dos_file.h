@@ -20,11 +20,11 @@ struct DosWorld;
 class DosFile {
  public:
   enum Mode {
-    kRead,        // existing file, reading
-    kWrite,       // created or emptied, writing
-    kAppend,      // created when missing, writing at the end
-    kReadWrite,   // created when missing, reading and writing anywhere (record access)
-    kCreateNew,   // must not exist yet (exclusive create), writing
+    kRead,       // existing file, reading
+    kWrite,      // created or emptied, writing
+    kAppend,     // created when missing, writing at the end
+    kReadWrite,  // created when missing, reading and writing anywhere (record access)
+    kCreateNew,  // must not exist yet (exclusive create), writing
   };
   DosFile() = default;
   DosFile(const DosFile&) = delete;
@@ -34,13 +34,15 @@ class DosFile {
   ~DosFile();
 
   // The file keeps the world for the failures of its later operations.
-  bool Open(DosWorld& dos, const std::string& dosPath, Mode mode, std::source_location where = std::source_location::current());
+  bool Open(DosWorld& dos, const std::string& dosPath, Mode mode,
+            std::source_location where = std::source_location::current());
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Reads up to count bytes at the current position; fewer at the end of the file.
   std::size_t Read(void* buffer, std::size_t count, std::source_location where = std::source_location::current());
   // Reads up to count bytes at offset without moving the current position.
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count, std::source_location where = std::source_location::current());
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count,
+                     std::source_location where = std::source_location::current());
   bool Write(const void* buffer, std::size_t count, std::source_location where = std::source_location::current());
   bool Write(std::string_view bytes, std::source_location where = std::source_location::current()) {
     return Write(bytes.data(), bytes.size(), where);
@@ -77,13 +79,18 @@ class DosFile {
   std::string dos_;
 };
 
-bool DeleteFile(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());
-bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath, std::source_location where = std::source_location::current());
+bool DeleteFile(DosWorld& dos, const std::string& dosPath,
+                std::source_location where = std::source_location::current());
+bool RenameFile(DosWorld& dos, const std::string& fromDosPath, const std::string& toDosPath,
+                std::source_location where = std::source_location::current());
 // Read-only as on DOS: a file without its owner's write bit is not written, replaced
 // or deleted, and a folder without it is a read-only medium (a CD): nothing is
 // created in it or deleted from it. Both hold for root too (failure 70).
-bool SetReadOnly(DosWorld& dos, const std::string& dosPath, bool readOnly, std::source_location where = std::source_location::current());
-bool GetFileTime(DosWorld& dos, const std::string& dosPath, DosFileTime& time, std::source_location where = std::source_location::current());
-bool SetFileTime(DosWorld& dos, const std::string& dosPath, const DosFileTime& time, std::source_location where = std::source_location::current());
+bool SetReadOnly(DosWorld& dos, const std::string& dosPath, bool readOnly,
+                 std::source_location where = std::source_location::current());
+bool GetFileTime(DosWorld& dos, const std::string& dosPath, DosFileTime& time,
+                 std::source_location where = std::source_location::current());
+bool SetFileTime(DosWorld& dos, const std::string& dosPath, const DosFileTime& time,
+                 std::source_location where = std::source_location::current());
 // Sets the modification time to now without rewriting the file.
 bool TouchFile(DosWorld& dos, const std::string& dosPath, std::source_location where = std::source_location::current());

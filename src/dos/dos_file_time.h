@@ -5,6 +5,6 @@
 #include <cstdint>
 
 struct DosFileTime {
-  std::int64_t seconds = 0;      // modification time, seconds since the epoch
+  std::int64_t seconds = 0;  // modification time, seconds since the epoch
   std::int64_t nanoseconds = 0;
 };

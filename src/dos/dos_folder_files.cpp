@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "dos/cp437.h"
-#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
+#include "dos/dos_paths.h"
 #include "dos/own_files.h"
 
 std::optional<FolderReading> ReadFolder(DosWorld& dos, const std::string& dosDirectory) {

@@ -16,7 +16,7 @@ struct FolderFile {
   // no CP437 text leads back to (no UTF-8, or a character CP437 lacks) is kept as
   // its own bytes, and spelled is false.
   std::string hostName;
-  std::string dosName;   // 8.3 in capitals, or the short alias
+  std::string dosName;  // 8.3 in capitals, or the short alias
   std::uint64_t size = 0;
   DosFileTime time;          // modification time
   std::uint64_t device = 0;  // with inode: the same file under two names
@@ -37,10 +37,10 @@ std::optional<std::vector<FolderFile>> FilesInFolder(DosWorld& dos, const std::s
 // find every file by its host name, and NameFolderFiles gives them when needed.
 struct FolderReading {
   std::string hostFolder;
-  std::vector<FolderFile> files;  // dosName empty until NameFolderFiles
-  std::vector<std::string> ownFiles;        // in host-name order
-  std::vector<std::string> names;         // every entry's host name, in host-name order
-  std::vector<std::size_t> entryOfFile;   // per file, its place in names
+  std::vector<FolderFile> files;         // dosName empty until NameFolderFiles
+  std::vector<std::string> ownFiles;     // in host-name order
+  std::vector<std::string> names;        // every entry's host name, in host-name order
+  std::vector<std::size_t> entryOfFile;  // per file, its place in names
   bool named = false;
 };
 std::optional<FolderReading> ReadFolder(DosWorld& dos, const std::string& dosDirectory);

@@ -44,8 +44,7 @@ struct ResolvedPath {
 enum class Naming { kAnything, kFileInFolder };
 // ParseOrFail and Resolve in one: failure 76 when the drive is not mapped or,
 // for kFileInFolder, when the path names a root.
-std::optional<ResolvedPath> ResolveOrFail(DosWorld& dos, const std::string& dosPath,
-                                         Naming naming = Naming::kAnything);
+std::optional<ResolvedPath> ResolveOrFail(DosWorld& dos, const std::string& dosPath, Naming naming = Naming::kAnything);
 
 // Host directory of a mapped drive (0 = A:), nullopt when it is not mapped.
 std::optional<std::string> DriveRoot(const DosWorld& dos, int drive);

@@ -13,11 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <cerrno>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -159,7 +159,8 @@ void MakeAlias(NamedEntry& entry, AliasNumbers& numbers) {
 // be read (errno in error).
 std::vector<std::string> HostNamesIn(const std::string& hostDirectory, int* error) {
   std::vector<std::string> names;
-  const int failed = dos_host::ForEachEntry(hostDirectory, [&names](int, const char* name) { names.emplace_back(name); });
+  const int failed =
+      dos_host::ForEachEntry(hostDirectory, [&names](int, const char* name) { names.emplace_back(name); });
   if (error) *error = failed;
   return names;
 }

@@ -20,7 +20,7 @@ namespace {
 // and a little more), twice as much at each further step, 64 KiB at most.
 constexpr std::size_t kFirstRun = 4 * 1024;
 constexpr std::size_t kWindow = 64 * 1024;
-}
+}  // namespace
 
 bool RecordFile::Open(DosWorld& dos, const std::string& dosPath, std::size_t recordLength, DosFile::Mode mode,
                       std::source_location where) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <memory>
+#include <source_location>
 #include <string>
 
 #include "dos/dos_file.h"

@@ -8,16 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <string>
 
 #include "dos/dos_file.h"
 #include "dos/dos_host.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
-#include "dos/dos_identity.h"
 
 namespace {
 
@@ -155,8 +155,8 @@ bool ReplacementFile::Open(DosWorld& dos, const std::string& dosPath, std::sourc
   if (!path) return false;
   std::string target = FollowLinks(path->host);
   if (dos_host::IsReadOnlyHost(target) || dos_host::InReadOnlyFolder(target)) {
-    NoteFailureReason(dos, dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt"
-                                                       : "der Ordner ist schreibgeschützt");
+    NoteFailureReason(
+        dos, dos_host::IsReadOnlyHost(target) ? "die Datei ist schreibgeschützt" : "der Ordner ist schreibgeschützt");
     Fail(dos, failure::kAccessDenied);
     return false;
   }
@@ -238,8 +238,9 @@ bool ReplacementFile::Publish() {
   bool exchanged = false;
   if (expected_.exists && ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
     exchanged = true;
-  else if (expected_.exists ? ::rename(temporary_.c_str(), target_.c_str()) != 0
-                            : ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+  else if (expected_.exists
+               ? ::rename(temporary_.c_str(), target_.c_str()) != 0
+               : ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
     const int error = errno;
     if (error == EEXIST) return GiveUpChanged();  // a file of that name came meanwhile
     Abandon();

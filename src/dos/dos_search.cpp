@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "dos/dos_drives.h"
-#include "dos/dos_paths.h"
 #include "dos/dos_host.h"
+#include "dos/dos_paths.h"
 #include "dos/failure.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string FcbForm(const std::string& text) {
 
 void PackDosTime(std::int64_t seconds, std::uint16_t& dosDate, std::uint16_t& dosTime) {
   std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local {};
+  std::tm local{};
   if (!::localtime_r(&t, &local) || local.tm_year < 80) {
     dosDate = (1 << 5) | 1;  // 1.1.1980, the earliest DOS date
     dosTime = 0;
@@ -84,8 +84,7 @@ class SearchedFolder {
 };
 
 // One status read per entry; the read-only test reuses it.
-bool MakeEntry(const SearchedFolder& folder, const std::string& hostName, const std::string& dosName,
-               FoundEntry& out) {
+bool MakeEntry(const SearchedFolder& folder, const std::string& hostName, const std::string& dosName, FoundEntry& out) {
   const std::string path = folder.PathOf(hostName);
   struct stat st {};
   if (::fstatat(folder.Fd(), path.c_str(), &st, 0) != 0) return false;

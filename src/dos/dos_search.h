@@ -22,10 +22,10 @@ inline constexpr int kArchive = 0x20;
 }  // namespace attr
 
 struct FoundEntry {
-  std::string name;          // 8.3 name in capitals, or the short alias
+  std::string name;  // 8.3 name in capitals, or the short alias
   int attribute = 0;
-  std::uint16_t dosTime = 0; // packed DOS time word of the modification time
-  std::uint16_t dosDate = 0; // packed DOS date word
+  std::uint16_t dosTime = 0;  // packed DOS time word of the modification time
+  std::uint16_t dosDate = 0;  // packed DOS date word
   std::uint64_t size = 0;
   DosFileTime time;
 };
@@ -38,7 +38,8 @@ struct FoundEntry {
 class DirectorySearch {
  public:
   // false: nothing found
-  bool First(DosWorld& dos, const std::string& pattern, int attributeMask, std::source_location where = std::source_location::current());
+  bool First(DosWorld& dos, const std::string& pattern, int attributeMask,
+             std::source_location where = std::source_location::current());
   bool Next();
   // The entry found last; an empty entry when the search found nothing (more).
   const FoundEntry& Entry() const;

@@ -183,8 +183,8 @@ void PutLeadingZeros(char* out, long long value, int digits) {
   if (digits <= 0) return;
   const long long modulus = kPowersOfTen[static_cast<std::size_t>(std::min(digits, 18))];
   // Most values fit already; the division is only paid for the others.
-  unsigned long long v = static_cast<unsigned long long>(
-      value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus);
+  unsigned long long v =
+      static_cast<unsigned long long>(value >= 0 && value < modulus ? value : ((value % modulus) + modulus) % modulus);
   // Two digits at a time, from the end.
   int at = digits;
   for (; at >= 2; at -= 2, v /= 100) std::memcpy(out + at - 2, kDigitPairs.data() + 2 * (v % 100), 2);

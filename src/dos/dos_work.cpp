@@ -15,8 +15,8 @@
 #include "dos/dos_host.h"
 #include "dos/dos_world.h"
 #include "dos/failure.h"
-#include "dos/run_journal.h"
 #include "dos/own_files.h"
+#include "dos/run_journal.h"
 
 std::string dos_host::WorkFolderBase() {
   const char* tmp = std::getenv("TMPDIR");

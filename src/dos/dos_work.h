@@ -34,4 +34,3 @@ bool SpeltAsWorkFolder(const std::string& dosPath);
 // board may, since everything there is removed at the end.
 bool InWorkArea(DosWorld& dos, const std::string& dosPath);
 void RemoveWorkFolder(DosWorld& dos);
-

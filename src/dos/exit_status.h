@@ -7,12 +7,12 @@
 #pragma once
 
 namespace exit_status {
-inline constexpr int kDone = 0;           // the work is done, nothing to report
-inline constexpr int kFindings = 1;       // done, and the output names what needs a look
-inline constexpr int kUsage = 2;          // bad command line, board profile or environment
-inline constexpr int kScriptUsedUp = 3;   // headless: the key script ended before the program
-inline constexpr int kFailure = 74;       // something could not be read, written or run
-inline constexpr int kBusy = 75;          // another run works on the board; nothing was done
+inline constexpr int kDone = 0;          // the work is done, nothing to report
+inline constexpr int kFindings = 1;      // done, and the output names what needs a look
+inline constexpr int kUsage = 2;         // bad command line, board profile or environment
+inline constexpr int kScriptUsedUp = 3;  // headless: the key script ended before the program
+inline constexpr int kFailure = 74;      // something could not be read, written or run
+inline constexpr int kBusy = 75;         // another run works on the board; nothing was done
 
 // The status of work that had both outcomes: a failure outweighs findings, and
 // findings outweigh nothing to report.

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/program_exit.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_world.h"
 #include "dos/exit_status.h"
+#include "dos/program_exit.h"
 
 namespace {
 

@@ -63,13 +63,13 @@ void RestoreFailureDetail(DosWorld& dos, const FailureDetail& detail);
 struct FailureState {
   std::int16_t expected = 0;
   FailureHandler handler;
-  int callSiteLine = 0;     // 0: no call of the program's in progress
-  std::string operation;    // the call's operation and DOS path
+  int callSiteLine = 0;   // 0: no call of the program's in progress
+  std::string operation;  // the call's operation and DOS path
   std::string dosPath;
   std::string pendingHost;  // the host path and errno of the failure about to be reported
   int pendingError = 0;
   std::string pendingReason;  // its reason where the system's would mislead
-  FailureDetail last;       // the failure being reported (or the last one, an expected one too)
+  FailureDetail last;         // the failure being reported (or the last one, an expected one too)
   int lastNumber = 0;
   bool hostPathDue = false;  // last.hostPath is still to be found for last.dosPath
   std::string step;          // the step named for the next report, if any

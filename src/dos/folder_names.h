@@ -28,10 +28,10 @@ class FolderNames {
   void NameAll();
 
   std::string host_;
-  std::vector<std::string> names_;           // host names
-  std::unordered_set<std::string> exact_;    // host names
-  std::unordered_set<std::string> folded_;   // host names in ASCII capitals
-  std::unordered_set<std::string> dosNames_; // the DOS names a search shows
+  std::vector<std::string> names_;            // host names
+  std::unordered_set<std::string> exact_;     // host names
+  std::unordered_set<std::string> folded_;    // host names in ASCII capitals
+  std::unordered_set<std::string> dosNames_;  // the DOS names a search shows
   // A long name came in: the aliases of the names after it may have moved.
   bool aliasesMoved_ = false;
 };

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "dos/dos_host.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "dos/own_files.h"
-#include "dos/dos_identity.h"
 
 bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
               HeldPlaceNote note, std::source_location where) {
@@ -21,8 +21,8 @@ bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, 
   if (!path) return false;
   hostPath = path->host;
   const std::string folder = dos_host::FolderOf(hostPath);
-  heldHostPath = note == HeldPlaceNote::kNow ? FreshOwnPath(dos, folder, "held")
-                                             : FreshOwnPathNotedWithNext(dos, folder, "held");
+  heldHostPath =
+      note == HeldPlaceNote::kNow ? FreshOwnPath(dos, folder, "held") : FreshOwnPathNotedWithNext(dos, folder, "held");
   if (heldHostPath.empty()) {
     dos_host::FailErrno(dos, errno, hostPath);
     return false;
@@ -69,7 +69,8 @@ bool SameBytes(const std::string& hostPathA, const std::string& hostPathB) {
   const int a = ::open(hostPathA.c_str(), O_RDONLY | O_CLOEXEC);
   const int b = ::open(hostPathB.c_str(), O_RDONLY | O_CLOEXEC);
   bool same = a >= 0 && b >= 0;
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (same) same = ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_size == sb.st_size;
   static constexpr std::size_t kBlock = 1 << 16;
   std::string blockA(kBlock, '\0'), blockB(kBlock, '\0');

@@ -115,8 +115,8 @@ bool Kept(const std::vector<std::string>& keep, const std::string& path) {
 // Removes the entry name of hostFolder (open as folderFd, or AT_FDCWD with name
 // a whole path) when it is an own file (or folder) of a run that is gone, or of
 // this process when ofThisRun; never a path in keep. True when it went.
-bool RemoveWhenDeadOwnFile(const std::string& hostFolder, int folderFd, const char* name, const std::vector<std::string>& keep,
-                           LeftoversRemoved& removed, bool ofThisRun) {
+bool RemoveWhenDeadOwnFile(const std::string& hostFolder, int folderFd, const char* name,
+                           const std::vector<std::string>& keep, LeftoversRemoved& removed, bool ofThisRun) {
   const char* entry = folderFd == AT_FDCWD ? std::strrchr(name, '/') + 1 : name;
   const std::optional<long> owner = OwnFileOwner(entry);
   if (!owner) return false;
@@ -233,9 +233,13 @@ JournalRecord PlaceRecord(std::string hostFolder) {
 
 }  // namespace
 
-int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, PlaceRecord(hostFolder)); }
+int NoteOwnPlace(DosWorld& dos, const std::string& hostFolder) {
+  return NoteOnceInJournal(dos, PlaceRecord(hostFolder));
+}
 
-void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder) { NoteOnceWithNext(dos, PlaceRecord(hostFolder)); }
+void NoteOwnPlaceWithNext(DosWorld& dos, const std::string& hostFolder) {
+  NoteOnceWithNext(dos, PlaceRecord(hostFolder));
+}
 
 void NoteOwnPlaceBesideWithNext(DosWorld& dos, const std::string& hostFile) {
   NoteOwnPlaceWithNext(dos, dos_host::FolderOf(hostFile));
@@ -256,7 +260,8 @@ std::string FreshOwnPathNotedWithNext(DosWorld& dos, const std::string& hostFold
   return dos_host::Join(hostFolder, OwnFileName(kind, ::getpid(), UniqueLetters()));
 }
 
-int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode) {
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path,
+                  unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = FreshOwnPath(dos, hostFolder, kind);
     if (path.empty()) return -1;
@@ -278,9 +283,13 @@ int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_vi
   return -1;
 }
 
-int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) { return NoteOnceInJournal(dos, {"fixed", {hostPath}}); }
+int NoteFixedNameFile(DosWorld& dos, const std::string& hostPath) {
+  return NoteOnceInJournal(dos, {"fixed", {hostPath}});
+}
 
-int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder) { return NoteOnceInJournal(dos, {"work", {hostFolder}}); }
+int NoteWorkFolder(DosWorld& dos, const std::string& hostFolder) {
+  return NoteOnceInJournal(dos, {"work", {hostFolder}});
+}
 
 bool ProcessAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 

@@ -31,10 +31,12 @@ std::string FreshWorkFolderName();
 // Creates a fresh own file of this process in hostFolder, exclusively (with mode
 // before the umask), after noting the folder. Returns the open descriptor and
 // sets path, or -1 with errno set (also when the folder could not be noted).
-int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path, unsigned mode = 0666);
+int CreateOwnFile(DosWorld& dos, const std::string& hostFolder, std::string_view kind, std::string& path,
+                  unsigned mode = 0666);
 // CreateOwnFile beside the file target (a host path) that is to be made or
 // replaced; a failure is reported for target (exists: 58, else by its errno).
-int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path, unsigned mode = 0666);
+int CreateOwnFileBeside(DosWorld& dos, const std::string& target, std::string_view kind, std::string& path,
+                        unsigned mode = 0666);
 // A fresh own name of this process in hostFolder (not created), the folder noted;
 // "" with errno set when the folder could not be noted.
 std::string FreshOwnPath(DosWorld& dos, const std::string& hostFolder, std::string_view kind);
@@ -67,7 +69,7 @@ bool OwnFileOfGoneRun(long pid, std::int64_t changeSeconds);
 struct LeftoversRemoved {
   int files = 0;
   int workFolders = 0;
-  std::vector<std::string> notRemoved;      // host paths, each with ": " and the reason
+  std::vector<std::string> notRemoved;     // host paths, each with ": " and the reason
   std::vector<JournalRecord> stillNeeded;  // the records of what is still there
 };
 // At the end of a run: removes its own files that are still in the places it

@@ -66,7 +66,8 @@ std::optional<PageSet::Refusal> PageSet::Begin(const std::string& outDir) {
     const std::string prefix = base + ".pages/";
     if (n <= 0 || target.rfind(prefix, 0) != 0 || !AllDigits(target.substr(prefix.size())))
       return Refusal{outDir_ + " ist schon da und ist kein Verweis auf die Seiten eines früheren Laufs (" + sets_ +
-             "/...): bitte einen neuen Namen angeben", true};
+                         "/...): bitte einen neuen Namen angeben",
+                     true};
     current_ = sets_ + "/" + target.substr(prefix.size());
   } else if (errno != ENOENT) {
     return Refusal{Reason(outDir_, errno)};

@@ -138,7 +138,8 @@ int OpenForThisRun(DosWorld& dos) {
   start += JournalLine(RunRecord(ThisRun()));
   int error = AppendFlushed(fd, start);
   // The journal's name must be on disk before anything it names is made.
-  if (!error && start.size() > JournalLine(RunRecord(ThisRun())).size()) error = dos_host::FlushHostFolder(journal.folder);
+  if (!error && start.size() > JournalLine(RunRecord(ThisRun())).size())
+    error = dos_host::FlushHostFolder(journal.folder);
   if (error) {
     ::close(fd);
     return error;

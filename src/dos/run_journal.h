@@ -59,7 +59,7 @@ struct RunJournal {
   int owner = 0;
   std::vector<JournalRecord> ofThisRun;  // noted, the last `waiting` of them not written yet
   std::size_t waiting = 0;
-  bool endsWait = false;  // the ends of operations wait for the next note (WaitingEnds)
+  bool endsWait = false;            // the ends of operations wait for the next note (WaitingEnds)
   std::set<std::string> notedOnce;  // the lines of NoteOnceInJournal's records
   std::vector<JournalRecord> left;
   int unreadable = 0;  // the errno of a journal found that could not be read

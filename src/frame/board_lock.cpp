@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/settings.h"
 #include "dos/cp437.h"
 #include "dos/dos_paths.h"
 #include "dos/failure.h"
 #include "dos/instance_lock.h"
 #include "dos/locale_text.h"
 #include "dos/run_journal.h"
+#include "frame/settings.h"
 #include "probo/area_paths.h"
 #include "probo/operation_journal.h"
 #include "terminal/printed_line.h"

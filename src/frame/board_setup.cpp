@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "frame/settings.h"
 #include "dos/board_profile.h"
 #include "dos/dos_drives.h"
+#include "frame/settings.h"
 
 std::optional<std::string> SetUpBoard(DosWorld& dos, const std::string& boardName) {
   if (!boardName.empty())

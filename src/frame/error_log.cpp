@@ -3,16 +3,16 @@
 #include <ctime>
 
 #include "dos/build_info.h"
-#include "terminal/console.h"
 #include "dos/cp437.h"
-#include "dos/dos_paths.h"
 #include "dos/dos_file.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_text.h"
-#include "dos/exit_status.h"
 #include "dos/dos_world.h"
+#include "dos/exit_status.h"
 #include "dos/failure.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "terminal/console.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ std::string SignedNumber(int value) {
 std::string TimeOfDayText() {
   std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
-  return LeadingZeros(local->tm_hour, 2) + ":" + LeadingZeros(local->tm_min, 2) + ":" +
-         LeadingZeros(local->tm_sec, 2);
+  return LeadingZeros(local->tm_hour, 2) + ":" + LeadingZeros(local->tm_min, 2) + ":" + LeadingZeros(local->tm_sec, 2);
 }
 
 // Appends the entry; false when the log cannot be opened or written.
@@ -92,19 +91,25 @@ void ReportFailure(ErrorLog& log, DosWorld& dos, int number, int location) {
                             "Grund : " + LogText(detail) + "\r\n";
   if (!AppendToLog(log, dos, entry)) {
     log.reporting = false;
-    log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) +
-                        "); das Fehlerprotokoll " + LogPathText(log, dos) + " kann nicht geschrieben werden";
+    log.exitMessage = "davazad: " + detail + " (Zeile " + std::to_string(location) + "); das Fehlerprotokoll " +
+                      LogPathText(log, dos) + " kann nicht geschrieben werden";
     throw ProgramExit{exit_status::kFailure};
   }
-  DrawWindow({.top = 10, .left = 20, .bottom = 14, .right = 60,
-              .foreground = 13, .background = 7, .frameStyle = 2, .shadow = 16});
+  DrawWindow({.top = 10,
+              .left = 20,
+              .bottom = 14,
+              .right = 60,
+              .foreground = 13,
+              .background = 7,
+              .frameStyle = 2,
+              .shadow = 16});
   SetColour(9, 7);
   PrintCentered(" Einen Fehler hat's gegeben... ", 12);
   log.reporting = false;
   // A terminal gets its own screen back at the end, taking the window with it; the
   // user still learns that the program failed and where the entry was written.
   log.exitMessage = "davazad: Einen Fehler hat's gegeben: " + detail + " (Zeile " + std::to_string(location) +
-                      "); eingetragen in " + LogPathText(log, dos);
+                    "); eingetragen in " + LogPathText(log, dos);
   throw ProgramExit{exit_status::kFailure};
 }
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <string_view>
 
-#include "terminal/console.h"
 #include "dos/cp437.h"
-#include "terminal/dos_keys.h"
 #include "screen/text_screen.h"
+#include "terminal/console.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ constexpr int kLastKeyRow = 23;
 const std::map<int, std::string>& ScanNames() {
   static const std::map<int, std::string> names = [] {
     std::map<int, std::string> n = {
-        {scan::kHome, "Home"},       {scan::kUp, "Up"},           {scan::kPgUp, "PgUp"},
-        {scan::kLeft, "Left"},       {scan::kRight, "Right"},     {scan::kEnd, "End"},
-        {scan::kDown, "Down"},       {scan::kPgDn, "PgDn"},       {scan::kIns, "Ins"},
-        {scan::kDel, "Del"},         {scan::kCtrlLeft, "C-Left"}, {scan::kCtrlRight, "C-Right"},
-        {scan::kCtrlEnd, "C-End"},   {scan::kCtrlHome, "C-Home"},
+        {scan::kHome, "Home"},     {scan::kUp, "Up"},           {scan::kPgUp, "PgUp"},
+        {scan::kLeft, "Left"},     {scan::kRight, "Right"},     {scan::kEnd, "End"},
+        {scan::kDown, "Down"},     {scan::kPgDn, "PgDn"},       {scan::kIns, "Ins"},
+        {scan::kDel, "Del"},       {scan::kCtrlLeft, "C-Left"}, {scan::kCtrlRight, "C-Right"},
+        {scan::kCtrlEnd, "C-End"}, {scan::kCtrlHome, "C-Home"},
     };
     for (int k = 1; k <= 10; ++k) {
       n[scan::kF1 + k - 1] = "F" + std::to_string(k);

@@ -1,18 +1,18 @@
 #include "frame/main_loop.h"
 
+#include "dos/working_place.h"
 #include "features/areas/file_area_editor.h"
 #include "features/export/export_directories.h"
-#include "frame/settings.h"
 #include "features/import/import_files.h"
-#include "dos/working_place.h"
-#include "frame/program_screens.h"
-#include "frame/main_menu.h"
-#include "screen/status_line.h"
-#include "screen/text_screen.h"
 #include "features/setup/setup_form.h"
 #include "features/sorting/file_area_sort.h"
 #include "features/sorting/message_area_sort.h"
 #include "features/statistics/daily_statistics.h"
+#include "frame/main_menu.h"
+#include "frame/program_screens.h"
+#include "frame/settings.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
 
 AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, Session& session) {
   WorkingPlace place;
@@ -50,8 +50,7 @@ AfterFeature DispatchMenuCode(DosWorld& dos, int menuCode, Settings& settings, S
       RunPbutilFi(dos, settings.proboDir);
       RestoreWorkingPlace(dos, place);
       return AfterFeature::kNextPass;
-    default:
-      return AfterFeature::kNextPass;
+    default: return AfterFeature::kNextPass;
   }
 }
 

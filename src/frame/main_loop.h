@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "features/setup/program_settings.h"
 #include "features/areas/area_list.h"
+#include "features/setup/program_settings.h"
 
 struct DosWorld;
 
@@ -13,7 +13,7 @@ enum class AfterFeature { kNextPass, kRestart };
 
 // What the main loop keeps from one menu choice to the next; a restart starts afresh.
 struct Session {
-  std::string workCopyPath;  // where the import starts; a copy path of the setup replaces it
+  std::string workCopyPath;   // where the import starts; a copy path of the setup replaces it
   AreaListPosition areaList;  // where the area list was left
 };
 

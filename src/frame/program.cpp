@@ -1,9 +1,9 @@
 #include "frame/program.h"
 
+#include "dos/dos_world.h"
 #include "frame/error_log.h"
 #include "frame/main_loop.h"
 #include "frame/startup.h"
-#include "dos/dos_world.h"
 
 void RunProgram(DosWorld& dos, ErrorLog& log, const std::string& commandLine) {
   const bool statisticsOnly = IsStatisticsCommandLine(commandLine);

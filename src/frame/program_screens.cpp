@@ -18,16 +18,28 @@ void DrawMainScreen() {
   SetColour(15, 7);
   MoveCursor(3, 1);
   for (int row = 3; row <= 23; ++row) PutText(std::string(80, static_cast<char>(177)), true);
-  DrawWindow({.top = 19, .left = 59, .bottom = 21, .right = 75,
-              .foreground = 0, .background = 7, .frameStyle = 2, .shadow = 16});
+  DrawWindow({.top = 19,
+              .left = 59,
+              .bottom = 21,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .frameStyle = 2,
+              .shadow = 16});
   SetColour(15, 7);
   MoveCursor(20, 61);
   PutText("DAVazad " DAVAZAD_VERSION "ß"_dos, true);
 }
 
 void ExitScreen() {
-  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
-              .foreground = 0, .background = 7, .frameStyle = 2, .shadow = 0});
+  DrawWindow({.top = 8,
+              .left = 20,
+              .bottom = 15,
+              .right = 60,
+              .foreground = 0,
+              .background = 7,
+              .frameStyle = 2,
+              .shadow = 0});
   SetColour(12, 7);
   PrintCentered("Thank's for using", 10);
   SetColour(15, 7);

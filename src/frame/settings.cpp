@@ -5,9 +5,9 @@
 
 #include "dos/cp437.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_lines.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
-#include "dos/dos_lines.h"
 #include "dos/dos_text.h"
 #include "dos/environment_entries.h"
 #include "dos/wall_clock.h"
@@ -68,7 +68,8 @@ std::optional<std::string> EntryPathProblem(DosWorld& dos, std::string_view entr
 
 }  // namespace
 
-void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir) {
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir,
+                     std::string& proboDir) {
   for (const std::string& entry : entries) {
     if (entry.empty()) break;
     ReadDirectoryEntry(dos, entry, programDir, proboDir);
@@ -137,7 +138,8 @@ bool LoadSettings(DosWorld& dos, Settings& settings) {
 
   // Only the first seven lines are read.
   LineReader reader;
-  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed)) return false;  // reached only when the failure was expected
+  if (!reader.Open(dos, path, LineReader::LineEnds::kCarriageReturnOrLineFeed))
+    return false;  // reached only when the failure was expected
   std::vector<std::string> values(8);
   std::string line;
   for (int n = 1; n <= 7 && reader.Next(line); ++n) values[n] = line;

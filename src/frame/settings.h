@@ -13,7 +13,8 @@ struct DosWorld;
 
 // Sets programDir ("ZEP=") and proboDir ("PB=") from the entries (NAME=value, in
 // order; an empty entry ends them).
-void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir, std::string& proboDir);
+void ReadEnvironment(DosWorld& dos, const std::vector<std::string>& entries, std::string& programDir,
+                     std::string& proboDir);
 // The same over the process environment.
 void ReadEnvironmentInto(DosWorld& dos, std::string& programDir, std::string& proboDir);
 // A "PB=" or "ZEP=" entry whose value is a host path (starting with "/") that no

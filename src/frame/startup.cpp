@@ -1,16 +1,16 @@
 #include "frame/startup.h"
 
-#include "frame/error_log.h"
-#include "frame/program_screens.h"
-#include "frame/settings.h"
-#include "terminal/console.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
 #include "dos/dos_world.h"
+#include "features/statistics/daily_statistics.h"
+#include "frame/error_log.h"
+#include "frame/program_screens.h"
+#include "frame/settings.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
-#include "features/statistics/daily_statistics.h"
+#include "terminal/console.h"
 
 bool IsStatisticsCommandLine(const std::string& commandLine) {
   return UpperAscii(TrimLeadingBlanks(commandLine)) == "STATI";
@@ -21,8 +21,8 @@ void StartUp(DosWorld& dos, ErrorLog& log, Settings& settings) {
   if (!ReadSettings(dos, settings)) {
     ClearScreen();
     DrawMainScreen();
-    MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.",
-               "Bitte Menü Diverse/Setup unbedingt"_dos, "zuerst aufrufen");
+    MessageBox(box_kind::kAnyKey, "Ich kann die DAVAzad.cfg nicht finden.", "Bitte Menü Diverse/Setup unbedingt"_dos,
+               "zuerst aufrufen");
   }
   DrawMainScreen();
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "dos/dos_folder_files.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "probo/area_paths.h"
 #include "probo/file_list.h"
-#include "dos/dos_search.h"
-#include "dos/dos_folder_files.h"
-#include "dos/dos_lines.h"
 
 bool ReadListEntries(DosWorld& dos, const std::string& listPath, std::vector<ListEntry>& entries) {
   entries.clear();
@@ -49,7 +49,7 @@ namespace {
 
 std::size_t PlaceOf(const FolderIndex::Table& table, std::string_view name) {
   const std::size_t mask = table.slots.size() - 1;
-  std::size_t place = std::hash<std::string_view>{}(name) & mask;
+  std::size_t place = std::hash<std::string_view>{}(name)&mask;
   while (!table.slots[place].first.empty() && table.slots[place].first != name) place = (place + 1) & mask;
   return place;
 }
@@ -150,8 +150,10 @@ AreaContents ReadAreaContents(DosWorld& dos, const AreaRecord& record, int numbe
     area.fileOf.reserve(area.entries.size());
     for (const ListEntry& entry : area.entries) {
       std::size_t at = 0;
-      if (FindListed(index, entry.name, at) != ListedMatch::kNone) area.fileOf.emplace_back(at);
-      else area.fileOf.emplace_back();
+      if (FindListed(index, entry.name, at) != ListedMatch::kNone)
+        area.fileOf.emplace_back(at);
+      else
+        area.fileOf.emplace_back();
     }
   }
   area.files = std::move(reading->files);

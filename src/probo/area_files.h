@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "dos/dos_file_time.h"
 #include "dos/dos_folder_files.h"
 #include "probo/area_table.h"
-#include "dos/dos_file_time.h"
 
 struct DosWorld;
 

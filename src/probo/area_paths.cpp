@@ -4,10 +4,10 @@
 
 #include "dos/dos_drives.h"
 #include "dos/dos_paths.h"
-#include "dos/dos_search.h"
-#include "dos/dos_work.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "probo/area_table.h"
 
@@ -66,7 +66,9 @@ RecordPathProblems PathProblemsOfRecord(DosWorld& dos, const std::string& listPa
 
 bool UsableListPath(DosWorld& dos, const std::string& listPath) { return ListPathProblem(dos, listPath).empty(); }
 
-bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) { return DownloadPathProblem(dos, downloadPath).empty(); }
+bool UsableDownloadPath(DosWorld& dos, const std::string& downloadPath) {
+  return DownloadPathProblem(dos, downloadPath).empty();
+}
 
 std::vector<std::string> OwnFilePlaces(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
   std::vector<std::string> places;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "dos/dos_text.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
+#include "dos/dos_text.h"
 
 bool OpenAreaTable(DosWorld& dos, const std::string& proboDir, RecordFile& table) {
   return table.Open(dos, proboDir + kAreaTableName, kAreaRecordLength, DosFile::kRead);

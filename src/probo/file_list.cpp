@@ -1,9 +1,9 @@
 #include "probo/file_list.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
-#include "dos/dos_work.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
 
 #include <algorithm>
 
@@ -80,7 +80,6 @@ std::string ListLineOf(const std::string& text) {
   const std::size_t last = text.find_last_not_of(' ');
   return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
-
 
 bool RecordShowsLine(const ListRecord& record, const std::string& text) {
   const std::size_t used = std::min(text.size(), kListLineWidth);

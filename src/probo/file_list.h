@@ -21,7 +21,7 @@ namespace mark {
 inline constexpr char kNone = '\0';
 inline constexpr char kMove = '*';
 inline constexpr char kDelete = '#';
-inline constexpr char kKept = ' ';   // was to be moved, stays in this area
+inline constexpr char kKept = ' ';  // was to be moved, stays in this area
 inline constexpr char kMoved = '!';
 }  // namespace mark
 
@@ -55,7 +55,7 @@ inline constexpr std::size_t kLineIndexChunk = 16 * 1024;
 // its lines from the open file. The records are the work copy's: one per line, a
 // blank one after the last line, at least 19, each with a mark.
 struct ListLines {
-  DosFile file;            // the version of the list that is shown
+  DosFile file;  // the version of the list that is shown
   LineIndex index;
   std::map<std::int64_t, char> marks;  // the records given a mark, by number
   // The bytes last read from the file, for lines read one after another.

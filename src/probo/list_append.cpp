@@ -3,9 +3,9 @@
 // the list sees them: before a Ctrl-Z, on a line of their own.
 #include <string_view>
 
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
 #include "dos/dos_replacement.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
 
@@ -71,7 +71,8 @@ Attempt AppendOnce(DosWorld& dos, const std::string& listPath, const std::string
 
 }  // namespace
 
-bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& texts, ListAddition* addition) {
+bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& texts,
+                     ListAddition* addition) {
   std::vector<std::string> lines;
   for (const std::string& text : texts) {
     std::string line = ListLineOf(text);
@@ -80,7 +81,8 @@ bool AppendListLines(DosWorld& dos, const std::string& listPath, const std::vect
   return AppendListText(dos, listPath, lines, addition);
 }
 
-bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines, ListAddition* addition) {
+bool AppendListText(DosWorld& dos, const std::string& listPath, const std::vector<std::string>& lines,
+                    ListAddition* addition) {
   if (!RefuseLinkedList(dos, listPath)) return false;
   const std::string added = ListText(lines);
   ListAddition made;
@@ -101,8 +103,7 @@ bool TakeBackListText(DosWorld& dos, const std::string& listPath, const ListAddi
     if (!old.Open(dos, listPath, DosFile::kRead)) return false;
     std::string bytes(old.Size(), '\0');
     bytes.resize(old.ReadAt(0, bytes.data(), bytes.size()));
-    if (addition.offset > bytes.size() ||
-        bytes.compare(addition.offset, addition.bytes.size(), addition.bytes) != 0)
+    if (addition.offset > bytes.size() || bytes.compare(addition.offset, addition.bytes.size(), addition.bytes) != 0)
       return false;
     ReplacementFile list;
     if (!list.Open(dos, listPath)) return false;

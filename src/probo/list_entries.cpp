@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "dos/dos_file.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_lines.h"
 #include "dos/dos_replacement.h"
 #include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
-#include "dos/dos_identity.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos/dos_file.h"
 #include "dos/cpu_features.h"
+#include "dos/dos_file.h"
 #include "probo/file_list.h"
 
 namespace {
@@ -42,8 +42,9 @@ __attribute__((target("avx2"))) Count CountCarriageReturnsAvx2(const char* data,
       const __m256i y = _mm256_loadu_si256(block + 2), z = _mm256_loadu_si256(block + 3);
       a = _mm256_sub_epi8(a, _mm256_add_epi8(_mm256_cmpeq_epi8(w, cr), _mm256_cmpeq_epi8(x, cr)));
       b = _mm256_sub_epi8(b, _mm256_add_epi8(_mm256_cmpeq_epi8(y, cr), _mm256_cmpeq_epi8(z, cr)));
-      stops = _mm256_or_si256(stops, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(w, eot), _mm256_cmpeq_epi8(x, eot)),
-                                                     _mm256_or_si256(_mm256_cmpeq_epi8(y, eot), _mm256_cmpeq_epi8(z, eot))));
+      stops = _mm256_or_si256(stops,
+                              _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(w, eot), _mm256_cmpeq_epi8(x, eot)),
+                                              _mm256_or_si256(_mm256_cmpeq_epi8(y, eot), _mm256_cmpeq_epi8(z, eot))));
     }
     const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(a, zero), _mm256_sad_epu8(b, zero));
     count.carriageReturns += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
@@ -150,8 +151,10 @@ void Feed(LineIndex& index, std::string_view block) {
     const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(last) - block.data());
     index.textSinceNext = false;
     index.next = base + at + 1;
-    if (at + 1 == used && !stop) index.lineFeedDue = true;
-    else if (at + 1 < used && block[at + 1] == '\n') ++index.next;
+    if (at + 1 == used && !stop)
+      index.lineFeedDue = true;
+    else if (at + 1 < used && block[at + 1] == '\n')
+      ++index.next;
   }
   const std::size_t from = static_cast<std::size_t>(std::max(index.next, base) - base);
   if (from < used && block.substr(from, used - from).find_first_not_of('\0') != std::string_view::npos)
@@ -217,11 +220,13 @@ std::uint64_t LineStart(ListLines& lines, std::uint64_t k) {
   if (k == 0) return 0;
   std::uint64_t start;
   if (lines.lastLine <= k && k - lines.lastLine <= kReadOnLines) {
-    start = k == lines.lastLine ? lines.lastStart : StartAfterCarriageReturn(lines, lines.lastStart, k - lines.lastLine);
+    start =
+        k == lines.lastLine ? lines.lastStart : StartAfterCarriageReturn(lines, lines.lastStart, k - lines.lastLine);
   } else {
     // The chunk that holds the kth CR: the last one with fewer than k before it.
     const std::vector<std::uint64_t>& before = lines.index.endsBefore;
-    const std::size_t chunk = static_cast<std::size_t>(std::lower_bound(before.begin(), before.end(), k) - before.begin()) - 1;
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::lower_bound(before.begin(), before.end(), k) - before.begin()) - 1;
     start = StartAfterCarriageReturn(lines, chunk * kLineIndexChunk, k - before[chunk]);
   }
   lines.lastLine = k;
@@ -238,8 +243,7 @@ ListLines ReadListLines(DosWorld& dos, const std::string& listPath) {
 }
 
 std::int64_t RecordCount(ListLines& lines) {
-  while (IndexMore(lines)) {
-  }
+  while (IndexMore(lines)) {}
   return std::max<std::int64_t>(static_cast<std::int64_t>(lines.index.lines) + 1, kMinimumWorkRecords);
 }
 
@@ -254,15 +258,15 @@ ListRecord RecordOf(ListLines& lines, std::int64_t n) {
   if (const auto marked = lines.marks.find(n); marked != lines.marks.end()) record.mark = marked->second;
   const std::uint64_t k = static_cast<std::uint64_t>(n - 1);
   // The line is read once it has ended or the index is whole.
-  while (KnownLines(lines.index) <= k && IndexMore(lines)) {
-  }
+  while (KnownLines(lines.index) <= k && IndexMore(lines)) {}
   if (k >= KnownLines(lines.index)) return record;
   // The text runs to the CR, at most to the end of the text; zero bytes are
   // dropped, so a line may have to be read on for its first 160 characters.
   const std::uint64_t limit = lines.index.readTo;
   std::size_t used = 0;
   for (std::uint64_t at = LineStart(lines, k); at < limit && used < kListLineWidth;) {
-    const std::string_view bytes = ReadBytes(lines, at, static_cast<std::size_t>(std::min<std::uint64_t>(limit - at, 4096)));
+    const std::string_view bytes =
+        ReadBytes(lines, at, static_cast<std::size_t>(std::min<std::uint64_t>(limit - at, 4096)));
     if (bytes.empty()) break;  // cut short since it was indexed
     for (char c : bytes) {
       if (c == '\r' || used == kListLineWidth) return record;

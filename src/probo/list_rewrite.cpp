@@ -4,10 +4,10 @@
 
 #include "dos/dos_file.h"
 #include "dos/dos_identity.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_replacement.h"
-#include "dos/dos_records.h"
 #include "dos/dos_lines.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_records.h"
+#include "dos/dos_replacement.h"
 #include "dos/failure.h"
 #include "probo/file_list.h"
 

@@ -169,7 +169,8 @@ std::vector<RunRecords> ByRun(const std::vector<JournalRecord>& records) {
       run.operations[id] = {record};
     } else if (record.kind == "end") {
       run.ended.insert(id);
-    } else if (run.operations.contains(id) && record.kind != "place" && record.kind != "fixed" && record.kind != "work") {
+    } else if (run.operations.contains(id) && record.kind != "place" && record.kind != "fixed" &&
+               record.kind != "work") {
       run.operations[id].push_back(record);
     }
   }
@@ -226,8 +227,10 @@ void EndOperation(DosWorld& dos, const JournalOperation& operation) {
   // An end that fails leaves records whose files are in order: a start finds
   // nothing to do for them.
   if (operation.id.empty()) return;
-  if (dos.journal.endsWait) NoteWithNext(dos, {"end", {operation.id}});
-  else NoteInJournal(dos, {{"end", {operation.id}}});
+  if (dos.journal.endsWait)
+    NoteWithNext(dos, {"end", {operation.id}});
+  else
+    NoteInJournal(dos, {{"end", {operation.id}}});
 }
 
 EndsWaitForTheNext::EndsWaitForTheNext(DosWorld& dos) : dos_(dos), before_(dos.journal.endsWait) {
@@ -243,15 +246,17 @@ int NoteImports(DosWorld& dos, const JournalOperation& operation, const std::vec
   if (operation.id.empty()) return 0;
   std::vector<JournalRecord> records;
   for (const ImportStep& s : steps)
-    records.push_back({"import", {operation.id, s.source, s.target, Number(s.copy.device), Number(s.copy.inode),
-                                  s.targetList, s.entry, s.sourceGoes ? "1" : "0"}});
+    records.push_back({"import",
+                       {operation.id, s.source, s.target, Number(s.copy.device), Number(s.copy.inode), s.targetList,
+                        s.entry, s.sourceGoes ? "1" : "0"}});
   return NoteInJournal(dos, records);
 }
 
 int NoteMove(DosWorld& dos, const JournalOperation& operation, const MoveStep& s) {
   if (operation.id.empty()) return 0;
-  return NoteInJournal(dos, {{"move", {operation.id, s.source, s.held, s.target, Number(s.copy.device), Number(s.copy.inode),
-                                  s.sourceList, s.line, s.targetList, s.entry}}});
+  return NoteInJournal(dos, {{"move",
+                              {operation.id, s.source, s.held, s.target, Number(s.copy.device), Number(s.copy.inode),
+                               s.sourceList, s.line, s.targetList, s.entry}}});
 }
 
 int NoteHolds(DosWorld& dos, const JournalOperation& operation, const std::vector<HoldStep>& steps) {

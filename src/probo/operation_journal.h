@@ -63,11 +63,11 @@ class EndsWaitForTheNext {
 
 // A file copied into an area.
 struct ImportStep {
-  std::string source;      // host path
-  std::string target;      // host path of the copy's name
-  FileIdentity copy;       // the private copy that takes that name
-  std::string targetList;  // host path
-  std::string entry;       // the lines the list gets, each ended by CR LF
+  std::string source;       // host path
+  std::string target;       // host path of the copy's name
+  FileIdentity copy;        // the private copy that takes that name
+  std::string targetList;   // host path
+  std::string entry;        // the lines the list gets, each ended by CR LF
   bool sourceGoes = false;  // the source is deleted once the entry is there
 };
 // A file moved out of one area into another: the source is held (HoldFile)
@@ -99,9 +99,9 @@ int NoteSourceGoes(DosWorld& dos, const JournalOperation& operation, const std::
 
 // What finishing or undoing the operations of journal records came to.
 struct ClearedUp {
-  std::vector<std::string> problems;        // what could not be done, one line each (UTF-8)
-  std::vector<std::string> keep;            // held files still needed by those records
-  std::vector<JournalRecord> stillToDo;     // the records of the operations not done, with their run records
+  std::vector<std::string> problems;     // what could not be done, one line each (UTF-8)
+  std::vector<std::string> keep;         // held files still needed by those records
+  std::vector<JournalRecord> stillToDo;  // the records of the operations not done, with their run records
 };
 // Finishes or undoes every operation of the records that has no end.
 ClearedUp FinishOrUndo(DosWorld& dos, const std::vector<JournalRecord>& records);

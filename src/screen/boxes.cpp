@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "terminal/console.h"
 #include "dos/cp437.h"
-#include "terminal/dos_keys.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "terminal/console.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -25,19 +25,22 @@ int WaitForAnswer(const std::vector<std::string>& answers) {
 
 }  // namespace
 
-void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2,
-                const std::string& line3) {
-  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
-              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
+void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2, const std::string& line3) {
+  DrawWindow({.top = 8,
+              .left = 20,
+              .bottom = 15,
+              .right = 60,
+              .foreground = 0,
+              .background = 3,
+              .frameStyle = 2,
+              .shadow = 0});
   SetColour(15, 3);
   PrintIfNotEmpty(line1, 10);
   PrintIfNotEmpty(line2, 11);
   PrintIfNotEmpty(line3, 12);
   SetCursorVisible(0);
   switch (kind) {
-    case box_kind::kKeyOrFiveSeconds:
-      WaitKeyOrSeconds(5);
-      break;
+    case box_kind::kKeyOrFiveSeconds: WaitKeyOrSeconds(5); break;
     case box_kind::kYesNo:
       SetColour(15, 4);
       PrintCentered("[J/N]", 14);
@@ -55,8 +58,7 @@ void MessageBox(int kind, int& answer, const std::string& line1, const std::stri
       answer = kAnswers[WaitForAnswer({"N", "J", kKeyEsc})];
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -21,8 +21,7 @@ inline constexpr int kEscape = 4;  // kYesNoEscape only
 }  // namespace box_answer
 
 // answer is written by the kinds kYesNo and kYesNoEscape only.
-void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2,
-                const std::string& line3);
+void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2, const std::string& line3);
 // For kinds whose answer nobody reads.
 void MessageBox(int kind, const std::string& line1, const std::string& line2, const std::string& line3);
 // Asks a kYesNo question; true for J.

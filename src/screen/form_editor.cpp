@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -160,12 +160,8 @@ void EditInField(FormEdit& form, int code, Cell at) {
       else
         Beep();
       break;
-    case scan::kCtrlHome:
-      MoveCursor(row, form.First());
-      break;
-    case scan::kCtrlEnd:
-      MoveCursor(row, form.Last());
-      break;
+    case scan::kCtrlHome: MoveCursor(row, form.First()); break;
+    case scan::kCtrlEnd: MoveCursor(row, form.Last()); break;
     case scan::kCtrlLeft:
       if (int z = FindBlankLeft(row, column - 1, form.First())) MoveCursor(row, z);
       break;
@@ -185,9 +181,7 @@ void EditInField(FormEdit& form, int code, Cell at) {
       WriteAt(row, form.First(), PadOrCut(form.Value(form.current), form.Field().width));
       MoveCursor(row, column);
       break;
-    default:
-      Beep();
-      break;
+    default: Beep(); break;
   }
 }
 
@@ -197,9 +191,7 @@ std::optional<int> HandleExtendedKey(FormEdit& form, int code, Cell at, const Fo
     case scan::kDown:
     case scan::kUp:
     case scan::kHome:
-    case scan::kEnd:
-      MoveToField(form, code);
-      break;
+    case scan::kEnd: MoveToField(form, code); break;
     case scan::kPgUp:
     case scan::kPgDn:
       StoreAndRedraw(form);
@@ -210,9 +202,7 @@ std::optional<int> HandleExtendedKey(FormEdit& form, int code, Cell at, const Fo
       StoreAndRedraw(form);
       SetCursorVisible(0);
       return commit ? commit(form.values, form.n) : kFormCommitted;
-    default:
-      EditInField(form, code, at);
-      break;
+    default: EditInField(form, code, at); break;
   }
   return std::nullopt;
 }
@@ -230,8 +220,8 @@ int EditForm(Form& form) {
   for (;;) {
     const std::string key = GetKey();
     const Cell at{CursorRow(), CursorColumn()};
-    const std::optional<int> end = IsExtendedKey(key) ? HandleExtendedKey(edit, ScanCodeOf(key), at, form.commit)
-                                                      : HandleCharacter(edit, key, at);
+    const std::optional<int> end =
+        IsExtendedKey(key) ? HandleExtendedKey(edit, ScanCodeOf(key), at, form.commit) : HandleCharacter(edit, key, at);
     if (end) return *end;
   }
 }

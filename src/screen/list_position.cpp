@@ -15,8 +15,7 @@ ListPosition StartPosition(std::int64_t count, std::int64_t visible) {
 ListPosition FitPosition(ListPosition p, std::int64_t count, std::int64_t visible) {
   const std::int64_t v = PageSize(count, visible);
   const std::int64_t n = std::max<std::int64_t>(count, 1);
-  if (p.first < 1 || p.first > n - v + 1 || p.last != p.first + v - 1 || p.cursor < p.first ||
-      p.cursor > p.last) {
+  if (p.first < 1 || p.first > n - v + 1 || p.last != p.first + v - 1 || p.cursor < p.first || p.cursor > p.last) {
     std::int64_t cursor = std::clamp<std::int64_t>(p.cursor, 1, n);
     p.first = std::clamp<std::int64_t>(p.first, 1, n - v + 1);
     if (cursor < p.first || cursor > p.first + v - 1) p.first = std::min(cursor, n - v + 1);
@@ -75,14 +74,9 @@ bool MoveInList(ListPosition& p, int scanCode, std::int64_t count, std::int64_t 
         f += v, l += v, c += v;
       }
       return true;
-    case scan::kHome:
-      f = 1, l = v, c = 1;
-      return true;
-    case scan::kEnd:
-      f = n - v + 1, l = n, c = n;
-      return true;
-    default:
-      return false;
+    case scan::kHome: f = 1, l = v, c = 1; return true;
+    case scan::kEnd: f = n - v + 1, l = n, c = n; return true;
+    default: return false;
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "terminal/dos_keys.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ struct Bar {
   std::vector<char> hotkeys;  // upper-cased title hot keys, 0 for none
 
   explicit Bar(const MenuDefinition& m)
-      : menu(m), count(static_cast<int>(m.items.size()) - 1), columns(m.items.size(), 0),
-        hotkeys(m.items.size(), 0) {
+      : menu(m), count(static_cast<int>(m.items.size()) - 1), columns(m.items.size(), 0), hotkeys(m.items.size(), 0) {
     int column = 2;
     for (int k = 1; k <= count; ++k) {
       const std::string& title = Title(k);
@@ -111,7 +110,10 @@ MenuBarChoice MenuBar(const MenuDefinition& menu) {
       const PullDownFrame frame = FrameOf(bar, current);
       ScreenArray saved;
       SaveScreenRect(frame.left, frame.right + 2, 2, frame.bottom + 1, saved);
-      DrawWindow({.top = 2, .left = frame.left, .bottom = frame.bottom, .right = frame.right,
+      DrawWindow({.top = 2,
+                  .left = frame.left,
+                  .bottom = frame.bottom,
+                  .right = frame.right,
                   .foreground = menu.normal.foreground,
                   .background = menu.normal.background,
                   .shadow = menu.shadow});

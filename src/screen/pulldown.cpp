@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "terminal/dos_keys.h"
 #include "screen/list_position.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ struct ItemPainter {
 
 }  // namespace
 
-void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal,
-                     char marker, int mode) {
+void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal, char marker,
+                     int mode) {
   const std::size_t length = text.size();
   for (std::size_t i = 0; i < length; ++i) {
     if (text[i] == marker) {
@@ -75,8 +75,8 @@ int PullDownSelect(const MenuItems& items, const PullDown& pullDown) {
       hotkeys[static_cast<std::size_t>(i)] = UpperKey(text.substr(at + 1, 1))[0];
     longest = std::max(longest, text.size());
   }
-  const ItemPainter painter{texts, align[0], left, right, top, static_cast<int>(longest) + 1,
-                            marker, normal, highlight, hotkey};
+  const ItemPainter painter{texts,  align[0], left,      right, top, static_cast<int>(longest) + 1,
+                            marker, normal,   highlight, hotkey};
 
   for (int i = 1; i <= count; ++i) painter.Draw(i, hotkey_mode::kNormal);
   painter.Draw(1, hotkey_mode::kHighlighted);

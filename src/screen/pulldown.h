@@ -28,8 +28,8 @@ inline constexpr int kQuit = -97;   // "Q" was typed; what it means is the calle
 }  // namespace pulldown_result
 
 // The marker itself is never written.
-void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal,
-                     char marker, int mode);
+void PrintHotkeyText(const std::string& text, ColourPair hotkey, ColourPair highlight, ColourPair normal, char marker,
+                     int mode);
 
 // One pull-down: the items 1 to count of a menu in rows from top, between the
 // columns left and right, aligned "L", "C" or "R" (either case), each with the hot

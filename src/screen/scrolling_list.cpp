@@ -1,7 +1,7 @@
 #include "screen/scrolling_list.h"
 
-#include "terminal/dos_keys.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -12,10 +12,8 @@ bool IsMoveKey(int scanCode) {
     case scan::kPgUp:
     case scan::kPgDn:
     case scan::kHome:
-    case scan::kEnd:
-      return true;
-    default:
-      return false;
+    case scan::kEnd: return true;
+    default: return false;
   }
 }
 
@@ -28,9 +26,8 @@ Step MoveOrSearch(const ScrollingList& list, const std::string& key, ListPositio
     return Step::kRedraw;
   }
   if (list.firstCharacter && IsSearchKey(key))
-    return SearchFirstCharacter(p, UpperKey(key)[0], list.count(), list.visible, list.firstCharacter)
-               ? Step::kRedraw
-               : Step::kNothing;
+    return SearchFirstCharacter(p, UpperKey(key)[0], list.count(), list.visible, list.firstCharacter) ? Step::kRedraw
+                                                                                                      : Step::kNothing;
   return Step::kRefused;
 }
 

@@ -105,9 +105,7 @@ void RestoreScreenRows(int firstRow, int lastRow, const ScreenArray& buffer) {
   Touched();
 }
 
-int ScreenRectSize(int left, int right, int top, int bottom) {
-  return (right - left + 1) * (bottom - top + 1) * 2;
-}
+int ScreenRectSize(int left, int right, int top, int bottom) { return (right - left + 1) * (bottom - top + 1) * 2; }
 
 void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array) {
   std::size_t needed = static_cast<std::size_t>(ScreenRectSize(left, right, top, bottom)) + 1;
@@ -115,8 +113,7 @@ void SaveScreenRect(int left, int right, int top, int bottom, ScreenArray& array
   const CellScreen& s = S();
   int k = 0;
   for (int row = top; row <= bottom; ++row)
-    for (int j = 0; j <= (right - left) * 2 + 1; ++j)
-      array[k++] = s.Byte((row - 1) * 160 + (left - 1) * 2 + j);
+    for (int j = 0; j <= (right - left) * 2 + 1; ++j) array[k++] = s.Byte((row - 1) * 160 + (left - 1) * 2 + j);
 }
 
 void RestoreScreenRect(int left, int right, int top, int bottom, const ScreenArray& array) {

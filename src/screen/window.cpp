@@ -46,14 +46,14 @@ struct RowKinds {
     bottom = Chr(f.bottomLeft) + Repeat(f.horizontal, width) + Chr(f.bottomRight);
     empty = Chr(f.vertical) + Repeat(' ', width) + Chr(f.vertical);
     divider = Chr(f.dividerLeft) + Repeat(f.innerHorizontal, width) + Chr(f.dividerRight);
-    splitTop = Chr(f.topLeft) + Repeat(f.horizontal, a) + Chr(f.topJunction) + Repeat(f.horizontal, b) +
-               Chr(f.topRight);
-    splitBottom = Chr(f.bottomLeft) + Repeat(f.horizontal, a) + Chr(f.bottomJunction) +
-                  Repeat(f.horizontal, b) + Chr(f.bottomRight);
+    splitTop =
+        Chr(f.topLeft) + Repeat(f.horizontal, a) + Chr(f.topJunction) + Repeat(f.horizontal, b) + Chr(f.topRight);
+    splitBottom = Chr(f.bottomLeft) + Repeat(f.horizontal, a) + Chr(f.bottomJunction) + Repeat(f.horizontal, b) +
+                  Chr(f.bottomRight);
     splitRow = Chr(f.vertical) + Repeat(' ', a) + Chr(f.innerVertical) + Repeat(' ', b) + Chr(f.vertical);
     auto innerDivider = [&](unsigned char middle) {
-      return Chr(f.dividerLeft) + Repeat(f.innerHorizontal, a) + Chr(middle) +
-             Repeat(f.innerHorizontal, b) + Chr(f.dividerRight);
+      return Chr(f.dividerLeft) + Repeat(f.innerHorizontal, a) + Chr(middle) + Repeat(f.innerHorizontal, b) +
+             Chr(f.dividerRight);
     };
     crossDivider = innerDivider(f.cross);
     openingDivider = innerDivider(f.innerTopJunction);
@@ -78,16 +78,12 @@ std::vector<std::string> BuildRows(int layout, int height, const RowKinds& k) {
       set(1, k.top), set(2, k.empty), set(3, k.divider), range(4, h - 3, k.empty);
       set(h - 2, k.divider), set(h - 1, k.empty), set(h, k.bottom);
       break;
-    case 2:
-      set(1, k.top), set(2, k.empty), set(3, k.divider), range(4, h - 1, k.empty), set(h, k.bottom);
-      break;
+    case 2: set(1, k.top), set(2, k.empty), set(3, k.divider), range(4, h - 1, k.empty), set(h, k.bottom); break;
     case 3:
       set(1, k.top), range(2, h - 3, k.empty), set(h - 2, k.divider), set(h - 1, k.empty);
       set(h, k.bottom);
       break;
-    case 4:
-      set(1, k.splitTop), range(2, h - 1, k.splitRow), set(h, k.splitBottom);
-      break;
+    case 4: set(1, k.splitTop), range(2, h - 1, k.splitRow), set(h, k.splitBottom); break;
     case 5:
       set(1, k.top), range(2, m, k.empty), set(m + 1, k.divider), range(m + 2, h - 1, k.empty);
       set(h, k.bottom);
@@ -108,9 +104,7 @@ std::vector<std::string> BuildRows(int layout, int height, const RowKinds& k) {
       set(1, k.top), set(2, k.empty), set(3, k.openingDivider), range(4, h - 3, k.splitRow);
       set(h - 2, k.closingDivider), set(h - 1, k.empty), set(h, k.bottom);
       break;
-    default:
-      set(1, k.top), range(2, h - 1, k.empty), set(h, k.bottom);
-      break;
+    default: set(1, k.top), range(2, h - 1, k.empty), set(h, k.bottom); break;
   }
   return rows;
 }

@@ -54,9 +54,7 @@ struct CellScreen {
     SetByte(offset, ch);
     SetByte(offset + 1, attribute);
   }
-  std::uint8_t CharAt(int row, int column) const {
-    return bytes[(row - 1) * kScreenColumns * 2 + (column - 1) * 2];
-  }
+  std::uint8_t CharAt(int row, int column) const { return bytes[(row - 1) * kScreenColumns * 2 + (column - 1) * 2]; }
   std::uint8_t AttributeAt(int row, int column) const {
     return bytes[(row - 1) * kScreenColumns * 2 + (column - 1) * 2 + 1];
   }

@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-inline std::string ExtendedKey(int scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
+inline std::string ExtendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 inline bool IsExtendedKey(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-inline int ScanCodeOf(const std::string& key) {
-  return IsExtendedKey(key) ? static_cast<unsigned char>(key[1]) : -1;
-}
+inline int ScanCodeOf(const std::string& key) { return IsExtendedKey(key) ? static_cast<unsigned char>(key[1]) : -1; }
 
 // Input that decodes to no key, as the key test receives it: NUL, the scan code 0
 // (which no key has), then the bytes as they came.
@@ -19,7 +15,7 @@ inline std::string UnknownInput(std::string_view bytes) { return std::string(2, 
 inline bool IsUnknownInput(const std::string& key) { return key.size() > 2 && key[0] == '\0' && key[1] == '\0'; }
 
 namespace scan {
-inline constexpr int kF1 = 59;   // F1-F10 are 59-68
+inline constexpr int kF1 = 59;  // F1-F10 are 59-68
 inline constexpr int kF9 = 67;
 inline constexpr int kF10 = 68;
 inline constexpr int kShiftF1 = 84;  // Shift-F1 to Shift-F10 are 84-93

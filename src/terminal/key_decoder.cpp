@@ -9,9 +9,7 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-DecodedKey Key(std::string key, std::size_t consumed) {
-  return {DecodedKey::kKey, std::move(key), consumed, 0};
-}
+DecodedKey Key(std::string key, std::size_t consumed) { return {DecodedKey::kKey, std::move(key), consumed, 0}; }
 DecodedKey Dropped(std::size_t consumed) { return {DecodedKey::kDropped, {}, consumed, 0}; }
 DecodedKey Wait(double ms) { return {DecodedKey::kWait, {}, 0, ms}; }
 
@@ -37,8 +35,7 @@ std::size_t ControlSequenceLength(std::string_view p, bool& finished) {
   return 0;
 }
 
-DecodedKey DecodeEscape(const std::vector<KeySequence>& map, std::string_view p, bool timedOut,
-                        double waitMs) {
+DecodedKey DecodeEscape(const std::vector<KeySequence>& map, std::string_view p, bool timedOut, double waitMs) {
   if (p.size() == 1) return timedOut ? Key("\x1b", 1) : Wait(waitMs);
   if (p[1] == kEsc) return Key("\x1b", 2);  // Esc Esc: one Esc at once
   bool isPrefix = false;
@@ -77,24 +74,20 @@ DecodedKey DecodeUtf8Character(std::string_view p, bool timedOut, double waitMs)
 
 }  // namespace
 
-DecodedKey DecodeKey(const std::vector<KeySequence>& map, std::string_view pending,
-                     double msSinceLastByte, double escDelayMs) {
+DecodedKey DecodeKey(const std::vector<KeySequence>& map, std::string_view pending, double msSinceLastByte,
+                     double escDelayMs) {
   bool timedOut = msSinceLastByte >= escDelayMs;
   double waitMs = escDelayMs - msSinceLastByte;
   unsigned char first = static_cast<unsigned char>(pending[0]);
   if (first == kEsc) return DecodeEscape(map, pending, timedOut, waitMs);
   if (first >= 0x80) return DecodeUtf8Character(pending, timedOut, waitMs);
   switch (first) {
-    case 0:
-      return Dropped(1);  // Ctrl+Space: a NUL would read as an extended key
+    case 0: return Dropped(1);  // Ctrl+Space: a NUL would read as an extended key
     case 8:
-    case 127:
-      return Key("\b", 1);
+    case 127: return Key("\b", 1);
     case 10:
-    case 13:
-      return Key("\r", 1);
-    default:
-      return Key(std::string(1, static_cast<char>(first)), 1);
+    case 13: return Key("\r", 1);
+    default: return Key(std::string(1, static_cast<char>(first)), 1);
   }
 }
 

@@ -25,14 +25,13 @@ struct DecodedKey {
 // Decodes the first key in pending (not empty). msSinceLastByte is the time since
 // the last byte of pending arrived; a lone Esc or an unfinished sequence is decided
 // once it reaches escDelayMs.
-DecodedKey DecodeKey(const std::vector<KeySequence>& map, std::string_view pending,
-                     double msSinceLastByte, double escDelayMs);
+DecodedKey DecodeKey(const std::vector<KeySequence>& map, std::string_view pending, double msSinceLastByte,
+                     double escDelayMs);
 
 // The bytes received and not yet decoded, with the time of the last one.
 class KeyDecoder {
  public:
-  KeyDecoder(std::vector<KeySequence> map, double escDelayMs)
-      : map_(std::move(map)), escDelayMs_(escDelayMs) {}
+  KeyDecoder(std::vector<KeySequence> map, double escDelayMs) : map_(std::move(map)), escDelayMs_(escDelayMs) {}
   void Feed(std::string_view bytes, double nowMs);
   // The next decoded key or event at nowMs; kWait (or kDropped with nothing
   // consumed) when nothing can be decided yet.

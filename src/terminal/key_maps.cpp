@@ -10,9 +10,7 @@ const std::string kEsc = "\x1b";
 
 std::vector<KeySequence> CommonKeys() {
   std::vector<KeySequence> map;
-  auto add = [&](const std::string& bytes, int scanCode) {
-    map.push_back({kEsc + bytes, ExtendedKey(scanCode)});
-  };
+  auto add = [&](const std::string& bytes, int scanCode) { map.push_back({kEsc + bytes, ExtendedKey(scanCode)}); };
   // Cursor keys, in normal and application mode.
   for (const char* prefix : {"[", "O"}) {
     add(std::string(prefix) + "A", scan::kUp);
@@ -48,9 +46,7 @@ std::vector<KeySequence> CommonKeys() {
 // Modified keys as CSI 1;m X and CSI n;m ~ (m = 2 Shift, 5 Ctrl).
 std::vector<KeySequence> XtermExtras() {
   std::vector<KeySequence> map;
-  auto add = [&](const std::string& bytes, int scanCode) {
-    map.push_back({kEsc + bytes, ExtendedKey(scanCode)});
-  };
+  auto add = [&](const std::string& bytes, int scanCode) { map.push_back({kEsc + bytes, ExtendedKey(scanCode)}); };
   const char* ss3 = "PQRS";
   for (int k = 0; k < 4; ++k) {
     add(std::string("[1;2") + ss3[k], scan::kShiftF1 + k);
@@ -81,8 +77,7 @@ std::vector<KeySequence> ShiftedAsF11ToF20() {
 
 std::vector<KeySequence> LinuxExtras() {
   std::vector<KeySequence> map;
-  for (int k = 0; k < 5; ++k)
-    map.push_back({kEsc + "[[" + static_cast<char>('A' + k), ExtendedKey(scan::kF1 + k)});
+  for (int k = 0; k < 5; ++k) map.push_back({kEsc + "[[" + static_cast<char>('A' + k), ExtendedKey(scan::kF1 + k)});
   return map;
 }
 
@@ -105,7 +100,8 @@ KeyFamily KeyFamilyOfTerm(std::string_view term) {
 
 void TeachKeys(std::vector<KeySequence>& map, const std::vector<KeySequence>& entries) {
   for (const KeySequence& entry : entries) {
-    auto same = std::find_if(map.begin(), map.end(), [&](const KeySequence& known) { return known.bytes == entry.bytes; });
+    auto same =
+        std::find_if(map.begin(), map.end(), [&](const KeySequence& known) { return known.bytes == entry.bytes; });
     if (same != map.end()) {
       same->key = entry.key;
     } else {

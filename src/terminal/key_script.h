@@ -7,8 +7,8 @@
 
 struct ScriptStep {
   enum Kind { kKey, kWait, kDump } kind = kKey;
-  std::string key;       // DOS key value for kKey
-  double seconds = 0;    // for kWait
+  std::string key;     // DOS key value for kKey
+  double seconds = 0;  // for kWait
 };
 
 struct ScriptError {

@@ -87,8 +87,10 @@ std::string PrintedLine(std::string_view utf8, const std::string& charset) {
       out += static_cast<char>(c);
     } else if (wide) {
       // Bytes that are no UTF-8 are not passed on as they are.
-      if (c == 0xFFFD) cp437::AppendUtf8(out, c);
-      else out.append(utf8.substr(start, pos - start));
+      if (c == 0xFFFD)
+        cp437::AppendUtf8(out, c);
+      else
+        out.append(utf8.substr(start, pos - start));
     } else {
       if (!narrowing) narrowing.emplace(charset);
       out += narrowing->Of(c);

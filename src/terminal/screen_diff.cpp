@@ -67,6 +67,5 @@ bool Send(ScreenDiff& diff, const CellScreen& screen, CellWriter& writer) {
 }
 
 void SendRows(const CellScreen& screen, int rows, CellWriter& writer) {
-  for (int row = 0; row < std::min(rows, kScreenRows); ++row)
-    SendRow(screen, row, writer, [](int) { return false; });
+  for (int row = 0; row < std::min(rows, kScreenRows); ++row) SendRow(screen, row, writer, [](int) { return false; });
 }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "terminal/cell_screen.h"
 #include "dos/exit_status.h"
 #include "dos/wall_clock.h"
+#include "terminal/cell_screen.h"
 
 namespace {
 

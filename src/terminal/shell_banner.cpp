@@ -19,8 +19,10 @@ class BannerWriter final : public CellWriter {
     }
     for (char c : run.characters) {
       auto ch = static_cast<std::uint8_t>(c);
-      if (utf8_) cp437::AppendUtf8(out_, cp437::kToUnicode[ch]);
-      else out_ += ch >= 0x20 && ch < 0x7F ? c : AsciiFor(ch);
+      if (utf8_)
+        cp437::AppendUtf8(out_, cp437::kToUnicode[ch]);
+      else
+        out_ += ch >= 0x20 && ch < 0x7F ? c : AsciiFor(ch);
     }
   }
 

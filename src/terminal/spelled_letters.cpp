@@ -9,7 +9,12 @@ namespace {
 // The second letter of a letter that is written as two, or 0.
 char SecondLetter(std::uint8_t ch) {
   switch (ch) {
-    case 0x84: case 0x94: case 0x81: case 0x8E: case 0x99: case 0x9A: return 'e';  // ä ö ü Ä Ö Ü
+    case 0x84:
+    case 0x94:
+    case 0x81:
+    case 0x8E:
+    case 0x99:
+    case 0x9A: return 'e';  // ä ö ü Ä Ö Ü
     case 0xE1: return 's';  // ß
     default: return 0;
   }

@@ -43,9 +43,7 @@ CellLook MonochromeLook(std::uint8_t attribute) {
       look.underline = hue == 1 || hue == 4 || hue == 5;
       break;
     }
-    case 7:
-      look.bold = bright;
-      break;
+    case 7: look.bold = bright; break;
     case 3:
       look.bold = bright && fg != 15;
       look.underline = fg == 15;
@@ -77,21 +75,16 @@ CellLook LookOf(std::uint8_t attribute, ColourMode mode) {
       look.background = CursesColour(bg);
       look.bold = (fg & 8) != 0;
       break;
-    case ColourMode::kMonochrome:
-      look = MonochromeLook(attribute);
-      break;
+    case ColourMode::kMonochrome: look = MonochromeLook(attribute); break;
   }
   return look;
 }
 
 int HighestPair(ColourMode mode) {
   switch (mode) {
-    case ColourMode::kSixteen:
-      return 128;
-    case ColourMode::kEight:
-      return 63;
-    default:
-      return 0;
+    case ColourMode::kSixteen: return 128;
+    case ColourMode::kEight: return 63;
+    default: return 0;
   }
 }
 
@@ -132,10 +125,18 @@ char AsciiFor(std::uint8_t b) {
   switch (AcsLetterFor(b)) {
     case 'q': return '-';
     case 'x': return '|';
-    case 'l': case 'k': case 'm': case 'j': case 't': case 'u': case 'v': case 'w': case 'n':
-      return '+';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'v':
+    case 'w':
+    case 'n': return '+';
     case 'h': return ':';
-    case 'a': case '0': return '#';
+    case 'a':
+    case '0': return '#';
     case 'f': return 'o';
     case 'g': return '+';
     case '~': return '*';

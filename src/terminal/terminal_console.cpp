@@ -11,25 +11,26 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <cwchar>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <thread>
 
 #include "dos/bus_error.h"
+#include "dos/cp437.h"
+#include "dos/locale_text.h"
+#include "dos/wall_clock.h"
 #include "terminal/cell_screen.h"
 #include "terminal/close_terminal_types.h"
 #include "terminal/console.h"
-#include "dos/cp437.h"
-#include "dos/locale_text.h"
 #include "terminal/key_decoder.h"
 #include "terminal/printed_line.h"
 #include "terminal/screen_diff.h"
@@ -38,7 +39,6 @@
 #include "terminal/terminal_caps.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_keys.h"
-#include "dos/wall_clock.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ class CursesWriter final : public CellWriter {
   void Run(const CellRun& run) override {
     CellLook look = LookOf(run.attribute, mode_);
     for (std::size_t i = 0; i < run.characters.size(); ++i)
-      PutCell(run.row - 1, run.column - 1 + static_cast<int>(i), static_cast<std::uint8_t>(run.characters[i]),
-              look, utf8_);
+      PutCell(run.row - 1, run.column - 1 + static_cast<int>(i), static_cast<std::uint8_t>(run.characters[i]), look,
+              utf8_);
   }
 
   void RowEnd(int) override {}
@@ -292,8 +292,7 @@ class TerminalConsole final : public Console {
     erase();
     if (tooSmall) {
       std::string notice = "Terminal zu klein: " + std::to_string(width) + "x" + std::to_string(height) +
-                           ", gebraucht " + std::to_string(kScreenColumns) + "x" +
-                           std::to_string(kScreenRows);
+                           ", gebraucht " + std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows);
       mvaddnstr(0, 0, notice.c_str(), width);
       curs_set(0);
       refresh();
@@ -328,7 +327,9 @@ class TerminalConsole final : public Console {
 
   // Reads what the terminal has sent, waiting up to timeoutMs (-1: until input or a signal).
   void ReadAvailable(int timeoutMs) {
-    struct pollfd input {STDIN_FILENO, POLLIN, 0};
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
     int ready = poll(&input, 1, timeoutMs);
     if (ready <= 0) return;  // timeout, or a signal: ActOnSignals sees it
     if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -361,11 +362,8 @@ class TerminalConsole final : public Console {
       ActOnSignals();
       DecodedKey decoded = decoder_.Next(NowMs());
       switch (decoded.kind) {
-        case DecodedKey::kKey:
-          return decoded.key;
-        case DecodedKey::kRefused:
-          PlayTones(kRefusedTone);
-          continue;
+        case DecodedKey::kKey: return decoded.key;
+        case DecodedKey::kRefused: PlayTones(kRefusedTone); continue;
         case DecodedKey::kWait:
           if (decideInMs) *decideInMs = decoded.waitMs;
           return {};
@@ -429,7 +427,9 @@ class TerminalConsole final : public Console {
     std::lock_guard<std::recursive_mutex> curses(curses_);
     restored_ = true;
     if (hungUp) {
-      struct pollfd output {STDOUT_FILENO, 0, 0};
+      struct pollfd output {
+        STDOUT_FILENO, 0, 0
+      };
       if (poll(&output, 1, 0) > 0 && (output.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
       alarm(2);
     }
@@ -491,7 +491,8 @@ std::unique_ptr<Console> MakeTerminalConsole(const TerminalOptions& options, std
       break;
     }
     if (entry.empty()) {
-      error = std::string("Terminaltyp TERM=") + term + " unbekannt (Debian: bitte das Paket ncurses-term installieren)";
+      error =
+          std::string("Terminaltyp TERM=") + term + " unbekannt (Debian: bitte das Paket ncurses-term installieren)";
       return nullptr;
     }
     // Said before the screen opens, so that the line is still there afterwards.

@@ -1,7 +1,7 @@
 // The batch commands through the real binary, against the interactive menu
 // actions on twin boards, and the invocations they refuse.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -10,13 +10,13 @@
 #include <memory>
 #include <set>
 
-#include "tests/probo/board_files.h"
+#include "dos/exit_status.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
+#include "tests/probo/board_files.h"
 #include "tools/fixture/records.h"
 #include "tools/fixture/run_tool.h"
-#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +46,8 @@ void WriteAreas(const TestBoard& board, int count = 8) {
   std::vector<TestArea> areas;
   for (int k = 1; k <= count; ++k) {
     const std::string n = std::to_string(k);
-    areas.push_back({"Area " + std::string(1, static_cast<char>('Z' - k)), "C:\\PB\\A" + n + ".BBS",
-                     "C:\\FILES\\A" + n});
+    areas.push_back(
+        {"Area " + std::string(1, static_cast<char>('Z' - k)), "C:\\PB\\A" + n + ".BBS", "C:\\FILES\\A" + n});
     fs::create_directories(board.root / ("FILES/A" + n));
     WriteFileBytes(board.pb + "/A" + n + ".BBS", "");
   }
@@ -60,11 +60,12 @@ TEST(BatchCheck, FindsWhatWasDoneByHandAndFixesOnlyTheCase) {
   TestBoard board;
   WriteAreas(board, 2);
   const std::string folder = board.root / "FILES/A1";
-  const std::string list = fixture::CrLfLines({fixture::FileLine("EINS.ZIP", "Eins"), fixture::FileLine("ZWEI.ZIP", "Zwei"),
-                                               fixture::PlusLine("mehr"), fixture::FileLine("DREI.ZIP", "Drei"),
-                                               fixture::FileLine("VIER.ZIP", std::string(170, 'x'))});
+  const std::string list = fixture::CrLfLines(
+      {fixture::FileLine("EINS.ZIP", "Eins"), fixture::FileLine("ZWEI.ZIP", "Zwei"), fixture::PlusLine("mehr"),
+       fixture::FileLine("DREI.ZIP", "Drei"), fixture::FileLine("VIER.ZIP", std::string(170, 'x'))});
   WriteFileBytes(board.pb + "/A1.BBS", list);
-  for (const char* name : {"EINS.ZIP", "Drei.zip", "VIER.ZIP", "NEU.ZIP", ".versteckt"}) WriteFileBytes(folder + "/" + name, "x");
+  for (const char* name : {"EINS.ZIP", "Drei.zip", "VIER.ZIP", "NEU.ZIP", ".versteckt"})
+    WriteFileBytes(folder + "/" + name, "x");
   // ZWEI.ZIP was removed by hand, NEU.ZIP copied in, DREI.ZIP renamed in small letters.
 
   HeadlessRun run = Batch(board, {"check", "--quiet"});
@@ -126,9 +127,8 @@ TEST(BatchCheck, NamesAListWithASecondName) {
   fs::create_hard_link(board.pb + "/A2.BBS", board.root / "ZWEITER.BBS");
   const HeadlessRun run = Batch(board, {"check", "--quiet"});
   EXPECT_EQ(run.status, 1) << run.standardError;
-  EXPECT_EQ(run.standardOutput,
-            "Area 2: Dateiliste C:\\PB\\A2.BBS (" + board.pb +
-                "/A2.BBS) hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben\n");
+  EXPECT_EQ(run.standardOutput, "Area 2: Dateiliste C:\\PB\\A2.BBS (" + board.pb +
+                                    "/A2.BBS) hat einen zweiten Namen (harter Link) und wird nicht umgeschrieben\n");
 }
 
 TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
@@ -148,15 +148,16 @@ TEST(BatchCheck, ClearsOwnFilesOfGoneRunsWhereverTheyLieAndNamesThoseThatStay) {
   WriteFileBytes(folder + "/.davazad-pack-" + gone + "-FFFFFF/ziAbCdEf", "x");
   WriteFileBytes(live, "x");
   WriteFileBytes(stuck, "x");
-  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0) << "needs chattr on the temporary folder";
+  ASSERT_EQ(std::system(("chattr +i '" + stuck + "' 2>/dev/null").c_str()), 0)
+      << "needs chattr on the temporary folder";
   const std::string work = tmp / ("davazad-" + gone + "-GGGGGG");
   fs::create_directory(work);
 
   const HeadlessRun run = Batch(board, {"check", "--quiet"}, {{"TMPDIR", tmp.Path()}});
   std::system(("chattr -i '" + stuck + "'").c_str());
   EXPECT_EQ(run.status, 1) << run.standardError;
-  EXPECT_EQ(run.standardOutput, "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck +
-                                    ": nicht erlaubt\n");
+  EXPECT_EQ(run.standardOutput,
+            "eigene Datei eines beendeten Laufs kann nicht entfernt werden: " + stuck + ": nicht erlaubt\n");
   for (const std::string& path : cleared) EXPECT_FALSE(fs::exists(path)) << path;
   EXPECT_FALSE(fs::exists(folder + "/.davazad-pack-" + gone + "-FFFFFF"));
   EXPECT_FALSE(fs::exists(work));
@@ -211,9 +212,10 @@ TEST(BatchStats, PrintsTheFiguresOfTheWindowAndParsesAsJson) {
   const ScreenDump& shown = window.dumps[0];
   HeadlessRun run = Batch(board, {"stats"});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  for (const std::string& line : {"Letzter Anrufer : " + shown.Text(9, 25, 9), "Tagesanrufer    : " + shown.Text(11, 26, 6),
-                                  "Gesamtanrufer   : " + shown.Text(12, 26, 6), "System genutzt  : " + shown.Text(13, 24, 16),
-                                  "Gebühren heute        : " + shown.Text(12, 65, 9)})
+  for (const std::string& line :
+       {"Letzter Anrufer : " + shown.Text(9, 25, 9), "Tagesanrufer    : " + shown.Text(11, 26, 6),
+        "Gesamtanrufer   : " + shown.Text(12, 26, 6), "System genutzt  : " + shown.Text(13, 24, 16),
+        "Gebühren heute        : " + shown.Text(12, 65, 9)})
     EXPECT_NE(run.standardOutput.find(line + "\n"), std::string::npos) << line << "\n" << run.standardOutput;
 
   run = Batch(board, {"stats", "--json"});
@@ -229,7 +231,8 @@ TEST(BatchImport, ThreeArchivesAsThreeInteractiveImports) {
   struct Kind {
     std::string name;
     std::vector<std::string> make;
-  } kinds[] = {{"SPIEL.ZIP", {"zip", "-q"}}, {"SCHACH.ARJ", {"/usr/bin/arj", "a", "-y"}}, {"PACMAN.LZH", {"jlha", "a"}}};
+  } kinds[] = {
+      {"SPIEL.ZIP", {"zip", "-q"}}, {"SCHACH.ARJ", {"/usr/bin/arj", "a", "-y"}}, {"PACMAN.LZH", {"jlha", "a"}}};
   TestBoard interactive, batch;
   WriteAreas(interactive, 1);
   WriteAreas(batch, 1);
@@ -288,8 +291,8 @@ TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
                {"Mein Spiel.zip", {"zip", "-q"}, true},
                {"klein.zip", {"zip", "-q"}, false},
                {"Sehrlangername.lzh", {"jlha", "a"}, false}};
-  const std::string longLine = "Ein Spiel mit einer Beschreibung, deren erste Zeile zweihundert Zeichen lang ist " +
-                               std::string(119, 'x');
+  const std::string longLine =
+      "Ein Spiel mit einer Beschreibung, deren erste Zeile zweihundert Zeichen lang ist " + std::string(119, 'x');
   ASSERT_EQ(longLine.size(), 200u);
   TestBoard interactive, batch;
   WriteAreas(interactive, 1);
@@ -320,14 +323,16 @@ TEST(BatchImport, NamesThatAreNoDosNamesAreListedAsTheBrowserShowsThem) {
   }
   fs::remove_all(carrier / "ONLY");
   batch.WriteSettings("F:\\", "", "1", "", "");
-  const std::map<std::string, std::string> drives = {{"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}};
+  const std::map<std::string, std::string> drives = {
+      {"DAVAZAD_DRIVES", "C=" + batch.root.Path() + ";F=" + carrier.Path()}};
   HeadlessRun run = Batch(batch, arguments, drives);
   ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
   const std::string list = ReadFileBytes(batch.pb + "/A1.BBS");
   EXPECT_EQ(list, ReadFileBytes(interactive.pb + "/A1.BBS"));
   std::set<std::string> copies, listed;
   for (const auto& entry : fs::directory_iterator(batch.root / "FILES/A1")) copies.insert(entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(interactive.root / "FILES/A1")) listed.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(interactive.root / "FILES/A1"))
+    listed.insert(entry.path().filename());
   EXPECT_EQ(copies, listed);
   EXPECT_EQ(copies.count("KLEIN.ZIP"), 1u);
   int longest = 0;
@@ -351,9 +356,9 @@ TEST(BatchImport, ADescriptionCannotEndItsLineOrTheList) {
   WriteAreas(board, 1);
   TempDir carrier;
   WriteFileBytes(carrier / "LIES.TXT", "x");
-  HeadlessRun run = Batch(board, {"import", "--description", "eins\rZWEI.ZIP zwei\ndrei\x1a vier", "1",
-                                  carrier / "LIES.TXT"},
-                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
+  HeadlessRun run =
+      Batch(board, {"import", "--description", "eins\rZWEI.ZIP zwei\ndrei\x1a vier", "1", carrier / "LIES.TXT"},
+            {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}});
   ASSERT_EQ(run.status, 0) << run.standardError << run.standardOutput;
   EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "LIES.TXT eins ZWEI.ZIP zwei drei  vier\r\n");
   run = Batch(board, {"check", "--quiet"});
@@ -383,9 +388,10 @@ TEST(BatchImport, ANameTheFolderHoldsInAnySpellingIsSkipped) {
   EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "NEU.ZIP Neu\r\nDOPPELT.ZIP Neu\r\n");
   for (const char* skipped : {"SPIEL.ZIP", "SPIELE~1.ZIP", "B/DOPPELT.ZIP"})
     EXPECT_NE(run.standardOutput.find((carrier / skipped) + ": befindet sich bereits in C:\\FILES\\A1\\; "
-                                      "übersprungen"),
+                                                            "übersprungen"),
               std::string::npos)
-        << skipped << "\n" << run.standardOutput;
+        << skipped << "\n"
+        << run.standardOutput;
   EXPECT_EQ(ReadFileBytes(folder / "spiel.zip"), before);
   EXPECT_EQ(ReadFileBytes(folder / "DOPPELT.ZIP"), "neu A/DOPPELT.ZIP");
   std::set<std::string> names;
@@ -418,11 +424,13 @@ TEST(BatchImport, ADescriptionThatCannotBeUnpackedIsNoMissingOne) {
   ScratchMount work(ScratchMount::kTmpfs, 64);
   ASSERT_TRUE(work.Mounted());
   FillDisk(work.Path() + "/filler");
-  HeadlessRun run = Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
-                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  HeadlessRun run =
+      Batch(board, {"import", "--description", "Getippt", "1", "F:\\SPIEL.ZIP"},
+            {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
   EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
-  EXPECT_EQ(run.standardOutput, "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (kein Platz mehr im "
-                                "Arbeitsordner); nicht importiert\n")
+  EXPECT_EQ(run.standardOutput,
+            "F:\\SPIEL.ZIP: die Beschreibung im Archiv ist nicht auszupacken (kein Platz mehr im "
+            "Arbeitsordner); nicht importiert\n")
       << run.standardError;
   EXPECT_EQ(ReadFileBytes(board.pb + "/A1.BBS"), "");
   EXPECT_FALSE(fs::exists(board.root / "FILES/A1/SPIEL.ZIP"));
@@ -450,8 +458,9 @@ TEST(BatchImport, DescriptionsThatFitOnlyInPiecesAreAllTaken) {
   }
   ScratchMount work(ScratchMount::kTmpfs, 256);
   ASSERT_TRUE(work.Mounted());
-  HeadlessRun run = Batch(board, arguments,
-                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
+  HeadlessRun run =
+      Batch(board, arguments,
+            {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + carrier.Path()}, {"TMPDIR", work.Path()}});
   EXPECT_EQ(run.status, exit_status::kDone) << run.standardError << run.standardOutput;
   EXPECT_EQ(Lines(run.standardOutput), kArchives) << run.standardOutput;
   const std::string list = ReadFileBytes(board.pb + "/A1.BBS");
@@ -474,8 +483,9 @@ TEST(BatchImport, AListThatCannotTakeTheEntriesLeavesNoCopyBehind) {
   TempDir carrier;
   MakeDescribedZip(carrier / "EINS.ZIP");
   MakeDescribedZip(carrier / "ZWEI.ZIP");
-  HeadlessRun run = Batch(board, {"import", "1", "F:\\EINS.ZIP", "F:\\ZWEI.ZIP"},
-                          {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + lists.Path() + ";F=" + carrier.Path()}});
+  HeadlessRun run =
+      Batch(board, {"import", "1", "F:\\EINS.ZIP", "F:\\ZWEI.ZIP"},
+            {{"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + lists.Path() + ";F=" + carrier.Path()}});
   EXPECT_EQ(run.status, exit_status::kFailure) << run.standardError;
   for (const char* name : {"EINS.ZIP", "ZWEI.ZIP"}) {
     EXPECT_NE(run.standardOutput.find("F:\\" + std::string(name) +
@@ -503,7 +513,9 @@ TEST(BatchImport, AFullDiskIsNamedSoNotTakenForACdDrive) {
   HeadlessOptions options;
   options.arguments = {"import", "1", "F:\\SPIEL.ZIP"};
   options.environment = {{"DAVAZAD_DRIVES", "C=" + disk.Path() + ";F=" + carrier.Path()},
-                         {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}, {"TMPDIR", carrier.Path()}};
+                         {"ZEP", "C:\\PROG"},
+                         {"PB", "C:\\PB"},
+                         {"TMPDIR", carrier.Path()}};
   options.workingDirectory = disk.Path();
   HeadlessRun run = RunHeadless("", options);
   EXPECT_EQ(run.status, exit_status::kFailure);
@@ -523,12 +535,22 @@ TEST(BatchCommands, BadInvocationsSayOneLineAndChangeNothing) {
       {"unknown area", {"export", "3", "99"}, 2, "davazad export: Area 99 gibt es nicht (1 bis 8)"},
       {"unknown option", {"check", "--schnell"}, 2, "davazad check: unbekannte Option --schnell"},
       {"no board", {"check"}, 2, "davazad check: kein Board", [](const TestBoard&) {}, {{"PB", ""}}},
-      {"missing table", {"sort", "files"}, exit_status::kFailure, "davazad sort: Kann die filecfg.pro nicht finden: C:\\PB\\filecfg.pro (",
+      {"missing table",
+       {"sort", "files"},
+       exit_status::kFailure,
+       "davazad sort: Kann die filecfg.pro nicht finden: C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::remove(b.pb + "/filecfg.pro"); }},
-      {"read-only Probo directory", {"sort", "files"}, exit_status::kFailure, "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
+      {"read-only Probo directory",
+       {"sort", "files"},
+       exit_status::kFailure,
+       "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) { fs::permissions(b.pb, fs::perms::owner_write, fs::perm_options::remove); }},
-      {"host path on no drive", {"check"}, 2, "davazad check: PB=/nirgends/pb liegt auf keinem Laufwerk",
-       [](const TestBoard&) {}, {{"PB", "/nirgends/pb"}}},
+      {"host path on no drive",
+       {"check"},
+       2,
+       "davazad check: PB=/nirgends/pb liegt auf keinem Laufwerk",
+       [](const TestBoard&) {},
+       {{"PB", "/nirgends/pb"}}},
       {"unknown profile", {"--board", "fehlt", "check"}, 2, "davazad check: kein Board fehlt (gesucht: "},
   };
   for (const Case& c : cases) {
@@ -576,8 +598,8 @@ TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
   TempDir config;
   WriteFileBytes(config / "davazad/zwei.conf", "");
   fs::create_directories(config / "davazad");
-  WriteFileBytes(config / "davazad/zwei.conf", "# Board zwei\nPB=" + board.pb + "\nZEP=" + board.prog +
-                                                   "\nDRIVES=C=" + board.root.Path() + "\n");
+  WriteFileBytes(config / "davazad/zwei.conf",
+                 "# Board zwei\nPB=" + board.pb + "\nZEP=" + board.prog + "\nDRIVES=C=" + board.root.Path() + "\n");
   WriteFileBytes(config / "davazad/kaputt.conf", "PB=/srv\nFARBE=blau\n");
   // The environment points elsewhere; the profile wins for what it names.
   std::map<std::string, std::string> elsewhere = {
@@ -588,8 +610,9 @@ TEST(BoardProfile, NamesTheBoardWithHostPathsAndItsDrives) {
 
   run = Batch(board, {"export", "2", "--board", "kaputt"}, elsewhere);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.standardError, "davazad export: " + config / "davazad/kaputt.conf" +
-                                   ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
+  EXPECT_EQ(run.standardError,
+            "davazad export: " + config / "davazad/kaputt.conf" +
+                ", Zeile 2: \"FARBE=blau\" verstehe ich nicht (erlaubt: PB=, ZEP=, DRIVES=, DOSRUN=)\n");
 }
 
 // An archive whose FILE_ID.DIZ is empty has a description, as the menu has it: the

@@ -1,7 +1,7 @@
 // Every class of exit status, with the commands run the way cron runs them: no
 // terminal, no HOME, no LANG, the board named by the environment alone.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -42,7 +42,8 @@ std::map<std::string, std::string> CronEnvironment(const TestBoard& board) {
 // The lock of the board held by another process for the object's life.
 class HeldLock {
  public:
-  explicit HeldLock(const TestBoard& board) : fd_(::open((board.prog + "/davazad.lck").c_str(), O_RDWR | O_CREAT, 0644)) {
+  explicit HeldLock(const TestBoard& board)
+      : fd_(::open((board.prog + "/davazad.lck").c_str(), O_RDWR | O_CREAT, 0644)) {
     held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
   }
   ~HeldLock() {
@@ -71,21 +72,28 @@ TEST(ExitStatus, EachClassUnderCron) {
     std::function<std::shared_ptr<void>(const TestBoard&)> prepare = [](const TestBoard&) { return nullptr; };
   } cases[] = {
       {"done", {"check"}, exit_status::kDone, ""},
-      {"findings", {"check", "--quiet"}, exit_status::kFindings, "",
+      {"findings",
+       {"check", "--quiet"},
+       exit_status::kFindings,
+       "",
        [](const TestBoard& b) {
          WriteFileBytes(b.root / "FILES/A2/NEU.ZIP", "x");
          return nullptr;
        }},
       {"unknown option", {"check", "--schnell"}, exit_status::kUsage, "davazad check: unbekannte Option --schnell"},
       {"no such area", {"export", "9"}, exit_status::kUsage, "davazad export: Area 9 gibt es nicht (1 bis 2)"},
-      {"a table that cannot be written", {"sort", "files"}, exit_status::kFailure,
+      {"a table that cannot be written",
+       {"sort", "files"},
+       exit_status::kFailure,
        "davazad: Fehler 70 beim Anlegen der neuen Fassung von C:\\PB\\filecfg.pro (",
        [](const TestBoard& b) {
          auto readOnly = std::make_shared<ReadOnlyBind>(b.pb);
          EXPECT_TRUE(readOnly->ReadOnly());
          return readOnly;
        }},
-      {"another run holds the board", {"sort", "files"}, exit_status::kBusy,
+      {"another run holds the board",
+       {"sort", "files"},
+       exit_status::kBusy,
        "davazad: das Board wird schon von einem anderen davazad bearbeitet",
        [](const TestBoard& b) {
          auto lock = std::make_shared<HeldLock>(b);
@@ -93,7 +101,10 @@ TEST(ExitStatus, EachClassUnderCron) {
          return lock;
        }},
       // cron mails what a quiet run prints: a busy board is said by the status alone.
-      {"another run holds the board, quiet", {"check", "--quiet"}, exit_status::kBusy, "",
+      {"another run holds the board, quiet",
+       {"check", "--quiet"},
+       exit_status::kBusy,
+       "",
        [](const TestBoard& b) { return std::make_shared<HeldLock>(b); }},
   };
   for (const Case& c : cases) {
@@ -130,9 +141,9 @@ TEST(ExitStatus, ATableCutShortDuringASortIsAFailure) {
   const std::vector<std::string> holdAtTheMapping = {
       "strace", "-qq", "-o", "/dev/null", "-P", table, "-e", "trace=mmap", "-e", "inject=mmap:signal=STOP:when=1"};
   bool reached = false;
-  const CronRun run = RunAsCron({"sort", "files"}, CronEnvironment(board), board.root.Path(), holdAtTheMapping, [&](int pid) {
-    reached = faults::ActAtPause(pid, [&] { fs::resize_file(table, 0); });
-  });
+  const CronRun run =
+      RunAsCron({"sort", "files"}, CronEnvironment(board), board.root.Path(), holdAtTheMapping,
+                [&](int pid) { reached = faults::ActAtPause(pid, [&] { fs::resize_file(table, 0); }); });
   ASSERT_TRUE(reached);
   EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_EQ(run.standardError,
@@ -169,7 +180,8 @@ TEST(ExitStatus, MistypedWordsAreBadUsageWithTheNearestWord) {
   } cases[] = {
       {{"chek"}, "davazad: chek ist kein Befehl; meinten Sie check? (Hilfe: davazad --help)"},
       {{"stat"}, "davazad: stat ist kein Befehl; meinten Sie stats oder STATI? (Hilfe: davazad --help)"},
-      {{"--board", "mailbox", "exprot", "1"}, "davazad: exprot ist kein Befehl; meinten Sie export? (Hilfe: davazad --help)"},
+      {{"--board", "mailbox", "exprot", "1"},
+       "davazad: exprot ist kein Befehl; meinten Sie export? (Hilfe: davazad --help)"},
       {{"wasanderes"}, "davazad: wasanderes ist kein Befehl (Hilfe: davazad --help)"},
       {{"stati", "heute"}, "davazad: nach stati ist nichts weiter erlaubt, nicht heute (Hilfe: davazad --help)"},
       {{"--quite", "check"}, "davazad: unbekannte Option --quite; meinten Sie --quiet? (Hilfe: davazad --help)"},

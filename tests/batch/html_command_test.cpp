@@ -23,11 +23,14 @@ void SetTime(const std::string& path, std::time_t when) {
 // One area with one archive whose description is box art, and a line of markup.
 void WriteBoxArtBoard(const TestBoard& board, const std::string& corner) {
   WriteBoardAreas(board, {{"Spiele & <Spaß>"_dos,
-                           {{"BOX.ZIP", "x", 1,
+                           {{"BOX.ZIP",
+                             "x",
+                             1,
                              {"╔════════════════╗"_dos, "+║  DAVAZAD 1.07  ║"_dos, "+╟────────────────╢"_dos,
                               "+║ ░▒▓█ äöüß ☺♥♦♣ ║"_dos, "+╚════════════════"_dos + corner}},
                             {"MARKUP.TXT", "yy", 1, {"<script>alert(\"x\")</script> & 'Zitat'"}}}}});
-  for (const char* name : {"BOX.ZIP", "MARKUP.TXT"}) SetTime(board.root / ("FILES/A1/" + std::string(name)), kChristmas96);
+  for (const char* name : {"BOX.ZIP", "MARKUP.TXT"})
+    SetTime(board.root / ("FILES/A1/" + std::string(name)), kChristmas96);
 }
 
 ino_t Inode(const std::string& path) {
@@ -82,7 +85,8 @@ TEST(HtmlCommand, BoxArtStandsAsOnTheScreenAndMarkupStaysText) {
   ASSERT_EQ(Screenshot(page, shots / "page.png", 640, 240).status, 0);
   // DAVAZAD_MAKE_REFERENCE=1 writes the reference (once, with the fonts of the
   // packages scripts/test installs); it is looked at and committed.
-  if (std::getenv("DAVAZAD_MAKE_REFERENCE")) fs::copy_file(shots / "page.png", reference, fs::copy_options::overwrite_existing);
+  if (std::getenv("DAVAZAD_MAKE_REFERENCE"))
+    fs::copy_file(shots / "page.png", reference, fs::copy_options::overwrite_existing);
   EXPECT_LE(InkApart(reference, shots / "page.png"), 4) << "see " << shots / "page.png";
   EXPECT_GE(InkApart(reference, shots / "page.png"), 0);
 
@@ -125,16 +129,19 @@ TEST(HtmlCommand, SetsArePutInPlaceWholeAndUnchangedPagesAreKept) {
   WriteFileBytes(web / "eigen/index.html", "meins");
   run = Cron(board, {"html", web / "eigen"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.standardError, "davazad html: " + web / "eigen" + " ist schon da und ist kein Verweis auf die Seiten "
-                               "eines früheren Laufs (" + web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
+  EXPECT_EQ(run.standardError, "davazad html: " + web / "eigen" +
+                                   " ist schon da und ist kein Verweis auf die Seiten "
+                                   "eines früheren Laufs (" +
+                                   web / "eigen.pages" + "/...): bitte einen neuen Namen angeben\n");
   EXPECT_EQ(ReadFileBytes(web / "eigen/index.html"), "meins");
   // So is a folder of someone else's where the sets would go, and what is in it.
   fs::create_directories(web / "fremd.pages/1");
   WriteFileBytes(web / "fremd.pages/1/wichtig.txt", "meins");
   run = Cron(board, {"html", web / "fremd"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.standardError, "davazad html: " + web / "fremd.pages" + " ist schon da und ist kein Verzeichnis der "
-                               "Seiten von davazad html (.davazad-pages fehlt): bitte einen neuen Namen angeben\n");
+  EXPECT_EQ(run.standardError, "davazad html: " + web / "fremd.pages" +
+                                   " ist schon da und ist kein Verzeichnis der "
+                                   "Seiten von davazad html (.davazad-pages fehlt): bitte einen neuen Namen angeben\n");
   EXPECT_EQ(ReadFileBytes(web / "fremd.pages/1/wichtig.txt"), "meins");
   EXPECT_FALSE(fs::exists(web / "fremd"));
 }
@@ -149,8 +156,8 @@ TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
   WriteFileBytes(board.root / "FILES/A1/FILE.BBS", fixture::CrLfLines({fixture::FileLine("A.ZIP", "anders")}));
   // Killed with the area's page written, at the flush of the new set, at making
   // the new link and at renaming it over the old one.
-  for (const char* point : {"sync_file_range:signal=SIGKILL", "syncfs:signal=SIGKILL", "symlink:signal=SIGKILL",
-                            "rename:signal=SIGKILL"}) {
+  for (const char* point :
+       {"sync_file_range:signal=SIGKILL", "syncfs:signal=SIGKILL", "symlink:signal=SIGKILL", "rename:signal=SIGKILL"}) {
     SCOPED_TRACE(point);
     CronRun run = Cron(board, {"html", www}, {"strace", "-f", "-o", "/dev/null", "-e", std::string("inject=") + point});
     EXPECT_EQ(run.status, 128 + SIGKILL);
@@ -162,7 +169,8 @@ TEST(HtmlCommand, ARunKilledOnItsWayLeavesTheOldSetAndTheNextOneClearsUp) {
   // A disk that fails to write the pages: said, and the old set stays.
   CronRun run = Cron(board, {"html", www}, {"strace", "-f", "-o", "/dev/null", "-e", "inject=syncfs:error=EIO"});
   EXPECT_EQ(run.status, 74);
-  EXPECT_NE(run.standardError.find("Ein-/Ausgabefehler des Datenträgers; die alten Seiten bleiben\n"), std::string::npos)
+  EXPECT_NE(run.standardError.find("Ein-/Ausgabefehler des Datenträgers; die alten Seiten bleiben\n"),
+            std::string::npos)
       << run.standardError;
   EXPECT_EQ(LinkTarget(www), "www.pages/1");
   run = Cron(board, {"html", www});

@@ -20,9 +20,10 @@ std::string DateDaysAgo(int days, const char* format) {
 }
 
 void WriteSmallBoard(const TestBoard& board) {
-  WriteBoardAreas(board, {{"Spiele", {{"SPIEL.ZIP", "12345", 10, {"Ein Spiel", "+zweite Zeile", "   | eingerückt"_dos}},
-                                      {"ALT.ARJ", "abc", 400, {"Alt & <gut>"}},
-                                      {"FEHLT.ZIP", "", -1, {"gibt es nicht"}}},
+  WriteBoardAreas(board, {{"Spiele",
+                           {{"SPIEL.ZIP", "12345", 10, {"Ein Spiel", "+zweite Zeile", "   | eingerückt"_dos}},
+                            {"ALT.ARJ", "abc", 400, {"Alt & <gut>"}},
+                            {"FEHLT.ZIP", "", -1, {"gibt es nicht"}}},
                            1},
                           {"Leer", {}, 0}});
 }
@@ -50,17 +51,24 @@ TEST(ListCommand, AreasWithTheirFiguresAndTheFilesOfOne) {
   ASSERT_EQ(run.status, 0) << run.standardError;
   EXPECT_EQ(run.standardOutput,
             "Area  Gruppe    Files          Bytes  Neueste     Name\n"
-            "0001       1        3              8  " + DateDaysAgo(10, "%d.%m.%Y") + "  Spiele\n"
-            "0002       0        0              0  -           Leer\n");
+            "0001       1        3              8  " +
+                DateDaysAgo(10, "%d.%m.%Y") +
+                "  Spiele\n"
+                "0002       0        0              0  -           Leer\n");
   EXPECT_EQ(run.standardError, "");
 
   run = Cron(board, {"list", "1"});
   ASSERT_EQ(run.status, 0) << run.standardError;
-  EXPECT_EQ(run.standardOutput,
-            "Area 1: Spiele (Gruppe 1), 3 Files, 8 Bytes, neueste vom " + DateDaysAgo(10, "%d.%m.%Y") + "\n"
-            "SPIEL.ZIP              5  " + DateDaysAgo(10, "%d.%m.%Y") + "  Ein Spiel\n"
-            "ALT.ARJ                3  " + DateDaysAgo(400, "%d.%m.%Y") + "  Alt & <gut>\n"
-            "FEHLT.ZIP          fehlt              gibt es nicht\n");
+  EXPECT_EQ(run.standardOutput, "Area 1: Spiele (Gruppe 1), 3 Files, 8 Bytes, neueste vom " +
+                                    DateDaysAgo(10, "%d.%m.%Y") +
+                                    "\n"
+                                    "SPIEL.ZIP              5  " +
+                                    DateDaysAgo(10, "%d.%m.%Y") +
+                                    "  Ein Spiel\n"
+                                    "ALT.ARJ                3  " +
+                                    DateDaysAgo(400, "%d.%m.%Y") +
+                                    "  Alt & <gut>\n"
+                                    "FEHLT.ZIP          fehlt              gibt es nicht\n");
   // --quiet leaves the listing and drops the heading.
   run = Cron(board, {"list", "--quiet"});
   EXPECT_EQ(run.standardOutput.find("Gruppe"), std::string::npos);
@@ -109,7 +117,8 @@ TEST(ListCommand, AnUnreadableListOrUnusablePathsAreOneLineEach) {
   EXPECT_EQ(run.status, 0) << run.standardError;
   run = Cron(board, {"list", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardError, "davazad list: Area 2: Dateiliste C:\\FILES\\A2\\FILE.BBS: ist ein Verzeichnis, keine Datei\n");
+  EXPECT_EQ(run.standardError,
+            "davazad list: Area 2: Dateiliste C:\\FILES\\A2\\FILE.BBS: ist ein Verzeichnis, keine Datei\n");
 }
 
 // --names reads the area table alone: lists and folders that are gone change nothing.

@@ -64,9 +64,10 @@ TEST(Messages, BoardDataNeverReachesTheTerminalRaw) {
   EXPECT_EQ(run.standardOutput, expected);
   // cron's environment has no LANG: ASCII, as the screen writes it.
   run = Cron(board, {"check", "1"});
-  EXPECT_EQ(run.standardOutput, "Area 1: ^[]0;TITEL^G^[[2J.ZIP steht in der Liste, fehlt aber im Verzeichnis\n"
-                                "Area 1: klein.zip heisst im Verzeichnis KLEIN.ZIP\n"
-                                "1 Area geprueft, 2 Befunde\n");
+  EXPECT_EQ(run.standardOutput,
+            "Area 1: ^[]0;TITEL^G^[[2J.ZIP steht in der Liste, fehlt aber im Verzeichnis\n"
+            "Area 1: klein.zip heisst im Verzeichnis KLEIN.ZIP\n"
+            "1 Area geprueft, 2 Befunde\n");
   // An ESC in the path the environment names reaches standard error escaped too.
   run = Cron(board, {"check"}, {{"PB", "C:\\PB\x1b[2J"}, {"LANG", "C.UTF-8"}});
   EXPECT_EQ(run.status, exit_status::kFailure);
@@ -82,7 +83,9 @@ TEST(Messages, BoardDataNeverReachesTheTerminalRaw) {
 TEST(Messages, HostNamesAreShownAsTheHostHasThem) {
   TestBoard board;
   WriteBoard(board, "_URO~1.ZIP das Original\r\nEURO.ZIP die Kopie\r\n");
-  for (const char* name : {"\xc3\x9c" "bersicht.txt", "caf\xc3\xa9\xe2\x82\xac.txt", "\xe2\x98\xba.txt", "\xe4\xf6.txt"})
+  for (const char* name : {"\xc3\x9c"
+                           "bersicht.txt",
+                           "caf\xc3\xa9\xe2\x82\xac.txt", "\xe2\x98\xba.txt", "\xe4\xf6.txt"})
     WriteFileBytes(board.root / ("FILES/A1/" + std::string(name)), "");
   WriteFileBytes(board.root / "FILES/A1/\xe2\x82\xacuro.zip", "x");
   WriteFileBytes(board.root / "FILES/A1/EURO.ZIP", "x");
@@ -92,7 +95,8 @@ TEST(Messages, HostNamesAreShownAsTheHostHasThem) {
   } cases[] = {
       {{{"LANG", "C.UTF-8"}},
        "Area 1: caf\xc3\xa9\xe2\x82\xac.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
-       "Area 1: \xc3\x9c" "bersicht.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
+       "Area 1: \xc3\x9c"
+       "bersicht.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
        "Area 1: \xe2\x98\xba.txt liegt im Verzeichnis, steht aber nicht in der Liste\n"
        "Area 1: \xef\xbf\xbd\xef\xbf\xbd.txt liegt im Verzeichnis, steht aber nicht in der Liste\n",
        "  C:\\FILES\\A1\\EURO.ZIP  Area 1, Zeile 2: die Kopie\n"
@@ -166,26 +170,31 @@ TEST(Messages, AFailureNamesTheOperationBothPathsAndTheReason) {
   WriteBoard(board, "x.zip eins\r\n");
   WriteFileBytes(board.root / "FILES/A1/X.ZIP", "x");
   const std::string table = board.pb + "/filecfg.pro", list = board.pb + "/A1.BBS";
-  const std::vector<std::string> refused = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", table,
-                                            "-e",     "inject=openat:error=EACCES"};
+  const std::vector<std::string> refused = {
+      "strace", "-f", "-qq", "-o", "/dev/null", "-P", table, "-e", "inject=openat:error=EACCES"};
   for (const std::string command : {"check", "export"}) {
     const CronRun run = Cron(board, {command, "1"}, {{"LANG", "C.UTF-8"}}, refused);
     EXPECT_EQ(run.status, exit_status::kFailure) << command;
-    EXPECT_EQ(run.standardError, "davazad " + command + ": Kann die filecfg.pro nicht lesen: Fehler 70 beim Öffnen von "
-                                     "C:\\PB\\filecfg.pro (" + table + "): keine Zugriffsrechte\n");
+    EXPECT_EQ(run.standardError, "davazad " + command +
+                                     ": Kann die filecfg.pro nicht lesen: Fehler 70 beim Öffnen von "
+                                     "C:\\PB\\filecfg.pro (" +
+                                     table + "): keine Zugriffsrechte\n");
   }
   // A list without write permission (for root too, as a read-only file on DOS).
   fs::permissions(list, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   CronRun run = Cron(board, {"check", "1", "--fix-case"}, {{"LANG", "C.UTF-8"}});
   EXPECT_EQ(run.status, exit_status::kFailure);
-  EXPECT_EQ(run.standardError, "davazad check: Area 1: Dateiliste kann nicht neu geschrieben werden: Fehler 70 beim "
-                               "Anlegen der neuen Fassung von C:\\PB\\A1.BBS (" + list +
-                                   "): die Datei ist schreibgeschützt\n");
+  EXPECT_EQ(run.standardError,
+            "davazad check: Area 1: Dateiliste kann nicht neu geschrieben werden: Fehler 70 beim "
+            "Anlegen der neuen Fassung von C:\\PB\\A1.BBS (" +
+                list + "): die Datei ist schreibgeschützt\n");
   EXPECT_EQ(ReadFileBytes(list), "x.zip eins\r\n");
   // A drive whose folder is missing is no drive "not ready".
-  run = Cron(board, {"stats"}, {{"PB", "F:\\PB"}, {"LANG", "C.UTF-8"}, {"DAVAZAD_DRIVES",
-                                "C=" + board.root.Path() + ";F=" + board.root / "CD-FEHLT"}});
+  run = Cron(board, {"stats"},
+             {{"PB", "F:\\PB"},
+              {"LANG", "C.UTF-8"},
+              {"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";F=" + board.root / "CD-FEHLT"}});
   EXPECT_EQ(run.status, exit_status::kFailure);
   EXPECT_NE(run.standardError.find(": der Ordner " + board.root / "CD-FEHLT" + " des Laufwerks F: ist nicht vorhanden"),
             std::string::npos)
@@ -206,12 +215,14 @@ TEST(Messages, AFullDiskDuringASortNamesTheTable) {
   WriteAreaTable(pb + "/filecfg.pro", areas);
   const std::string table = ReadFileBytes(pb + "/filecfg.pro");
   const CronRun run = RunAsCron({"sort", "files"},
-                                {{"PB", "D:\\PB"}, {"ZEP", board.prog}, {"LANG", "C.UTF-8"},
+                                {{"PB", "D:\\PB"},
+                                 {"ZEP", board.prog},
+                                 {"LANG", "C.UTF-8"},
                                  {"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + disk.Path()}},
                                 board.root.Path());
   EXPECT_EQ(run.status, exit_status::kFailure);
-  EXPECT_EQ(run.standardError.rfind("davazad: Fehler 61 beim Schreiben der neuen Fassung von D:\\PB\\filecfg.pro (" + pb +
-                                        "/filecfg.pro): kein Platz mehr auf dem Datenträger (Zeile ",
+  EXPECT_EQ(run.standardError.rfind("davazad: Fehler 61 beim Schreiben der neuen Fassung von D:\\PB\\filecfg.pro (" +
+                                        pb + "/filecfg.pro): kein Platz mehr auf dem Datenträger (Zeile ",
                                     0),
             0u)
       << run.standardError;
@@ -242,8 +253,8 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
       {"PATH", bin.Path()},
       {"DAVAZAD_DRIVES", "C=" + board.root.Path() + ";D=" + carrier.Path() + ";F=" + board.root / "CD-FEHLT"}};
   CronRun run = Cron(board,
-                     {"import", "1", carrier / "FEHLT.ZIP", carrier / "ORDNER.ZIP", carrier / "DA.TXT", "/anderswo/X.ZIP",
-                      carrier / "SPIEL.ZIP"},
+                     {"import", "1", carrier / "FEHLT.ZIP", carrier / "ORDNER.ZIP", carrier / "DA.TXT",
+                      "/anderswo/X.ZIP", carrier / "SPIEL.ZIP"},
                      noUnzip);
   EXPECT_EQ(run.status, exit_status::kFindings) << run.standardError;
   EXPECT_EQ(run.standardOutput,
@@ -259,13 +270,13 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
 
   run = Cron(board, {"import", "2", carrier / "DA.TXT"}, noUnzip);
   EXPECT_EQ(run.status, exit_status::kFailure);
-  EXPECT_EQ(run.standardError, "davazad import: Area 2: Download-Verzeichnis F:\\CD: der Ordner " + board.root / "CD-FEHLT" +
-                                   " des Laufwerks F: ist nicht vorhanden\n");
+  EXPECT_EQ(run.standardError, "davazad import: Area 2: Download-Verzeichnis F:\\CD: der Ordner " +
+                                   board.root / "CD-FEHLT" + " des Laufwerks F: ist nicht vorhanden\n");
   fs::remove_all(board.root / "FILES/A1");
   run = Cron(board, {"import", "1", carrier / "DA.TXT"}, {{"LANG", "C.UTF-8"}});
   EXPECT_EQ(run.status, exit_status::kFailure);
-  EXPECT_EQ(run.standardError, "davazad import: Area 1: Download-Verzeichnis C:\\FILES\\A1\\ (" + board.root / "FILES/A1/" +
-                                   ") gibt es nicht\n");
+  EXPECT_EQ(run.standardError, "davazad import: Area 1: Download-Verzeichnis C:\\FILES\\A1\\ (" +
+                                   board.root / "FILES/A1/" + ") gibt es nicht\n");
   if (::geteuid() != 0) return;
   fs::create_directories(board.root / "FILES/A1");
   ReadOnlyBind readOnly(board.root / "FILES/A1");
@@ -277,8 +288,9 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
                                     0),
             0u)
       << run.standardError;
-  EXPECT_NE(run.standardError.find("C:\\FILES\\A1\\ (" + board.root / "FILES/A1/" + "): der Ordner ist schreibgeschützt"),
-            std::string::npos)
+  EXPECT_NE(
+      run.standardError.find("C:\\FILES\\A1\\ (" + board.root / "FILES/A1/" + "): der Ordner ist schreibgeschützt"),
+      std::string::npos)
       << run.standardError;
 }
 
@@ -286,10 +298,18 @@ TEST(Messages, TheImportNamesWhyAFileOrTheAreaIsRefused) {
 // are, and in the locale's character set: under cron (no LANG) "für" is "fuer".
 TEST(Messages, TheHelpIsGermanInTheLocalesCharacterSet) {
   TestBoard board;
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"check", "--help"}, {"import", "--help"}, {"export", "--help"},
-        {"stats", "--help"}, {"sort", "--help"}, {"list", "--help"}, {"dupes", "--help"}, {"html", "--help"},
-        {"move", "--help"}, {"delete", "--help"}, {"prune", "--help"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"check", "--help"},
+                                                    {"import", "--help"},
+                                                    {"export", "--help"},
+                                                    {"stats", "--help"},
+                                                    {"sort", "--help"},
+                                                    {"list", "--help"},
+                                                    {"dupes", "--help"},
+                                                    {"html", "--help"},
+                                                    {"move", "--help"},
+                                                    {"delete", "--help"},
+                                                    {"prune", "--help"}}) {
     const CronRun run = Cron(board, arguments);
     EXPECT_EQ(run.status, exit_status::kDone) << arguments[0];
     const std::string expected = arguments.size() == 1 ? "Aufruf: davazad [" : "Aufruf: davazad " + arguments[0];
@@ -297,8 +317,8 @@ TEST(Messages, TheHelpIsGermanInTheLocalesCharacterSet) {
     EXPECT_NE(run.standardOutput.find("\nExit-Status:\n  0   erledigt\n"), std::string::npos) << run.standardOutput;
     for (const char* english : {"Usage", " the ", " files ", "Exit status"})
       EXPECT_EQ(run.standardOutput.find(english), std::string::npos) << english << " in " << run.standardOutput;
-    EXPECT_TRUE(std::all_of(run.standardOutput.begin(), run.standardOutput.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << run.standardOutput;
+    EXPECT_TRUE(std::all_of(run.standardOutput.begin(), run.standardOutput.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x80;
+    })) << run.standardOutput;
   }
 }

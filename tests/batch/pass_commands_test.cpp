@@ -60,8 +60,8 @@ TEST(MoveCommand, DoesWhatTheMenusMovePassDoes) {
 }
 
 TEST(DeleteCommand, DoesWhatTheMenusDeletePassDoesByNameOrWildcard) {
-  for (const std::vector<std::string>& files : {std::vector<std::string>{"SPIEL.ZIP", "ANDERE.ZIP"},
-                                                std::vector<std::string>{"*.ZIP"}}) {
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{"SPIEL.ZIP", "ANDERE.ZIP"}, std::vector<std::string>{"*.ZIP"}}) {
     TestBoard menu, batch;
     WritePassBoard(menu);
     WritePassBoard(batch);
@@ -103,15 +103,18 @@ TEST(PassCommands, DryRunsSayWhatWouldHappenAndChangeNothing) {
     int status;
     std::string output;
   } cases[] = {
-      {{"move", "--dry-run", "1", "2", "*.*"}, 1,
+      {{"move", "--dry-run", "1", "2", "*.*"},
+       1,
        "SPIEL.ZIP: würde mit 3 Zeilen nach Area 2 verschoben\n"
        "ANDERE.ZIP: befindet sich nicht in C:\\FILES\\A1\\; bliebe in der Liste\n"
        "DRITTE.ARJ: befindet sich bereits in C:\\FILES\\A2\\; bliebe, wo es ist\n"},
-      {{"delete", "--dry-run", "1", "SPIEL.ZIP", "ANDERE.ZIP", "NIX.ZIP"}, 1,
+      {{"delete", "--dry-run", "1", "SPIEL.ZIP", "ANDERE.ZIP", "NIX.ZIP"},
+       1,
        "NIX.ZIP: steht nicht in der Liste von Area 1\n"
        "SPIEL.ZIP: würde mit 3 Zeilen gelöscht\n"
        "ANDERE.ZIP: ist schon weg, die 1 Zeile kämen aus der Liste\n"},
-      {{"prune", "--dry-run", "1", "2", "--older-than", "100"}, 0,
+      {{"prune", "--dry-run", "1", "2", "--older-than", "100"},
+       0,
        "SPIEL.ZIP: würde mit 3 Zeilen gelöscht\nDRITTE.ARJ: würde mit 2 Zeilen gelöscht\n"
        "2 Files älter als 100 Tage würden gelöscht\n"},
   };
@@ -129,20 +132,28 @@ TEST(PassCommands, RefusalsAreOneLineAndChangeNothing) {
   WritePassBoard(board);
   // A third area on the first one's folder, under another spelling.
   std::string table = ReadFileBytes(board.pb + "/filecfg.pro");
-  WriteFileBytes(board.pb + "/filecfg.pro", table + fixture::FileAreaRecord({"Auch Spiele", "C:\\PB\\AUCH.BBS", "c:\\files\\a1"}));
+  WriteFileBytes(board.pb + "/filecfg.pro",
+                 table + fixture::FileAreaRecord({"Auch Spiele", "C:\\PB\\AUCH.BBS", "c:\\files\\a1"}));
   const auto before = Snapshot(board.root.Path());
   struct Case {
     std::vector<std::string> arguments;
     int status;
     std::string error;
   } cases[] = {
-      {{"move", "1", "1", "SPIEL.ZIP"}, 2, "davazad move: Ursprungs-Area und Ziel-Area sind gleich (C:\\FILES\\A1\\)\n"},
-      {{"move", "3", "1", "SPIEL.ZIP"}, 2, "davazad move: Ursprungs-Area und Ziel-Area sind gleich (c:\\files\\a1\\)\n"},
+      {{"move", "1", "1", "SPIEL.ZIP"},
+       2,
+       "davazad move: Ursprungs-Area und Ziel-Area sind gleich (C:\\FILES\\A1\\)\n"},
+      {{"move", "3", "1", "SPIEL.ZIP"},
+       2,
+       "davazad move: Ursprungs-Area und Ziel-Area sind gleich (c:\\files\\a1\\)\n"},
       {{"move", "1", "2"}, 2, "davazad move: Ursprungs-Area, Ziel-Area und Dateien? Hilfe: davazad move --help\n"},
       {{"delete", "9", "X"}, 2, "davazad delete: Area 9 gibt es nicht (1 bis 3)\n"},
-      {{"prune", "1", "2", "--older-than", "3", "--to", "3"}, 2,
+      {{"prune", "1", "2", "--older-than", "3", "--to", "3"},
+       2,
        "davazad prune: Area 1 und die Ziel-Area sind gleich (C:\\FILES\\A1\\): dorthin wird nicht ausgedünnt\n"},
-      {{"prune", "1", "--older-than", "viele"}, 2, "davazad prune: Areas und --older-than TAGE? Hilfe: davazad prune --help\n"},
+      {{"prune", "1", "--older-than", "viele"},
+       2,
+       "davazad prune: Areas und --older-than TAGE? Hilfe: davazad prune --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -163,7 +174,8 @@ TEST(PassCommands, AFileThatCannotGoStaysListedWhereItIs) {
   ASSERT_EQ(std::system(("chattr +i '" + file + "'").c_str()), 0) << "needs chattr on the temporary folder";
   CronRun run = Cron(board, {"move", "1", "2", "SPIEL.ZIP"});
   EXPECT_EQ(run.status, 74);
-  EXPECT_EQ(run.standardError.rfind("davazad move: SPIEL.ZIP: läßt sich nicht verschieben, es bleibt, wo es war\n", 0), 0u)
+  EXPECT_EQ(run.standardError.rfind("davazad move: SPIEL.ZIP: läßt sich nicht verschieben, es bleibt, wo es war\n", 0),
+            0u)
       << run.standardError;
   EXPECT_FALSE(fs::exists(board.root / "FILES/A2/SPIEL.ZIP"));
   EXPECT_EQ(ReadFileBytes(board.root / "FILES/A2/FILE.BBS"), "TOOL.ZIP Werkzeug\r\nDRITTE.ARJ z\r\n");
@@ -190,7 +202,8 @@ TEST(PassCommands, NothingGoesWhenTheSourceListCannotFollow) {
        },
        [](const TestBoard& b) { fs::permissions(b.root / "FILES/A1", fs::perms::owner_write, fs::perm_options::add); },
        "läßt sich nicht schreiben"},
-      {"second name", [](const TestBoard& b) { fs::create_hard_link(b.root / "FILES/A1/FILE.BBS", b.root / "ZWEITE.BBS"); },
+      {"second name",
+       [](const TestBoard& b) { fs::create_hard_link(b.root / "FILES/A1/FILE.BBS", b.root / "ZWEITE.BBS"); },
        [](const TestBoard&) {}, "hat einen zweiten Namen (harter Link)"},
   };
   for (const Case& c : cases) {

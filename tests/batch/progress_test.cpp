@@ -29,7 +29,8 @@ void WriteBoard(const TestBoard& board) {
     areas.push_back({"Area " + n, "C:\\PB\\A" + n + ".BBS", "C:\\FILES\\A" + n});
     fs::create_directories(board.root / ("FILES/A" + n));
     WriteFileBytes(board.root / ("FILES/A" + n + "/F.ZIP"), "x");
-    fs::last_write_time(board.root / ("FILES/A" + n + "/F.ZIP"), fs::file_time_type::clock::now() - std::chrono::hours(240));
+    fs::last_write_time(board.root / ("FILES/A" + n + "/F.ZIP"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(240));
     WriteFileBytes(board.pb + "/A" + n + ".BBS", fixture::CrLfLines({fixture::FileLine("F.ZIP", "Datei")}));
   }
   WriteAreaTable(board.pb + "/filecfg.pro", areas);
@@ -91,12 +92,14 @@ TEST(Progress, NothingOfItWithQuietRedirectedOrUnderCron) {
     ASSERT_TRUE(session.WaitForText("rc=1")) << session.Capture();
     EXPECT_EQ(session.Row(1), "rc=1");
   }
-  const CronRun run = RunAsCron({"check"}, {{"PB", board.pb}, {"ZEP", board.prog}, {"DAVAZAD_DRIVES", "C=" + board.root.Path()}},
-                                board.root.Path(), SlowLists(board));
+  const CronRun run =
+      RunAsCron({"check"}, {{"PB", board.pb}, {"ZEP", board.prog}, {"DAVAZAD_DRIVES", "C=" + board.root.Path()}},
+                board.root.Path(), SlowLists(board));
   EXPECT_EQ(run.status, exit_status::kFindings);
   EXPECT_EQ(run.standardError, "");
-  EXPECT_EQ(run.standardOutput, "Area 3: NEU.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n"
-                                "6 Areas geprueft, 1 Befund\n");
+  EXPECT_EQ(run.standardOutput,
+            "Area 3: NEU.ZIP liegt im Verzeichnis, steht aber nicht in der Liste\n"
+            "6 Areas geprueft, 1 Befund\n");
 }
 
 // A sort on a slow disk (every flush held up for a second and a half) says which
@@ -145,25 +148,28 @@ TEST_P(LongCommands, ShowHowFarTheyGotOnATerminalAndNothingUnderCron) {
     words.push_back(arguments.substr(at, end == std::string::npos ? end : end - at));
     at = end == std::string::npos ? end : end + 1;
   }
-  const CronRun run = RunAsCron(words, {{"PB", board.pb}, {"ZEP", board.prog}, {"DAVAZAD_DRIVES", "C=" + board.root.Path()}},
-                                board.root.Path(), SlowLists(board));
+  const CronRun run =
+      RunAsCron(words, {{"PB", board.pb}, {"ZEP", board.prog}, {"DAVAZAD_DRIVES", "C=" + board.root.Path()}},
+                board.root.Path(), SlowLists(board));
   EXPECT_LT(run.status, exit_status::kUsage) << run.standardError;
   EXPECT_EQ(run.standardError, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Progress, LongCommands,
-    testing::Values(LongCommand{"list", "davazad list: "}, LongCommand{"list --json 1 2 3 4 5 6", "davazad list: "},
-                    LongCommand{"dupes", "davazad dupes: "}, LongCommand{"dupes --json", "davazad dupes: "},
-                    LongCommand{"html web", "davazad html: "}, LongCommand{"move 1 2 F.ZIP", "davazad move: 0 von 1 File, F.ZIP"},
-                    LongCommand{"delete 1 F.ZIP", "davazad delete: 0 von 1 File, F.ZIP"},
-                    LongCommand{"prune 1 2 3 --older-than 5", "davazad prune: "}),
-    [](const testing::TestParamInfo<LongCommand>& info) {
-      std::string name;
-      for (const char* c = info.param.arguments; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Progress, LongCommands,
+                         testing::Values(LongCommand{"list", "davazad list: "},
+                                         LongCommand{"list --json 1 2 3 4 5 6", "davazad list: "},
+                                         LongCommand{"dupes", "davazad dupes: "},
+                                         LongCommand{"dupes --json", "davazad dupes: "},
+                                         LongCommand{"html web", "davazad html: "},
+                                         LongCommand{"move 1 2 F.ZIP", "davazad move: 0 von 1 File, F.ZIP"},
+                                         LongCommand{"delete 1 F.ZIP", "davazad delete: 0 von 1 File, F.ZIP"},
+                                         LongCommand{"prune 1 2 3 --older-than 5", "davazad prune: "}),
+                         [](const testing::TestParamInfo<LongCommand>& info) {
+                           std::string name;
+                           for (const char* c = info.param.arguments; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // stats on a caller log of 20,000 calls whose reads are slow, asked for the day
 // before them all: it reads back through every one.
@@ -177,8 +183,17 @@ TEST(Progress, StatsOfAnEarlierDaySaysHowFarItReadTheCallerLog) {
   const std::string later = fixture::CallRecord(call);
   for (int i = 0; i < 20000; ++i) log += later;
   WriteFileBytes(board.pb + "/binlog.pb", log);
-  const std::vector<std::string> slowLog = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", board.pb + "/binlog.pb",
-                                            "-e", "trace=pread64", "-e", "inject=pread64:delay_enter=50000"};
+  const std::vector<std::string> slowLog = {"strace",
+                                            "-f",
+                                            "-qq",
+                                            "-o",
+                                            "/dev/null",
+                                            "-P",
+                                            board.pb + "/binlog.pb",
+                                            "-e",
+                                            "trace=pread64",
+                                            "-e",
+                                            "inject=pread64:delay_enter=50000"};
   TmuxSession session(Command(board, "stats --date 01.01.1996", slowLog));
   EXPECT_TRUE(session.WaitForText("davazad stats: ")) << session.Capture();
   EXPECT_NE(session.Capture().find(" von 20001 Anrufen im Anruferlog gelesen"), std::string::npos) << session.Capture();

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "support/cron_run.h"
 #include "support/headless.h"
 #include "support/test_board.h"
-#include "dos/cp437.h"
 #include "tools/fixture/demo_board.h"
 #include "tools/fixture/records.h"
 

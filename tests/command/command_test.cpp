@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "command/command.h"
-#include "support/in_process.h"
-#include "tests/dos/dos_fs_support.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_search.h"
+#include "support/in_process.h"
+#include "tests/dos/dos_fs_support.h"
 
 namespace {
 
@@ -51,7 +51,10 @@ TEST(CommandWords, SplitsWordsAndRedirection) {
     bool append;
   } cases[] = {
       {"attrib -R C:\\ZEP\\file_id.diz >NUL", {"attrib", "-R", "C:\\ZEP\\file_id.diz"}, "NUL", false},
-      {"arj e x.arj C:\\ZEP\\  file_id.diz desc.sdi >nul", {"arj", "e", "x.arj", "C:\\ZEP\\", "file_id.diz", "desc.sdi"}, "nul", false},
+      {"arj e x.arj C:\\ZEP\\  file_id.diz desc.sdi >nul",
+       {"arj", "e", "x.arj", "C:\\ZEP\\", "file_id.diz", "desc.sdi"},
+       "nul",
+       false},
       {"dir >> C:\\LOG.TXT", {"dir"}, "C:\\LOG.TXT", true},
       {"dir>out.txt", {"dir"}, "out.txt", false},
       {"  cd\\BBS\\FILES  ", {"cd\\BBS\\FILES"}, "", false},
@@ -137,10 +140,14 @@ TEST_F(Command, KindOfCommandTellsWhatWouldRun) {
     std::string line;
     CommandKind kind;
   } cases[] = {
-      {"zeigen", CommandKind::kHost},           {"ZEIGEN.EXE %1", CommandKind::kHost},
-      {hostSh + " -c", CommandKind::kHost},     {"C:\\GAME.EXE", CommandKind::kNotFound},
-      {"C:\\NOTES.TXT", CommandKind::kNotFound}, {"Q:\\EDIT.EXE", CommandKind::kNotFound},
-      {"/no/such/editor", CommandKind::kNotFound}, {"fehlt-ueberall", CommandKind::kNotFound},
+      {"zeigen", CommandKind::kHost},
+      {"ZEIGEN.EXE %1", CommandKind::kHost},
+      {hostSh + " -c", CommandKind::kHost},
+      {"C:\\GAME.EXE", CommandKind::kNotFound},
+      {"C:\\NOTES.TXT", CommandKind::kNotFound},
+      {"Q:\\EDIT.EXE", CommandKind::kNotFound},
+      {"/no/such/editor", CommandKind::kNotFound},
+      {"fehlt-ueberall", CommandKind::kNotFound},
       {"", CommandKind::kNotFound},
   };
   for (const Case& c : cases) EXPECT_EQ(KindOfCommand(dos, c.line), c.kind) << c.line;

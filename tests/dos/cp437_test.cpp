@@ -42,10 +42,9 @@ TEST(Cp437, PrintableBytesMatchTheSystemConverter) {
 TEST(Cp437, ControlBytesShowThePcGlyphs) {
   // The glyphs of the PC character ROM for 0x01-0x1F and 0x7F, by their Unicode names'
   // code points as published in the Unicode mapping of IBM PC graphics.
-  const char32_t expected[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-                                 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-                                 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-                                 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+  const char32_t expected[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+                                 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+                                 0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
   for (int b = 0; b < 32; ++b) EXPECT_EQ(cp437::kToUnicode[b], expected[b]) << "byte " << b;
   EXPECT_EQ(cp437::kToUnicode[0x7F], 0x2302u);
 }
@@ -61,7 +60,9 @@ TEST(Cp437, EveryByteRoundTripsThroughUtf8) {
 }
 
 TEST(Cp437, LiteralsBecomeCodePageBytes) {
-  EXPECT_EQ("Zurück"_dos, "Zur\x81" "ck");
+  EXPECT_EQ("Zurück"_dos,
+            "Zur\x81"
+            "ck");
   EXPECT_EQ("Datenträger"_dos, "Datentr\x84ger");
   EXPECT_EQ("DAVazad 1.07ß"_dos, "DAVazad 1.07\xE1");
   EXPECT_EQ("─═▄▒█"_dos, "\xC4\xCD\xDC\xB1\xDB");

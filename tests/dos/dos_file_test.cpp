@@ -1,16 +1,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/dos/dos_fs_support.h"
-#include "dos/dos_world.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_file_time.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
-#include "dos/dos_replacement.h"
-#include "dos/dos_work.h"
-#include "dos/dos_records.h"
+#include "dos/dos_file_time.h"
 #include "dos/dos_lines.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_records.h"
+#include "dos/dos_replacement.h"
+#include "dos/dos_search.h"
+#include "dos/dos_work.h"
+#include "dos/dos_world.h"
+#include "tests/dos/dos_fs_support.h"
 
 using DosFiles = MappedDrive;
 
@@ -203,8 +203,12 @@ TEST_F(DosFiles, LineReaderCases) {
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\nb\r\n", {"a\nb"}},
       {std::string("a\0b\r\n", 5), {"ab"}},
-      {"a\r\nb\x1A" "c\r\n", {"a", "b"}},
-      {"\x1A" "a", {}},
+      {"a\r\nb\x1A"
+       "c\r\n",
+       {"a", "b"}},
+      {"\x1A"
+       "a",
+       {}},
       {std::string(65535, 'x') + "\r\ny", {std::string(65535, 'x'), "y"}},  // CR and LF in two blocks
       {std::string(70000, 'y'), {std::string(70000, 'y')}},
       {"a\nb\r\nc", {"a", "b", "c"}, true},
@@ -218,8 +222,9 @@ TEST_F(DosFiles, LineReaderCases) {
   for (const auto& c : cases) {
     Make("t.txt", c.text);
     LineReader reader;
-    ASSERT_TRUE(reader.Open(dos, "C:\\T.TXT", c.lineFeedEnds ? LineReader::LineEnds::kCarriageReturnOrLineFeed
-                                                          : LineReader::LineEnds::kCarriageReturn));
+    ASSERT_TRUE(reader.Open(
+        dos, "C:\\T.TXT",
+        c.lineFeedEnds ? LineReader::LineEnds::kCarriageReturnOrLineFeed : LineReader::LineEnds::kCarriageReturn));
     std::vector<std::string> lines;
     std::string line;
     while (reader.Next(line, c.maxLength)) lines.push_back(line);
@@ -270,8 +275,8 @@ TEST(DriveMapAtStart, MalformedMapEndsTheProgramWithStatusTwo) {
 TEST(HostErrors, MapToFailureNumbers) {
   struct Case {
     int error, number;
-  } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70}, {ENOSPC, 61}, {EEXIST, 58},
-               {EMFILE, 67}, {EIO, 57},     {ENAMETOOLONG, 64}, {ENODEV, 68}};
+  } cases[] = {{ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70},        {ENOSPC, 61},
+               {EEXIST, 58}, {EMFILE, 67},  {EIO, 57},    {ENAMETOOLONG, 64}, {ENODEV, 68}};
   for (const auto& c : cases) EXPECT_EQ(FailureNumberOfErrno(c.error), c.number) << c.error;
 }
 

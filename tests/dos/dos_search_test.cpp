@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "tests/dos/dos_fs_support.h"
 #include "dos/dos_drives.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
+#include "dos/dos_search.h"
+#include "tests/dos/dos_fs_support.h"
 
 using DirectorySearchTest = MappedDrive;
 
@@ -14,7 +14,8 @@ namespace {
 std::vector<std::string> Names(DosWorld& dos, const std::string& pattern, int mask) {
   std::vector<std::string> names;
   DirectorySearch search;
-  if (search.First(dos, pattern, mask)) do names.push_back(search.Entry().name);
+  if (search.First(dos, pattern, mask)) do
+      names.push_back(search.Entry().name);
     while (search.Next());
   return names;
 }
@@ -26,11 +27,21 @@ TEST(DosPattern, Matching) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README.TXT", true},   {"*.*", "README", true},      {"????????.???", "A.B", true},
-      {"*.ZIP", "FILE.ZIP", true},   {"*.ZIP", "FILE.ARJ", false}, {"*.zip", "FILE.ZIP", true},
-      {"FILE?.BBS", "FILE1.BBS", true}, {"FILE?.BBS", "FILE.BBS", true}, {"FILE?.BBS", "FILE12.BBS", false},
-      {"*", "README", true},         {"*", "README.TXT", false},   {"F*.B*", "FILE.BBS", true},
-      {"*.*", ".", true},            {"*.ZIP", "..", false},       {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+      {"*.*", "README.TXT", true},
+      {"*.*", "README", true},
+      {"????????.???", "A.B", true},
+      {"*.ZIP", "FILE.ZIP", true},
+      {"*.ZIP", "FILE.ARJ", false},
+      {"*.zip", "FILE.ZIP", true},
+      {"FILE?.BBS", "FILE1.BBS", true},
+      {"FILE?.BBS", "FILE.BBS", true},
+      {"FILE?.BBS", "FILE12.BBS", false},
+      {"*", "README", true},
+      {"*", "README.TXT", false},
+      {"F*.B*", "FILE.BBS", true},
+      {"*.*", ".", true},
+      {"*.ZIP", "..", false},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
@@ -49,7 +60,7 @@ TEST_F(DirectorySearchTest, MasksFollowDos) {
   EXPECT_EQ(Names(dos, "C:\\????????.???", 0x10), (V{"SUBDIR", "LOCKED.TXT", "PLAIN.TXT", "SUB"}));  // host-name order
   EXPECT_EQ(Names(dos, "C:\\SUB\\????????.???", 0x10), (V{".", "..", "INNER"}));
   EXPECT_EQ(Names(dos, "C:\\SUB\\*.*", 0), V{});
-  EXPECT_EQ(Names(dos, "C:\\SUBDIR", 0), V{});   // a directory is no file
+  EXPECT_EQ(Names(dos, "C:\\SUBDIR", 0), V{});    // a directory is no file
   EXPECT_EQ(Names(dos, "C:\\SUB\\", 0x10), V{});  // nor is a path ending in "\"
   DirectorySearch search;
   ASSERT_TRUE(search.First(dos, "C:\\LOCKED.TXT", 0));
@@ -65,7 +76,7 @@ TEST_F(DirectorySearchTest, MasksFollowDos) {
 
 TEST_F(DirectorySearchTest, DateTimeAndSize) {
   Make("a.txt", std::string(12345, 'x'));
-  std::tm when {};
+  std::tm when{};
   when.tm_year = 2001 - 1900;
   when.tm_mon = 0;
   when.tm_mday = 3;

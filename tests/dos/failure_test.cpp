@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_file.h"
+#include "dos/dos_world.h"
+#include "dos/exit_status.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/exit_status.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
 
 namespace {
 

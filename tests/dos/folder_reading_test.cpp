@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "tests/dos/dos_fs_support.h"
 #include "dos/dos_folder_files.h"
 #include "dos/own_files.h"
+#include "tests/dos/dos_fs_support.h"
 
 using FolderReadingTest = MappedDrive;
 
@@ -31,19 +31,21 @@ std::vector<std::pair<std::string, std::string>> Named(const std::vector<FolderF
 TEST_F(FolderReadingTest, OwnFilesClearedFromAReadingLeaveItAsAFreshOne) {
   const std::string gone = std::to_string(GonePid()), alive = std::to_string(::getpid());
   MakeDir("DL/.davazad-pack-" + gone + "-FFFFFF");
-  for (const std::string& name : std::vector<std::string>{"Langer Name.zip", "langer name 2.zip", "A.ZIP", ".davazad-copy-" + gone + "-AAAAAA",
-                                 ".davazad-new-" + alive + "-BBBBBB", ".davazad-copy-x-CCCCCC"})
+  for (const std::string& name :
+       std::vector<std::string>{"Langer Name.zip", "langer name 2.zip", "A.ZIP", ".davazad-copy-" + gone + "-AAAAAA",
+                                ".davazad-new-" + alive + "-BBBBBB", ".davazad-copy-x-CCCCCC"})
     Make("DL/" + name);
 
   auto reading = ReadFolder(dos, "C:\\DL");
   ASSERT_TRUE(reading.has_value());
   EXPECT_EQ(reading->hostFolder, Host("DL"));
-  EXPECT_EQ(reading->ownFiles, (std::vector<std::string>{".davazad-copy-" + gone + "-AAAAAA",
-                                                         ".davazad-new-" + alive + "-BBBBBB",
-                                                         ".davazad-pack-" + gone + "-FFFFFF"}));
+  EXPECT_EQ(reading->ownFiles,
+            (std::vector<std::string>{".davazad-copy-" + gone + "-AAAAAA", ".davazad-new-" + alive + "-BBBBBB",
+                                      ".davazad-pack-" + gone + "-FFFFFF"}));
   LeftoversRemoved removed;
   const auto cleared = RemoveDeadOwnFilesNamed(reading->hostFolder, reading->ownFiles, {}, removed);
-  EXPECT_EQ(cleared, (std::vector<std::string>{".davazad-copy-" + gone + "-AAAAAA", ".davazad-pack-" + gone + "-FFFFFF"}));
+  EXPECT_EQ(cleared,
+            (std::vector<std::string>{".davazad-copy-" + gone + "-AAAAAA", ".davazad-pack-" + gone + "-FFFFFF"}));
   ForgetEntries(*reading, cleared);
   NameFolderFiles(*reading);
   EXPECT_EQ(reading->ownFiles, std::vector<std::string>{".davazad-new-" + alive + "-BBBBBB"});

@@ -16,8 +16,10 @@ class UserLocale : public ::testing::Test {
     if (value) saved_ = value;
   }
   void TearDown() override {
-    if (saved_) ::setenv("LC_ALL", saved_->c_str(), 1);
-    else ::unsetenv("LC_ALL");
+    if (saved_)
+      ::setenv("LC_ALL", saved_->c_str(), 1);
+    else
+      ::unsetenv("LC_ALL");
   }
   std::optional<std::string> saved_;
 };
@@ -36,7 +38,12 @@ TEST_F(UserLocale, EveryCp437TextComesBackByteForByte) {
     ::setenv("LC_ALL", locale, 1);
     ConvertedText out = Cp437ToLocale(EveryByte());
     ASSERT_TRUE(out.text) << locale;
-    EXPECT_EQ(Cp437ToLocale("Gr\x94\xe1" "e\r\n\t\x01").text, "Gr\xc3\xb6\xc3\x9f" "e\r\n\t\x01") << locale;
+    EXPECT_EQ(Cp437ToLocale("Gr\x94\xe1"
+                            "e\r\n\t\x01")
+                  .text,
+              "Gr\xc3\xb6\xc3\x9f"
+              "e\r\n\t\x01")
+        << locale;
     ConvertedText back = LocaleToCp437(*out.text);
     ASSERT_TRUE(back.text) << locale;
     EXPECT_EQ(*back.text, EveryByte()) << locale;
@@ -50,7 +57,7 @@ TEST_F(UserLocale, TheFirstCharacterCp437LacksIsNamed) {
     char32_t missing;
   } cases[] = {
       {"5 \xe2\x82\xac und \xc5\x93", 0x20AC},  // the euro sign before an oe ligature
-      {"kaputt \xff\xfe", 0xFFFD},               // bytes that are no UTF-8 character
+      {"kaputt \xff\xfe", 0xFFFD},              // bytes that are no UTF-8 character
   };
   for (const Case& c : cases) {
     ConvertedText back = LocaleToCp437(c.text);

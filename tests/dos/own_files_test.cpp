@@ -26,11 +26,11 @@ long GonePid() {
 TEST(OwnFiles, TheOwnerIsReadBackFromTheProgramsOwnNamesOnly) {
   EXPECT_EQ(OwnFileName("copy", 4711, "aB3xYz"), ".davazad-copy-4711-aB3xYz");
   EXPECT_EQ(OwnFileOwner(OwnFileName("new", 4194304, "000000")), 4194304);
-  for (const char* other : {"SPIEL.ZIP", ".davazad-copy-", ".davazad-copy-4711", ".davazad-copy-4711-aB3xY",
-                            ".davazad-copy-4711-aB3xYz1", ".davazad-copy-4711-aB3x.z", ".davazad-copy-0-aB3xYz",
-                            ".davazad-copy-0471-aB3xYz", ".davazad-copy--471-aB3xYz", ".davazad-copy-x-aB3xYz",
-                            ".davazad--4711-aB3xYz", ".davazad-Copy-4711-aB3xYz", ".SPIEL.ZIP.123456.new",
-                            ".davazad-copy-99999999999999999999-aB3xYz"})
+  for (const char* other :
+       {"SPIEL.ZIP", ".davazad-copy-", ".davazad-copy-4711", ".davazad-copy-4711-aB3xY", ".davazad-copy-4711-aB3xYz1",
+        ".davazad-copy-4711-aB3x.z", ".davazad-copy-0-aB3xYz", ".davazad-copy-0471-aB3xYz", ".davazad-copy--471-aB3xYz",
+        ".davazad-copy-x-aB3xYz", ".davazad--4711-aB3xYz", ".davazad-Copy-4711-aB3xYz", ".SPIEL.ZIP.123456.new",
+        ".davazad-copy-99999999999999999999-aB3xYz"})
     EXPECT_FALSE(OwnFileOwner(other).has_value()) << other;
 }
 
@@ -48,8 +48,8 @@ TEST(OwnFiles, LeftoversOfGoneRunsAreRemovedAndNothingElse) {
   const std::string liveWork = base / ("davazad-" + std::to_string(alive) + "-Zz99Yy");
   fs::create_directory(liveWork);
   WriteFileBytes(liveWork + "/files", board / "desc.sdi" + "\n");
-  const std::string keep[] = {board / "filecfg.pro", board / OwnFileName("new", alive, "AAAAAA"),
-                              area / "FILE.BBS", area / ".davazad-copy-x-AAAAAA", board / "desc.sdi"};
+  const std::string keep[] = {board / "filecfg.pro", board / OwnFileName("new", alive, "AAAAAA"), area / "FILE.BBS",
+                              area / ".davazad-copy-x-AAAAAA", board / "desc.sdi"};
   const std::string drop[] = {board / OwnFileName("new", gone, "BBBBBB"), board / OwnFileName("lnk", gone, "CCCCCC"),
                               area / OwnFileName("copy", gone, "DDDDDD"), area / OwnFileName("probe", gone, "EEEEEE"),
                               board / "FILE_ID.DIZ"};

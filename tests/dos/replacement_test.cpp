@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/dos/dos_fs_support.h"
 #include "dos/dos_identity.h"
 #include "dos/dos_replacement.h"
 #include "dos/dos_work.h"
+#include "tests/dos/dos_fs_support.h"
 
 using Replacement = MappedDrive;
 
@@ -103,8 +103,10 @@ TEST_F(Replacement, AFileChangedMeanwhileIsLeftAlone) {
     if (c.namesTheVersionRead) Make("table", "old plus an area");  // before the rewrite began
     ReplacementFile file;
     ASSERT_TRUE(file.Open(dos, "C:\\TABLE")) << c.name;
-    if (c.namesTheVersionRead) file.KeepUnchangedSince(read);
-    else Make("table", "old plus an area");
+    if (c.namesTheVersionRead)
+      file.KeepUnchangedSince(read);
+    else
+      Make("table", "old plus an area");
     ASSERT_TRUE(file.Write("new")) << c.name;
     if (c.namesTheVersionRead) {
       EXPECT_FALSE(c.withBackup ? file.CommitWithBackup("C:\\TABLE.SIK") : file.Commit()) << c.name;

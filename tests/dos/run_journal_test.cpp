@@ -48,7 +48,8 @@ TEST(RunJournal, ATornOrDamagedRecordEndsTheJournal) {
       damaged[at] = damage;
       const auto records = ReadJournalText(damaged);
       ASSERT_TRUE(records.has_value());
-      const std::size_t record = std::count(text.begin() + static_cast<long>(header), text.begin() + static_cast<long>(at), '\n');
+      const std::size_t record =
+          std::count(text.begin() + static_cast<long>(header), text.begin() + static_cast<long>(at), '\n');
       EXPECT_EQ(records->size(), record) << at;
     }
   }

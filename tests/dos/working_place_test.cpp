@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "dos/dos_drives.h"
-#include "dos/failure.h"
 #include "dos/dos_world.h"
+#include "dos/failure.h"
 #include "support/headless.h"
 
 namespace {

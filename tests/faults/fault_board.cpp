@@ -48,7 +48,8 @@ void File(const std::string& path, const std::string& bytes) {
 std::string MessageAreas() {
   std::vector<std::string> records;
   const char* names[] = {"Technik", "Allgemein", "", "Spiele", "Basar"};
-  for (int k = 0; k < 5; ++k) records.push_back(fixture::MessageAreaRecord({static_cast<std::int16_t>(k + 1), names[k]}));
+  for (int k = 0; k < 5; ++k)
+    records.push_back(fixture::MessageAreaRecord({static_cast<std::int16_t>(k + 1), names[k]}));
   return fixture::Concat(records);
 }
 
@@ -68,8 +69,8 @@ FaultBoard::FaultBoard(const std::string& root, const std::string& work) : root(
   File(c + "/PROG/BOXINFO.TXT", "Die Box\r\n");
   // Not in name order, so that the sort has work.
   WriteAreaTable(c + "/PB/filecfg.pro", {{"Spiele", "C:\\PB\\SPIELE.BBS", "C:\\DL\\SPIELE"},
-                                        {"Tools", "C:\\PB\\TOOLS.BBS", "C:\\DL\\TOOLS"},
-                                        {"Archiv", "C:\\PB\\ARCHIV.BBS", "C:\\DL\\ARCHIV"}});
+                                         {"Tools", "C:\\PB\\TOOLS.BBS", "C:\\DL\\TOOLS"},
+                                         {"Archiv", "C:\\PB\\ARCHIV.BBS", "C:\\DL\\ARCHIV"}});
   File(c + "/PB/msgareas.pb", MessageAreas());
   File(c + "/PB/SPIELE.BBS", "SPIEL.ZIP Ein Spiel\r\n+Zeile zwei\r\nANDERE.ZIP Anderes\r\n");
   File(c + "/PB/TOOLS.BBS", "TOOL.ZIP Werkzeug\r\n");
@@ -91,8 +92,8 @@ HeadlessRun FaultBoard::Run(const std::string& keys, const std::vector<std::stri
                             const std::vector<std::string>& arguments,
                             const std::function<void(int pid)>& whileRunning) const {
   HeadlessOptions options;
-  options.environment = {{"DAVAZAD_DRIVES", "C=" + c + ";F=" + cd}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"},
-                         {"TMPDIR", work}};
+  options.environment = {
+      {"DAVAZAD_DRIVES", "C=" + c + ";F=" + cd}, {"ZEP", "C:\\PROG"}, {"PB", "C:\\PB"}, {"TMPDIR", work}};
   options.workingDirectory = c + "/PROG";
   options.wrapper = wrapper;
   options.arguments = arguments;

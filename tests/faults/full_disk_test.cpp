@@ -1,8 +1,8 @@
 // Each writing operation with the whole board on a small tmpfs that is full but
 // for a little slack: nothing torn, the old files intact, and after the next
 // start (with room again) none of the program's own files left.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>

@@ -59,8 +59,7 @@ void CheckAfterCut(const FaultBoard& board, const UncutRun& uncut, const Operati
   ++tally.checked;
   auto check = [&](const Snapshot& files, const char* when) {
     std::vector<std::string> faults = TornFiles(uncut.old, uncut.fresh, files, operation.alsoAs);
-    for (const std::string& lost : LostFiles(uncut.old, uncut.fresh, files, operation.alsoAs))
-      faults.push_back(lost);
+    for (const std::string& lost : LostFiles(uncut.old, uncut.fresh, files, operation.alsoAs)) faults.push_back(lost);
     for (const std::string& fault : faults) ADD_FAILURE() << label << " " << when << ": " << fault;
     return !faults.empty();
   };

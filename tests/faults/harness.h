@@ -18,9 +18,9 @@ std::optional<std::string> MissingForFaults();
 
 // An operation run once whole on a fresh board under strace.
 struct UncutRun {
-  Snapshot old;    // the board before
-  Snapshot fresh;  // the board after
-  std::string log;  // strace's log of the calls traced
+  Snapshot old;                      // the board before
+  Snapshot fresh;                    // the board after
+  std::string log;                   // strace's log of the calls traced
   std::vector<std::string> folders;  // the board's root and its TMPDIR, as the log names them
   HeadlessRun run;
 };

@@ -3,13 +3,13 @@
 // openat, rename and unlink. The program does not crash, ends normally or
 // through its failure path with a notice, and every file is old or new.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
-#include "faults/harness.h"
 #include "dos/exit_status.h"
+#include "faults/harness.h"
 
 namespace faults {
 namespace {
@@ -43,8 +43,9 @@ class InjectedErrors : public ::testing::TestWithParam<Operation> {};
 TEST_P(InjectedErrors, NoCrashANoticeAndEveryFileOldOrNew) {
   if (const auto missing = MissingForFaults()) GTEST_SKIP() << *missing;
   const Operation& operation = GetParam();
-  const UncutRun uncut = RunUncut(operation, "write,pwrite64,fsync,fdatasync,close,openat,rename,renameat,"
-                                             "renameat2,unlink,unlinkat");
+  const UncutRun uncut = RunUncut(operation,
+                                  "write,pwrite64,fsync,fdatasync,close,openat,rename,renameat,"
+                                  "renameat2,unlink,unlinkat");
   ASSERT_TRUE(uncut.run.status == 0 || uncut.run.status == 3) << uncut.run.standardError;
   std::vector<std::string> errors;
   std::vector<CallPoint> candidates = Candidates(uncut, errors);
@@ -217,8 +218,8 @@ TEST(InjectedErrors, AListWhoseModeCannotBeSetIsNoMoreOpenThanBefore) {
   ASSERT_EQ(::chmod(source.c_str(), 0600), 0);
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   const std::string before = ReadFileBytes(source);
-  const HeadlessRun run = board.Run(move, {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fchmod,fchmodat",
-                                           "-e", "inject=fchmod,fchmodat:error=EPERM"});
+  const HeadlessRun run = board.Run(move, {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fchmod,fchmodat", "-e",
+                                           "inject=fchmod,fchmodat:error=EPERM"});
   EXPECT_TRUE(run.status == 0 || run.status == 3) << run.standardError;
   EXPECT_NE(ReadFileBytes(source), before) << "the move did not rewrite the list";
   EXPECT_EQ(std::filesystem::status(source).permissions(),

@@ -28,8 +28,8 @@ TEST_P(KillPoints, EveryFileIsOldOrNewAndTheNextStartClearsUp) {
   const std::vector<CallPoint> all = ChangingCalls(uncut.log, uncut.folders);
   ASSERT_FALSE(all.empty()) << uncut.log;
   const std::uint64_t seed = SeedFor(operation.name);
-  std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu file-changing calls\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(FaultSeed()), all.size());
+  std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu file-changing calls\n", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(FaultSeed()), all.size());
   Tally tally;
   for (const CallPoint& point : SampleWithJournal(all, PointBudget(40), seed)) {
     const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";
@@ -85,8 +85,8 @@ TEST_P(KilledClearUp, TheStartAfterAKilledClearUpStillPutsEverythingInOrder) {
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(FaultSeed()), clearUp.size());
   Tally tally;
   for (const CallPoint& point : Sample(clearUp, PointBudget(8), seed)) {
-    const std::string label = "the clear-up killed at " + point.syscall + " #" + std::to_string(point.ordinal) + " (" +
-                              point.line + ")";
+    const std::string label =
+        "the clear-up killed at " + point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";
     TempDir root, work;
     FaultBoard board(root.Path(), work.Path());
     board.Run(operation, InjectCommand(*midway, "signal=KILL"));

@@ -81,8 +81,8 @@ TEST_P(MultiFilePasses, EachFileIsInOnePlaceAndTheCommandAgainFinishesIt) {
   const std::vector<CallPoint> all = ChangingCalls(uncut.log, uncut.folders);
   ASSERT_FALSE(all.empty()) << uncut.log;
   const std::uint64_t seed = SeedFor(pass.operation.name);
-  std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu file-changing calls\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(FaultSeed()), all.size());
+  std::printf("seed %llu (DAVAZAD_FAULT_SEED=%llu), %zu file-changing calls\n", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(FaultSeed()), all.size());
   int tried = 0;
   for (const CallPoint& point : Sample(all, PointBudget(30), seed)) {
     const std::string label = point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";

@@ -48,8 +48,11 @@ TEST(PowerCut, AMovedFileIsWholeAndListedInOnePlace) {
     FaultBoard board(mountPoint, work.Path());
     ::sync();
     std::vector<std::string> wrapper;
-    if (!cut.empty()) wrapper = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=" +
-                                 cut.substr(0, cut.find(':')) + ":signal=KILL" + cut.substr(cut.find(':'))};
+    if (!cut.empty())
+      wrapper = {"strace", "-qq",
+                 "-o",     "/dev/null",
+                 "-e",     "trace=fsync",
+                 "-e",     "inject=" + cut.substr(0, cut.find(':')) + ":signal=KILL" + cut.substr(cut.find(':'))};
     board.Run(Move().keys, wrapper);
     // What reached the device, taken while the file system is still mounted.
     const std::string snapshot = place / "snapshot.img";
@@ -72,8 +75,8 @@ TEST(PowerCut, AMovedFileIsWholeAndListedInOnePlace) {
     }
     // No list names a file that is there but short or empty.
     for (const AreaPlace& area : AreaPlaces())
-      for (const std::string& name : files.contains(area.list) ? ListedNames(files.at(area.list))
-                                                               : std::vector<std::string>{}) {
+      for (const std::string& name :
+           files.contains(area.list) ? ListedNames(files.at(area.list)) : std::vector<std::string>{}) {
         const std::string path = area.folder + "/" + name;
         if (!files.contains(path)) continue;
         const auto original = old.find("c/DL/SPIELE/" + name);
@@ -115,8 +118,8 @@ TEST_P(PowerCuts, TheNextStartOnTheRepairedImagePutsEverythingInOrder) {
   Tally tally;
   for (const CallPoint& point : SampleWithJournal(all, PointBudget(3), seed))
     for (const char* when : {"error=EIO:signal=KILL", "signal=KILL"}) {  // before the flush, after it
-      const std::string label = std::string(when) + " at " + point.syscall + " #" + std::to_string(point.ordinal) +
-                                " (" + point.line + ")";
+      const std::string label =
+          std::string(when) + " at " + point.syscall + " #" + std::to_string(point.ordinal) + " (" + point.line + ")";
       TempDir place, work;
       const std::string image = place / "board.img", mountPoint = place / "mnt", copy = place / "copy.img";
       std::filesystem::create_directories(mountPoint);

@@ -25,9 +25,9 @@ struct Rewrite {
   const char* target;  // below the board's root
 };
 const Rewrite kRewrites[] = {
-    {"DeletePass", "c/PB/SPIELE.BBS"},       // a file list
-    {"FileAreaSort", "c/PB/filecfg.pro"},    // a table, with its backup
-    {"SetupSave", "c/PROG/davazad.cfg"},     // the settings
+    {"DeletePass", "c/PB/SPIELE.BBS"},     // a file list
+    {"FileAreaSort", "c/PB/filecfg.pro"},  // a table, with its backup
+    {"SetupSave", "c/PROG/davazad.cfg"},   // the settings
 };
 
 // The n-th quoted text of a logged call (0 = the first): a path it names.
@@ -106,8 +106,7 @@ TEST(SafeRewrite, AFolderFlushThatFailsAfterTheRenameIsReported) {
     FaultBoard board(root.Path(), work.Path());
     const HeadlessRun run = board.Run(operation, InjectCommand(*calls.folderFlushPoint, "error=EIO"));
     EXPECT_EQ(run.status, exit_status::kFailure) << rewrite.operation << ": " << run.standardError;
-    EXPECT_NE(run.standardError.find("Fehler 57"), std::string::npos) << rewrite.operation << ": "
-                                                                       << run.standardError;
+    EXPECT_NE(run.standardError.find("Fehler 57"), std::string::npos) << rewrite.operation << ": " << run.standardError;
   }
 }
 

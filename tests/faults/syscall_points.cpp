@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -23,13 +23,13 @@ std::vector<std::string> TraceCommand(const std::string& calls, const std::strin
 }
 
 std::vector<std::string> InjectCommand(const CallPoint& point, const std::string& what) {
-  return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + point.syscall,
-          "-e", "inject=" + point.syscall + ":" + what + ":when=" + std::to_string(point.ordinal)};
+  return {"strace", "-qq",
+          "-o",     "/dev/null",
+          "-e",     "trace=" + point.syscall,
+          "-e",     "inject=" + point.syscall + ":" + what + ":when=" + std::to_string(point.ordinal)};
 }
 
-std::vector<std::string> PauseCommand(const CallPoint& point) {
-  return InjectCommand(point, "signal=STOP");
-}
+std::vector<std::string> PauseCommand(const CallPoint& point) { return InjectCommand(point, "signal=STOP"); }
 
 namespace {
 
@@ -81,8 +81,7 @@ namespace {
 // Whether the call names a path below one of the folders; the working folder
 // strace shows beside AT_FDCWD does not count.
 bool NamesFolder(std::string line, const std::vector<std::string>& folders) {
-  for (std::size_t at; (at = line.find("AT_FDCWD<")) != std::string::npos;)
-    line.erase(at, line.find('>', at) + 1 - at);
+  for (std::size_t at; (at = line.find("AT_FDCWD<")) != std::string::npos;) line.erase(at, line.find('>', at) + 1 - at);
   for (const std::string& folder : folders)
     if (line.find(folder + "/") != std::string::npos || line.find(folder + ">") != std::string::npos) return true;
   return false;
@@ -136,7 +135,8 @@ std::vector<CallPoint> CallsOf(const std::string& logText, const std::vector<std
 
 std::uint64_t FaultSeed() {
   static const std::uint64_t seed = [] {
-    if (const char* text = std::getenv("DAVAZAD_FAULT_SEED"); text && *text) return static_cast<std::uint64_t>(std::strtoull(text, nullptr, 0));
+    if (const char* text = std::getenv("DAVAZAD_FAULT_SEED"); text && *text)
+      return static_cast<std::uint64_t>(std::strtoull(text, nullptr, 0));
     return (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   }();
   return seed;

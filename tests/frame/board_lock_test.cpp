@@ -13,12 +13,12 @@
 #include <regex>
 #include <thread>
 
+#include "dos/exit_status.h"
 #include "dos/run_journal.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
 #include "tests/probo/board_files.h"
-#include "dos/exit_status.h"
 
 TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   TestBoard board;
@@ -26,8 +26,8 @@ TEST(BoardLock, ASecondRunEndsAndAKilledRunLeavesTheBoardFree) {
   // The first run sits in its shell (Exit, D^os), which tells its parent's number.
   const std::string shell = scratch / "shell";
   const std::string marker = scratch / "pid";
-  WriteFileBytes(shell, "#!/bin/sh\necho $$ >" + marker + ".shell; echo $PPID >" + marker + ".tmp && mv " +
-                            marker + ".tmp " + marker + "\nexec sleep 60\n");
+  WriteFileBytes(shell, "#!/bin/sh\necho $$ >" + marker + ".shell; echo $PPID >" + marker + ".tmp && mv " + marker +
+                            ".tmp " + marker + "\nexec sleep 60\n");
   std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
   HeadlessOptions first = board.Options();
   first.environment["SHELL"] = shell;
@@ -63,11 +63,14 @@ TEST(BoardLock, AStartClearsWhatAKilledRunLeftBehind) {
   std::filesystem::create_directory(area);
   const std::string work = tmp / "davazad-999999999-Ab12Cd";
   std::filesystem::create_directory(work);
-  WriteFileBytes(board.prog + "/" + kJournalName,
-                 JournalText({RunRecord({999999999, "boot"}), {"work", {work}}, {"place", {area}}, {"place", {board.pb}},
-                              {"fixed", {board.prog + "/file_id.diz"}}}));
-  const std::string leftovers[] = {area + "/.davazad-copy-999999999-AAAAAA", board.pb + "/.davazad-new-999999999-BBBBBB",
-                                   board.prog + "/FILE_ID.DIZ", board.prog + "/" + kJournalName};
+  WriteFileBytes(board.prog + "/" + kJournalName, JournalText({RunRecord({999999999, "boot"}),
+                                                               {"work", {work}},
+                                                               {"place", {area}},
+                                                               {"place", {board.pb}},
+                                                               {"fixed", {board.prog + "/file_id.diz"}}}));
+  const std::string leftovers[] = {area + "/.davazad-copy-999999999-AAAAAA",
+                                   board.pb + "/.davazad-new-999999999-BBBBBB", board.prog + "/FILE_ID.DIZ",
+                                   board.prog + "/" + kJournalName};
   for (const auto& path : leftovers)
     if (!std::filesystem::exists(path)) WriteFileBytes(path, "x");
   WriteFileBytes(area + "/SPIEL.ZIP", "spiel");
@@ -115,26 +118,35 @@ std::vector<std::string> WithoutOverride() {
 
 // strace refusing the first call of the lock file with error.
 std::vector<std::string> Refusing(const TestBoard& board, const std::string& call, const std::string& error) {
-  return {"strace", "-f", "-qq", "-o", "/dev/null", "-P", board.prog + "/davazad.lck", "-e", "trace=" + call,
-          "-e", "inject=" + call + ":error=" + error + ":when=1"};
+  return {"strace",
+          "-f",
+          "-qq",
+          "-o",
+          "/dev/null",
+          "-P",
+          board.prog + "/davazad.lck",
+          "-e",
+          "trace=" + call,
+          "-e",
+          "inject=" + call + ":error=" + error + ":when=1"};
 }
 
 const LockFault kLockFaults[] = {
-    {"MissingProgramFolder", false,
-     [](TestBoard& board, HeadlessOptions&) { std::filesystem::remove_all(board.prog); },
+    {"MissingProgramFolder", false, [](TestBoard& board, HeadlessOptions&) { std::filesystem::remove_all(board.prog); },
      "lässt sich nicht anlegen: der Ordner PROG ist nicht vorhanden"},
     {"FileOfAnotherUser", true,
      [](TestBoard& board, HeadlessOptions& options) {
        WriteFileBytes(board.prog + "/davazad.lck", "4711\n");
        ASSERT_EQ(::chown((board.prog + "/davazad.lck").c_str(), 65534, 65534), 0);
-       std::filesystem::permissions(board.prog + "/davazad.lck", std::filesystem::perms::owner_read |
-                                                                      std::filesystem::perms::owner_write);
+       std::filesystem::permissions(board.prog + "/davazad.lck",
+                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
        options.wrapper = WithoutOverride();
      },
      "lässt sich nicht öffnen: keine Zugriffsrechte"},
     {"NoPermissionInTheFolder", false,
      [](TestBoard& board, HeadlessOptions& options) {
-       std::filesystem::permissions(board.prog, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+       std::filesystem::permissions(board.prog,
+                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
        options.wrapper = WithoutOverride();
      },
      "lässt sich nicht anlegen: keine Zugriffsrechte"},

@@ -18,8 +18,8 @@ TEST(Headless, DumpFileFormat) {
   std::string script = dir / "k";
   WriteFileBytes(script, "");
   std::string dumpPath = dir / "d";
-  std::string command = "cd " + dir.Path() + " && " + std::string(DAVAZAD_BINARY) + " --keys " + script + " --dump " + dumpPath +
-                        " >/dev/null 2>&1";
+  std::string command = "cd " + dir.Path() + " && " + std::string(DAVAZAD_BINARY) + " --keys " + script + " --dump " +
+                        dumpPath + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 3);
   std::string text = ReadFileBytes(dumpPath);

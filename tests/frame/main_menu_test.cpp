@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 
+#include "dos/dos_world.h"
 #include "frame/program_screens.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
 #include "tests/screen/dumping_script.h"
-#include "dos/dos_world.h"
 
 namespace {
 
@@ -30,10 +30,18 @@ TEST(MainMenu, MenuCodes) {
     std::string keys;
     int code;
   } cases[] = {
-      {"f<Return>", 11}, {"fb", 12},        {"fa", 13},       {"fe", 14},
-      {"m<Return>", 21}, {"ma", 21},        {"dt", 31},       {"ds", 32},
-      {"d<End><Return>", 33},               {"<Esc>f<Esc>m<Return>", 21},
-      {"e<Right>b", 12}, {"ed<Home>o<Esc>f<Return>", 11},
+      {"f<Return>", 11},
+      {"fb", 12},
+      {"fa", 13},
+      {"fe", 14},
+      {"m<Return>", 21},
+      {"ma", 21},
+      {"dt", 31},
+      {"ds", 32},
+      {"d<End><Return>", 33},
+      {"<Esc>f<Esc>m<Return>", 21},
+      {"e<Right>b", 12},
+      {"ed<Home>o<Esc>f<Return>", 11},
   };
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
@@ -54,8 +62,7 @@ TEST(MainMenu, ProgramEndThroughTheExitScreen) {
     EXPECT_EQ(AttributeAt(12, 40), 0x07) << keys;
     const std::vector<ScreenDump> dumps = script.Dumps();
     ASSERT_EQ(dumps.size(), 2u) << keys;
-    EXPECT_EQ(dumps[0].Text(10, 21, 39), std::string(11, ' ') + "Thank's for using" + std::string(11, ' '))
-        << keys;
+    EXPECT_EQ(dumps[0].Text(10, 21, 39), std::string(11, ' ') + "Thank's for using" + std::string(11, ' ')) << keys;
   }
 }
 
@@ -86,7 +93,10 @@ TEST(MainMenu, ShellReturnsToTheSavedScreenAndTheMenu) {
   UseScriptKeys("eo<Esc>");
   const ScreenArray mainScreen = PrepareMainScreen();
   int status = ExitStatusOf([&] { MainMenu(dos, mainScreen); });
-  if (oldShell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
+  if (oldShell)
+    setenv("SHELL", savedShell.c_str(), 1);
+  else
+    unsetenv("SHELL");
   EXPECT_EQ(status, 3);  // the script ran out in the menu after the shell
   for (int offset = 160; offset < 4000; ++offset)
     ASSERT_EQ(TheScreen().Byte(offset), mainScreen[static_cast<std::size_t>(offset)]) << offset;

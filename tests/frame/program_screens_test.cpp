@@ -33,8 +33,8 @@ TEST(MainScreen, WholeScreenAndAttributes) {
       if (row == 2 || row == 24) glyph = "▄", attribute = 0x78;
       if (row >= 3 && row <= 23) glyph = "▒", attribute = 0x7F;
       bool inBox = row >= 19 && row <= 21 && column >= 59 && column <= 75;
-      bool shadow = (row >= 20 && row <= 22 && (column == 76 || column == 77)) ||
-                    (row == 22 && column >= 61 && column <= 77);
+      bool shadow =
+          (row >= 20 && row <= 22 && (column == 76 || column == 77)) || (row == 22 && column >= 61 && column <= 77);
       if (inBox) attribute = row == 20 && column >= 61 && column <= 73 ? 0x7F : 0x70;
       if (shadow) attribute = 0x07;
       if (row == 1 || row == 25) continue;

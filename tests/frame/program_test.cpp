@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <regex>
 
+#include "dos/exit_status.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "support/test_board.h"
-#include "dos/exit_status.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +69,8 @@ TEST(Program, StatisticsCommandLine) {
     std::vector<std::string> arguments;
     bool statisticsOnly;
   } cases[] = {
-      {{"STATI"}, true},  {{"stati"}, true},         {{"   StAtI"}, true},
-      {{"STATI "}, false}, {{"STATI", "X"}, false}, {{"STAT"}, false}, {{"STATIX"}, false},
+      {{"STATI"}, true},       {{"stati"}, true}, {{"   StAtI"}, true}, {{"STATI "}, false},
+      {{"STATI", "X"}, false}, {{"STAT"}, false}, {{"STATIX"}, false},
   };
   Board board;
   for (const auto& c : cases) {
@@ -124,17 +124,16 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
   std::string rule39;
   for (int i = 0; i < 39; ++i) rule39 += "─";
   const std::string side = "║" + std::string(39, ' ') + "║";
-  const std::vector<std::string> window = {"╓" + rule39 + "╖", side, "║    " + std::string(kErrorText) + "    ║",
-                                           side, "╙" + rule39 + "╜"};
+  const std::vector<std::string> window = {"╓" + rule39 + "╖", side, "║    " + std::string(kErrorText) + "    ║", side,
+                                           "╙" + rule39 + "╜"};
   for (int row = 1; row <= 25; ++row) {
     const bool windowRow = row >= 10 && row <= 14;
-    EXPECT_EQ(screen.Text(row, 1, 80), windowRow ? std::string(19, ' ') + window[row - 10] + std::string(20, ' ')
-                                                 : std::string(80, ' '))
+    EXPECT_EQ(screen.Text(row, 1, 80),
+              windowRow ? std::string(19, ' ') + window[row - 10] + std::string(20, ' ') : std::string(80, ' '))
         << row;
     for (int column = 1; column <= 80; ++column) {
       int expected = 0x07;
-      if (windowRow && column >= 20 && column <= 60)
-        expected = row == 12 && column >= 25 && column <= 55 ? 0x79 : 0x7D;
+      if (windowRow && column >= 20 && column <= 60) expected = row == 12 && column >= 25 && column <= 55 ? 0x79 : 0x7D;
       ASSERT_EQ(screen.Attribute(row, column), expected) << row << "," << column;
     }
   }
@@ -151,7 +150,8 @@ TEST(Program, UnanticipatedFailureIsLoggedAndShown) {
                                std::regex("Datum : ([0-9.]{10}) Zeit: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n"
                                           "Fehler: Nr  (57|70)  Ln  [0-9]+ \r\n"
                                           // What failed, where and why, for the administrator.
-                                          "Grund : Fehler (57|70) beim (Lesen|\x99" "ffnen) von C:\\\\PROG\\\\davazad.cfg "
+                                          "Grund : Fehler (57|70) beim (Lesen|\x99"
+                                          "ffnen) von C:\\\\PROG\\\\davazad.cfg "
                                           "\\(/[^)]*/PROG/davazad.cfg\\): [^\r\n]+\r\n")))
       << rest;
   EXPECT_TRUE(parts[1] == before || parts[1] == after) << parts[1];

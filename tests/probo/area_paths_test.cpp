@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "tests/probo/board_files.h"
-#include "support/headless.h"
 #include "dos/exit_status.h"
+#include "support/headless.h"
+#include "tests/probo/board_files.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,8 @@ struct Board {
   explicit Board(const BadPath& bad) {
     for (const char* d : {"PROG", "PB", "DL/GUT"}) fs::create_directories(root / d);
     WriteFileBytes(root / "PROG/davazad.cfg", "C:\\COPY\\\r\n\r\n1\r\n\r\n\r\n");
-    WriteAreaTable(root / "PB/filecfg.pro", {{"Gut", "C:\\PB\\GUT.BBS", "C:\\DL\\GUT"}, {"Schlecht", bad.list, bad.download}});
+    WriteAreaTable(root / "PB/filecfg.pro",
+                   {{"Gut", "C:\\PB\\GUT.BBS", "C:\\DL\\GUT"}, {"Schlecht", bad.list, bad.download}});
     WriteFileBytes(root / "PB/GUT.BBS", "SPIEL.ZIP Ein Spiel\r\n");
     WriteFileBytes(root / "DL/GUT/SPIEL.ZIP", "spiel");
   }

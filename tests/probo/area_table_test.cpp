@@ -5,9 +5,9 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_records.h"
 #include "dos/dos_text.h"
-#include "tests/probo/board_files.h"
-#include "support/headless.h"
 #include "dos/dos_world.h"
+#include "support/headless.h"
+#include "tests/probo/board_files.h"
 
 namespace {
 

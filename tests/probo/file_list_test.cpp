@@ -8,9 +8,9 @@
 #include "dos/dos_drives.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
 #include "support/headless.h"
-#include "dos/dos_world.h"
 
 namespace {
 
@@ -60,28 +60,38 @@ TEST_F(FileListTest, ReadingRulesOfTheListText) {
     std::vector<std::string> first;
   };
   std::vector<Case> cases = {
-      {"CR LF and CR end lines, last line without end", "A.ZIP a\r\nB.ZIP b\rC.ZIP c", {"A.ZIP a", "B.ZIP b", "C.ZIP c", ""}},
+      {"CR LF and CR end lines, last line without end",
+       "A.ZIP a\r\nB.ZIP b\rC.ZIP c",
+       {"A.ZIP a", "B.ZIP b", "C.ZIP c", ""}},
       {"a lone LF belongs to the line", "A.ZIP a\nx\r\n", {"A.ZIP a\nx", ""}},
       {"zero bytes are dropped", std::string("A.Z\0IP a\r\n", 10), {"A.ZIP a", ""}},
-      {"Ctrl-Z ends the text", "A.ZIP a\r\n\x1a" "B.ZIP b\r\n", {"A.ZIP a", ""}},
+      {"Ctrl-Z ends the text",
+       "A.ZIP a\r\n\x1a"
+       "B.ZIP b\r\n",
+       {"A.ZIP a", ""}},
       {"Ctrl-Z inside a line ends it", "A.ZIP a\r\nB.ZIP\x1a b\r\n", {"A.ZIP a", "B.ZIP", ""}},
       {"a last line of zero bytes is no line", std::string("A.ZIP a\r\n\0\0", 11), {"A.ZIP a", ""}},
       {"a line of zero bytes with an end is a line", std::string("\0\rA.ZIP a", 9), {"", "A.ZIP a", ""}},
-      {"zero bytes beyond a block before the text", std::string(10000, '\0') + "A.ZIP a\r\nB.ZIP b",
+      {"zero bytes beyond a block before the text",
+       std::string(10000, '\0') + "A.ZIP a\r\nB.ZIP b",
        {"A.ZIP a", "B.ZIP b", ""}},
-      {"a CR LF split between two reads of the list", std::string(131071, 'x') + "\r\nB.ZIP b",
+      {"a CR LF split between two reads of the list",
+       std::string(131071, 'x') + "\r\nB.ZIP b",
        {std::string(160, 'x'), "B.ZIP b", ""}},
-      {"zero bytes filling a read and a last line after them", std::string(131072, '\0') + "A.ZIP a",
-       {"A.ZIP a", ""}},
+      {"zero bytes filling a read and a last line after them", std::string(131072, '\0') + "A.ZIP a", {"A.ZIP a", ""}},
       {"a line longer than a block is cut, the next follows",
-       "A.ZIP " + std::string(200000, 'a') + "\r\nB.ZIP b\r\n", {"A.ZIP " + std::string(154, 'a'), "B.ZIP b", ""}},
+       "A.ZIP " + std::string(200000, 'a') + "\r\nB.ZIP b\r\n",
+       {"A.ZIP " + std::string(154, 'a'), "B.ZIP b", ""}},
   };
   // A Ctrl-Z deep in a long list ends it there too.
   std::string many;
   for (int i = 0; i < 3000; ++i) many += "A.ZIP a\r\n";
   std::vector<std::string> manyLines(3000, "A.ZIP a");
   manyLines.push_back("");
-  cases.push_back({"Ctrl-Z after thousands of lines", many + "\x1a" "B.ZIP b\r\n", manyLines});
+  cases.push_back({"Ctrl-Z after thousands of lines",
+                   many + "\x1a"
+                          "B.ZIP b\r\n",
+                   manyLines});
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Load(c.text);
     for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(lines.at(i), c.first[i]) << c.name;
@@ -123,7 +133,11 @@ TEST_F(FileListTest, AppendCreatesTheListAndNeverGluesLines) {
       {"Ctrl-Z with bytes behind it", "A.ZIP a\r\n\x1a\r\nALT.ZIP x\r\n",
        "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\nALT.ZIP x\r\n"},
       {"Ctrl-Z inside the last line", "A.ZIP a\x1a\r\n", "A.ZIP a\r\nNEU.ZIP neu\r\n+zwei\r\n\x1a\r\n"},
-      {"list that starts with Ctrl-Z", "\x1a" "ALT.ZIP x\r\n", "NEU.ZIP neu\r\n+zwei\r\n\x1a" "ALT.ZIP x\r\n"},
+      {"list that starts with Ctrl-Z",
+       "\x1a"
+       "ALT.ZIP x\r\n",
+       "NEU.ZIP neu\r\n+zwei\r\n\x1a"
+       "ALT.ZIP x\r\n"},
       {"last line ends in a lone LF", "A.ZIP a\n", "A.ZIP a\n\r\nNEU.ZIP neu\r\n+zwei\r\n"},
       {"zero bytes after the last line end", std::string("A.ZIP a\r\n\0\0", 11),
        std::string("A.ZIP a\r\n\0\0", 11) + "NEU.ZIP neu\r\n+zwei\r\n"},
@@ -164,7 +178,8 @@ TEST_F(FileListTest, TheViewFindsEveryLineInAnyOrder) {
   std::string text;
   const std::vector<std::size_t> splits = {16384, 131072, 147456, 262144};
   for (int i = 0; text.size() < 300000; ++i) {
-    std::string line = "F" + std::to_string(i) + ".ZIP " + std::string(static_cast<std::size_t>(i * 37 % 190), 'a' + i % 26);
+    std::string line =
+        "F" + std::to_string(i) + ".ZIP " + std::string(static_cast<std::size_t>(i * 37 % 190), 'a' + i % 26);
     if (i % 11 == 0) line = "";
     if (i % 13 == 0) line += std::string("\0x\ny", 4);
     for (std::size_t split : splits)
@@ -234,7 +249,9 @@ TEST_F(ListRewriteTest, EveryOtherLineIsWrittenBackByteForByte) {
   };
   const std::vector<Case> cases = {
       {"a line longer than 160", longLine + "B.ZIP b\r\n"},
-      {"text behind a Ctrl-Z", "B.ZIP b\r\n\x1a" "ALT.ZIP versteckt\r\n"},
+      {"text behind a Ctrl-Z",
+       "B.ZIP b\r\n\x1a"
+       "ALT.ZIP versteckt\r\n"},
       {"Linux line ends", linuxLines},
       {"zero bytes, a lone CR, no last line end", std::string("B.Z\0IP b\rC.ZIP c\r\n\0\0D.ZIP d", 27)},
   };
@@ -259,8 +276,7 @@ TEST_F(ListRewriteTest, ALoneCrBeforeALineFeedKeepsAnEmptyLineBetween) {
       {"a blank line between", "SPIEL.ZIP x\r\r\n\nL.ARJ y\r\n", 0, "SPIEL.ZIP x\r\r\n\nL.ARJ y\r\n"},
       {"blanks between", "SPIEL.ZIP x\r   \r\n\nL.ARJ y\r\n", 0, "SPIEL.ZIP x\r   \r\n\nL.ARJ y\r\n"},
       {"a deleted line between", "A.ZIP a\rWEG.ZIP weg\r\n\nB.ZIP b\r\n", 2, "A.ZIP a\r\r\n\nB.ZIP b\r\n"},
-      {"a deleted and a blank line", "A.ZIP a\rWEG.ZIP weg\r\n  \r\n\nB.ZIP b\r\n", 2,
-       "A.ZIP a\r  \r\n\nB.ZIP b\r\n"},
+      {"a deleted and a blank line", "A.ZIP a\rWEG.ZIP weg\r\n  \r\n\nB.ZIP b\r\n", 2, "A.ZIP a\r  \r\n\nB.ZIP b\r\n"},
       {"no line feed after", "A.ZIP a\rWEG.ZIP weg\r\nB.ZIP b\r\n", 2, "A.ZIP a\rB.ZIP b\r\n"},
   };
   for (const Case& c : cases) {
@@ -304,7 +320,8 @@ TEST_F(ListRewriteTest, AListThatCannotBeWrittenAsItWasIsLeftAlone) {
     ListWrite result;
   };
   const std::vector<Case> cases = {
-      {"a line changed since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\nB.ZIP anders\r\n", ListWrite::kChanged},
+      {"a line changed since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\nB.ZIP anders\r\n",
+       ListWrite::kChanged},
       {"a line gone since loading", "WEG.ZIP weg\r\nB.ZIP b\r\n", "WEG.ZIP weg\r\n", ListWrite::kChanged},
   };
   for (const Case& c : cases) {

@@ -47,8 +47,9 @@ TEST(OperationJournal, AJournalThatCannotBeWrittenStopsEveryOperationBeforeItsFi
   // with that cause, before anything is changed.
   HeadlessRun run = RunHeadless("fb<Return><Del><Return><dump>x<Esc>Q", b.board.Options());
   EXPECT_EQ(run.status, 74) << run.standardError;
-  EXPECT_NE(run.standardError.find(b.board.prog + "/" + kJournalName + " kann nicht gelesen werden: ist ein Verzeichnis"),
-            std::string::npos)
+  EXPECT_NE(
+      run.standardError.find(b.board.prog + "/" + kJournalName + " kann nicht gelesen werden: ist ein Verzeichnis"),
+      std::string::npos)
       << run.standardError;
   EXPECT_NE(run.standardError.find("das Journal " + b.board.prog + "/" + kJournalName +
                                    " läßt sich nicht schreiben: ist ein Verzeichnis"),
@@ -104,8 +105,9 @@ TEST(OperationJournal, AnyStartFinishesOrUndoesWhatAKilledRunLeft) {
                                 {"begin", {"1", "delete"}},
                                 {"hold", {"1", b.board.root / "DL/SPIEL.ZIP", held, b.list, "SPIEL.ZIP Ein Spiel"}},
                                 {"begin", {"2", "import"}},
-                                {"import", {"2", b.board.root / "CD/NEU.TXT", copy, std::to_string(st.st_dev),
-                                            std::to_string(st.st_ino), b.list, "NEU.TXT Neu\r\n", "0"}}}));
+                                {"import",
+                                 {"2", b.board.root / "CD/NEU.TXT", copy, std::to_string(st.st_dev),
+                                  std::to_string(st.st_ino), b.list, "NEU.TXT Neu\r\n", "0"}}}));
     const HeadlessRun run = RunHeadless("", b.board.Options(start));
     EXPECT_EQ(run.status, start.empty() ? 3 : 0) << run.standardError << run.standardOutput;
     EXPECT_EQ(ReadFileBytes(b.board.root / "DL/SPIEL.ZIP"), "spiel");

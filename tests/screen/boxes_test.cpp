@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/console.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 #include "support/in_process.h"
+#include "terminal/console.h"
 #include "tests/screen/dumping_script.h"
 
 namespace {
@@ -52,8 +52,8 @@ TEST(MessageBox, KindsPromptsAndAnswers) {
     int answer = -1;
     MessageBox(c.kind, answer, "Erste Zeile", "", "Dritte");
     EXPECT_EQ(answer, c.answer) << "kind " << c.kind << " keys " << c.keys;
-    ExpectBoxRows({kSide, Centred("Erste Zeile"), kSide, Centred("Dritte"), kSide,
-                   c.prompt.empty() ? kSide : Centred(c.prompt)});
+    ExpectBoxRows(
+        {kSide, Centred("Erste Zeile"), kSide, Centred("Dritte"), kSide, c.prompt.empty() ? kSide : Centred(c.prompt)});
     EXPECT_EQ(AttributeAt(10, 35), 0x3F);
     EXPECT_EQ(AttributeAt(10, 34), 0x30);
     EXPECT_EQ(AttributeAt(9, 20), 0x30);

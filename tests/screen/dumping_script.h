@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "support/headless.h"
 #include "terminal/cell_screen.h"
 #include "terminal/console.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
-#include "support/headless.h"
 
 class DumpingScript {
  public:

@@ -6,17 +6,17 @@
 #include <optional>
 #include <variant>
 
-#include "features/import/import_save.h"
-#include "terminal/cell_screen.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
-#include "terminal/key_script.h"
-#include "terminal/script_console.h"
-#include "screen/text_screen.h"
+#include "dos/dos_world.h"
+#include "features/import/import_save.h"
 #include "features/setup/setup_form.h"
+#include "screen/text_screen.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/dos_world.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST(FormEditor, EditingKeysChangeTheFieldOnScreenAndInTheTable) {
     const char* name;
     const char* config;  // lines of davazad.cfg
     const char* keys;
-    int field;           // the field to look at
-    std::string value;   // its value in the table afterwards (without padding)
+    int field;          // the field to look at
+    std::string value;  // its value in the table afterwards (without padding)
   } cases[] = {
       {"typing overwrites", "ABCDEF\r\n", "xy<Esc>", 1, "xyCDEF\\"},
       {"insert shifts right", "ABCDEF\r\n", "<Ins>xy<Esc>", 1, "xyABCDEF\\"},
@@ -115,8 +115,8 @@ TEST(FormEditor, RefusedMovesBeepAndChangeNothing) {
     const char* keys;
     int beeps;
   } cases[] = {
-      {"<Backspace><Esc>", 1}, {"<Left><Esc>", 1}, {"<C-End><Right><Esc>", 1}, {"<F1><S-F3><Esc>", 2},
-      {"<Right><Left><Esc>", 0},
+      {"<Backspace><Esc>", 1}, {"<Left><Esc>", 1},        {"<C-End><Right><Esc>", 1},
+      {"<F1><S-F3><Esc>", 2},  {"<Right><Left><Esc>", 0},
   };
   for (const auto& c : cases) {
     FormRun run = RunSetupEditor(dos, std::string("ABC\\\r\n"), c.keys);
@@ -207,12 +207,12 @@ TEST(FormEditor, ImportCommitWithoutSaveReturnsNotStored) {
   for (const auto& c : cases) {
     UseScriptKeys(c.keys);
     std::string file = c.file;
-    Form form{.values = std::vector<std::string>(8),
-              .fields = {{12, 19, 40}, {13, 19, 40}, {14, 19, 40}, {15, 19, 40}, {16, 19, 40}, {17, 19, 40},
-                         {18, 19, 40}},
-              .commit = [&](std::vector<std::string>& lines, int n) {
-                return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", lines, n);
-              }};
+    Form form{
+        .values = std::vector<std::string>(8),
+        .fields = {{12, 19, 40}, {13, 19, 40}, {14, 19, 40}, {15, 19, 40}, {16, 19, 40}, {17, 19, 40}, {18, 19, 40}},
+        .commit = [&](std::vector<std::string>& lines, int n) {
+          return CommitImport(dos, file, "C:\\FILES\\", "C:\\FILES\\FILE.BBS", lines, n);
+        }};
     const int status = c.atOnce ? form.commit(form.values, 7) : EditForm(form);
     EXPECT_EQ(status, c.status) << c.file;
     // Without the form nothing is drawn (row 18 lies below the save's notice box);

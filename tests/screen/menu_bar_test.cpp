@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "frame/main_menu.h"
-#include "terminal/console.h"
 #include "frame/program_screens.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
+#include "terminal/console.h"
 #include "tests/screen/dumping_script.h"
 
 namespace {
@@ -91,8 +91,7 @@ TEST(MenuBar, PullDownGeometryAndEscRestores) {
     for (int i = 0; i < width; ++i) horizontal += "─";
     EXPECT_EQ(open.Text(2, c.left, width + 2), "┌" + horizontal + "┐") << c.keys;
     EXPECT_EQ(open.Text(c.bottom, c.left, width + 2), "└" + horizontal + "┘") << c.keys;
-    EXPECT_EQ(open.Text(3, c.left, 2 + Glyphs(c.firstItem)), "│ " + c.firstItem)
-        << c.keys;
+    EXPECT_EQ(open.Text(3, c.left, 2 + Glyphs(c.firstItem)), "│ " + c.firstItem) << c.keys;
     // The bar of item 1 covers the whole inside; item 1 at left + 2.
     for (int column = c.left + 1; column < c.right; ++column)
       ASSERT_EQ(open.Attribute(3, column), 0x4F) << c.keys << " column " << column;

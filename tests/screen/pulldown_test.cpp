@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/cell_screen.h"
-#include "terminal/console.h"
 #include "dos/cp437.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
+#include "terminal/cell_screen.h"
+#include "terminal/console.h"
 #include "tests/screen/dumping_script.h"
 
 namespace {
@@ -16,7 +16,8 @@ const ColourPair kHighlight{15, 4};
 const ColourPair kHotkey{15, 7};
 
 MenuItems FilesMenu() {
-  return {{}, {"", "^Files von Datenträger"_dos, "File ^Bearbeiten", "FileAreas-^AlphaSort", "^Export Verzeichnisse"_dos}};
+  return {{},
+          {"", "^Files von Datenträger"_dos, "File ^Bearbeiten", "FileAreas-^AlphaSort", "^Export Verzeichnisse"_dos}};
 }
 
 // The menu bar's values for the Files pull-down: list columns 3 to 23 from row 3.
@@ -26,8 +27,7 @@ int SelectInFiles() {
 
 // Every item row: the bar from column 2, 23 wide, and the hot-key letter.
 void ExpectItemRows(int highlighted) {
-  const char* texts[] = {"Files von Datenträger", "File Bearbeiten", "FileAreas-AlphaSort",
-                         "Export Verzeichnisse"};
+  const char* texts[] = {"Files von Datenträger", "File Bearbeiten", "FileAreas-AlphaSort", "Export Verzeichnisse"};
   const int hotkeyColumns[] = {3, 8, 13, 3};
   for (int item = 1; item <= 4; ++item) {
     int row = 2 + item;
@@ -106,8 +106,9 @@ TEST(PullDownSelect, RejectedInputsDrawNothing) {
   for (const auto& c : cases) {
     UseScriptKeys("<Return>");
     CellScreen before = TheScreen();
-    EXPECT_EQ(PullDownSelect(FilesMenu(), {.menu = 1, .count = 4, .alignment = c.alignment, .left = c.left,
-                                           .right = c.right, .top = c.top}),
+    EXPECT_EQ(PullDownSelect(
+                  FilesMenu(),
+                  {.menu = 1, .count = 4, .alignment = c.alignment, .left = c.left, .right = c.right, .top = c.top}),
               0)
         << c.alignment << c.left << "," << c.right << "," << c.top;
     EXPECT_EQ(TheScreen().bytes, before.bytes);

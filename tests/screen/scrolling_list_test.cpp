@@ -24,16 +24,16 @@ struct ListRun {
 ListRun RunOnFortyEntries(const std::string& keys, bool search = true) {
   DumpingScript script(keys);
   ListRun run;
-  ScrollingList list{
-      .visible = 15,
-      .count = [&] { return ++run.countAsked, std::int64_t{40}; },
-      .drawPage = [&](const ListPosition&) { ++run.draws; },
-      .ownKeys = [](const std::string& key, ListPosition& p) {
-        if (key == " ") return MoveInList(p, scan::kDown, 40, 15), ListKey::kRedraw;
-        if (ScanCodeOf(key) == scan::kF9) return ListKey::kHandled;
-        return key == kKeyReturn || key == kKeyEsc ? ListKey::kLeave : ListKey::kNotMine;
-      },
-      .firstCharacter = {}};
+  ScrollingList list{.visible = 15,
+                     .count = [&] { return ++run.countAsked, std::int64_t{40}; },
+                     .drawPage = [&](const ListPosition&) { ++run.draws; },
+                     .ownKeys =
+                         [](const std::string& key, ListPosition& p) {
+                           if (key == " ") return MoveInList(p, scan::kDown, 40, 15), ListKey::kRedraw;
+                           if (ScanCodeOf(key) == scan::kF9) return ListKey::kHandled;
+                           return key == kKeyReturn || key == kKeyEsc ? ListKey::kLeave : ListKey::kNotMine;
+                         },
+                     .firstCharacter = {}};
   if (search) list.firstCharacter = [](std::int64_t e) { return static_cast<char>('A' + (e - 1) % 26); };
   run.exit = RunScrollingList(StartPosition(40, 15), list);
   run.tones = script.Dumps().back().tones;

@@ -62,7 +62,10 @@ TEST(StatusLine, ProgramTableFilledOnlyWhereGiven) {
     bool filled = (n >= 1 && n <= 10) || n == 20;
     EXPECT_EQ(texts[static_cast<std::size_t>(n)].empty(), !filled) << n;
   }
-  EXPECT_EQ(texts[2], " #Esc*-Zur\x81" "ck #Return*-\x9A" "bernehmen #Tab*-Wechseln #SF9*-Akt-Dateidatum #SF8*-Vpic-Gif");
+  EXPECT_EQ(texts[2],
+            " #Esc*-Zur\x81"
+            "ck #Return*-\x9A"
+            "bernehmen #Tab*-Wechseln #SF9*-Akt-Dateidatum #SF8*-Vpic-Gif");
 
   UseScriptKeys("");
   ShowStatusLine(9);

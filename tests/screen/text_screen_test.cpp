@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/dos_keys.h"
 #include "support/in_process.h"
+#include "terminal/dos_keys.h"
 
 TEST(TextScreen, PrintCenteredColumns) {
   UseScriptKeys("");

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "terminal/cell_screen.h"
 #include "screen/text_screen.h"
 #include "support/in_process.h"
+#include "terminal/cell_screen.h"
 
 namespace {
 
@@ -50,8 +50,14 @@ const LayoutCase kLayoutCases[] = {
 TEST(DrawWindow, LayoutsAndFrameStyles) {
   for (const auto& c : kLayoutCases) {
     UseScriptKeys("");
-    DrawWindow({.top = 2, .left = 3, .bottom = 8, .right = 11,
-                .foreground = 0, .background = 7, .layout = c.layout, .frameStyle = c.style});
+    DrawWindow({.top = 2,
+                .left = 3,
+                .bottom = 8,
+                .right = 11,
+                .foreground = 0,
+                .background = 7,
+                .layout = c.layout,
+                .frameStyle = c.style});
     EXPECT_EQ(WindowRows(2, 3, 8, 11), c.rows) << "layout " << c.layout << " style " << c.style;
     // Nothing outside the window is touched without a shadow.
     EXPECT_EQ(ScreenText(9, 1, 14), std::string(14, ' '));
@@ -67,17 +73,14 @@ TEST(DrawWindow, LowWindowsTakeTheLaterAssignment) {
     int bottom;
     std::vector<std::string> rows;
   } cases[] = {
-      {1, 5, {"┌───┐", "├───┤", "│   │", "└───┘"}},
-      {1, 4, {"├───┤", "│   │", "└───┘"}},
-      {9, 5, {"┌───┐", "├─┴─┤", "│   │", "└───┘"}},
-      {5, 4, {"┌───┐", "├───┤", "└───┘"}},
-      {5, 5, {"┌───┐", "│   │", "├───┤", "└───┘"}},
-      {3, 5, {"┌───┐", "├───┤", "│   │", "└───┘"}},
+      {1, 5, {"┌───┐", "├───┤", "│   │", "└───┘"}}, {1, 4, {"├───┤", "│   │", "└───┘"}},
+      {9, 5, {"┌───┐", "├─┴─┤", "│   │", "└───┘"}}, {5, 4, {"┌───┐", "├───┤", "└───┘"}},
+      {5, 5, {"┌───┐", "│   │", "├───┤", "└───┘"}}, {3, 5, {"┌───┐", "├───┤", "│   │", "└───┘"}},
   };
   for (const auto& c : cases) {
     UseScriptKeys("");
-    DrawWindow({.top = 2, .left = 1, .bottom = c.bottom, .right = 5,
-                .foreground = 0, .background = 7, .layout = c.layout});
+    DrawWindow(
+        {.top = 2, .left = 1, .bottom = c.bottom, .right = 5, .foreground = 0, .background = 7, .layout = c.layout});
     EXPECT_EQ(WindowRows(2, 1, c.bottom, 5), c.rows) << "layout " << c.layout << " bottom " << c.bottom;
   }
 }
@@ -90,8 +93,7 @@ TEST(DrawWindow, TwoColumnSplitAndHalfHeight) {
   } cases[] = {{75, 40, 74}, {74, 40, 73}};
   for (const auto& c : cases) {
     UseScriptKeys("");
-    DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = c.right,
-                .foreground = 0, .background = 7, .layout = 6});
+    DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = c.right, .foreground = 0, .background = 7, .layout = 6});
     EXPECT_EQ(ScreenText(5, c.innerLineColumn, 1), "│") << c.right;
     EXPECT_EQ(ScreenText(5, 6, c.innerLineColumn - 6), std::string(34, ' ')) << c.right;
     EXPECT_EQ(ScreenText(5, c.innerLineColumn + 1, c.lastBlankColumn - c.innerLineColumn),
@@ -119,10 +121,10 @@ TEST(DrawWindow, NormalisesTheRequestInPlace) {
     WindowRequest r = c.in;
     DrawWindow(r);
     const WindowRequest& e = c.out;
-    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right, r.foreground, r.background, r.layout,
-                                r.frameStyle, r.shadow, r.animation}),
-              (std::vector<int>{e.top, e.left, e.bottom, e.right, e.foreground, e.background, e.layout,
-                                e.frameStyle, e.shadow, e.animation}))
+    EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right, r.foreground, r.background, r.layout, r.frameStyle,
+                                r.shadow, r.animation}),
+              (std::vector<int>{e.top, e.left, e.bottom, e.right, e.foreground, e.background, e.layout, e.frameStyle,
+                                e.shadow, e.animation}))
         << c.in.top << "," << c.in.left << "," << c.in.title;
     EXPECT_EQ(r.title, e.title);
   }
@@ -130,16 +132,22 @@ TEST(DrawWindow, NormalisesTheRequestInPlace) {
 
 TEST(DrawWindow, OutOfRangeValuesDrawTheirReplacements) {
   UseScriptKeys("");
-  DrawWindow({.top = 3, .left = 70, .bottom = 6, .right = 85,
-              .foreground = 20, .background = 1, .layout = 12, .frameStyle = 9});
+  DrawWindow({.top = 3,
+              .left = 70,
+              .bottom = 6,
+              .right = 85,
+              .foreground = 20,
+              .background = 1,
+              .layout = 12,
+              .frameStyle = 9});
   EXPECT_EQ(ScreenText(3, 70, 11), "┌─────────┐");
   EXPECT_EQ(ScreenText(6, 70, 11), "└─────────┘");
   EXPECT_EQ(AttributeAt(4, 80), 0x17);  // foreground 20 becomes 7
   EXPECT_EQ(ScreenText(7, 70, 11), std::string(11, ' '));
 
   UseScriptKeys("");
-  DrawWindow({.top = 12, .left = 30, .bottom = 5, .right = 20,
-              .foreground = 0, .background = 7, .layout = 9, .title = "x"});
+  DrawWindow(
+      {.top = 12, .left = 30, .bottom = 5, .right = 20, .foreground = 0, .background = 7, .layout = 9, .title = "x"});
   EXPECT_EQ(ScreenRow(12), std::string(80, ' '));
 }
 
@@ -157,8 +165,8 @@ TEST(DrawWindow, TitleFitsOrIsDropped) {
   EXPECT_TRUE(tooLong.title.empty());
 
   UseScriptKeys("");
-  DrawWindow({.top = 2, .left = 5, .bottom = 6, .right = 15,
-              .foreground = 14, .background = 1, .shadow = 16, .title = "Ab"});
+  DrawWindow(
+      {.top = 2, .left = 5, .bottom = 6, .right = 15, .foreground = 14, .background = 1, .shadow = 16, .title = "Ab"});
   EXPECT_EQ(ScreenText(2, 5, 11), "┌┤Ab├─────┐");
   EXPECT_EQ(AttributeAt(2, 7), 0x1E);
 }
@@ -202,8 +210,7 @@ TEST(DrawWindow, ShadowKindsTouchExactlyTheShadowCells) {
     UseScriptKeys("");
     FillBackground();
     CellScreen before = TheScreen();
-    DrawWindow({.top = 3, .left = 4, .bottom = 8, .right = 14,
-                .foreground = 0, .background = 7, .shadow = c.shadow});
+    DrawWindow({.top = 3, .left = 4, .bottom = 8, .right = 14, .foreground = 0, .background = 7, .shadow = c.shadow});
     for (int row = 1; row <= 12; ++row)
       for (int column = 1; column <= 30; ++column) {
         if (row >= 3 && row <= 8 && column >= 4 && column <= 14) continue;
@@ -229,8 +236,13 @@ TEST(DrawWindow, DimmingShadowExamples) {
     SetColour(c.foreground, c.background);
     MoveCursor(5, 12);
     PutText("x");
-    DrawWindow({.top = 2, .left = 2, .bottom = 4, .right = 10,
-                .foreground = 0, .background = 7, .shadow = 17});  // shadow cells include row 5, column 12
+    DrawWindow({.top = 2,
+                .left = 2,
+                .bottom = 4,
+                .right = 10,
+                .foreground = 0,
+                .background = 7,
+                .shadow = 17});  // shadow cells include row 5, column 12
     EXPECT_EQ(AttributeAt(5, 12), c.expected) << c.foreground;
     EXPECT_EQ(ScreenText(5, 12, 1), "x");
   }
@@ -238,13 +250,26 @@ TEST(DrawWindow, DimmingShadowExamples) {
 
 TEST(DrawWindow, LeavesTheWindowColoursAndItsPicture) {
   UseScriptKeys("");
-  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
-              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
+  DrawWindow({.top = 4,
+              .left = 5,
+              .bottom = 22,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .layout = 2,
+              .frameStyle = 5,
+              .shadow = 16});
   PutText("z");
   EXPECT_EQ(TheScreen().CurrentAttribute(), 0x70);
   UseScriptKeys("");
-  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
-              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
+  DrawWindow({.top = 8,
+              .left = 20,
+              .bottom = 15,
+              .right = 60,
+              .foreground = 0,
+              .background = 3,
+              .frameStyle = 2,
+              .shadow = 0});
   EXPECT_EQ(TheScreen().CurrentAttribute(), 0x30);
   EXPECT_EQ(CharAt(16, 22), 219);
   EXPECT_EQ(CharAt(16, 62), 219);

@@ -11,18 +11,28 @@ namespace {
 
 BrowserRun RunBrowser(std::vector<std::string> arguments, const std::string& page) {
   TempDir profile;
-  std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$@\" 2>/dev/null", "sh", "chromium", "--headless",
-                                   "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                                   "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                                   "--force-device-scale-factor=1", "--user-data-dir=" + profile.Path()};
+  std::vector<std::string> argv = {"/bin/sh",
+                                   "-c",
+                                   "exec \"$@\" 2>/dev/null",
+                                   "sh",
+                                   "chromium",
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--hide-scrollbars",
+                                   "--force-device-scale-factor=1",
+                                   "--user-data-dir=" + profile.Path()};
   if (::geteuid() == 0) argv.push_back("--no-sandbox");
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   argv.push_back("file://" + page);
   // Its crash reports and caches go under HOME whatever the profile: the profile
   // folder is HOME too, so nothing lands in the user's.
   fixture::ToolOptions options;
-  options.environment = {{"HOME", profile.Path()}, {"XDG_CONFIG_HOME", profile / "config"},
-                         {"XDG_CACHE_HOME", profile / "cache"}};
+  options.environment = {
+      {"HOME", profile.Path()}, {"XDG_CONFIG_HOME", profile / "config"}, {"XDG_CACHE_HOME", profile / "cache"}};
   const fixture::ToolRun run = fixture::RunTool(argv, options);
   return {run.status, run.output};
 }

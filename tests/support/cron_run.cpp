@@ -13,8 +13,8 @@ CronRun RunAsCron(const std::vector<std::string>& arguments, const std::map<std:
   for (const auto& [name, value] : environment) argv.push_back(name + "=" + value);
   // The sanitizer build's own settings are no part of what cron gives.
   if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) argv.push_back(std::string("ASAN_OPTIONS=") + sanitizer);
-  argv.insert(argv.end(), {"/bin/sh", "-c", "o=$1; e=$2; shift 2; exec \"$@\" >\"$o\" 2>\"$e\"", "sh",
-                           streams / "out", streams / "err"});
+  argv.insert(argv.end(), {"/bin/sh", "-c", "o=$1; e=$2; shift 2; exec \"$@\" >\"$o\" 2>\"$e\"", "sh", streams / "out",
+                           streams / "err"});
   argv.insert(argv.end(), wrapper.begin(), wrapper.end());
   argv.push_back(DAVAZAD_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());

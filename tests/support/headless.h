@@ -26,12 +26,12 @@ struct HeadlessRun {
 };
 
 struct HeadlessOptions {
-  std::vector<std::string> arguments;           // after --keys/--dump
+  std::vector<std::string> arguments;              // after --keys/--dump
   std::map<std::string, std::string> environment;  // added to (or replacing) the current one
   std::vector<std::string> unsetEnvironment;
-  std::string workingDirectory;                 // "" = a private folder of the run
-  std::vector<std::string> wrapper;             // a command the binary runs under (strace ...)
-  std::function<void(int pid)> whileRunning;     // called with the process started (the wrapper's), before the wait
+  std::string workingDirectory;               // "" = a private folder of the run
+  std::vector<std::string> wrapper;           // a command the binary runs under (strace ...)
+  std::function<void(int pid)> whileRunning;  // called with the process started (the wrapper's), before the wait
 };
 
 // Runs davazad --keys SCRIPT --dump FILE [arguments] and parses the dumps.

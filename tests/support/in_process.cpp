@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "terminal/console.h"
 #include "dos/cp437.h"
+#include "terminal/console.h"
 #include "terminal/key_script.h"
 #include "terminal/script_console.h"
 
@@ -15,8 +15,7 @@ void UseScriptKeys(const std::string& script) {
 
 std::string ScreenText(int row, int column, int length) {
   std::string out;
-  for (int c = column; c < column + length; ++c)
-    cp437::AppendUtf8(out, cp437::kToUnicode[TheScreen().CharAt(row, c)]);
+  for (int c = column; c < column + length; ++c) cp437::AppendUtf8(out, cp437::kToUnicode[TheScreen().CharAt(row, c)]);
   return out;
 }
 

@@ -44,7 +44,10 @@ const RawCase kRawCases[] = {
     {"xterm-256color", "\x1b[1;5H", X(scan::kCtrlHome)},
     {"xterm-256color", "\x1b[1;5F", X(scan::kCtrlEnd)},
     {"xterm-256color", "\x1bz", X(scan::kAltZ)},
-    {"xterm-256color", "\x1b" "a", X(30)},
+    {"xterm-256color",
+     "\x1b"
+     "a",
+     X(30)},
     {"xterm-256color", "\x1bQ", X(16)},
     // tmux and screen: Home and End as VT220 keys
     {"tmux-256color", "\x1b[1~", X(scan::kHome)},
@@ -106,29 +109,33 @@ struct TimedCase {
 };
 
 const TimedCase kTimedCases[] = {
-    {"\x1b", 0, DecodedKey::kWait, "", 0},             // could still become Alt or a key
+    {"\x1b", 0, DecodedKey::kWait, "", 0},  // could still become Alt or a key
     {"\x1b", 24.9, DecodedKey::kWait, "", 0},
-    {"\x1b", 25, DecodedKey::kKey, "\x1b", 1},         // Esc alone after the delay
-    {"\x1b\x1b", 0, DecodedKey::kKey, "\x1b", 2},      // Esc Esc: at once
+    {"\x1b", 25, DecodedKey::kKey, "\x1b", 1},     // Esc alone after the delay
+    {"\x1b\x1b", 0, DecodedKey::kKey, "\x1b", 2},  // Esc Esc: at once
     {"\x1b[", 0, DecodedKey::kWait, "", 0},
     {"\x1b[1;", 3, DecodedKey::kWait, "", 0},
-    {"\x1b[1;", 30, DecodedKey::kDropped, "", 4},      // a broken sequence is dropped
-    {"\x1b[", 30, DecodedKey::kKey, "\x1b", 1},        // Esc, then "["
+    {"\x1b[1;", 30, DecodedKey::kDropped, "", 4},         // a broken sequence is dropped
+    {"\x1b[", 30, DecodedKey::kKey, "\x1b", 1},           // Esc, then "["
     {"\x1bO", 30, DecodedKey::kKey, ExtendedKey(24), 2},  // Alt+O
-    {"\x1b[200~", 0, DecodedKey::kDropped, "", 6},     // unknown sequences mean nothing
+    {"\x1b[200~", 0, DecodedKey::kDropped, "", 6},        // unknown sequences mean nothing
     {"\x1b[1;3A", 0, DecodedKey::kDropped, "", 6},
     {"\x1bOx", 0, DecodedKey::kDropped, "", 3},
-    {"\x1b" "5", 0, DecodedKey::kKey, "\x1b", 1},      // Esc, then "5"
+    {"\x1b"
+     "5",
+     0, DecodedKey::kKey, "\x1b", 1},  // Esc, then "5"
     {"\x1b[Ax", 0, DecodedKey::kKey, ExtendedKey(scan::kUp), 3},
-    {"\xc3", 0, DecodedKey::kWait, "", 0},             // half a character
+    {"\xc3", 0, DecodedKey::kWait, "", 0},  // half a character
     {"\xc3", 30, DecodedKey::kDropped, "", 1},
-    {"\xc3" "a", 0, DecodedKey::kDropped, "", 1},
+    {"\xc3"
+     "a",
+     0, DecodedKey::kDropped, "", 1},
     {"\xff", 0, DecodedKey::kDropped, "", 1},
     {"\xe2\x82\xac", 0, DecodedKey::kRefused, "", 3},  // the euro sign is not in the code page
     {"\xf0\x9f\x98\x80", 0, DecodedKey::kRefused, "", 4},
     {std::string(1, '\0'), 0, DecodedKey::kDropped, "", 1},
     // Overlong forms, surrogates and values above U+10FFFF are no characters.
-    {"\xc1\x81", 0, DecodedKey::kDropped, "", 1},          // not "A"
+    {"\xc1\x81", 0, DecodedKey::kDropped, "", 1},  // not "A"
     {"\xe0\x81\x81", 0, DecodedKey::kDropped, "", 1},
     {"\xf0\x80\x81\x81", 0, DecodedKey::kDropped, "", 1},
     {"\xed\xa0\x80", 0, DecodedKey::kDropped, "", 1},      // a surrogate

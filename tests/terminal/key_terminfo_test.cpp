@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/headless.h"
 #include "terminal/dos_keys.h"
 #include "terminal/key_decoder.h"
 #include "terminal/key_maps.h"
 #include "terminal/terminfo_keys.h"
-#include "support/headless.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ struct Capability {
 
 struct TerminalCase {
   const char* term;
-  int firstShiftedF;  // the kfN that is Shift-F1 (0: the entry has none)
-  bool ctrlKeys;      // lists Ctrl+Left/Right/Home/End (kLFT5, ...)
+  int firstShiftedF;                     // the kfN that is Shift-F1 (0: the entry has none)
+  bool ctrlKeys;                         // lists Ctrl+Left/Right/Home/End (kLFT5, ...)
   std::vector<std::string> absent = {};  // keys of the program the entry does not list
 };
 
@@ -78,14 +78,10 @@ const std::vector<std::string> kVt220Lacks = {"khome", "kend", "kf5", "kf15", "k
 
 TEST(KeyMapsAgainstTerminfo, EveryListedKeyDecodesToItsDosValue) {
   const TerminalCase cases[] = {
-      {"xterm-256color", 13, true},
-      {"tmux-256color", 13, true},
-      {"screen-256color", 0, false},
-      {"linux", 11, false},
-      {"rxvt-unicode-256color", 11, true},
-      {"Eterm", 11, true},
-      {"vt220", 11, false, kVt220Lacks},
-      {"putty", 11, false},
+      {"xterm-256color", 13, true},        {"tmux-256color", 13, true},
+      {"screen-256color", 0, false},       {"linux", 11, false},
+      {"rxvt-unicode-256color", 11, true}, {"Eterm", 11, true},
+      {"vt220", 11, false, kVt220Lacks},   {"putty", 11, false},
   };
   for (const TerminalCase& c : cases) ExpectEntryDecodes(c, KeyMapFor(KeyFamilyOfTerm(c.term)));
 }
@@ -120,8 +116,8 @@ TEST(KeyMapsFromTerminfo, KeysOnlyTheTerminalsOwnEntryKnowsAreDecoded) {
   std::vector<KeySequence> map = KeyMapForTerm("davazad-odd");
   unsetenv("TERMINFO");
   const std::pair<std::string, int> cases[] = {
-      {"\x1b[90~", scan::kF1 + 7},  {"\x1b[91~", scan::kShiftF8}, {"\x1b[92~", scan::kShiftF9},
-      {"\x1b[93~", scan::kCtrlLeft}, {"\x1b[H", scan::kHome},     {"\x1b[19~", scan::kF1 + 7},
+      {"\x1b[90~", scan::kF1 + 7},   {"\x1b[91~", scan::kShiftF8}, {"\x1b[92~", scan::kShiftF9},
+      {"\x1b[93~", scan::kCtrlLeft}, {"\x1b[H", scan::kHome},      {"\x1b[19~", scan::kF1 + 7},
   };
   for (const auto& [bytes, scanCode] : cases) {
     DecodedKey decoded = DecodeKey(map, bytes, 0, 25);

@@ -1,8 +1,8 @@
 // Every key of the program, typed into the key test running in a real terminal.
 #include <gtest/gtest.h>
 
-#include "frame/key_test.h"
 #include "dos/cp437.h"
+#include "frame/key_test.h"
 #include "terminal/dos_keys.h"
 #include "tests/terminal/tmux_session.h"
 
@@ -18,14 +18,30 @@ struct TypedKey {
 
 std::vector<TypedKey> AllKeys() {
   std::vector<TypedKey> keys = {
-      {"Up", X(scan::kUp)},         {"Down", X(scan::kDown)},          {"Left", X(scan::kLeft)},
-      {"Right", X(scan::kRight)},   {"Home", X(scan::kHome)},          {"End", X(scan::kEnd)},
-      {"PPage", X(scan::kPgUp)},    {"NPage", X(scan::kPgDn)},         {"IC", X(scan::kIns)},
-      {"DC", X(scan::kDel)},        {"C-Left", X(scan::kCtrlLeft)},    {"C-Right", X(scan::kCtrlRight)},
-      {"C-Home", X(scan::kCtrlHome)}, {"C-End", X(scan::kCtrlEnd)},    {"M-z", X(scan::kAltZ)},
-      {"M-a", X(30)},               {"M-Q", X(16)},                    {"Tab", K("\t")},
-      {"BSpace", K("\b")},          {"C-h", K("\b")},                  {"Enter", K("\r")},
-      {"C-j", K("\r")},             {"Escape", K("\x1b")},             {"a", K("a")},
+      {"Up", X(scan::kUp)},
+      {"Down", X(scan::kDown)},
+      {"Left", X(scan::kLeft)},
+      {"Right", X(scan::kRight)},
+      {"Home", X(scan::kHome)},
+      {"End", X(scan::kEnd)},
+      {"PPage", X(scan::kPgUp)},
+      {"NPage", X(scan::kPgDn)},
+      {"IC", X(scan::kIns)},
+      {"DC", X(scan::kDel)},
+      {"C-Left", X(scan::kCtrlLeft)},
+      {"C-Right", X(scan::kCtrlRight)},
+      {"C-Home", X(scan::kCtrlHome)},
+      {"C-End", X(scan::kCtrlEnd)},
+      {"M-z", X(scan::kAltZ)},
+      {"M-a", X(30)},
+      {"M-Q", X(16)},
+      {"Tab", K("\t")},
+      {"BSpace", K("\b")},
+      {"C-h", K("\b")},
+      {"Enter", K("\r")},
+      {"C-j", K("\r")},
+      {"Escape", K("\x1b")},
+      {"a", K("a")},
   };
   static const char* names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
   for (int k = 0; k < 10; ++k) {
@@ -52,8 +68,8 @@ TEST_P(KeysInTerminal, EveryKeyArrivesWithItsDosValue) {
     bool arrived = TmuxSession::WaitUntil([&] {
       return session.Row(row) == "  " + cp437::ToUtf8(shown) && (row == kLastKeyRow || session.Row(row + 1).empty());
     });
-    EXPECT_TRUE(arrived) << GetParam() << ": " << what << " should show " << shown << ", row " << row
-                         << " shows " << session.Row(row);
+    EXPECT_TRUE(arrived) << GetParam() << ": " << what << " should show " << shown << ", row " << row << " shows "
+                         << session.Row(row);
     ++row;
   };
   for (const TypedKey& key : keys) {
@@ -95,8 +111,7 @@ TEST(KeysInTerminal, RxvtShiftF8AndF9ArriveAndUnknownSequencesShowTheirBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeysInTerminal,
-                         testing::Values("tmux-256color", "screen-256color", "xterm-256color"),
-                         [](const auto& info) {
+                         testing::Values("tmux-256color", "screen-256color", "xterm-256color"), [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
                              if (c == '-') c = '_';

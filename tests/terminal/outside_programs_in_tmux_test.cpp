@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "tests/probo/board_files.h"
 #include "tests/terminal/tmux_session.h"
 #include "tools/fixture/run_tool.h"
 
@@ -36,7 +36,9 @@ struct Board {
 
 TEST(OutsideProgramsInTerminal, NanoEditsAListWithItsUmlautsIntact) {
   Board board;
-  WriteFileBytes(board.c + "/PB/ZIEL.BBS", "GROSS.ZIP Gr\x94\xe1" "e\r\n");  // "Größe" in CP437
+  WriteFileBytes(board.c + "/PB/ZIEL.BBS",
+                 "GROSS.ZIP Gr\x94\xe1"
+                 "e\r\n");  // "Größe" in CP437
   TmuxSession session(board.Command("VISUAL= EDITOR=nano"));
   ASSERT_TRUE(session.WaitForText("Files")) << session.Capture();
   session.SendText("fb");  // the file-area editor
@@ -55,7 +57,9 @@ TEST(OutsideProgramsInTerminal, NanoEditsAListWithItsUmlautsIntact) {
   // Back in the list view, which shows the list read anew.
   ASSERT_TRUE(session.WaitForText("F10-Edit")) << session.Capture();
   EXPECT_TRUE(session.WaitForText("GROSS.ZIP Größe für Ärzte")) << session.Capture();
-  EXPECT_EQ(ReadFileBytes(board.c + "/PB/ZIEL.BBS"), "GROSS.ZIP Gr\x94\xe1" "e f\x81r \x8erzte\r\n");
+  EXPECT_EQ(ReadFileBytes(board.c + "/PB/ZIEL.BBS"),
+            "GROSS.ZIP Gr\x94\xe1"
+            "e f\x81r \x8erzte\r\n");
 }
 
 TEST(OutsideProgramsInTerminal, AnImportWithItsArchiversNeverSwitchesScreens) {

@@ -14,14 +14,18 @@ TEST(PrintedLine, ShowsControlsDropsEndBlanksAndFitsTheCharacterSet) {
       // A list line that would set the title and clear the screen.
       {"\x1b]0;TITEL\x07\x1b[2J.ZIP x", "UTF-8", "^[]0;TITEL^G^[[2J.ZIP x"},
       {"\nNEU.ZIP\tDatei\x7f\r", "UTF-8", "^JNEU.ZIP\tDatei^?^M"},
-      {"C1 \xc2\x9b" "2J", "UTF-8", "C1 M-^[2J"},
+      {"C1 \xc2\x9b"
+       "2J",
+       "UTF-8", "C1 M-^[2J"},
       {"Zurück heißt ─┐ ", "UTF-8", "Zurück heißt ─┐"},
       {"kaputt \xff\xfe", "UTF-8", "kaputt \xef\xbf\xbd\xef\xbf\xbd"},
       // Without UTF-8 (LANG=C): the letters as the screen writes them out.
       {"Zurück heißt ÄÖÜ é ─┐ €", "ANSI_X3.4-1968", "Zurueck heisst AeOeUe e -+ ?"},
       {"Zurück \x1b[2J", "ANSI_X3.4-1968", "Zurueck ^[[2J"},
       // A set that has the letters keeps them.
-      {"Zurück ─", "ISO-8859-1", "Zur\xfc" "ck -"},
+      {"Zurück ─", "ISO-8859-1",
+       "Zur\xfc"
+       "ck -"},
       {"   ", "UTF-8", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(PrintedLine(c.line, c.charset), c.printed) << c.line << " " << c.charset;

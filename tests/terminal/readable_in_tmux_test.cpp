@@ -67,7 +67,7 @@ TEST(ReadableInTerminal, WithoutColoursCursorBarAndMarksLookDifferent) {
   OpenFirstFileList(session);
   // Rows 4 to 7: SPIELE1.ARJ, its continuation, SPIELE2.ARJ, its continuation.
   ASSERT_EQ(session.Row(6).substr(0, 11), "SPIELE2.LZH");
-  session.SendKeys("DC");   // delete mark on SPIELE1, the bar goes on
+  session.SendKeys("DC");  // delete mark on SPIELE1, the bar goes on
   session.SendKeys("Down");
   session.SendKeys("Space");  // move mark on SPIELE2, the bar on row 7
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return LookOfRow(session, 7) != ""; })) << session.Capture(true);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // Writes down what it is sent: "row,column attribute 'text'" per run, "end row" per row.
@@ -78,8 +77,7 @@ TEST(ScreenDiff, AfterAChangeOnlyTheChangedCellsAreSentOnce) {
       {"nothing", [](CellScreen&) {}, {}},
       {"one character", [](CellScreen& s) { Put(s, 10, 21, "x", 0x1F); }, {"10,21 1F 'x'", "end 10"}},
       {"the same character again", [](CellScreen& s) { Put(s, 10, 20, "N", 0x1F); }, {}},
-      {"neighbours with one attribute", [](CellScreen& s) { Put(s, 10, 22, "xy", 0x1F); },
-       {"10,22 1F 'xy'", "end 10"}},
+      {"neighbours with one attribute", [](CellScreen& s) { Put(s, 10, 22, "xy", 0x1F); }, {"10,22 1F 'xy'", "end 10"}},
       {"neighbours with two attributes",
        [](CellScreen& s) {
          Put(s, 1, 2, "F", 0x74);

@@ -24,15 +24,16 @@ const std::string kGlyphLine = "Zeichen: ░▒▓█▄▀ ╔═╦═╗║�
 TEST(ScreenInTerminal, GlyphsAndColoursFollowTheTerminal) {
   const LookCase cases[] = {
       // 16 colours: light cyan (11) on PC red (4), white (15) on PC blue (1)
-      {"tmux-256color", "LC_ALL=C.UTF-8",
-       {{1, "\x1b[97m\x1b[44m"}, {25, "\x1b[96m\x1b[41m"}, {25, kGlyphLine}}},
+      {"tmux-256color", "LC_ALL=C.UTF-8", {{1, "\x1b[97m\x1b[44m"}, {25, "\x1b[96m\x1b[41m"}, {25, kGlyphLine}}},
       // 8 colours: bright foregrounds as bold
       {"xterm", "LC_ALL=C.UTF-8", {{1, "\x1b[1m\x1b[37m"}, {25, "\x1b[1m\x1b[36m"}, {25, kGlyphLine}}},
       // monochrome: a bar on a coloured background reverse and underlined, a bright foreground bold
-      {"tmux-256color", "LC_ALL=C.UTF-8 NO_COLOR=1",
+      {"tmux-256color",
+       "LC_ALL=C.UTF-8 NO_COLOR=1",
        {{1, "\x1b[1;4;7m" + std::string(20, ' ') + "DavAzad"}, {25, "\x1b[1;4;7m" + std::string(15, ' ') + "Zeichen"}}},
       // no UTF-8: boxes through the terminal's line drawing, German letters written out
-      {"tmux-256color", "LC_ALL=C",
+      {"tmux-256color",
+       "LC_ALL=C",
        {{25, "\x0ehaa000\x0f \x0elqwqkxmj\x0f \x0elqwqkxmj\x0f \x0etnu\x0f aeoeueAeOeUess ??\x0e+\x0f?"}}},
   };
   for (const LookCase& c : cases) {
@@ -127,7 +128,8 @@ TEST(ScreenInTerminal, AnUnknownTerminalTypeGetsACloseEntryAndALineAboutIt) {
   EXPECT_TRUE(session.WaitForText("27  (Esc)")) << session.Capture();
   session.SendKeys("Escape");
   ASSERT_TRUE(session.WaitForText("rc=0")) << session.Capture();
-  EXPECT_EQ(session.Row(1), "davazad: Terminaltyp no-such-terminal unbekannt, nehme xterm (Paket ncurses-term kennt ihn)");
+  EXPECT_EQ(session.Row(1),
+            "davazad: Terminaltyp no-such-terminal unbekannt, nehme xterm (Paket ncurses-term kennt ihn)");
 }
 
 }  // namespace

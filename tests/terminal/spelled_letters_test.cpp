@@ -32,7 +32,8 @@ std::string RowAfter(const std::vector<Piece>& pieces, const ShownGlyphs& shown)
   }
   SpellOutLetters(screen, shown);
   std::string row;
-  for (int column = 1; column <= kScreenColumns; ++column) cp437::AppendUtf8(row, cp437::kToUnicode[screen.CharAt(3, column)]);
+  for (int column = 1; column <= kScreenColumns; ++column)
+    cp437::AppendUtf8(row, cp437::kToUnicode[screen.CharAt(3, column)]);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
 }
@@ -45,7 +46,8 @@ TEST(SpelledLetters, GermanLettersAreWrittenOutWhereTheBlanksAfterThemGiveRoom) 
     std::string row;
   };
   const Case cases[] = {
-      {"to the end of the row", {{1, "Kleines Werkzeug für große Aufgaben", 0x07}},
+      {"to the end of the row",
+       {{1, "Kleines Werkzeug für große Aufgaben", 0x07}},
        "Kleines Werkzeug fuer grosse Aufgaben"},
       {"every letter", {{1, "äöüÄÖÜß", 0x07}}, "aeoeueAeOeUess"},
       // The second column stays where it is; one blank is left between them.

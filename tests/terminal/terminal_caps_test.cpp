@@ -14,12 +14,12 @@ TEST(TerminalCaps, ChoosesTheColourModeFromTheTerminalsFacts) {
     ColourMode mode;
   };
   const Case cases[] = {
-      {{"", true, 256, 65536}, ColourMode::kSixteen},   // xterm-256color, tmux-256color
-      {{"", true, 16, 256}, ColourMode::kSixteen},      // xterm-16color
-      {{"", true, 8, 64}, ColourMode::kEight},          // xterm, screen, linux
-      {{"", true, 256, 64}, ColourMode::kEight},        // too few pairs for 16 x 8
+      {{"", true, 256, 65536}, ColourMode::kSixteen},      // xterm-256color, tmux-256color
+      {{"", true, 16, 256}, ColourMode::kSixteen},         // xterm-16color
+      {{"", true, 8, 64}, ColourMode::kEight},             // xterm, screen, linux
+      {{"", true, 256, 64}, ColourMode::kEight},           // too few pairs for 16 x 8
       {{"1", true, 256, 65536}, ColourMode::kMonochrome},  // NO_COLOR
-      {{"", false, 0, 0}, ColourMode::kMonochrome},     // vt100
+      {{"", false, 0, 0}, ColourMode::kMonochrome},        // vt100
       {{"", true, 2, 2}, ColourMode::kMonochrome},
   };
   for (const Case& c : cases)
@@ -48,13 +48,13 @@ TEST(TerminalCaps, EachAttributeHasItsOwnLook) {
       {0x70, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},
       {0x0F, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},
       {0x01, ColourMode::kMonochrome, {0, 7, 0, false, false, false, true}},
-      {0x30, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},   // message box
-      {0x3F, ColourMode::kMonochrome, {0, 7, 0, false, false, true, true}},    // cursor bar
-      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, true, true}},     // highlighted item
-      {0x0E, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},   // move mark
-      {0x0C, ColourMode::kMonochrome, {0, 7, 0, true, false, false, true}},    // delete mark
-      {0x7E, ColourMode::kMonochrome, {0, 7, 0, true, false, true, false}},    // browser bar
-      {0x82, ColourMode::kMonochrome, {0, 7, 0, false, true, false, false}},   // blinking green
+      {0x30, ColourMode::kMonochrome, {0, 7, 0, false, false, true, false}},  // message box
+      {0x3F, ColourMode::kMonochrome, {0, 7, 0, false, false, true, true}},   // cursor bar
+      {0x4F, ColourMode::kMonochrome, {0, 7, 0, true, false, true, true}},    // highlighted item
+      {0x0E, ColourMode::kMonochrome, {0, 7, 0, true, false, false, false}},  // move mark
+      {0x0C, ColourMode::kMonochrome, {0, 7, 0, true, false, false, true}},   // delete mark
+      {0x7E, ColourMode::kMonochrome, {0, 7, 0, true, false, true, false}},   // browser bar
+      {0x82, ColourMode::kMonochrome, {0, 7, 0, false, true, false, false}},  // blinking green
   };
   for (const Case& c : cases) {
     CellLook look = LookOf(c.attribute, c.mode);

@@ -69,8 +69,8 @@ class TmuxSession {
   // command is a shell command line run in the pane of a width x height terminal.
   TmuxSession(const std::string& command, int width = 80, int height = 25) {
     std::filesystem::create_directory(home_);
-    Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-         ShellQuote(command) + " \\; set -g remain-on-exit on \\; set -s escape-time 0");
+    Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " + ShellQuote(command) +
+         " \\; set -g remain-on-exit on \\; set -s escape-time 0");
   }
   // The server goes, and the session's programs with it: the folders a test made
   // for them are removed only once nothing runs there any more (a program ending
@@ -173,7 +173,7 @@ inline std::string KeyTestInShell(const std::string& term, const std::string& en
 
 // The process id of the program the pane's shell started.
 inline pid_t ChildOf(pid_t parent) {
-  std::string children = RunCapturingOutput("cat /proc/" + std::to_string(parent) + "/task/" +
-                                            std::to_string(parent) + "/children");
+  std::string children =
+      RunCapturingOutput("cat /proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
   return static_cast<pid_t>(std::atoi(children.c_str()));
 }

@@ -41,9 +41,9 @@ std::string ReadIgnoringCase(const std::string& dir, const std::string& name) {
 }
 
 struct Kind {
-  std::string name;                        // archive ending
-  std::vector<std::string> extract, add;   // wrapper command words before the archive
-  std::vector<std::string> make, list;     // real archiver: create with members, list
+  std::string name;                       // archive ending
+  std::vector<std::string> extract, add;  // wrapper command words before the archive
+  std::vector<std::string> make, list;    // real archiver: create with members, list
 };
 
 const Kind kKinds[] = {
@@ -270,8 +270,8 @@ TEST(ArchiverWrappers, OnlyTheNamedMemberIsUnpackedWhateverItsCase) {
     fs::create_directories(dir / "small/tmp");
     fixture::ToolOptions onTheSmallDisk;
     onTheSmallDisk.environment["TMPDIR"] = dir / "small/tmp";
-    ToolRun run = RunTool(Words(kind.extract, {archive, dir / "small/out/", "file_id.diz", "desc.sdi"}),
-                          onTheSmallDisk);
+    ToolRun run =
+        RunTool(Words(kind.extract, {archive, dir / "small/out/", "file_id.diz", "desc.sdi"}), onTheSmallDisk);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Listing(dir / "small/out"), (std::set<std::string>{"file_id.diz"}));
     EXPECT_EQ(ReadIgnoringCase(dir / "small/out", "file_id.diz"), "Klein\r\n");
@@ -305,8 +305,8 @@ TEST(ArchiverWrappers, AHugeDescriptionIsCutAtTheLimit) {
     if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     fixture::ToolOptions onTheSmallDisk;
     onTheSmallDisk.environment["TMPDIR"] = target / "small";
-    ToolRun run = RunTool(Words(kind.extract, {dir / ("BOMBE." + kind.name), target / "small/", "file_id.diz"}),
-                          onTheSmallDisk);
+    ToolRun run =
+        RunTool(Words(kind.extract, {dir / ("BOMBE." + kind.name), target / "small/", "file_id.diz"}), onTheSmallDisk);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Listing(target / "small"), (std::set<std::string>{"file_id.diz"}));
     std::string cut = ReadIgnoringCase(target / "small", "file_id.diz");
@@ -360,9 +360,10 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
   }
   WriteFileBytes(dir / "KAPUTT.ZIP", Incompressible(5000, 99));
   archives.push_back({"zip", dir / "KAPUTT.ZIP"});
-  archives.push_back({"zip", MakeArchiveOf(dir, zip, "ORDNER", {{"SUB/FILE_ID.DIZ", "innen\r\n"},
-                                                              {"File_Id.Diz", "aussen\r\n"},
-                                                              {"sub/desc.sdi", "nur innen\r\n"}})});
+  archives.push_back({"zip", MakeArchiveOf(dir, zip, "ORDNER",
+                                           {{"SUB/FILE_ID.DIZ", "innen\r\n"},
+                                            {"File_Id.Diz", "aussen\r\n"},
+                                            {"sub/desc.sdi", "nur innen\r\n"}})});
   archives.push_back({"zip", MakeArchiveOf(dir, zip, "GROSS[1]", {{"FILE_ID.DIZ", Incompressible(40000, 7)}})});
   archives.push_back({"zip", dir / "FEHLT.ZIP"});
   archives.push_back({"arj", MakeArchiveOf(dir, arj, "ALT", {{"FILE_ID.DIZ", "arj\r\n"}})});
@@ -390,7 +391,8 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
     SCOPED_TRACE(path);
     const std::string alone = dir / ("alone" + std::to_string(n));
     fs::create_directories(alone);
-    if (fs::exists(path)) RunTool(Words(kind == "zip" ? zip.extract : arj.extract, {path, alone + "/", "file_id.diz", "desc.sdi"}));
+    if (fs::exists(path))
+      RunTool(Words(kind == "zip" ? zip.extract : arj.extract, {path, alone + "/", "file_id.diz", "desc.sdi"}));
     for (const std::string ending : {"diz", "sdi"}) {
       const std::string single = ReadIgnoringCase(alone, ending == "diz" ? "file_id.diz" : "desc.sdi");
       const std::string batch = dir / ("out/" + std::to_string(n) + "." + ending);

@@ -9,9 +9,7 @@
 using namespace fixture;
 
 namespace {
-std::string At(const std::string& bytes, std::size_t offset, std::size_t width) {
-  return bytes.substr(offset, width);
-}
+std::string At(const std::string& bytes, std::size_t offset, std::size_t width) { return bytes.substr(offset, width); }
 std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
 }  // namespace
 
@@ -45,8 +43,7 @@ TEST(FixtureRecords, FieldsLieAtTheirOffsets) {
       {charges, 24, 4, std::string("\x2a\x00\x00\x00", 4)},
       {charges, 28, 10, "24.12.1996"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(At(c.bytes, c.offset, c.width), c.expected) << "offset " << c.offset;
+  for (const auto& c : cases) EXPECT_EQ(At(c.bytes, c.offset, c.width), c.expected) << "offset " << c.offset;
 
   EXPECT_EQ(area.size(), kFileAreaSize);
   EXPECT_EQ(message.size(), kMessageAreaSize);
@@ -64,7 +61,8 @@ TEST(FixtureRecords, FieldsLieAtTheirOffsets) {
 TEST(FixtureRecords, OddCasesAreMadeByOverwritingBytes) {
   Record area(kFileAreaSize);
   area.bytes = FileAreaRecord({"", "C:\\PB\\FILES\\SPIELE\\FILE.BBS", ""});
-  area.Raw(80 + 28, std::string_view("\0xyz", 4)).Text(0, 80, "Ein Name, der viel zu lang ist f\x81r das Feld", Pad::Blank);
+  area.Raw(80 + 28, std::string_view("\0xyz", 4))
+      .Text(0, 80, "Ein Name, der viel zu lang ist f\x81r das Feld", Pad::Blank);
   EXPECT_EQ(At(area.bytes, 108, 4), std::string("\0xyz", 4));
   std::string shortFile = Concat({area.bytes, area.bytes}).substr(0, 2 * kFileAreaSize - 100);
   EXPECT_EQ(shortFile.size(), 432u);

@@ -1,13 +1,13 @@
 #include "features/areas/area_list.h"
 
 #include "dos/cp437.h"
-#include "terminal/dos_keys.h"
+#include "dos/dos_records.h"
 #include "dos/dos_text.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
-#include "dos/dos_records.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -62,10 +62,11 @@ AreaChoice SelectArea(DosWorld& dos, const std::string& proboDir, AreaListPositi
       p, {.visible = kAreaListRows,
           .count = [n] { return n; },
           .drawPage = [&](const ListPosition& shown) { DrawPage(table, shown); },
-          .ownKeys = [](const std::string& key, ListPosition&) {
-            const bool leaves = key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns;
-            return leaves ? ListKey::kLeave : ListKey::kNotMine;
-          },
+          .ownKeys =
+              [](const std::string& key, ListPosition&) {
+                const bool leaves = key == kKeyReturn || key == kKeyEsc || ScanCodeOf(key) == scan::kIns;
+                return leaves ? ListKey::kLeave : ListKey::kNotMine;
+              },
           .firstCharacter = [&](std::int64_t a) { return ReadArea(table, a).bytes[0]; }});
   table.Close();
   const auto area = static_cast<std::int16_t>(exit.position.cursor);

@@ -1,13 +1,13 @@
 #include "features/areas/copy_file.h"
 
-#include "features/areas/find_file.h"
+#include "dos/dos_copy.h"
+#include "dos/dos_file.h"
 #include "dos/dos_file_time.h"
 #include "dos/dos_search.h"
-#include "dos/dos_file.h"
-#include "dos/dos_copy.h"
 #include "dos/dos_text.h"
-#include "dos/folder_names.h"
 #include "dos/failure.h"
+#include "dos/folder_names.h"
+#include "features/areas/find_file.h"
 #include "screen/boxes.h"
 
 namespace {

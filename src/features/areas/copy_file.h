@@ -17,8 +17,8 @@ inline constexpr std::int16_t kSourceMissing = 1;
 inline constexpr std::int16_t kTargetExists = 2;
 inline constexpr std::int16_t kDateFailed = 3;
 // The import save's own results beyond CopyFile's.
-inline constexpr std::int16_t kCopyFailed = 4;  // the copy could not be made
-inline constexpr std::int16_t kListFailed = 5;  // the list could not take the entry
+inline constexpr std::int16_t kCopyFailed = 4;    // the copy could not be made
+inline constexpr std::int16_t kListFailed = 5;    // the list could not take the entry
 inline constexpr std::int16_t kNotJournaled = 6;  // the run's journal could not take the copy; nothing was copied
 }  // namespace copy_result
 
@@ -32,7 +32,8 @@ enum class CopyDate { kSource, kAskForToday };
 
 // Copies source to target (full DOS paths). Results 0 to 3 as above. With
 // kLater the target's folder is left for the caller to flush (FlushFolderOf).
-std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target, CopyDate date = CopyDate::kSource,
+std::int16_t CopyFile(DosWorld& dos, const std::string& source, const std::string& target,
+                      CopyDate date = CopyDate::kSource,
                       WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow, const CopyNote& note = {});
 // The same in two steps, into the folder whose names are at hand (target lies
 // in it), so that many copies can be made first and placed together, their

@@ -1,8 +1,8 @@
-#include "features/areas/copy_file.h"
-#include "features/areas/file_passes.h"
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "features/areas/copy_file.h"
+#include "features/areas/file_passes.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
@@ -24,9 +24,7 @@ void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& d
     return;
   }
   switch (r) {
-    case copy_result::kCopied:
-      MessageBox(box_kind::kKeyOrFiveSeconds, "OK ", "hat scheinbar geklappt", "");
-      break;
+    case copy_result::kCopied: MessageBox(box_kind::kKeyOrFiveSeconds, "OK ", "hat scheinbar geklappt", ""); break;
     case copy_result::kTargetExists:
       MessageBox(box_kind::kAnyKey, "File: " + name, "befindet bereits in", copyPath.substr(0, 36));
       break;
@@ -34,9 +32,7 @@ void CopyToCopyPath(DosWorld& dos, const std::string& line, const std::string& d
       MessageBox(box_kind::kAnyKey, "Abbruch !", "Fehler im File-Datums-Bereich!",
                  "Ist das File schreibgeschützt ?"_dos);
       break;
-    default:
-      MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
-      break;
+    default: MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", ""); break;
   }
   RestoreScreenRows(8, 16, saved);
 }

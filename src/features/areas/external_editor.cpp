@@ -4,11 +4,11 @@
 
 #include "command/command.h"
 #include "dos/cp437.h"
-#include "dos/dos_identity.h"
 #include "dos/dos_file.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_replacement.h"
-#include "dos/dos_work.h"
 #include "dos/dos_text.h"
+#include "dos/dos_work.h"
 #include "dos/locale_text.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
@@ -30,13 +30,14 @@ std::string LastName(const std::string& dosPath) {
 void MissingCharacterNotice(char32_t missing) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
-  MessageBox(box_kind::kAnyKey, "Das Zeichen " + std::string(code) + " gibt es", "im DOS-Zeichensatz nicht:",
-             "Die Liste bleibt unverändert."_dos);
+  MessageBox(box_kind::kAnyKey, "Das Zeichen " + std::string(code) + " gibt es",
+             "im DOS-Zeichensatz nicht:", "Die Liste bleibt unverändert."_dos);
 }
 
 // The edited copy's text replaces the list, unless someone else wrote the list
 // meanwhile: their version stays.
-void ReplaceList(DosWorld& dos, const std::string& listPath, const FileIdentity& readVersion, const std::string& bytes) {
+void ReplaceList(DosWorld& dos, const std::string& listPath, const FileIdentity& readVersion,
+                 const std::string& bytes) {
   ReplacementFile replacement;
   replacement.Open(dos, listPath);
   replacement.KeepUnchangedSince(readVersion);
@@ -85,8 +86,7 @@ void EditInLocale(DosWorld& dos, const std::string& command, const std::string& 
 void RunExternalEditor(DosWorld& dos, const std::string& listPath, const std::string& editorSetting) {
   // A new version would leave the list's second name with the old one.
   if (LinkCount(dos, listPath) > 1) {
-    MessageBox(box_kind::kAnyKey, "Die Liste hat einen zweiten", "Namen (Link) und wird nicht",
-               "umgeschrieben."_dos);
+    MessageBox(box_kind::kAnyKey, "Die Liste hat einen zweiten", "Namen (Link) und wird nicht", "umgeschrieben."_dos);
     return;
   }
   const std::string command = editorSetting.empty() ? UserEditorCommand(dos) : editorSetting;

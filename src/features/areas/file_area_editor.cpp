@@ -1,17 +1,17 @@
 #include "features/areas/file_area_editor.h"
 
-#include "features/areas/area_screen.h"
-#include "features/areas/file_list_view.h"
-#include "features/areas/file_passes.h"
-#include "features/import/import_files.h"
 #include "dos/cp437.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "dos/working_place.h"
 #include "features/areas/area_list.h"
 #include "features/areas/area_path_check.h"
+#include "features/areas/area_screen.h"
+#include "features/areas/file_list_view.h"
+#include "features/areas/file_passes.h"
+#include "features/import/import_files.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 
@@ -21,8 +21,8 @@ void ShowAreaScreen() { DrawAreaScreen("Areas", 8); }
 
 // Ins in the area list: the import starts in the area's download directory; the
 // copy path and the working place are put back afterwards.
-void ImportFromArea(DosWorld& dos, const Settings& settings, RecordFile& table, std::int16_t area, std::string& workCopyPath,
-                    AreaListPosition& areaList) {
+void ImportFromArea(DosWorld& dos, const Settings& settings, RecordFile& table, std::int16_t area,
+                    std::string& workCopyPath, AreaListPosition& areaList) {
   WorkingPlace place = RememberWorkingPlace(dos);
   const std::string kept = workCopyPath;
   if (area > 0) workCopyPath = DirectoryValue(ReadArea(table, area).DownloadPath());
@@ -51,8 +51,8 @@ bool EnsureListExists(DosWorld& dos, const std::string& listPath) {
 void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCopyPath, AreaListPosition& areaList) {
   const std::string& proboDir = settings.proboDir;
   if (!FileExists(dos, proboDir + kAreaTableName)) {
-    MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.",
-               "Umgebungsvariable z.b. PB=C:\\PB setzen", "oder DAVAzad aus Probo-Dir starten");
+    MessageBox(box_kind::kAnyKey, "Kann die FileCfg.pro nicht finden.", "Umgebungsvariable z.b. PB=C:\\PB setzen",
+               "oder DAVAzad aus Probo-Dir starten");
     return;
   }
   ShowAreaScreen();
@@ -73,7 +73,8 @@ void EditFileAreas(DosWorld& dos, const Settings& settings, std::string& workCop
     const std::string listPath = PathValue(area.FileListPath());
     const std::string directory = DirectoryValue(area.DownloadPath());
     FileListMarks marks;
-    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath)) marks = ShowFileList(dos, settings, listPath, directory);
+    if (CheckAreaPaths(dos, area) && EnsureListExists(dos, listPath))
+      marks = ShowFileList(dos, settings, listPath, directory);
 
     if (!marks.toMove && !marks.toDelete) {
       RepaintDesktop();

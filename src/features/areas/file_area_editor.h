@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "features/setup/program_settings.h"
 #include "features/areas/area_list.h"
+#include "features/setup/program_settings.h"
 
 struct DosWorld;
 

@@ -4,13 +4,13 @@
 
 #include "features/areas/external_editor.h"
 #include "features/areas/file_passes.h"
-#include "terminal/dos_keys.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ bool ToggleMark(char& markByte, char on, std::int64_t& count) {
 
 }  // namespace
 
-FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory) {
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath,
+                           const std::string& directory) {
   for (;;) {  // F10 starts again from here
     DrawFrame();
     // The view reads the list as far as it shows it; the passes get the work copy

@@ -20,4 +20,5 @@ struct FileListMarks {
 };
 
 // F9 copies to settings.copyPath, F10 runs settings.externalEditor.
-FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath, const std::string& directory);
+FileListMarks ShowFileList(DosWorld& dos, const Settings& settings, const std::string& listPath,
+                           const std::string& directory);

@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "features/areas/copy_file.h"
 #include "dos/dos_file.h"
 #include "dos/dos_folders.h"
 #include "dos/dos_paths.h"
@@ -11,6 +10,7 @@
 #include "dos/dos_search.h"
 #include "dos/failure.h"
 #include "dos/held_files.h"
+#include "features/areas/copy_file.h"
 #include "probo/operation_journal.h"
 
 namespace {
@@ -77,8 +77,7 @@ using WholeLines = std::map<std::int64_t, std::string>;
 
 // The lines that travel with the file line at record n: it and every later
 // continuation line marked "*" up to the next file line marked "*", whole.
-std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::int64_t count,
-                                    const WholeLines& whole) {
+std::vector<std::string> EntryLines(RecordFile& workCopy, std::int64_t n, std::int64_t count, const WholeLines& whole) {
   auto text = [&](std::int64_t k, const ListRecord& record) {
     const auto found = whole.find(k);
     return found == whole.end() ? record.text : found->second;
@@ -136,8 +135,9 @@ struct MovePass {
     // The journal names the copy before it takes its name.
     bool noted = true;
     const CopyNote note = [&](const FileIdentity& copy) {
-      noted = NoteMove(dos, operation, {file.host, file.held, HostOf(dos, file.copy), copy, HostOf(dos, sourceListPath), file.line,
-                                   HostOf(dos, target.listPath), ListText(lines)}) == 0;
+      noted = NoteMove(dos, operation,
+                       {file.host, file.held, HostOf(dos, file.copy), copy, HostOf(dos, sourceListPath), file.line,
+                        HostOf(dos, target.listPath), ListText(lines)}) == 0;
       return noted;
     };
     // A copy that cannot be made (target directory missing or read-only, disk full)
@@ -194,8 +194,8 @@ struct MovePass {
       }
     }
     if (written != ListWrite::kWritten)
-      dialogue.tell({written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true,
-                     written});
+      dialogue.tell(
+          {written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true, written});
     if (inOrder) EndOperation(dos, operation);
   }
 };
@@ -218,9 +218,9 @@ void KeepEntry(RecordFile& workCopy, std::int64_t n, std::int64_t count) {
 // cannot be held (read-only, immutable, on a read-only medium) keeps its entry.
 // Each hold is noted in the journal before it is made: one by one as the
 // questions are answered, or all in one write when nobody is asked.
-std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
-                                             const WholeLines& whole, const JournalOperation& operation,
-                                             const PassDialogue& dialogue) {
+std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& sourceListPath,
+                                             const std::string& sourceDirectory, const WholeLines& whole,
+                                             const JournalOperation& operation, const PassDialogue& dialogue) {
   RecordFile workCopy;
   workCopy.Open(dos, WorkCopyFile(dos), kWorkRecordLength, DosFile::kReadWrite);
   const std::int64_t count = workCopy.WholeCount();
@@ -234,7 +234,8 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
   // Notes the planned holds and makes them.
   auto hold = [&] {
     std::vector<HoldStep> steps;
-    for (const Planned& p : planned) steps.push_back({p.file.host, p.file.held, HostOf(dos, sourceListPath), p.file.line});
+    for (const Planned& p : planned)
+      steps.push_back({p.file.host, p.file.held, HostOf(dos, sourceListPath), p.file.line});
     journaled = journaled && NoteHolds(dos, operation, steps) == 0;
     for (Planned& p : planned) {
       if (!journaled) {
@@ -266,8 +267,10 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
     if (!FileExists(dos, path)) {
       // Only a file that is surely gone loses its line unasked: a folder that
       // cannot be read says nothing about it.
-      if (FileSurelyAbsent(dos, path)) dialogue.tell({PassEvent::kDropped, name});
-      else KeepEntry(workCopy, n, count);
+      if (FileSurelyAbsent(dos, path))
+        dialogue.tell({PassEvent::kDropped, name});
+      else
+        KeepEntry(workCopy, n, count);
       continue;
     }
     if (!dialogue.confirm(name)) continue;
@@ -275,8 +278,8 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
     HeldFile file{name, path, "", "", line == whole.end() ? record.text : line->second, "", {}};
     // The held name's folder is noted with the hold, before the file is held.
     journaled = journaled && WithFailureExpected(dos, [&] {
-      return PlanHold(dos, path, file.host, file.held, HeldPlaceNote::kWithTheHold);
-    });
+                  return PlanHold(dos, path, file.host, file.held, HeldPlaceNote::kWithTheHold);
+                });
     planned.push_back({std::move(file), n});
     if (dialogue.asksEachFile) hold();
   }
@@ -287,8 +290,8 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
 
 }  // namespace
 
-void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
-                     const PassDialogue& dialogue) {
+void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
+                     const PassTarget& target, const PassDialogue& dialogue) {
   if (!FileExists(dos, target.listPath)) {
     WithFailureExpected(dos, 10, [&] {
       DosFile created;
@@ -303,7 +306,8 @@ void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std
   // shown is left alone with every file, and so is one that cannot be replaced.
   WholeLines whole;
   MovePass pass{dos, sourceListPath, sourceDirectory, target, dialogue, {}, {}};
-  bool started = WithFailureExpected(dos, 10, [&] { return ReadMarkedLines(dos, sourceListPath, workCopy, mark::kMove, whole); });
+  bool started =
+      WithFailureExpected(dos, 10, [&] { return ReadMarkedLines(dos, sourceListPath, workCopy, mark::kMove, whole); });
   if (!started) dialogue.tell({PassEvent::kSourceChanged, ""});
   started = started && BeginPass(dos, "move", sourceListPath, dialogue, pass.operation);
   bool carry = false;
@@ -363,7 +367,8 @@ void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const s
   }
   // The questions come first and the list is rewritten at the end in one go, so an
   // interrupted pass leaves it whole.
-  const std::vector<HeldFile> held = HoldFilesOfMarkedLines(dos, sourceListPath, sourceDirectory, whole, operation, dialogue);
+  const std::vector<HeldFile> held =
+      HoldFilesOfMarkedLines(dos, sourceListPath, sourceDirectory, whole, operation, dialogue);
   FlushHeldNames(dos, held);
   // A failure here (an error of the disk) goes to the failure path; the end of
   // the run then puts the held files in order by the journal.
@@ -382,8 +387,8 @@ void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const s
     dialogue.tell({PassEvent::kDeleted, file.name});
   }
   if (written != ListWrite::kWritten)
-    dialogue.tell({written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true,
-                   written});
+    dialogue.tell(
+        {written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true, written});
   if (inOrder) EndOperation(dos, operation);
   DeleteWorkCopy(dos);
 }

@@ -20,21 +20,21 @@ struct PassTarget {
 
 // What a pass tells about one file or about the source list.
 enum class PassEvent {
-  kMoved,             // the file and its lines are in the target area
-  kDeleted,           // the file is gone, its lines go with the rewrite
-  kDropped,           // the file was gone already; its lines go with the rewrite
-  kNotInSource,       // the source folder does not hold the file; it stays listed
-  kAlreadyInTarget,   // the target folder has a file of that name; nothing moved
-  kDateFailed,        // the copy's date could not be set; nothing moved
-  kCopyFailed,        // the copy could not be made; nothing moved
-  kTargetListFailed,  // the target list could not be written; nothing moved
-  kNotRemovable,      // the source cannot be removed: the move is taken back (undone) or not
-  kNotDeletable,      // the file cannot be deleted; it stays listed
-  kSourceChanged,     // the source list changed since it was read: nothing is moved or deleted
+  kMoved,                 // the file and its lines are in the target area
+  kDeleted,               // the file is gone, its lines go with the rewrite
+  kDropped,               // the file was gone already; its lines go with the rewrite
+  kNotInSource,           // the source folder does not hold the file; it stays listed
+  kAlreadyInTarget,       // the target folder has a file of that name; nothing moved
+  kDateFailed,            // the copy's date could not be set; nothing moved
+  kCopyFailed,            // the copy could not be made; nothing moved
+  kTargetListFailed,      // the target list could not be written; nothing moved
+  kNotRemovable,          // the source cannot be removed: the move is taken back (undone) or not
+  kNotDeletable,          // the file cannot be deleted; it stays listed
+  kSourceChanged,         // the source list changed since it was read: nothing is moved or deleted
   kSourceNotReplaceable,  // the source list cannot be replaced (write tells why): nothing is moved or deleted
-  kNotJournaled,      // the run's journal cannot be written: nothing (more) is moved or deleted
-  kSourceLeftAlone,   // the rewrite of the source list was refused (write tells why); every file stays
-  kSourceFailed,      // the source list could not be written; it is as it was, and every file stays
+  kNotJournaled,          // the run's journal cannot be written: nothing (more) is moved or deleted
+  kSourceLeftAlone,       // the rewrite of the source list was refused (write tells why); every file stays
+  kSourceFailed,          // the source list could not be written; it is as it was, and every file stays
 };
 
 struct PassNotice {
@@ -63,8 +63,8 @@ struct PassDialogue {
 // Moves the files of the work copy's file lines marked "*" into the target, each
 // with its later continuation lines marked "*", and rewrites the source list
 // without what went. Marks afterwards: " " for what stayed, "!" for what went.
-void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory, const PassTarget& target,
-                     const PassDialogue& dialogue);
+void MoveMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory,
+                     const PassTarget& target, const PassDialogue& dialogue);
 
 // Deletes the files of the work copy's file lines marked "#", rewrites the list
 // without the "#" and "!" lines, and deletes the work copy.

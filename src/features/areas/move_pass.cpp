@@ -1,14 +1,14 @@
-#include "features/areas/area_screen.h"
-#include "features/areas/file_passes.h"
-#include "features/areas/marked_files.h"
 #include "dos/cp437.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "features/areas/area_list.h"
 #include "features/areas/area_path_check.h"
+#include "features/areas/area_screen.h"
+#include "features/areas/file_passes.h"
+#include "features/areas/marked_files.h"
 #include "probo/area_table.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
@@ -18,8 +18,8 @@ namespace {
 using Target = PassTarget;
 
 // Lets the user choose the target area; false on Esc.
-bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList, const std::string& sourceDirectory,
-                  Target& target) {
+bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& areaList,
+                  const std::string& sourceDirectory, Target& target) {
   for (;;) {
     RepaintDesktop();
     DrawAreaScreen("Ziel-Area", 7);
@@ -34,8 +34,7 @@ bool ChooseTarget(DosWorld& dos, const std::string& proboDir, AreaListPosition& 
     target.listPath = PathValue(area.FileListPath());
     target.directory = DirectoryValue(area.DownloadPath());
     if (target.directory != sourceDirectory) return true;
-    MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich",
-               "Bitte neu wählen.."_dos);
+    MessageBox(box_kind::kKeyOrFiveSeconds, "Ursprungs-Area und Ziel-Area", "sind geleich", "Bitte neu wählen.."_dos);
   }
 }
 
@@ -54,10 +53,12 @@ void ShowMoveNotice(DosWorld& dos, const PassNotice& notice, const std::string& 
                  "Ist das File schreibgeschützt ?"_dos);
       break;
     case PassEvent::kCopyFailed:
-      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach", LastCharacters(target.directory, 36));
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das File nicht kopieren nach",
+                 LastCharacters(target.directory, 36));
       break;
     case PassEvent::kTargetListFailed:
-      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area", "nicht schreiben.");
+      MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann die file.bbs der Ziel-Area",
+                 "nicht schreiben.");
       break;
     case PassEvent::kNotRemovable:
       MessageBox(box_kind::kAnyKey, file, "läßt sich nicht verschieben,"_dos,
@@ -73,9 +74,8 @@ bool MovePass(DosWorld& dos, const std::string& proboDir, AreaListPosition& area
               const std::string& sourceDirectory) {
   Target target;
   if (!ChooseTarget(dos, proboDir, areaList, sourceDirectory, target)) return false;
-  const PassDialogue dialogue{
-      [](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
-      [&](const PassNotice& notice) { ShowMoveNotice(dos, notice, sourceDirectory, target); }};
+  const PassDialogue dialogue{[](const std::string& name) { return AskYesNo(name + " ", "jetzt verschieben ?", ""); },
+                              [&](const PassNotice& notice) { ShowMoveNotice(dos, notice, sourceDirectory, target); }};
   MoveMarkedFiles(dos, sourceListPath, sourceDirectory, target, dialogue);
   return true;
 }

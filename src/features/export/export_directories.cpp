@@ -1,14 +1,14 @@
 #include "features/export/export_directories.h"
 
-#include "features/export/export_entries.h"
 #include "dos/cp437.h"
 #include "dos/dos_search.h"
-#include "terminal/dos_keys.h"
+#include "features/export/export_entries.h"
 #include "screen/boxes.h"
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -18,8 +18,14 @@ constexpr int kLineWidth = 67;
 constexpr int kPageLines = 15;
 
 void ShowWaitWindow(const std::string& text) {
-  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
-              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
+  DrawWindow({.top = 8,
+              .left = 20,
+              .bottom = 15,
+              .right = 60,
+              .foreground = 0,
+              .background = 3,
+              .frameStyle = 2,
+              .shadow = 0});
   SetColour(15, 3);
   PrintCentered(text, 11);
 }
@@ -44,8 +50,15 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 }  // namespace
 
 void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
-  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
-              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
+  DrawWindow({.top = 4,
+              .left = 5,
+              .bottom = 22,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .layout = 2,
+              .frameStyle = 5,
+              .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6, 0);
   PutText(std::string(69, ' '));
@@ -76,13 +89,12 @@ void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::st
     }
     return key == kKeyEsc || ScanCodeOf(key) == scan::kF10 ? ListKey::kLeave : ListKey::kNotMine;
   };
-  const ListExit exit = RunScrollingList(
-      StartPosition(count, kPageLines),
-      {.visible = kPageLines,
-       .count = [count] { return count; },
-       .drawPage = [&](const ListPosition& p) { DrawPage(entries, p); },
-       .ownKeys = ownKeys,
-       .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
+  const ListExit exit = RunScrollingList(StartPosition(count, kPageLines),
+                                         {.visible = kPageLines,
+                                          .count = [count] { return count; },
+                                          .drawPage = [&](const ListPosition& p) { DrawPage(entries, p); },
+                                          .ownKeys = ownKeys,
+                                          .firstCharacter = [&](std::int64_t e) { return entries[e - 1].text[0]; }});
   if (exit.key == kKeyEsc) return;
   ShowWaitWindow("Exportiere Fileareas...");
   WriteExportFiles(dos, entries, proboDir, programDir);

@@ -1,7 +1,7 @@
 #include "features/export/export_entries.h"
 
-#include "dos/dos_replacement.h"
 #include "dos/dos_records.h"
+#include "dos/dos_replacement.h"
 #include "dos/dos_text.h"
 #include "probo/area_table.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "features/import/description.h"
 #include "command/command.h"
 #include "dos/dos_file.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_lines.h"
 #include "dos/dos_folders.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "dos/host_names.h"
+#include "features/import/description.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ std::string ReadMissing(DosWorld& dos, const std::string& name) {
   std::string line;
   WithFailureExpected(dos, [&] {
     LineReader reader;
-    return reader.Open(dos, WorkFilePath(dos, name), LineReader::LineEnds::kCarriageReturnOrLineFeed) && reader.Next(line, 200);
+    return reader.Open(dos, WorkFilePath(dos, name), LineReader::LineEnds::kCarriageReturnOrLineFeed) &&
+           reader.Next(line, 200);
   });
   return line;
 }
@@ -74,9 +75,12 @@ PieceOutcome ExtractPiece(DosWorld& dos, const std::vector<std::string>& files, 
     const std::string diz = ExtractedName(number, ".diz"), sdi = ExtractedName(number, ".sdi");
     const std::string lacks = ExtractedName(number, ".lacks"), fail = ExtractedName(number, ".fail");
     if (names.count(lacks)) told.missing = ReadMissing(dos, lacks);
-    if (names.count(fail)) told.failure = UntoldReason(outcome.outOfRoom);
-    else if (names.count(diz)) told.n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), told.values);
-    else if (names.count(sdi)) told.n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, sdi), told.values);
+    if (names.count(fail))
+      told.failure = UntoldReason(outcome.outOfRoom);
+    else if (names.count(diz))
+      told.n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, diz), told.values);
+    else if (names.count(sdi))
+      told.n = ReadFoundDescriptionFile(dos, WorkFilePath(dos, sdi), told.values);
     else if (status != 0 && told.missing.empty())
       told.failure = UntoldReason(outcome.outOfRoom) + " (Status " + std::to_string(status) + ")";
     if (!told.failure.empty()) outcome.untold.push_back(piece[place]);

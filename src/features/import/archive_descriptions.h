@@ -13,10 +13,10 @@ struct DosWorld;
 
 // What the extraction told of one file.
 struct ToldDescription {
-  int n = -1;                       // its description lines in values[1..n]; -1: none
+  int n = -1;  // its description lines in values[1..n]; -1: none
   std::vector<std::string> values;
-  std::string missing;              // the archiver it needs that is not installed, or ""
-  std::string failure;              // why its description could not be told, or ""
+  std::string missing;  // the archiver it needs that is not installed, or ""
+  std::string failure;  // why its description could not be told, or ""
 };
 
 // What the extraction told of each file, by its place in the list.
@@ -33,8 +33,8 @@ ExtractedDescriptions ExtractDescriptionsOf(DosWorld& dos, const std::vector<std
 // or -1 when there is none to take: failure is then empty when that archive had
 // none, else it says why its description could not be told (no room to unpack
 // it even alone, say; a missing archiver is MissingArchiverOf's).
-int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index, std::vector<std::string>& values,
-                      std::string& failure);
+int TakeDescriptionOf(DosWorld& dos, ExtractedDescriptions& extracted, std::size_t index,
+                      std::vector<std::string>& values, std::string& failure);
 
 // The archiver that files[index] of that extraction needed and that is not
 // installed ("unzip (Debian-Paket unzip)"), or "". To be asked before

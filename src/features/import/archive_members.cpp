@@ -406,9 +406,9 @@ std::optional<PackingProblem> CheckPacking(const std::vector<ArchiveMember>& bef
       addedThere = true;
       continue;
     }
-    return PackingProblem{SameNameIgnoringCase(extra.name, added.name) ? PackingProblem::kAddedMissing
-                                                                       : PackingProblem::kUnexpected,
-                          extra.name};
+    return PackingProblem{
+        SameNameIgnoringCase(extra.name, added.name) ? PackingProblem::kAddedMissing : PackingProblem::kUnexpected,
+        extra.name};
   }
   if (!addedThere) return PackingProblem{PackingProblem::kAddedMissing, added.name};
   return std::nullopt;

@@ -8,16 +8,16 @@
 #include "dos/dos_copy.h"
 #include "dos/dos_file.h"
 #include "dos/dos_folders.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_replacement.h"
 #include "dos/dos_search.h"
-#include "dos/dos_work.h"
 #include "dos/dos_text.h"
+#include "dos/dos_work.h"
 #include "dos/failure.h"
 #include "features/import/archive_members.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
-#include "dos/dos_identity.h"
 
 namespace {
 
@@ -162,7 +162,8 @@ PackOutcome PackBoxInfoChecked(DosWorld& dos, const std::string& archive, const 
   const int status = RunCommandLine(dos, BoxInfoCommand(dos, work.path, boxInfoFileName));
   if (status == 127 || status == -1) return Cause("der Packer fehlt");
   // The wrapper passes on the status of an archiver that a signal ended.
-  if (status > 128 && status < 160) return Cause("der Packer ist abgestürzt (Signal "_dos + std::to_string(status - 128) + ")");
+  if (status > 128 && status < 160)
+    return Cause("der Packer ist abgestürzt (Signal "_dos + std::to_string(status - 128) + ")");
   if (status != 0) {
     // The archiver works in the work folder: a full one is the likeliest cause.
     const auto room = FreeSpaceOf(dos, work.path);

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "features/import/directory_list.h"
 #include "command/command.h"
 #include "dos/cp437.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_file.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
-#include "dos/dos_file.h"
 #include "dos/dos_text.h"
 #include "dos/failure.h"
+#include "features/import/directory_list.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
@@ -40,8 +40,15 @@ struct Lists {
 };
 
 void DrawBrowser(const std::string& path, const Lists& lists) {
-  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
-              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 2, .shadow = 16});
+  DrawWindow({.top = 4,
+              .left = 5,
+              .bottom = 22,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .layout = 2,
+              .frameStyle = 2,
+              .shadow = 16});
   // The two lists' frames, without shadows.
   DrawWindow({.top = 7, .left = 9, .bottom = 21, .right = 52, .foreground = 0, .background = 7, .frameStyle = 5});
   DrawWindow({.top = 7, .left = 58, .bottom = 21, .right = 73, .foreground = 0, .background = 7, .frameStyle = 5});
@@ -106,8 +113,7 @@ std::string ParentOf(const std::string& path) {
 // On a read-only medium (a CD) or a write-protected file the notice says so.
 void RenewDate(DosWorld& dos, const std::string& chosen) {
   if (WithFailureExpected(dos, [&] { return TouchFile(dos, chosen); })) return;
-  MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.",
-             "Ist das File schreibgeschützt ?"_dos);
+  MessageBox(box_kind::kAnyKey, "Kann das File-Datum", "nicht erneuern.", "Ist das File schreibgeschützt ?"_dos);
 }
 
 void ShowPicture(DosWorld& dos, const std::string& chosen, const std::string& pictureViewer) {

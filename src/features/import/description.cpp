@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "features/import/import_save.h"
 #include "command/command.h"
-#include "dos/dos_paths.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
 #include "dos/dos_lines.h"
+#include "dos/dos_paths.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "dos/own_files.h"
+#include "features/import/import_save.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/text_screen.h"
@@ -112,8 +112,8 @@ int ReadExtractedDescription(DosWorld& dos, const std::string& programDir, std::
   return ReadDescriptionFile(dos, FileExists(dos, dizPath) ? dizPath : programDir + kSdiName, values);
 }
 
-bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir, const std::string& downloadDirectory,
-                     const std::string& fileListPath, int& outcome) {
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir,
+                     const std::string& downloadDirectory, const std::string& fileListPath, int& outcome) {
   std::vector<std::string> lines;
   const int n = ReadExtractedDescription(dos, programDir, lines);
   if (n < 0) return false;

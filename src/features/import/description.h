@@ -38,5 +38,5 @@ int ReadExtractedDescription(DosWorld& dos, const std::string& programDir, std::
 // in the description window and stored at once through the import's commit, without
 // the form; outcome is then the commit's result (2 or 4) and the result is true.
 // False: nothing found.
-bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir, const std::string& downloadDirectory,
-                     const std::string& fileListPath, int& outcome);
+bool TakeDescription(DosWorld& dos, std::string& file, const std::string& programDir,
+                     const std::string& downloadDirectory, const std::string& fileListPath, int& outcome);

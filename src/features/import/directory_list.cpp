@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "terminal/dos_keys.h"
+#include "dos/dos_drives.h"
+#include "dos/dos_lines.h"
+#include "dos/dos_search.h"
 #include "dos/dos_text.h"
 #include "screen/list_position.h"
 #include "screen/scrolling_list.h"
 #include "screen/text_screen.h"
-#include "dos/dos_drives.h"
-#include "dos/dos_search.h"
-#include "dos/dos_lines.h"
+#include "terminal/dos_keys.h"
 
 namespace {
 
@@ -117,8 +117,7 @@ void ReadDirectory(DosWorld& dos, std::string& path, const std::string& mask, st
 
   const int drives = ProbeDrives(dos, ReadDriveLimit(dos));
   for (int d = 1; d <= drives; ++d)
-    directoryList.push_back(std::string(1, static_cast<char>('A' + d - 1)) + ":" +
-                            std::string(kDriveEntryBlanks, ' '));
+    directoryList.push_back(std::string(1, static_cast<char>('A' + d - 1)) + ":" + std::string(kDriveEntryBlanks, ' '));
 
   if (!path.empty() && path.back() != ':' && path.back() != '\\') path += "\\";
 
@@ -150,7 +149,8 @@ void ReadDirectory(DosWorld& dos, std::string& path, const std::string& mask, st
 
   if (!filesFromFirstSearch) {
     DirectorySearch files;
-    for (bool found = files.First(dos, path + mask, attr::kArchive); found; found = files.Next()) addFile(files.Entry());
+    for (bool found = files.First(dos, path + mask, attr::kArchive); found; found = files.Next())
+      addFile(files.Entry());
   }
   fileCount = static_cast<int>(fileList.size());
 }
@@ -170,13 +170,13 @@ PickedEntry PickEntry(const std::vector<std::string>& list, int count, const Pic
       {.visible = visible,
        .count = [count] { return std::int64_t{count}; },
        .drawPage = [&](const ListPosition& p) { DrawPickList(list, place, p); },
-       .ownKeys = [variant](const std::string& key, ListPosition&) {
-         return EndOf(key, variant) ? ListKey::kLeave : ListKey::kNotMine;
-       },
-       .firstCharacter = [&](std::int64_t i) {
-         const std::string& text = EntryOf(list, i);
-         return text.empty() ? '\0' : text[0];
-       }});
+       .ownKeys = [variant](const std::string& key,
+                            ListPosition&) { return EndOf(key, variant) ? ListKey::kLeave : ListKey::kNotMine; },
+       .firstCharacter =
+           [&](std::int64_t i) {
+             const std::string& text = EntryOf(list, i);
+             return text.empty() ? '\0' : text[0];
+           }});
   const PickEnd end = *EndOf(exit.key, variant);
   if (end == PickEnd::kEscape || end == PickEnd::kTab) return {"", end};
   return {EntryOf(list, exit.position.cursor), end};

@@ -53,5 +53,4 @@ struct PickedEntry {
 // The scrolling list: count entries (entries beyond the list are empty lines; the
 // browser passes at least as many as there are rows), moved and searched as the
 // other lists are.
-PickedEntry PickEntry(const std::vector<std::string>& list, int count, const PickListPlace& place,
-                      PickVariant variant);
+PickedEntry PickEntry(const std::vector<std::string>& list, int count, const PickListPlace& place, PickVariant variant);

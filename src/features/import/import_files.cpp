@@ -1,16 +1,16 @@
 #include "features/import/import_files.h"
 
+#include "dos/cp437.h"
+#include "dos/dos_folders.h"
+#include "dos/dos_records.h"
+#include "dos/dos_text.h"
+#include "dos/failure.h"
+#include "features/areas/area_list.h"
+#include "features/areas/area_path_check.h"
 #include "features/import/box_info.h"
 #include "features/import/browser.h"
 #include "features/import/description.h"
 #include "features/import/import_save.h"
-#include "dos/dos_folders.h"
-#include "dos/dos_records.h"
-#include "dos/dos_text.h"
-#include "dos/cp437.h"
-#include "dos/failure.h"
-#include "features/areas/area_list.h"
-#include "features/areas/area_path_check.h"
 #include "probo/area_table.h"
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
@@ -34,8 +34,15 @@ struct Target {
 
 void DrawAreaChoice() {
   ShowStatusLine(kAreaChoiceStatusText);
-  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
-              .foreground = 0, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
+  DrawWindow({.top = 4,
+              .left = 5,
+              .bottom = 22,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .layout = 2,
+              .frameStyle = 5,
+              .shadow = 16});
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));
@@ -56,13 +63,20 @@ void ShowNotWritable(DosWorld& dos) {
     MessageBox(box_kind::kKeyOrFiveSeconds, "", "Scheint wohl ein CD-Laufwerk zu sein", "");
     return;
   }
-  MessageBox(box_kind::kKeyOrFiveSeconds, "", "Kann im Zielverzeichnis nicht schreiben:",
-             AbortLine(LastFailureDetail(dos).reason));
+  MessageBox(box_kind::kKeyOrFiveSeconds, "",
+             "Kann im Zielverzeichnis nicht schreiben:", AbortLine(LastFailureDetail(dos).reason));
 }
 
 void DrawDescriptionWindow(const std::string& file) {
-  DrawWindow({.top = 9, .left = 18, .bottom = 19, .right = 59,
-              .foreground = 11, .background = 7, .layout = 2, .frameStyle = 5, .shadow = 16});
+  DrawWindow({.top = 9,
+              .left = 18,
+              .bottom = 19,
+              .right = 59,
+              .foreground = 11,
+              .background = 7,
+              .layout = 2,
+              .frameStyle = 5,
+              .shadow = 16});
   SetColour(0, 3);
   MoveCursor(10, 19);
   PutText(std::string(40, ' '));

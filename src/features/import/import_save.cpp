@@ -1,14 +1,14 @@
 #include "features/import/import_save.h"
 
-#include "features/areas/copy_file.h"
 #include "dos/cp437.h"
-#include "dos/dos_file.h"
 #include "dos/dos_copy.h"
-#include "dos/dos_text.h"
+#include "dos/dos_file.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
+#include "dos/dos_text.h"
 #include "dos/failure.h"
 #include "dos/run_journal.h"
+#include "features/areas/copy_file.h"
 #include "probo/file_list.h"
 #include "screen/boxes.h"
 #include "screen/form_editor.h"
@@ -59,8 +59,9 @@ std::string ImportedCopyPath(const std::string& file, const std::string& downloa
   return directory + "\\" + NameOf(file);
 }
 
-std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
-                              std::string& target, WholeFileCopy::FolderFlush flush, const CopyNote& note) {
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
+                              bool askDate, std::string& target, WholeFileCopy::FolderFlush flush,
+                              const CopyNote& note) {
   target = ImportedCopyPath(file, downloadDirectory);
   return CopyFile(dos, file, target, askDate ? CopyDate::kAskForToday : CopyDate::kSource, flush, note);
 }
@@ -81,8 +82,9 @@ std::int16_t StoreImportedFile(DosWorld& dos, const std::string& file, const std
   const std::vector<std::string> entry = ListEntry(NameOf(file), lines, n);
   int noted = 0;
   const CopyNote note = [&](const FileIdentity& copy) {
-    noted = NoteImports(dos, operation, {ImportRecord(dos, file, ImportedCopyPath(file, downloadDirectory), copy,
-                                                      fileListPath, entry, false)});
+    noted = NoteImports(
+        dos, operation,
+        {ImportRecord(dos, file, ImportedCopyPath(file, downloadDirectory), copy, fileListPath, entry, false)});
     return noted == 0;
   };
   std::int16_t result = copy_result::kSourceMissing;
@@ -128,8 +130,7 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
   if (stored != copy_result::kCopied && (stored != copy_result::kListFailed || !FileExists(dos, target)))
     EndOperation(dos, operation);
   switch (stored) {
-    case copy_result::kCopied:
-      break;
+    case copy_result::kCopied: break;
     case copy_result::kTargetExists:
       MessageBox(box_kind::kAnyKey, "File: " + name, "befindet bereits in", directory.substr(0, 36));
       return kFormTabOrNotStored;
@@ -149,9 +150,7 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
       MessageBox(box_kind::kAnyKey, AbortLine(LastFailureDetail(dos).reason), "Kann das Journal davazad.jnl",
                  "nicht schreiben.");
       return kFormTabOrNotStored;
-    default:
-      MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", "");
-      return kFormTabOrNotStored;
+    default: MessageBox(box_kind::kAnyKey, "File: " + name, "nicht gefunden", ""); return kFormTabOrNotStored;
   }
 
   const std::string source = file;
@@ -171,8 +170,8 @@ int SaveImport(DosWorld& dos, std::string& file, const std::string& downloadDire
   return kFormCommitted;
 }
 
-int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 std::vector<std::string>& lines, int n) {
+int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory,
+                 const std::string& fileListPath, std::vector<std::string>& lines, int n) {
   if (TrimLeadingBlanks(file).empty()) return kFormCommitted;
   return SaveImport(dos, file, downloadDirectory, fileListPath, lines, n);
 }

@@ -14,8 +14,8 @@ struct DosWorld;
 // The import form's commit: an empty file name commits nothing, otherwise the
 // file is saved with the description lines lines[1] to lines[n] (index 0 unused,
 // as in the form's values) as SaveImport does.
-int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory, const std::string& fileListPath,
-                 std::vector<std::string>& lines, int n);
+int CommitImport(DosWorld& dos, std::string& file, const std::string& downloadDirectory,
+                 const std::string& fileListPath, std::vector<std::string>& lines, int n);
 
 // The save without questions: file copied into downloadDirectory with its date
 // (asked about when askDate) and, once the copy is whole, its entry of the
@@ -34,8 +34,8 @@ std::string ImportedCopyPath(const std::string& file, const std::string& downloa
 // The copy of that save alone, without the list entry; with kLater the copy's
 // folder is left for the caller to flush before the entry is written.
 // note is told the private copy before it takes its name (see CopyFile).
-std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory, bool askDate,
-                              std::string& target,
+std::int16_t CopyImportedFile(DosWorld& dos, const std::string& file, const std::string& downloadDirectory,
+                              bool askDate, std::string& target,
                               WholeFileCopy::FolderFlush flush = WholeFileCopy::FolderFlush::kNow,
                               const CopyNote& note = {});
 // The journal's record of that import: the copy (the private file that takes

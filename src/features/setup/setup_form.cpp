@@ -14,7 +14,7 @@ constexpr int kSetupStatusText = 9;
 constexpr int kSetupFields = 5;
 const char* const kLabels[] = {
     "Copy-Laufwerk [F:\\]     :", "Boxinfo-File-Name       :", "Hudson-Base-Nr: 1 - ??? :",
-    "Gif-Betracher           :", "externer Editor         :",
+    "Gif-Betracher           :",  "externer Editor         :",
 };
 
 // Copy drive, box-info file, Hudson base, picture viewer, external editor.
@@ -57,13 +57,21 @@ Form MakeSetupForm(DosWorld& dos, const std::string& programDir) {
   const std::string path = programDir + kConfigFileName;
   return {.values = ReadSetupValues(dos, path),
           .fields = SetupFields(),
-          .commit = [&dos, path](std::vector<std::string>& values, int n) { return CommitSetupForm(dos, path, values, n); }};
+          .commit = [&dos, path](std::vector<std::string>& values, int n) {
+            return CommitSetupForm(dos, path, values, n);
+          }};
 }
 
 std::vector<std::string> SetupForm(DosWorld& dos, const std::string& programDir) {
   ShowStatusLine(kSetupStatusText);
-  DrawWindow({.top = 4, .left = 5, .bottom = 22, .right = 75,
-              .foreground = 0, .background = 7, .frameStyle = 5, .shadow = 16});
+  DrawWindow({.top = 4,
+              .left = 5,
+              .bottom = 22,
+              .right = 75,
+              .foreground = 0,
+              .background = 7,
+              .frameStyle = 5,
+              .shadow = 16});
   SetColour(1, 7);
   for (int k = 0; k < kSetupFields; ++k) {
     MoveCursor(5 + k, 7);

@@ -3,17 +3,23 @@
 #include <cstdint>
 
 #include "dos/cp437.h"
-#include "dos/dos_search.h"
 #include "dos/dos_file.h"
 #include "dos/dos_records.h"
+#include "dos/dos_search.h"
 #include "screen/boxes.h"
 #include "screen/status_line.h"
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
 void DrawSortWindow() {
-  DrawWindow({.top = 8, .left = 20, .bottom = 15, .right = 60,
-              .foreground = 0, .background = 3, .frameStyle = 2, .shadow = 0});
+  DrawWindow({.top = 8,
+              .left = 20,
+              .bottom = 15,
+              .right = 60,
+              .foreground = 0,
+              .background = 3,
+              .frameStyle = 2,
+              .shadow = 0});
 }
 
 void ShowCentredName(const std::string& text, int row) {
@@ -45,15 +51,15 @@ bool TooManyAreasToSort(DosWorld& dos, const std::string& table, std::size_t rec
   return RecordCount(dos, table, recordLength) > kMostRecords;
 }
 
-bool ConfirmAreaSort(DosWorld& dos, const std::string& table, std::size_t recordLength, const std::string& missingLine) {
+bool ConfirmAreaSort(DosWorld& dos, const std::string& table, std::size_t recordLength,
+                     const std::string& missingLine) {
   if (!FileExists(dos, table)) {
     MessageBox(box_kind::kAnyKey, missingLine, "Umgebungsvariable z.b. PB=C:\\PB setzen",
                "oder DAVAzad aus Probo-Dir starten");
     return false;
   }
   if (TooManyAreasToSort(dos, table, recordLength)) {
-    MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.",
-               "Es bleibt alles, wie es ist.");
+    MessageBox(box_kind::kAnyKey, "Mehr als 9999 Areas:", "zu viele zum Sortieren.", "Es bleibt alles, wie es ist.");
     return false;
   }
   ShowStatusLine(5);

@@ -1,9 +1,9 @@
 #include "features/sorting/area_table_sort.h"
 
-#include "screen/deferred.h"
-#include "screen/text_screen.h"
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/table_replacement.h"
+#include "screen/deferred.h"
+#include "screen/text_screen.h"
 
 namespace {
 

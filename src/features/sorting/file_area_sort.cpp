@@ -6,12 +6,12 @@
 #include "dos/cp437.h"
 #include "dos/dos_search.h"
 #include "dos/dos_text.h"
-#include "screen/boxes.h"
-#include "screen/status_line.h"
-#include "screen/text_screen.h"
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/area_table_sort.h"
 #include "features/sorting/sortdat.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -70,8 +70,9 @@ bool SortFileAreaTable(DosWorld& dos, const std::string& proboDir, const SortPro
     DrawSortWindow();
     PrintCentered("Sortiere Fileareas ...", 10);
     std::int16_t first = 1;
-    const std::vector<std::uint32_t> order = SortOrderInMemory(
-        sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
+    const std::vector<std::uint32_t> order =
+        SortOrderInMemory(sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord),
+                          static_cast<int>(kSortRecord), 0, first);
     replaced = RebuildTable(dos, sort, areas, sortRecords, order, proboDir + "filecfg.sik");
     areas.Close();
   }
@@ -90,8 +91,7 @@ void SortFileAreas(DosWorld& dos, const std::string& proboDir) {
       RunUtility(dos, proboDir);
     return;
   }
-  MessageBox(box_kind::kAnyKey, "Das war's", "alte FileCfg in FileCfg.sik gerettet",
-             "PBUTIL FI noch aufrufen !!");
+  MessageBox(box_kind::kAnyKey, "Das war's", "alte FileCfg in FileCfg.sik gerettet", "PBUTIL FI noch aufrufen !!");
 }
 
 void RunPbutilFi(DosWorld& dos, const std::string& proboDir) {
@@ -99,6 +99,5 @@ void RunPbutilFi(DosWorld& dos, const std::string& proboDir) {
     RunUtility(dos, proboDir);
     return;
   }
-  MessageBox(box_kind::kAnyKey, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ",
-             "nicht gesetzt ??");
+  MessageBox(box_kind::kAnyKey, "Kann PBUtil nicht finden", "Umgebungsvariable set pb=... ", "nicht gesetzt ??");
 }

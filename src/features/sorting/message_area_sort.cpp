@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "dos/dos_text.h"
-#include "screen/boxes.h"
-#include "screen/status_line.h"
-#include "screen/text_screen.h"
 #include "features/sorting/area_sort_screen.h"
 #include "features/sorting/area_table_sort.h"
 #include "features/sorting/sortdat.h"
+#include "screen/boxes.h"
+#include "screen/status_line.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -37,20 +37,23 @@ bool MakeSortRecord(std::string_view area, std::int64_t number, bool hudson, cha
 }
 
 // Reads, sorts and rebuilds the table once; false when it changed meanwhile.
-bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboDir, std::int64_t h, const SortProgress& progress) {
+bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboDir, std::int64_t h,
+              const SortProgress& progress) {
   DrawSortWindow();
   SetColour(15, 3);
   PrintCentered("Lese die MsgAreas ...", 10);
   SetColour(0, 3);
-  const AreaTableSort sort{table, kAreaRecord, kSortRecord, CleanName,
-                           [h](std::string_view area, std::int64_t a, char* out) {
-                             return MakeSortRecord(area, a, a <= h, out);
-                           },
-                           [](std::string& area, std::int64_t k) {
-                             area[0] = static_cast<char>(k & 0xFF);
-                             area[1] = static_cast<char>((k >> 8) & 0xFF);
-                           },
-                           progress};
+  const AreaTableSort sort{
+      table,
+      kAreaRecord,
+      kSortRecord,
+      CleanName,
+      [h](std::string_view area, std::int64_t a, char* out) { return MakeSortRecord(area, a, a <= h, out); },
+      [](std::string& area, std::int64_t k) {
+        area[0] = static_cast<char>(k & 0xFF);
+        area[1] = static_cast<char>((k >> 8) & 0xFF);
+      },
+      progress};
   RecordCache areas;
   OpenAreaTable(dos, sort, areas);
   const SortRecords sortRecords = MakeSortRecords(sort, areas);
@@ -58,8 +61,9 @@ bool SortOnce(DosWorld& dos, const std::string& table, const std::string& proboD
   DrawSortWindow();
   // The Hudson areas keep their places: the sort starts behind them.
   std::int16_t first = static_cast<std::int16_t>(std::min<std::int64_t>(h + 1, 32767));
-  const std::vector<std::uint32_t> order = SortOrderInMemory(
-      sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord), static_cast<int>(kSortRecord), 0, first);
+  const std::vector<std::uint32_t> order =
+      SortOrderInMemory(sortRecords.bytes.get(), sortRecords.count, 1, static_cast<int>(kSortRecord),
+                        static_cast<int>(kSortRecord), 0, first);
   const bool replaced = RebuildTable(dos, sort, areas, sortRecords, order, proboDir + "msgareas.sik");
   areas.Close();
   return replaced;

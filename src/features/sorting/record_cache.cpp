@@ -89,7 +89,8 @@ void RecordCache::WriteRecord(std::int64_t n, std::string_view record) {
   std::size_t done = 0;
   std::size_t count = std::min(record.size(), length_);
   if (whole_) {
-    if (position < size_) std::memcpy(whole_ + position, record.data(), std::min<std::uint64_t>(count, size_ - position));
+    if (position < size_)
+      std::memcpy(whole_ + position, record.data(), std::min<std::uint64_t>(count, size_ - position));
     return;
   }
   // Records are only rewritten in place: the file never grows here.

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "dos/dos_identity.h"
 #include "dos/dos_file.h"
+#include "dos/dos_identity.h"
 #include "dos/dos_mapping.h"
 
 struct DosWorld;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dos/cp437.h"
+#include "features/sorting/record_cache.h"
 #include "screen/deferred.h"
 #include "screen/text_screen.h"
-#include "features/sorting/record_cache.h"
 
 namespace {
 
@@ -304,8 +304,8 @@ std::pair<std::int64_t, std::int64_t> Sorter<KeyIndex>::Partition(std::int64_t l
 }
 
 template <typename Records>
-void SortWithProgress(Records& records, std::int64_t count, int keyStart, int keyLength, int recordLength,
-                      int numeric, int descending, std::int16_t& firstRecord) {
+void SortWithProgress(Records& records, std::int64_t count, int keyStart, int keyLength, int recordLength, int numeric,
+                      int descending, std::int16_t& firstRecord) {
   if (firstRecord == 0) firstRecord = 1;
   std::int64_t low = firstRecord < 1 ? 1 : firstRecord;
   const auto [offset, length] = KeyPlace(keyStart, keyLength, recordLength);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "dos/dos_search.h"
 #include "dos/dos_records.h"
-#include "screen/boxes.h"
-#include "screen/text_screen.h"
+#include "dos/dos_search.h"
 #include "dos/wall_clock.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/record_fields.h"
 #include "features/statistics/scroll_log.h"
 #include "features/statistics/statistics_window.h"
+#include "screen/boxes.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ std::optional<ChargeFigures> ReadCharges(DosWorld& dos, const std::string& path,
   std::string record = charges.Read(1);
   charges.Close();
   const double today = FieldAt(record, 28, 10) == date ? DoubleAt(record, 8) : 0.0;
-  return ChargeFigures{static_cast<double>(Int32At(record, 24)), DoubleAt(record, 0), today, DoubleAt(record, 16), path};
+  return ChargeFigures{static_cast<double>(Int32At(record, 24)), DoubleAt(record, 0), today, DoubleAt(record, 16),
+                       path};
 }
 
 // The total of callers from the time log; left out when the log is missing or empty.
@@ -57,8 +58,8 @@ std::string DayKey(const std::string& shortDate) {
 
 }  // namespace
 
-DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
-                                bool skipLaterDays, const LogProgress& progress) {
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir,
+                                const std::string& date, bool skipLaterDays, const LogProgress& progress) {
   const std::string& dir = proboDir;
   DailyFigures figures;
   figures.date = date;

@@ -40,8 +40,8 @@ struct DailyFigures {
 // The board's files are read from proboDir; a charge file it lacks from programDir.
 // progress hears now and then how many records of the log were read, of how many.
 using LogProgress = std::function<void(std::int64_t read, std::int64_t records)>;
-DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir, const std::string& date,
-                                bool skipLaterDays = false, const LogProgress& progress = {});
+DailyFigures GatherDailyFigures(DosWorld& dos, const std::string& proboDir, const std::string& programDir,
+                                const std::string& date, bool skipLaterDays = false, const LogProgress& progress = {});
 
 // The statistics of today, which they take afresh into settings.todayText.
 void ShowDailyStatistics(DosWorld& dos, Settings& settings);

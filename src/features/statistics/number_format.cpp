@@ -20,8 +20,7 @@ std::string FormatNumber(double value, const std::string& format) {
   // Rounding can leave "-0.00"; it is written as zero.
   if (number.front() == '-' && number.find_first_not_of("-0.") == std::string::npos) number.erase(0, 1);
 
-  std::string shown = number.size() <= field.size()
-                          ? std::string(field.size() - number.size(), ' ') + number
-                          : "%" + number;
+  std::string shown =
+      number.size() <= field.size() ? std::string(field.size() - number.size(), ' ') + number : "%" + number;
   return format.substr(0, first) + shown + format.substr(last + 1);
 }

@@ -1,8 +1,8 @@
 #include "features/statistics/scroll_log.h"
 
-#include "terminal/dos_keys.h"
 #include "dos/dos_text.h"
 #include "screen/text_screen.h"
+#include "terminal/dos_keys.h"
 
 LogView MoveLogView(LogView v, const std::string& key, int count) {
   const int page = v.visible;
@@ -26,8 +26,7 @@ LogView MoveLogView(LogView v, const std::string& key, int count) {
     case scan::kEnd:
       if (v.last < count) v.last = count, v.first = count - page + 1;
       return v;
-    case scan::kPgDn:
-      break;
+    case scan::kPgDn: break;
     default:
       if (key != kKeyReturn) return v;
   }

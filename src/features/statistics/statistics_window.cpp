@@ -5,10 +5,10 @@
 #include "dos/cp437.h"
 #include "dos/dos_text.h"
 #include "dos/wall_clock.h"
-#include "screen/text_screen.h"
-#include "screen/window.h"
 #include "features/statistics/caller_log.h"
 #include "features/statistics/number_format.h"
+#include "screen/text_screen.h"
+#include "screen/window.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ std::string ChargeText(double value) {
 }  // namespace
 
 void ShowStatisticsWindow(const std::string& todayText) {
-  DrawWindow({.top = 4, .left = 2, .bottom = 22, .right = 77,
-              .foreground = 0, .background = 7, .layout = 2, .shadow = 16});
+  DrawWindow(
+      {.top = 4, .left = 2, .bottom = 22, .right = 77, .foreground = 0, .background = 7, .layout = 2, .shadow = 16});
   Write(5, 6, 14, 0, " Chronik ");
   Write(7, 6, 0, 7, "Datum           : " + todayText);
   Write(7, 53, 0, 7, "Uhrzeit: ");

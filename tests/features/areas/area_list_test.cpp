@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
-#include "tests/probo/board_files.h"
+#include "dos/dos_world.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
+#include "tests/probo/board_files.h"
 
 namespace {
 
@@ -59,10 +59,9 @@ TEST_F(AreaListTest, PagesWrapsSearchesAndReopensWhereLeft) {
     int first;
     int cursor;
   };
-  for (const Case& c : {Case{"", 1, 1}, Case{"<Up>", 26, 40}, Case{"<Up><Down>", 1, 1},
-                        Case{"<PgDn>", 16, 16}, Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40},
-                        Case{"b", 20, 20}, Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12},
-                        Case{"<End>x", 26, 40}}) {
+  for (const Case& c : {Case{"", 1, 1}, Case{"<Up>", 26, 40}, Case{"<Up><Down>", 1, 1}, Case{"<PgDn>", 16, 16},
+                        Case{"<PgDn><PgDn>", 26, 26}, Case{"<PgDn><PgDn><PgDn>", 26, 40}, Case{"b", 20, 20},
+                        Case{"bb", 20, 33}, Case{"bbb", 20, 20}, Case{"s", 1, 12}, Case{"<End>x", 26, 40}}) {
     remembered = {};
     UseScriptKeys(c.keys);
     try {
@@ -97,8 +96,7 @@ TEST_F(AreaListTest, UnknownKeysPlayTheRefusedTone) {
   UseScriptKeys("<F1>+");
   try {
     SelectArea(dos, "D:\\", remembered);
-  } catch (const ProgramExit&) {
-  }
+  } catch (const ProgramExit&) {}
   ExpectPage(1, 1, "unchanged");
 }
 

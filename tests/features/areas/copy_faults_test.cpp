@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "dos/exit_status.h"
 #include "dos/own_files.h"
-#include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
-#include "dos/exit_status.h"
+#include "tests/probo/board_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCopyKeys = "fb<Return><F9><Return><Esc><Esc>Q";      // F9 on SPIEL.ZIP
+constexpr const char* kCopyKeys = "fb<Return><F9><Return><Esc><Esc>Q";         // F9 on SPIEL.ZIP
 constexpr const char* kMoveKeys = "fb<Return> <Return><Down><Return>j<Esc>Q";  // SPIEL.ZIP to area 2
 
 // Two areas; SPIEL.ZIP (3 MiB and a bit) in the first. The copy path is C:\COPY\,
@@ -28,7 +28,8 @@ struct Board {
   explicit Board(int copyDriveKiB = 0) {
     for (const char* d : {"PROG", "PB", "DL/SPIELE", "DL/TOOLS", "COPY"}) fs::create_directories(root / d);
     if (copyDriveKiB) copyDrive = std::make_unique<ScratchMount>(ScratchMount::kTmpfs, copyDriveKiB);
-    WriteFileBytes(root / "PROG/davazad.cfg", std::string(copyDrive ? "E:\\" : "C:\\COPY\\") + "\r\nBOXINFO.TXT\r\n1\r\n\r\n\r\n");
+    WriteFileBytes(root / "PROG/davazad.cfg",
+                   std::string(copyDrive ? "E:\\" : "C:\\COPY\\") + "\r\nBOXINFO.TXT\r\n1\r\n\r\n\r\n");
     WriteAreaTable(root / "PB/filecfg.pro", {{"Spiele", "C:\\PB\\SPIELE.BBS", "C:\\DL\\SPIELE"},
                                              {"Tools", "C:\\PB\\TOOLS.BBS", "C:\\DL\\TOOLS"}});
     WriteFileBytes(root / "PB/SPIELE.BBS", "SPIEL.ZIP Ein Spiel\r\n");
@@ -86,11 +87,11 @@ TEST(CopyFaults, AKilledCopyLeavesNoTargetOrTheWholeOne) {
     bool targetWhole;  // else no target at all
   };
   // The first fsync flushes the program folder when the run's journal is made.
-  for (const Case& c : {Case{"copy_file_range:signal=KILL:when=1", false, false},
-                        Case{"pwrite64:signal=KILL:when=3", true, false},
-                        Case{"fsync:signal=KILL:when=2", false, false},      // the copy's own flush
-                        Case{"renameat2:signal=KILL:when=1", false, false},
-                        Case{"fsync:signal=KILL:when=3", false, true}}) {  // the folder's flush
+  for (const Case& c :
+       {Case{"copy_file_range:signal=KILL:when=1", false, false}, Case{"pwrite64:signal=KILL:when=3", true, false},
+        Case{"fsync:signal=KILL:when=2", false, false},  // the copy's own flush
+        Case{"renameat2:signal=KILL:when=1", false, false},
+        Case{"fsync:signal=KILL:when=3", false, true}}) {  // the folder's flush
     Board board(c.onTmpfs ? 16 * 1024 : 0);
     const HeadlessRun run = board.Run(kCopyKeys, Strace({c.injection}));
     EXPECT_EQ(run.status, 128 + SIGKILL) << c.injection << run.standardError;
@@ -160,8 +161,8 @@ TEST(CopyFaults, AMovedFileIsOnDiskUnderItsNameBeforeTheSourceGoes) {
   // and only then the source taken from its name (held until its list follows).
   Board board;
   const std::string log = board.work / "strace.log";
-  const HeadlessRun run = board.Run(
-      kMoveKeys, {"strace", "-f", "-qq", "-o", log, "-e", "trace=fsync,renameat2,unlink,utimensat"});
+  const HeadlessRun run =
+      board.Run(kMoveKeys, {"strace", "-f", "-qq", "-o", log, "-e", "trace=fsync,renameat2,unlink,utimensat"});
   ASSERT_EQ(run.status, 0) << run.standardError;
   ASSERT_TRUE(ReadFileBytes(board.root / "DL/TOOLS/SPIEL.ZIP") == board.source);
   std::vector<std::string> calls;
@@ -170,11 +171,14 @@ TEST(CopyFaults, AMovedFileIsOnDiskUnderItsNameBeforeTheSourceGoes) {
     end = text.find('\n', start);
     const std::string line = text.substr(start, end - start);
     const std::size_t call = line.find(' ');
-    if (line.find(board.root / "DL/TOOLS/SPIEL.ZIP") != std::string::npos) calls.push_back("renameat2");
+    if (line.find(board.root / "DL/TOOLS/SPIEL.ZIP") != std::string::npos)
+      calls.push_back("renameat2");
     else if (line.find("renameat2(AT_FDCWD, \"" + board.root / "DL/SPIELE/SPIEL.ZIP\"") != std::string::npos)
       calls.push_back("hold");
-    else if (line.find("fsync(", call) != std::string::npos) calls.push_back("fsync");
-    else if (line.find("utimensat(", call) != std::string::npos) calls.push_back("time");
+    else if (line.find("fsync(", call) != std::string::npos)
+      calls.push_back("fsync");
+    else if (line.find("utimensat(", call) != std::string::npos)
+      calls.push_back("time");
   }
   // The copy's time, its flush, the rename, the folder's flush, the source's hold.
   const std::vector<std::string> expected = {"time", "fsync", "renameat2", "fsync", "hold"};

@@ -1,7 +1,7 @@
 #include "features/areas/copy_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <functional>
 
-#include "features/areas/find_file.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_world.h"
 #include "dos/failure.h"
-#include "terminal/key_script.h"
-#include "terminal/script_console.h"
+#include "features/areas/find_file.h"
 #include "support/headless.h"
 #include "support/in_process.h"
 #include "support/scratch_mount.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 
 namespace fs = std::filesystem;
 
@@ -226,7 +226,8 @@ TEST_F(CopyFileTest, ASearchGoesOnWhateverOtherSearchesFind) {
   std::vector<std::string> found{FindFile(dos, outer, "D:\\SRC\\*.ZIP")};
   EXPECT_EQ(FindFile(dos, inner, "D:\\SRC\\A.ZIP"), "A.ZIP");
   EXPECT_EQ(FindFile(dos, inner, ""), "");
-  for (std::string next = FindFile(dos, outer, ""); !next.empty(); next = FindFile(dos, outer, "")) found.push_back(next);
+  for (std::string next = FindFile(dos, outer, ""); !next.empty(); next = FindFile(dos, outer, ""))
+    found.push_back(next);
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
 }

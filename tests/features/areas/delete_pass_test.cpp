@@ -47,7 +47,8 @@ TEST(DeletePass, NothingGoesWhenTheListCannotBeReplaced) {
   } cases[] = {
       {"read-only list", [](const Board& b) { fs::permissions(b.list, fs::perms::owner_read); }, "schreiben,"},
       {"read-only folder of the list",
-       [](const Board& b) { fs::permissions(b.board.pb, fs::perms::owner_read | fs::perms::owner_exec); }, "schreiben,"},
+       [](const Board& b) { fs::permissions(b.board.pb, fs::perms::owner_read | fs::perms::owner_exec); },
+       "schreiben,"},
       {"second name", [](const Board& b) { fs::create_hard_link(b.list, b.board.root / "ZWEITE.BBS"); },
        "zweiten Namen"},
   };
@@ -77,7 +78,8 @@ TEST(DeletePass, AListChangedWhileThePassRunsGetsItsFileBack) {
   options.wrapper = faults::PauseCommand(hold);
   bool reached = false;
   options.whileRunning = [&](int pid) {
-    reached = faults::ActAtPause(pid, [&] { WriteFileBytes(b.list, "SPIEL.ZIP Ein Spiel\r\nANDERE.ZIP Geändert\r\n"); });
+    reached =
+        faults::ActAtPause(pid, [&] { WriteFileBytes(b.list, "SPIEL.ZIP Ein Spiel\r\nANDERE.ZIP Geändert\r\n"); });
   };
   const HeadlessRun run = RunHeadless(kDeleteFirst, options);
   ASSERT_TRUE(reached);
@@ -93,8 +95,8 @@ TEST(DeletePass, AHarmlessBytePatternIsWrittenAndLaterPassesToo) {
   // A lone CR, an empty line and a line that starts with a line feed: dropping the
   // empty line would join the CR to the line feed. Two passes, one after another.
   Board b("SPIEL.ZIP x\r\r\n\nL.ARJ y\r\nANDERE.ZIP Anderes\r\n");
-  const HeadlessRun run = RunHeadless("fb<Return><Del><Return>j<Esc>fb<Return><Down><Del><Return>j<Esc>Q",
-                                      b.board.Options());
+  const HeadlessRun run =
+      RunHeadless("fb<Return><Del><Return>j<Esc>fb<Return><Down><Del><Return>j<Esc>Q", b.board.Options());
   EXPECT_EQ(run.status, 0) << run.standardError;
   EXPECT_FALSE(fs::exists(b.file));
   EXPECT_FALSE(fs::exists(b.board.root / "DL/ANDERE.ZIP"));

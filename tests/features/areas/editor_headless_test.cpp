@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "tests/probo/board_files.h"
 
 namespace fs = std::filesystem;
 
@@ -65,8 +65,8 @@ TEST(EditorThroughTheMenu, AListPathThatNamesNoFileIsANoticeAndNothingIsMade) {
   // Opening such an area makes no file anywhere (the program folder is the
   // working place here) and says what is wrong; F10 and the rest stay unreached,
   // and the program goes on to its normal end.
-  for (const std::string& listPath : {std::string("LISTE:"), std::string("C:"), std::string("C:\\PB\\.."),
-                                      std::string("C:\\PB\\DA:RIN.BBS")}) {
+  for (const std::string& listPath :
+       {std::string("LISTE:"), std::string("C:"), std::string("C:\\PB\\.."), std::string("C:\\PB\\DA:RIN.BBS")}) {
     SCOPED_TRACE(listPath);
     Board board;
     WriteAreaTable(board.root / "PB/filecfg.pro", {{"Kaputt", listPath, "C:\\DL\\SPIELE"}});
@@ -78,7 +78,8 @@ TEST(EditorThroughTheMenu, AListPathThatNamesNoFileIsANoticeAndNothingIsMade) {
     EXPECT_EQ(run.status, 0) << run.standardError;
     ASSERT_FALSE(run.dumps.empty());
     bool told = false;
-    for (const std::string& row : run.dumps[0].rows) told = told || row.find("Laufwerk/Pfad für die file.bbs") != std::string::npos;
+    for (const std::string& row : run.dumps[0].rows)
+      told = told || row.find("Laufwerk/Pfad für die file.bbs") != std::string::npos;
     EXPECT_TRUE(told);
     std::set<std::string> after;
     for (const auto& entry : fs::recursive_directory_iterator(board.root.Path()))
@@ -87,4 +88,3 @@ TEST(EditorThroughTheMenu, AListPathThatNamesNoFileIsANoticeAndNothingIsMade) {
     EXPECT_EQ(after, before);
   }
 }
-

@@ -14,19 +14,19 @@
 #include <optional>
 #include <vector>
 
-#include "features/areas/file_list_view.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
-#include "dos/dos_search.h"
 #include "dos/dos_identity.h"
-#include "terminal/key_script.h"
-#include "terminal/script_console.h"
+#include "dos/dos_search.h"
+#include "dos/dos_world.h"
 #include "features/areas/area_list.h"
-#include "tests/probo/board_files.h"
+#include "features/areas/file_list_view.h"
 #include "probo/file_list.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
+#include "tests/probo/board_files.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +43,10 @@ class EditorTest : public ::testing::Test {
     settings.proboDir = "D:\\PB\\";
     settings.copyPath = "D:\\COPY\\";
     for (const char* d : {"pb", "dl/spiele", "dl/tools", "dl/leer", "copy"}) fs::create_directories(dir / d);
-    WriteAreaTable(dir / "pb/filecfg.pro",
-                   {{"Spiele", "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE"},
-                    {"Tools", "D:\\PB\\TOOLS.BBS", "D:\\DL\\TOOLS\\"},
-                    {"Leer", "D:\\PB\\LEER.BBS", "D:\\DL\\LEER"},
-                    {"Kaputt", "D:\\NIRGENDS\\FILE.BBS", "D:\\DL\\LEER"}});
+    WriteAreaTable(dir / "pb/filecfg.pro", {{"Spiele", "D:\\PB\\SPIELE.BBS", "D:\\DL\\SPIELE"},
+                                            {"Tools", "D:\\PB\\TOOLS.BBS", "D:\\DL\\TOOLS\\"},
+                                            {"Leer", "D:\\PB\\LEER.BBS", "D:\\DL\\LEER"},
+                                            {"Kaputt", "D:\\NIRGENDS\\FILE.BBS", "D:\\DL\\LEER"}});
     WriteFileBytes(dir / "pb/SPIELE.BBS", kEntry + kOther);
     WriteFileBytes(dir / "pb/TOOLS.BBS", "TOOL.ZIP Werkzeug\r\n");
     File("dl/spiele/SPIEL.ZIP", "spiel");
@@ -242,9 +241,9 @@ TEST_F(EditorTest, ACopyPathThatCannotBeIsANoticeWithItsCause) {
     const auto dumps = ParseDumps(Bytes("dump.txt"));
     ASSERT_GE(dumps.size(), 2u);
     for (int k : {0, 1}) {
-      EXPECT_TRUE(std::any_of(dumps[k].rows.begin(), dumps[k].rows.end(),
-                              [&](const std::string& row) { return row.find(c.cause) != std::string::npos; }))
-          << k;
+      EXPECT_TRUE(std::any_of(dumps[k].rows.begin(), dumps[k].rows.end(), [&](const std::string& row) {
+        return row.find(c.cause) != std::string::npos;
+      })) << k;
     }
     EXPECT_EQ(Bytes("pb/SPIELE.BBS"), kEntry + kOther);
   }
@@ -263,15 +262,15 @@ TEST_F(EditorTest, MissingListIsCreatedEmptyAndABadPathIsReported) {
 
 TEST_F(EditorTest, ViewShowsMarksInTheirColoursAndReturnCodes) {
   EXPECT_EQ(Run("<Return>  <Del><Up>"), 3);
-  EXPECT_EQ(AttributeAt(4, 1), 0x0e);   // "*" line: 14 on 0
+  EXPECT_EQ(AttributeAt(4, 1), 0x0e);  // "*" line: 14 on 0
   EXPECT_EQ(AttributeAt(5, 1), 0x0e);
-  EXPECT_EQ(AttributeAt(6, 1), 0x7c);   // "#" under the bar: 12 on 7
-  EXPECT_EQ(AttributeAt(7, 1), 0x07);   // unmarked: 7 on 0
+  EXPECT_EQ(AttributeAt(6, 1), 0x7c);  // "#" under the bar: 12 on 7
+  EXPECT_EQ(AttributeAt(7, 1), 0x07);  // unmarked: 7 on 0
   EXPECT_EQ(Run("<Return><Down>"), 3);
-  EXPECT_EQ(AttributeAt(5, 1), 0x3f);   // bar on an unmarked line: 15 on 3
+  EXPECT_EQ(AttributeAt(5, 1), 0x3f);  // bar on an unmarked line: 15 on 3
   EXPECT_EQ(Run("<Return> <Up>"), 3);
-  EXPECT_EQ(AttributeAt(4, 1), 0x4e);   // bar on a "*" line: 14 on 4
-  EXPECT_EQ(AttributeAt(3, 1), 0x71);   // border 1 on 7
+  EXPECT_EQ(AttributeAt(4, 1), 0x4e);  // bar on a "*" line: 14 on 4
+  EXPECT_EQ(AttributeAt(3, 1), 0x71);  // border 1 on 7
   // Space on a "#" line and Del on a "*" line change nothing and do not move.
   EXPECT_EQ(Run("<Return><Del><Up> "), 3);
   EXPECT_EQ(AttributeAt(4, 1), 0x7c);
@@ -344,11 +343,13 @@ std::vector<StuckFile> StuckFiles() {
        [](auto&, auto& file) { fs::permissions(file, fs::perms::owner_all); }},
       {"immutable file", [](auto&, auto& file) { ASSERT_EQ(Shell("chattr +i '" + file + "'"), 0); },
        [](auto&, auto& file) { Shell("chattr -i '" + file + "'"); }},
-      {"read-only folder", [](auto& folder, auto&) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+      {"read-only folder",
+       [](auto& folder, auto&) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
        [](auto& folder, auto&) { fs::permissions(folder, fs::perms::owner_all); }},
       {"read-only mount",
        [](auto& folder, auto&) {
-         ASSERT_EQ(Shell("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder + "'"), 0);
+         ASSERT_EQ(Shell("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder + "'"),
+                   0);
        },
        [](auto& folder, auto&) { Shell("umount '" + folder + "'"); }},
   };
@@ -387,7 +388,9 @@ TEST_F(EditorTest, AMoveWhoseSourceCannotBeRemovedIsUndone) {
 
 TEST_F(EditorTest, MovedAndRemainingLinesTravelWhole) {
   const std::string moved = "SPIEL.ZIP " + std::string(200, 'a') + "\r\n+zwei\r\n";
-  const std::string stays = "ANDERE.ZIP " + std::string(200, 'b') + "\r\n\x1a" "alt\r\n";
+  const std::string stays = "ANDERE.ZIP " + std::string(200, 'b') +
+                            "\r\n\x1a"
+                            "alt\r\n";
   WriteFileBytes(dir / "pb/SPIELE.BBS", moved + stays);
   ASSERT_EQ(Run("<Return>  <Return><Down><Return>j<Esc>"), 0);
   EXPECT_EQ(Bytes("pb/TOOLS.BBS"), "TOOL.ZIP Werkzeug\r\n" + moved);
@@ -401,8 +404,10 @@ class ScopedEnvironment {
  public:
   ~ScopedEnvironment() {
     for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
   }
   void Set(const std::string& name, const std::string& value) {
@@ -425,7 +430,10 @@ class ScopedEnvironment {
 };
 
 // An umlaut line in CP437: "Größe".
-const std::string kUmlautList = "GROSS.ZIP Gr\x94\xe1" "e\r\n" + kOther;
+const std::string kUmlautList =
+    "GROSS.ZIP Gr\x94\xe1"
+    "e\r\n" +
+    kOther;
 
 }  // namespace
 
@@ -442,8 +450,16 @@ TEST_F(EditorTest, AHostEditorEditsTheListInTheUsersLocale) {
     std::string notice;   // a text on the screen afterwards, if any
   } cases[] = {
       // The editor sees UTF-8: its pattern with umlauts matches; the list gets CP437.
-      {"D:\\edit.sh", "sed -i 's/Größe/Maße/' \"$1\"", "GROSS.ZIP Ma\xe1" "e\r\n" + kOther, ""},
-      {dir / "edit.sh", "sed -i 's/Größe/Größe: 5/' \"$1\"", "GROSS.ZIP Gr\x94\xe1" "e: 5\r\n" + kOther, ""},
+      {"D:\\edit.sh", "sed -i 's/Größe/Maße/' \"$1\"",
+       "GROSS.ZIP Ma\xe1"
+       "e\r\n" +
+           kOther,
+       ""},
+      {dir / "edit.sh", "sed -i 's/Größe/Größe: 5/' \"$1\"",
+       "GROSS.ZIP Gr\x94\xe1"
+       "e: 5\r\n" +
+           kOther,
+       ""},
       // A character CP437 lacks is named, and the list stays as it was.
       {"listedit", "sed -i 's/Größe/5 €/' \"$1\"", kUmlautList, "Das Zeichen U+20AC gibt es"},
       {"", "printf 'NEU.ZIP \\342\\230\\272 frei\\r\\n' >> \"$1\"", kUmlautList + "NEU.ZIP \x01 frei\r\n", ""},
@@ -470,9 +486,9 @@ TEST_F(EditorTest, LinesAHostEditorEndsWithALineFeedComeBackWithCrLf) {
   // with CR LF in the list, and a Ctrl-Z with what follows it stays as it was.
   const std::string list = "GROSS.ZIP gross\r\n" + kOther;
   struct Case {
-    std::string edit;     // what the editor does to its file, $1
-    std::string before;   // the list it is given
-    std::string after;    // the list afterwards
+    std::string edit;    // what the editor does to its file, $1
+    std::string before;  // the list it is given
+    std::string after;   // the list afterwards
   } cases[] = {
       {"printf 'NEU.ZIP neu\\n' >> \"$1\"", list, list + "NEU.ZIP neu\r\n"},
       {"sed -i '1a NEU.ZIP mitten' \"$1\"", list, "GROSS.ZIP gross\r\nNEU.ZIP mitten\r\n" + kOther},
@@ -505,7 +521,8 @@ TEST_F(EditorTest, AListTheEditorLeavesAloneOrTurnsToLineFeedsAloneIsNotRewritte
 
 TEST_F(EditorTest, AListWrittenByAnotherWhileTheEditorRanKeepsTheirText) {
   const std::string list = dir / "pb/SPIELE.BBS";
-  WriteFileBytes(dir / "edit.sh", "#!/bin/sh\necho 'X.ZIP mein' >> \"$1\"\nprintf 'Y.ZIP fremd\\r\\n' > '" + list + "'\n");
+  WriteFileBytes(dir / "edit.sh",
+                 "#!/bin/sh\necho 'X.ZIP mein' >> \"$1\"\nprintf 'Y.ZIP fremd\\r\\n' > '" + list + "'\n");
   fs::permissions(dir / "edit.sh", fs::perms::owner_all);
   settings.externalEditor = "D:\\edit.sh";
   EXPECT_EQ(Run("<Return><F10>"), 3);

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "dos/exit_status.h"
 #include "dos/own_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
 #include "tools/fixture/records.h"
-#include "dos/exit_status.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(ExportDirectories, MarkedEntryUnderAndOffTheBar) {
   EXPECT_EQ(run.dumps[0].Attribute(7, 7), 0x7E);  // marked, bar moved on
   EXPECT_EQ(run.dumps[0].Attribute(8, 7), 0x3F);
   EXPECT_EQ(run.dumps[0].Text(10, 7, 6), "      ");  // a short list shows only its entries
-  EXPECT_EQ(run.dumps[1].Attribute(7, 7), 0x4E);   // marked under the bar
+  EXPECT_EQ(run.dumps[1].Attribute(7, 7), 0x4E);     // marked under the bar
 }
 
 TEST(ExportDirectories, NothingToExportWritesNothing) {
@@ -151,7 +151,8 @@ TEST(ExportDirectories, ReplacesExistingFilesWhole) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(board.zep)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "davazad.lck", "pb-bbs.dir", "pb-file.dir"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Filebbs.dat", "davazad.cfg", "davazad.lck", "pb-bbs.dir", "pb-file.dir"}));
 }
 
 TEST(ExportDirectories, PathsEndAtTheFieldTerminator) {

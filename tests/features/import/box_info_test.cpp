@@ -4,12 +4,12 @@
 // with the real archiver; and where the packing would damage the archive (a
 // member of the box info's name, a damaged archive, a full disk) the archive
 // stays as it was and the cause is said.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -105,8 +105,10 @@ std::string Differences(const std::map<std::string, std::string>& expected,
                         const std::map<std::string, std::string>& actual) {
   std::string text;
   for (const auto& [name, bytes] : expected)
-    if (!actual.contains(name)) text += " missing " + name;
-    else if (actual.at(name) != bytes) text += " other bytes " + name;
+    if (!actual.contains(name))
+      text += " missing " + name;
+    else if (actual.at(name) != bytes)
+      text += " other bytes " + name;
   for (const auto& [name, bytes] : actual)
     if (!expected.contains(name)) text += " extra " + name;
   return text;
@@ -170,9 +172,8 @@ std::uint32_t ShownChecksum(const std::string& archive, const std::string& membe
   }
   TempDir scratch;
   WriteFileBytes(scratch / "member", bytes);
-  const fixture::ToolRun crc =
-      fixture::RunTool({"python3", "-c", "import sys,zlib;print(zlib.crc32(open(sys.argv[1],'rb').read()))",
-                        scratch / "member"});
+  const fixture::ToolRun crc = fixture::RunTool(
+      {"python3", "-c", "import sys,zlib;print(zlib.crc32(open(sys.argv[1],'rb').read()))", scratch / "member"});
   return static_cast<std::uint32_t>(std::stoul(crc.output));
 }
 

@@ -12,17 +12,17 @@
 #include <fstream>
 #include <variant>
 
-#include "features/import/directory_list.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_paths.h"
 #include "dos/dos_search.h"
-#include "terminal/key_script.h"
-#include "terminal/script_console.h"
+#include "dos/dos_world.h"
+#include "features/import/directory_list.h"
 #include "screen/status_line.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
+#include "terminal/key_script.h"
+#include "terminal/script_console.h"
 
 namespace fs = std::filesystem;
 
@@ -115,8 +115,8 @@ TEST(DirectoryList, DriveLimitIsTheLastPositiveNumber) {
   struct Case {
     const char* text;
     int limit;
-  } cases[] = {{"", 12},         {"0\r\n5\r\n", 5}, {"5,0", 5},   {"3, 7 ,0,-2", 7},
-               {"abc\r\n", 12},  {"0", 12},         {"30", 30},   {"4\r\nx\r\n", 4}};
+  } cases[] = {{"", 12},        {"0\r\n5\r\n", 5}, {"5,0", 5}, {"3, 7 ,0,-2", 7},
+               {"abc\r\n", 12}, {"0", 12},         {"30", 30}, {"4\r\nx\r\n", 4}};
   for (const auto& c : cases) EXPECT_EQ(DriveLimitOf(c.text), c.limit) << c.text;
 }
 
@@ -209,8 +209,8 @@ TEST(DirectoryList, PickEntryDrawsRowsAndBar) {
 namespace {
 
 struct Board {
-  TempDir c;  // C:
-  TempDir f;  // F:, the CD
+  TempDir c;            // C:
+  TempDir f;            // F:, the CD
   std::string missing;  // G: mapped to a folder that does not exist
 
   explicit Board(DosWorld& dos) {
@@ -243,7 +243,8 @@ struct Browse {
   bool escaped = false;
 };
 
-Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys, const std::string& pictureViewer = "") {
+Browse RunBrowser(DosWorld& dos, const std::string& start, const std::string& keys,
+                  const std::string& pictureViewer = "") {
   UseScriptKeys(keys);
   Browse b;
   b.path = start;
@@ -352,15 +353,16 @@ TEST(Browser, WalksAndChooses) {
       {"empty line ends empty", "F:\\", "<End><Return>", "F:\\", "", false},
       {"Shift-F8 on an empty line", "F:\\", "<Up><S-F8>", "F:\\", "", false},
       {"into a directory", "F:\\", "<Tab>gg<Return><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
-      {"a directory with an extension", "F:\\", "<Tab>o<Return><Return>", "F:\\OLD.DIR\\", "F:\\OLD.DIR\\INSIDE.TXT", false},
+      {"a directory with an extension", "F:\\", "<Tab>o<Return><Return>", "F:\\OLD.DIR\\", "F:\\OLD.DIR\\INSIDE.TXT",
+       false},
       {"two levels up", "F:\\GAMES\\UTIL\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\GAMES\\", "", true},
-      {"parent of a first level is the root", "F:\\GAMES\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\",
-       "", true},
+      {"parent of a first level is the root", "F:\\GAMES\\", "<Tab><End><Up><Up><Up><Up><Up><Return><Esc>", "F:\\", "",
+       true},
       {"Esc in the directory list", "F:\\GAMES\\", "<Tab><Esc><Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
       {"drive change", "F:\\GAMES\\", "<Tab>c<Return><Esc>", "C:\\", "", true},
       // The notice of a drive that is not ready takes the key after the choice.
-      {"a drive that is not ready brings back the start path", "F:\\GAMES\\",
-       "<Tab>u<Return><Tab><Return> <Return>", "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
+      {"a drive that is not ready brings back the start path", "F:\\GAMES\\", "<Tab>u<Return><Tab><Return> <Return>",
+       "F:\\GAMES\\", "F:\\GAMES\\DOOM.ZIP", false},
       {"an unmapped drive is not ready", "F:\\", "<Tab>d<Return> <Esc>", "F:\\", "", true},
       {"a mapped drive without its folder is not ready", "F:\\", "<Tab>g<Return> <Esc>", "F:\\", "", true},
       {"a start path that is not there falls back to its root", "F:\\NOWHERE\\", " <Esc>", "F:\\", "", true},

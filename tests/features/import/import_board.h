@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/probo/board_files.h"
 #include "support/headless.h"
+#include "tests/probo/board_files.h"
 #include "tools/fixture/run_tool.h"
 
 namespace import_board {
@@ -26,10 +26,11 @@ struct Board {
   std::string cd = root / "cd";
 
   explicit Board(const std::string& thirdDownload = "C:\\FEHLT", const std::string& startPath = "F:\\") {
-    for (const char* d : {"c/PROG", "c/PB", "c/DL/ZIEL", "c/DL/ZWEI", "cd"}) std::filesystem::create_directories(root / d);
+    for (const char* d : {"c/PROG", "c/PB", "c/DL/ZIEL", "c/DL/ZWEI", "cd"})
+      std::filesystem::create_directories(root / d);
     WriteAreaTable(c + "/PB/filecfg.pro", {{"Ziel", "C:\\PB\\ZIEL.BBS", "C:\\DL\\ZIEL"},
-                                          {"Zwei", "C:\\PB\\ZWEI.BBS", "C:\\DL\\ZWEI\\"},
-                                          {"Dritte", "C:\\PB\\DRITTE.BBS", thirdDownload}});
+                                           {"Zwei", "C:\\PB\\ZWEI.BBS", "C:\\DL\\ZWEI\\"},
+                                           {"Dritte", "C:\\PB\\DRITTE.BBS", thirdDownload}});
     WriteFileBytes(c + "/PROG/davazad.cfg", startPath + "\r\nC:\\PROG\\BOXINFO.TXT\r\n1\r\n\r\n\r\n");
     WriteFileBytes(c + "/PROG/BOXINFO.TXT", "Die Box\r\n");
   }
@@ -68,7 +69,7 @@ inline const Kind kKinds[] = {
 
 // An archive at path made by the real archiver from the members (name, bytes).
 inline void MakeArchive(const std::string& path, const Kind& kind,
-                 const std::vector<std::pair<std::string, std::string>>& members) {
+                        const std::vector<std::pair<std::string, std::string>>& members) {
   TempDir stage;
   std::vector<std::string> argv = kind.make;
   argv.push_back(path);
@@ -95,6 +96,5 @@ inline std::string Listing(const std::string& path, const Kind& kind) {
 inline const std::string kToImport = "<Return>f";
 // After a pass: Esc leaves the browser and so the import, Q ends the program.
 inline const std::string kLeave = "<Esc>Q";
-
 
 }  // namespace import_board

@@ -1,18 +1,18 @@
 // The import from a data carrier, run on the real binary headless against a
 // board in a temporary folder, with archives made by the real archivers here.
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "tests/features/import/import_board.h"
-#include "tests/probo/board_files.h"
 #include "support/headless.h"
 #include "support/scratch_mount.h"
+#include "tests/features/import/import_board.h"
+#include "tests/probo/board_files.h"
 #include "tools/fixture/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +29,7 @@ TEST(Import, ArchiveDescriptionIsListedAndTheBoxInfoPacked) {
     MakeArchive(board.cd + "/" + name, kind,
                 {{"FILE_ID.DIZ", "Ein Spiel\r\nmit drei\r\n Zeilen\r\n"}, {"SPIEL.EXE", "MZ"}});
     // File, area 1, date J, keep the source, pack the box info.
-    HeadlessRun run =
-        RunHeadless(kToImport + "<Return><Return><dump>J<dump>N<dump>J" + kLeave, board.Options());
+    HeadlessRun run = RunHeadless(kToImport + "<Return><Return><dump>J<dump>N<dump>J" + kLeave, board.Options());
     ASSERT_EQ(run.status, 0) << run.standardError;
     ASSERT_GE(run.dumps.size(), 3u);
     EXPECT_TRUE(Shows(run.dumps[0], "Soll File-Datum"));
@@ -193,8 +192,8 @@ TEST(Import, UnwritableDownloadDirectoryGivesTheCdNotice) {
     }
     WriteFileBytes(board.cd + "/A.TXT", "a\r\n");
     // Area 3; after the notice the area list again, Esc ends the import.
-    HeadlessRun run = RunHeadless(kToImport + "<Return><Down><Down><Return><dump><Return><dump><Esc>Q",
-                                  board.Options());
+    HeadlessRun run =
+        RunHeadless(kToImport + "<Return><Down><Down><Return><dump><Return><dump><Esc>Q", board.Options());
     ASSERT_EQ(run.status, 0) << run.standardError;
     EXPECT_TRUE(Shows(run.dumps[0], "Scheint wohl ein CD-Laufwerk zu sein"));
     EXPECT_TRUE(Shows(run.dumps[1], "Ziel-Areas"));
@@ -208,8 +207,8 @@ TEST(Import, AnAreaWhosePathsCannotBeRightIsRefusedBeforeTheCopy) {
     SCOPED_TRACE(download);
     Board board(download);
     WriteFileBytes(board.cd + "/A.TXT", "a\r\n");
-    HeadlessRun run = RunHeadless(kToImport + "<Return><Down><Down><Return><dump><Return><dump><Esc>Q",
-                                  board.Options());
+    HeadlessRun run =
+        RunHeadless(kToImport + "<Return><Down><Down><Return><dump><Return><dump><Esc>Q", board.Options());
     ASSERT_EQ(run.status, 0) << run.standardError;
     EXPECT_TRUE(Shows(run.dumps[0], "Da stimmt was nicht mit dem"));
     EXPECT_TRUE(Shows(run.dumps[1], "Ziel-Areas"));
@@ -394,12 +393,14 @@ TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
     const char* full;    // the folder below c/ that lies on the full disk
     std::string answer;  // to the date question, when the copy gets so far
     std::vector<std::string> shown;
-  } cases[] = {{"DL/ZIEL", "", {"kein Platz mehr auf dem Datenträger", "Kann das File nicht kopieren nach"}},
-               {"PB", "N", {"kein Platz mehr auf dem Datenträger", "Kann die file.bbs der Ziel-Area", "nicht schreiben."}}};
+  } cases[] = {
+      {"DL/ZIEL", "", {"kein Platz mehr auf dem Datenträger", "Kann das File nicht kopieren nach"}},
+      {"PB", "N", {"kein Platz mehr auf dem Datenträger", "Kann die file.bbs der Ziel-Area", "nicht schreiben."}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full);
     Board board;
-    MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0], {{"FILE_ID.DIZ", "Ein Spiel\r\n"}, {"SPIEL.EXE", std::string(20000, 'x')}});
+    MakeArchive(board.cd + "/SPIEL.ZIP", kKinds[0],
+                {{"FILE_ID.DIZ", "Ein Spiel\r\n"}, {"SPIEL.EXE", std::string(20000, 'x')}});
     const std::string folder = board.c + "/" + c.full;
     TempDir keep;
     fs::copy(folder, keep.Path(), fs::copy_options::recursive);
@@ -423,4 +424,3 @@ TEST(Import, AFullDiskIsANoticeWithItsCauseAndTheImportGoesOn) {
     EXPECT_TRUE(list == "(none)" || list.empty()) << list;
   }
 }
-

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "frame/settings.h"
-#include "terminal/console.h"
 #include "dos/dos_drives.h"
+#include "dos/dos_world.h"
+#include "frame/settings.h"
 #include "screen/status_line.h"
 #include "support/headless.h"
 #include "support/in_process.h"
-#include "dos/dos_world.h"
+#include "terminal/console.h"
 
 namespace {
 
@@ -59,17 +59,23 @@ TEST(SetupForm, F10WritesTheFileAndTheSettingsActAtOnce) {
   Settings settings = FreshSettings(dos, dir);
   settings.copyPath = "C:\\OLD\\";
   std::string workCopyPath = settings.copyPath;
-  UseScriptKeys("f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4" "dit<F10>");
+  UseScriptKeys(
+      "f:\\cd<Down>BOXINFO.TXT<Down>7<Down>C:\\VPIC.EXE<Down>\xc3\xa4"
+      "dit<F10>");
   TakeOverSetupForm(SetupForm(dos, settings.programDir), settings, workCopyPath);
   EXPECT_EQ(ConfigOf(dir), "f:\\cd\\\r\n" + std::string("BOXINFO.TXT") + std::string(31, ' ') + "\r\n7  \r\n" +
-                               "C:\\VPIC.EXE" + std::string(31, ' ') + "\r\n\x84" "dit" + std::string(38, ' ') +
-                               "\r\n");
+                               "C:\\VPIC.EXE" + std::string(31, ' ') +
+                               "\r\n\x84"
+                               "dit" +
+                               std::string(38, ' ') + "\r\n");
   EXPECT_EQ(workCopyPath, "F:\\CD\\");
   EXPECT_EQ(settings.copyPath, "C:\\OLD\\");
   EXPECT_EQ(settings.boxInfoFileName, "BOXINFO.TXT");
   EXPECT_EQ(settings.hudsonBaseNumber, 7);
   EXPECT_EQ(settings.pictureViewer, "C:\\VPIC.EXE");
-  EXPECT_EQ(settings.externalEditor, "\x84" "dit");
+  EXPECT_EQ(settings.externalEditor,
+            "\x84"
+            "dit");
 }
 
 TEST(SetupForm, EscKeepsEditsForTheRunButNotInTheFile) {

@@ -16,10 +16,10 @@ TEST(SetupInTerminal, TypedUmlautIsStoredAsCp437AndTheCopyPathActsAtOnce) {
   fs::create_directories(cd + "/TOOLS");
   WriteFileBytes(cd + "/TOOLS/PACKER.ZIP", "zip");
   WriteFileBytes(board.pb + "/filecfg.pro", "");  // the import opens the area table first
-  const std::string command = "cd " + ShellQuote(board.root.Path()) +
-                              " && exec env TERM=tmux-256color DAVAZAD_DRIVES=" +
-                              ShellQuote("C=" + board.root.Path() + ";F=" + cd) + " ZEP='C:\\PROG' PB='C:\\PB' " +
-                              ShellQuote(DAVAZAD_BINARY);
+  const std::string command =
+      "cd " + ShellQuote(board.root.Path()) +
+      " && exec env TERM=tmux-256color DAVAZAD_DRIVES=" + ShellQuote("C=" + board.root.Path() + ";F=" + cd) +
+      " ZEP='C:\\PROG' PB='C:\\PB' " + ShellQuote(DAVAZAD_BINARY);
   TmuxSession session(command);
   ASSERT_TRUE(session.WaitForText("Files")) << session.Capture();
   session.SendText("ds");  // Diverse, Setup

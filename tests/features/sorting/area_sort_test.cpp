@@ -42,7 +42,7 @@ void WriteUtility(const TestBoard& board) {
 
 TEST(FileAreaSort, GroupsFirstThenNamesByteByByteThenOldNumber) {
   TestBoard board;
-  std::vector<std::string> old = {Area("Zeta", 0, 'a'), Area("", 0, 'b'), Area("alpha", 0, 'c'),
+  std::vector<std::string> old = {Area("Zeta", 0, 'a'), Area("", 0, 'b'),    Area("alpha", 0, 'c'),
                                   Area("Beta", 0, 'd'), Area("Aaa", 1, 'e'), Area("Zeta", 0, 'f')};
   std::string table = fixture::Concat(old);
   WriteFileBytes(board.pb + "/filecfg.pro", table);

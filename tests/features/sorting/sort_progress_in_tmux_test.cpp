@@ -32,10 +32,11 @@ TEST(SortProgressInTerminal, TheScreenShowsTheWorkWhileAFlushHoldsItUp) {
   for (int i = 0; i < 50; ++i) areas.push_back({"Area " + std::to_string(999 - i), "C:\\PB\\A.BBS", "C:\\FILES"});
   WriteAreaTable(board.pb + "/filecfg.pro", areas);
   const std::string trace = board.root / "fsyncs";
-  const std::string command =
-      "cd " + ShellQuote(board.root.Path()) + " && exec env TERM=tmux-256color LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " +
-      "DAVAZAD_DRIVES=" + ShellQuote("C=" + board.root.Path()) + " ZEP='C:\\PROG' PB='C:\\PB' strace -qq -o " +
-      ShellQuote(trace) + " -e trace=fsync -e inject=fsync:delay_enter=2000000 " + ShellQuote(DAVAZAD_BINARY);
+  const std::string command = "cd " + ShellQuote(board.root.Path()) +
+                              " && exec env TERM=tmux-256color LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " +
+                              "DAVAZAD_DRIVES=" + ShellQuote("C=" + board.root.Path()) +
+                              " ZEP='C:\\PROG' PB='C:\\PB' strace -qq -o " + ShellQuote(trace) +
+                              " -e trace=fsync -e inject=fsync:delay_enter=2000000 " + ShellQuote(DAVAZAD_BINARY);
   TmuxSession session(command);
   ASSERT_TRUE(session.WaitForText("Files")) << session.Capture();
   session.SendText("fa");

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "dos/dos_drives.h"
-#include "dos/exit_status.h"
 #include "dos/dos_world.h"
+#include "dos/exit_status.h"
 #include "features/sorting/record_cache.h"
 #include "support/headless.h"
 #include "support/in_process.h"

@@ -21,8 +21,8 @@ Call Today(int inH, int inM, int outH, int outM) {
 TodaysCalls Gather(const std::vector<Call>& calls) {
   std::vector<std::string> records;
   for (const Call& c : calls) records.push_back(fixture::CallRecord(c));
-  return GatherTodaysCalls(static_cast<std::int64_t>(records.size()),
-                           [&](std::int64_t r) { return records.at(r - 1); }, "05.03.96");
+  return GatherTodaysCalls(
+      static_cast<std::int64_t>(records.size()), [&](std::int64_t r) { return records.at(r - 1); }, "05.03.96");
 }
 
 }  // namespace

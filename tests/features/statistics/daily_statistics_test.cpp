@@ -66,8 +66,8 @@ TEST(DailyStatistics, ShowsTodaysCallersUseTimeChargesAndLog) {
   first.firstColumnNumber = 7;
   first.lastColumnNumber = 28800;
   board.Calls({CallOn(kYesterday, 22, 0, 23, 0, "Gestern Abend"), first, CallOn(kToday, 9, 0, 9, 30, "Carl Spaet")});
-  board.Write("msgbase/users.bbs", fixture::Concat({fixture::UserRecord("a"), fixture::UserRecord("b"),
-                                                    fixture::UserRecord("c")}));
+  board.Write("msgbase/users.bbs",
+              fixture::Concat({fixture::UserRecord("a"), fixture::UserRecord("b"), fixture::UserRecord("c")}));
   board.Write("zeptele.dat", fixture::ChargeRecord({1.5, 12.25, 1234567.891, 17, fixture::DateText(kToday)}));
   board.Write("TIMELOG.PRO", fixture::TimeLogRecord(1234));
 
@@ -203,8 +203,7 @@ TEST(DailyStatistics, EdgeCasesOfTheLogsAndCharges) {
   for (const Case& c : cases) {
     Board board;
     board.Write("binlog.pb", c.binlog);
-    if (c.charges)
-      fixture::WriteFile((c.chargesInProgramDir ? board.zep : board.pb) + "/zeptele.dat", *c.charges);
+    if (c.charges) fixture::WriteFile((c.chargesInProgramDir ? board.zep : board.pb) + "/zeptele.dat", *c.charges);
     if (c.timeLog) board.Write("TIMELOG.PRO", fixture::TimeLogRecord(99));
     HeadlessRun run = board.Run("<Esc>");
     EXPECT_EQ(run.status, 0) << c.what << run.standardError;
@@ -227,8 +226,8 @@ TEST(DailyStatistics, TwelveCallsScrollInPages) {
   struct Step {
     const char* key;
     int firstLine;
-  } steps[] = {{"<Down>", 2}, {"<Up>", 1}, {"<PgDn>", 6}, {"<PgDn>", 8}, {"<End>", 8}, {"<PgUp>", 3},
-               {"<PgUp>", 1}, {"<Return>", 6}, {"<Home>", 1}, {"<Up>", 1}, {"<F1>", 1}};
+  } steps[] = {{"<Down>", 2}, {"<Up>", 1},     {"<PgDn>", 6}, {"<PgDn>", 8}, {"<End>", 8}, {"<PgUp>", 3},
+               {"<PgUp>", 1}, {"<Return>", 6}, {"<Home>", 1}, {"<Up>", 1},   {"<F1>", 1}};
   std::string keys;
   for (const Step& s : steps) keys += std::string(s.key) + "<dump>";
   HeadlessRun run = board.Run(keys + "<Esc>");
@@ -269,7 +268,8 @@ TEST(DailyStatistics, FromTheMainMenu) {
   EXPECT_NE(s.Text(25, 1, 80).find("Tagesprotokoll scrollen"), std::string::npos);
   const std::string shown = s.Text(7, 63, 8);
   ASSERT_EQ(shown.size(), 8u);
-  const int second = std::stoi(shown.substr(0, 2)) * 3600 + std::stoi(shown.substr(3, 2)) * 60 + std::stoi(shown.substr(6, 2));
+  const int second =
+      std::stoi(shown.substr(0, 2)) * 3600 + std::stoi(shown.substr(3, 2)) * 60 + std::stoi(shown.substr(6, 2));
   if (before <= after) {  // not over midnight
     EXPECT_GE(second, before) << shown;
     EXPECT_LE(second, after) << shown;

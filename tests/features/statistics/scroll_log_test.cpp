@@ -23,9 +23,9 @@ TEST(ScrollLog, TwelveLinesPageAndEnds) {
   struct Step {
     const char* key;
     int first, last;
-  } steps[] = {{"PgDn", 6, 10}, {"PgDn", 8, 12}, {"PgDn", 8, 12}, {"End", 8, 12}, {"PgUp", 3, 7},
-               {"PgUp", 1, 5},  {"Return", 6, 10}, {"Down", 7, 11}, {"Up", 6, 10}, {"Home", 1, 5},
-               {"Up", 1, 5},    {"End", 8, 12},  {"Down", 8, 12}, {"F1", 8, 12}};
+  } steps[] = {{"PgDn", 6, 10}, {"PgDn", 8, 12},   {"PgDn", 8, 12}, {"End", 8, 12}, {"PgUp", 3, 7},
+               {"PgUp", 1, 5},  {"Return", 6, 10}, {"Down", 7, 11}, {"Up", 6, 10},  {"Home", 1, 5},
+               {"Up", 1, 5},    {"End", 8, 12},    {"Down", 8, 12}, {"F1", 8, 12}};
   LogView v;
   for (const Step& s : steps) {
     v = MoveLogView(v, Key(s.key), 12);
