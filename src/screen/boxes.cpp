@@ -26,14 +26,7 @@ int WaitForAnswer(const std::vector<std::string>& answers) {
 }  // namespace
 
 void MessageBox(int kind, int& answer, const std::string& line1, const std::string& line2, const std::string& line3) {
-  DrawWindow({.top = 8,
-              .left = 20,
-              .bottom = 15,
-              .right = 60,
-              .foreground = 0,
-              .background = 3,
-              .frameStyle = 2,
-              .shadow = 0});
+  DrawWindow(NoticeWindow());
   SetColour(15, 3);
   PrintIfNotEmpty(line1, 10);
   PrintIfNotEmpty(line2, 11);

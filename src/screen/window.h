@@ -19,6 +19,15 @@ struct WindowRequest {
   std::string title;
 };
 
+// The two windows many screens share: the large work window with its title row
+// (rows 4-22), and the small grey-blue window of waits and message boxes.
+inline WindowRequest WorkWindow() {
+  return {.top = 4, .left = 5, .bottom = 22, .right = 75, .layout = 2, .frameStyle = 5, .shadow = 16};
+}
+inline WindowRequest NoticeWindow() {
+  return {.top = 8, .left = 20, .bottom = 15, .right = 60, .background = 3, .frameStyle = 2, .shadow = 0};
+}
+
 // Normalises the request in place and draws it.
 void DrawWindow(WindowRequest& request);
 // The same for a request written at the call.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +32,14 @@ class MappedDrive : public ::testing::Test {
  private:
   std::filesystem::path saved_;
 };
+
+// The number of a process that has ended.
+inline long GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
 
 // Runs an operation with failures expected (marker 10) and gives back the marker
 // it left (-1 on failure).

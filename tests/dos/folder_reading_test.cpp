@@ -11,13 +11,6 @@ using FolderReadingTest = MappedDrive;
 
 namespace {
 
-long GonePid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 std::vector<std::pair<std::string, std::string>> Named(const std::vector<FolderFile>& files) {
   std::vector<std::pair<std::string, std::string>> named;
   for (const FolderFile& file : files) named.emplace_back(file.hostName, file.dosName);

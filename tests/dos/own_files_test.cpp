@@ -8,20 +8,9 @@
 #include <filesystem>
 
 #include "support/headless.h"
+#include "tests/dos/dos_fs_support.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The number of a process that has ended.
-long GonePid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
-}  // namespace
 
 TEST(OwnFiles, TheOwnerIsReadBackFromTheProgramsOwnNamesOnly) {
   EXPECT_EQ(OwnFileName("copy", 4711, "aB3xYz"), ".davazad-copy-4711-aB3xYz");

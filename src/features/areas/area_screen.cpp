@@ -5,15 +5,7 @@
 #include "screen/window.h"
 
 void DrawAreaScreen(const std::string& title, int statusNumber) {
-  DrawWindow({.top = 4,
-              .left = 5,
-              .bottom = 22,
-              .right = 75,
-              .foreground = 0,
-              .background = 7,
-              .layout = 2,
-              .frameStyle = 5,
-              .shadow = 16});
+  DrawWindow(WorkWindow());
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));

@@ -12,15 +12,7 @@
 
 void DeletePass(DosWorld& dos, const std::string& sourceListPath, const std::string& sourceDirectory) {
   RepaintDesktop();
-  DrawWindow({.top = 4,
-              .left = 5,
-              .bottom = 22,
-              .right = 75,
-              .foreground = 0,
-              .background = 7,
-              .layout = 2,
-              .frameStyle = 5,
-              .shadow = 16});
+  DrawWindow(WorkWindow());
   const PassDialogue dialogue{[](const std::string& name) { return AskYesNo(name + " ", "jetzt löschen ?"_dos, ""); },
                               [](const PassNotice& notice) {
                                 if (notice.event == PassEvent::kNotDeletable)

@@ -18,14 +18,7 @@ constexpr int kLineWidth = 67;
 constexpr int kPageLines = 15;
 
 void ShowWaitWindow(const std::string& text) {
-  DrawWindow({.top = 8,
-              .left = 20,
-              .bottom = 15,
-              .right = 60,
-              .foreground = 0,
-              .background = 3,
-              .frameStyle = 2,
-              .shadow = 0});
+  DrawWindow(NoticeWindow());
   SetColour(15, 3);
   PrintCentered(text, 11);
 }
@@ -50,15 +43,7 @@ void DrawPage(const std::vector<ExportEntry>& entries, const ListPosition& p) {
 }  // namespace
 
 void ExportDirectories(DosWorld& dos, const std::string& proboDir, const std::string& programDir) {
-  DrawWindow({.top = 4,
-              .left = 5,
-              .bottom = 22,
-              .right = 75,
-              .foreground = 0,
-              .background = 7,
-              .layout = 2,
-              .frameStyle = 5,
-              .shadow = 16});
+  DrawWindow(WorkWindow());
   SetColour(14, 3);
   MoveCursor(5, 6, 0);
   PutText(std::string(69, ' '));

@@ -40,15 +40,9 @@ struct Lists {
 };
 
 void DrawBrowser(const std::string& path, const Lists& lists) {
-  DrawWindow({.top = 4,
-              .left = 5,
-              .bottom = 22,
-              .right = 75,
-              .foreground = 0,
-              .background = 7,
-              .layout = 2,
-              .frameStyle = 2,
-              .shadow = 16});
+  WindowRequest window = WorkWindow();
+  window.frameStyle = 2;  // the browser frames its work window in another line style
+  DrawWindow(window);
   // The two lists' frames, without shadows.
   DrawWindow({.top = 7, .left = 9, .bottom = 21, .right = 52, .foreground = 0, .background = 7, .frameStyle = 5});
   DrawWindow({.top = 7, .left = 58, .bottom = 21, .right = 73, .foreground = 0, .background = 7, .frameStyle = 5});

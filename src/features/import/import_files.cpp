@@ -34,15 +34,7 @@ struct Target {
 
 void DrawAreaChoice() {
   ShowStatusLine(kAreaChoiceStatusText);
-  DrawWindow({.top = 4,
-              .left = 5,
-              .bottom = 22,
-              .right = 75,
-              .foreground = 0,
-              .background = 7,
-              .layout = 2,
-              .frameStyle = 5,
-              .shadow = 16});
+  DrawWindow(WorkWindow());
   SetColour(14, 3);
   MoveCursor(5, 6);
   PutText(std::string(69, ' '));

@@ -11,16 +11,7 @@
 #include "screen/text_screen.h"
 #include "screen/window.h"
 
-void DrawSortWindow() {
-  DrawWindow({.top = 8,
-              .left = 20,
-              .bottom = 15,
-              .right = 60,
-              .foreground = 0,
-              .background = 3,
-              .frameStyle = 2,
-              .shadow = 0});
-}
+void DrawSortWindow() { DrawWindow(NoticeWindow()); }
 
 void ShowCentredName(const std::string& text, int row) {
   PrintCentered(std::string(36, ' '), row);
