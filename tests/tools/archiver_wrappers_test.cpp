@@ -378,12 +378,21 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
   archives.push_back({"zip", archives[0].second});
   fs::create_directories(dir / "zwei");
   archives.push_back({"zip", MakeArchiveOf(dir, zip, "zwei/NR1", {{"FILE_ID.DIZ", "zweiter Ordner\r\n"}})});
+  // Names that a shell would read as quotes, commands and variables are data,
+  // for every archiver.
+  const std::string shelly = "O'Neil $(touch BOESE) `touch BOESE`;$HOME \\ *";
+  for (std::size_t k = 0; k < 3; ++k)
+    archives.push_back({kKinds[k].name, MakeArchiveOf(dir, kKinds[k], shelly + kKinds[k].name,
+                                                      {{"FILE_ID.DIZ", "Zeichen " + kKinds[k].name + "\r\n"}})});
 
   std::vector<std::string> argv{Tool("davazad-archiver"), "descriptions", dir / "out"};
   for (const auto& [kind, path] : archives) argv.insert(argv.end(), {kind, path});
   fs::create_directories(dir / "out");
-  ToolRun run = RunTool(argv);
+  fixture::ToolOptions inDir;
+  inDir.workingDirectory = dir.Path();
+  ToolRun run = RunTool(argv, inDir);
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fs::exists(dir / "BOESE"));
 
   std::set<std::string> expected;
   for (std::size_t n = 1; n <= archives.size(); ++n) {
@@ -392,7 +401,8 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
     const std::string alone = dir / ("alone" + std::to_string(n));
     fs::create_directories(alone);
     if (fs::exists(path))
-      RunTool(Words(kind == "zip" ? zip.extract : arj.extract, {path, alone + "/", "file_id.diz", "desc.sdi"}));
+      for (const Kind& each : kKinds)
+        if (each.name == kind) RunTool(Words(each.extract, {path, alone + "/", "file_id.diz", "desc.sdi"}));
     for (const std::string ending : {"diz", "sdi"}) {
       const std::string single = ReadIgnoringCase(alone, ending == "diz" ? "file_id.diz" : "desc.sdi");
       const std::string batch = dir / ("out/" + std::to_string(n) + "." + ending);
@@ -414,4 +424,7 @@ TEST(ArchiverWrappers, DescriptionsOfManyArchivesInOneRun) {
   EXPECT_FALSE(fs::exists(dir / "out/36.diz"));
   EXPECT_EQ(ReadFileBytes(dir / "out/37.diz"), "Nummer 0\r\n");
   EXPECT_EQ(ReadFileBytes(dir / "out/38.diz"), "zweiter Ordner\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/39.diz"), "Zeichen zip\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/40.diz"), "Zeichen arj\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "out/41.diz"), "Zeichen lzh\r\n");
 }
