@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   auto parsed = ParseKeyScript(text);
   if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    FUZZ_CHECK(error->message.find(" at line ") != std::string::npos);
+    FUZZ_CHECK(error->message.find(" in Zeile ") != std::string::npos);
     return 0;
   }
   const auto& steps = std::get<std::vector<ScriptStep>>(parsed);

@@ -239,7 +239,7 @@ PassOutcome RunPass(DosWorld& dos, const PassArea& source, const PassArea* targe
   if (target) {
     MarkInWorkCopy(dos, source.listPath, chosen, mark::kMove);
     MoveMarkedFiles(dos, source.listPath, source.directory, {target->listPath, target->directory}, dialogue);
-    DeleteWorkCopy(dos);
+    EmptyWorkCopy(dos);
   } else {
     MarkInWorkCopy(dos, source.listPath, chosen, mark::kDelete);
     DeleteMarkedFiles(dos, source.listPath, source.directory, dialogue);

@@ -30,11 +30,24 @@ bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, 
   return true;
 }
 
-bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath, std::source_location where) {
+namespace {
+
+bool InReadOnlyFolder(const std::string& host, HeldFolderTest* test) {
+  if (!test) return dos_host::InReadOnlyFolder(host);
+  const std::string folder = dos_host::FolderOf(host);
+  if (test->folder != folder) {
+    test->readOnly = dos_host::InReadOnlyFolder(host);
+    test->folder = folder;
+  }
+  return test->readOnly;
+}
+
+}  // namespace
+
+bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& hostPath, const std::string& heldHostPath,
+              HeldFolderTest* folderTest, std::source_location where) {
   CallSite site(dos, where, "Löschen", dosPath);
-  auto path = dos_host::ResolveOrFail(dos, dosPath, dos_host::Naming::kFileInFolder);
-  if (!path) return false;
-  const std::string& host = path->host;
+  const std::string& host = hostPath;
   struct stat st {};
   if (::lstat(host.c_str(), &st) != 0) {
     dos_host::FailErrno(dos, errno, host);
@@ -42,7 +55,7 @@ bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& held
   }
   // An ordinary file's status is the one its link leads to: no second look.
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && dos_host::IsReadOnlyEntry(AT_FDCWD, host, st.st_mode)) ||
-      dos_host::InReadOnlyFolder(host)) {
+      InReadOnlyFolder(host, folderTest)) {
     Fail(dos, failure::kAccessDenied);
     return false;
   }

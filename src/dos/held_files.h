@@ -17,10 +17,18 @@ struct DosWorld;
 enum class HeldPlaceNote { kNow, kWithTheHold };
 bool PlanHold(DosWorld& dos, const std::string& dosPath, std::string& hostPath, std::string& heldHostPath,
               HeldPlaceNote note = HeldPlaceNote::kNow, std::source_location where = std::source_location::current());
-// Holds the file: refused as DeleteFile refuses (a folder, a read-only file or
-// folder, a read-only medium), then renamed to heldHostPath.
-bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& heldHostPath,
-              std::source_location where = std::source_location::current());
+// The read-only test of the folder of the files held one after another in one
+// go: made for the first file of a folder and kept for the next ones.
+struct HeldFolderTest {
+  std::string folder;  // host path; empty before the first test
+  bool readOnly = false;
+};
+// Holds the file at hostPath, the path PlanHold gave for dosPath (the one the
+// journal names): refused as DeleteFile refuses (a folder, a read-only file or
+// folder, a read-only medium), then renamed to heldHostPath. With folderTest the
+// folder is tested once for a run of holds in it.
+bool HoldFile(DosWorld& dos, const std::string& dosPath, const std::string& hostPath, const std::string& heldHostPath,
+              HeldFolderTest* folderTest = nullptr, std::source_location where = std::source_location::current());
 // Gives a held file its name back, never over a file that took the name
 // meanwhile. 0 or the errno (ENOENT when nothing is held there).
 int RestoreHeldFile(const std::string& heldHostPath, const std::string& hostPath);

@@ -29,10 +29,19 @@ void DeleteWorkCopy(DosWorld& dos) {
   if (FileExists(dos, path)) DeleteFile(dos, path);
 }
 
+// A pass leaves the work copy's file for the next list, emptied: a fresh file
+// for each would cost the file system a new inode, whose search grows with the
+// files the pass has just removed (one per area in a pass over many areas).
+void EmptyWorkCopy(DosWorld& dos) {
+  if (!WorkFolderMade(dos)) return;
+  const std::string path = WorkCopyFile(dos);
+  DosFile emptied;
+  if (FileExists(dos, path)) emptied.Open(dos, path, DosFile::kWrite);
+}
+
 std::int64_t WriteWorkCopy(DosWorld& dos, ListLines& lines) {
-  DeleteWorkCopy(dos);
   DosFile out;
-  if (!out.Open(dos, WorkCopyFile(dos), DosFile::kCreateNew)) return 0;
+  if (!out.Open(dos, WorkCopyFile(dos), DosFile::kWrite)) return 0;
   std::string buffer;
   buffer.reserve(kBlock + kWorkRecordLength);
   for (std::int64_t n = 1; n <= RecordCount(lines); ++n) {

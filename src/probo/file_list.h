@@ -74,14 +74,17 @@ std::int64_t RecordCount(ListLines& lines);
 ListRecord RecordOf(ListLines& lines, std::int64_t n);
 // The mark of record n (within the count).
 char& MarkOf(ListLines& lines, std::int64_t n);
-// Writes the work copy afresh from the records (a leftover copy is deleted first)
-// and returns the count of records written.
+// Writes the work copy afresh from the records (over a leftover copy) and
+// returns the count of records written.
 std::int64_t WriteWorkCopy(DosWorld& dos, ListLines& lines);
 
 // Builds the work copy afresh from the list; returns the record count.
 std::int64_t LoadWorkCopy(DosWorld& dos, const std::string& listPath);
 // Deletes the work copy when it exists.
 void DeleteWorkCopy(DosWorld& dos);
+// Empties the work copy when it exists, at the end of a pass: its space goes,
+// its file stays for the next copy (the run's end removes it with the work folder).
+void EmptyWorkCopy(DosWorld& dos);
 
 ListRecord ReadListRecord(RecordFile& workCopy, std::int64_t n);
 bool WriteListRecord(RecordFile& workCopy, std::int64_t n, const ListRecord& record);

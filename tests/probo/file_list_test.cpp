@@ -7,6 +7,7 @@
 
 #include "dos/dos_drives.h"
 #include "dos/dos_file.h"
+#include "dos/dos_paths.h"
 #include "dos/dos_records.h"
 #include "dos/dos_world.h"
 #include "dos/failure.h"
@@ -51,6 +52,25 @@ TEST_F(FileListTest, WorkCopyHoldsEveryLineAndAtLeastNineteenRecords) {
   EXPECT_EQ(n, 31);
   EXPECT_EQ(lines[29], "F30.ZIP Datei");
   EXPECT_EQ(lines[30], "");
+}
+
+TEST_F(FileListTest, AWorkCopyOverALeftoverOneHoldsOnlyItsOwnList) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "F" + std::to_string(i) + ".ZIP Datei\r\n";
+  std::int64_t n = 0;
+  Load(thirty);
+  // A shorter list over a longer copy: Load finds exactly its own records.
+  EXPECT_EQ(Load("A.ZIP Eins\r\n", &n)[0], "A.ZIP Eins");
+  EXPECT_EQ(n, 19);
+  // The end of a pass empties the copy; its file stays for the next one.
+  Load(thirty);
+  EmptyWorkCopy(dos);
+  const std::optional<std::string> host = HostPath(dos, WorkCopyFile(dos));
+  ASSERT_TRUE(host.has_value());
+  ASSERT_TRUE(std::filesystem::exists(*host));
+  EXPECT_EQ(std::filesystem::file_size(*host), 0u);
+  EXPECT_EQ(Load("B.ZIP Zwei\r\n", &n)[0], "B.ZIP Zwei");
+  EXPECT_EQ(n, 19);
 }
 
 TEST_F(FileListTest, ReadingRulesOfTheListText) {

@@ -171,7 +171,7 @@ struct MovePass {
     }
     // A source file that cannot be removed (read-only, immutable, on a read-only
     // medium) stays listed where it is: the copy and its lines leave the target again.
-    if (!WithFailureExpected(dos, 11, [&] { return HoldFile(dos, file.path, file.held); })) {
+    if (!WithFailureExpected(dos, 11, [&] { return HoldFile(dos, file.path, file.host, file.held); })) {
       dialogue.tell({PassEvent::kNotRemovable, name, TakeBackCopy(dos, file, target)});
       return false;
     }
@@ -232,11 +232,13 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
   std::vector<HeldFile> held;
   bool journaled = true;
   // Notes the planned holds and makes them.
+  const std::string sourceListHost = HostOf(dos, sourceListPath);
   auto hold = [&] {
     std::vector<HoldStep> steps;
-    for (const Planned& p : planned)
-      steps.push_back({p.file.host, p.file.held, HostOf(dos, sourceListPath), p.file.line});
+    for (const Planned& p : planned) steps.push_back({p.file.host, p.file.held, sourceListHost, p.file.line});
     journaled = journaled && NoteHolds(dos, operation, steps) == 0;
+    // The files of one go share their folder: it is tested once for them.
+    HeldFolderTest folderTest;
     for (Planned& p : planned) {
       if (!journaled) {
         KeepEntry(workCopy, p.record, count);
@@ -245,7 +247,7 @@ std::vector<HeldFile> HoldFilesOfMarkedLines(DosWorld& dos, const std::string& s
       }
       // A file held is out of the way; only one that was not (gone meanwhile, or
       // refused) is looked for again.
-      if (WithFailureExpected(dos, [&] { return HoldFile(dos, p.file.path, p.file.held); })) {
+      if (WithFailureExpected(dos, [&] { return HoldFile(dos, p.file.path, p.file.host, p.file.held, &folderTest); })) {
         held.push_back(std::move(p.file));
         continue;
       }
@@ -362,7 +364,7 @@ void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const s
   workCopy.Close();
   if (!read) dialogue.tell({PassEvent::kSourceChanged, ""});
   if (!read || !BeginPass(dos, "delete", sourceListPath, dialogue, operation)) {
-    DeleteWorkCopy(dos);
+    EmptyWorkCopy(dos);
     return;
   }
   // The questions come first and the list is rewritten at the end in one go, so an
@@ -390,5 +392,5 @@ void DeleteMarkedFiles(DosWorld& dos, const std::string& sourceListPath, const s
     dialogue.tell(
         {written == ListWrite::kFailed ? PassEvent::kSourceFailed : PassEvent::kSourceLeftAlone, "", true, written});
   if (inOrder) EndOperation(dos, operation);
-  DeleteWorkCopy(dos);
+  EmptyWorkCopy(dos);
 }
