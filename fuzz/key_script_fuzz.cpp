@@ -46,8 +46,9 @@ std::string ScriptOf(const std::vector<ScriptStep>& steps) {
     } else {
       FUZZ_CHECK(step.key.size() == 1);
       unsigned char b = static_cast<unsigned char>(step.key[0]);
-      // Bytes below 0x80 are written as themselves; the others as their character.
-      if (b < 0x80)
+      // Bytes below 0x80 are written as themselves, but for the line end, which
+      // separates lines, and is typed as its glyph; the others as their character.
+      if (b < 0x80 && b != '\n')
         script += static_cast<char>(b);
       else
         cp437::AppendUtf8(script, cp437::kToUnicode[b]);
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto& steps = std::get<std::vector<ScriptStep>>(parsed);
   for (const ScriptStep& step : steps) {
-    if (step.kind == ScriptStep::kKey) FUZZ_CHECK(!step.key.empty() && step.key != "\n");
+    if (step.kind == ScriptStep::kKey) FUZZ_CHECK(!step.key.empty());
     if (step.kind == ScriptStep::kWait) FUZZ_CHECK(step.seconds >= 0);
   }
   auto again = ParseKeyScript(ScriptOf(steps));
